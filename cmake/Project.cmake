@@ -1,0 +1,48 @@
+# Helpers shared by every directory's CMakeLists.txt.
+#
+#   project_library(<name> [DEPS <targets>...])
+#     One static library from the *.cpp / *.c files of the calling directory
+#     (not its subdirectories; each subdirectory is a library of its own).
+#     A directory without sources yet gives an INTERFACE library so that
+#     others can already link it.
+#
+#   project_test(<name> [DEPS <targets>...])
+#     One GoogleTest executable from the *.cpp files of the calling directory,
+#     registered with CTest test by test.
+
+include_guard(GLOBAL)
+
+function(project_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  file(GLOB _sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
+  list(APPEND _sources ${ARG_SOURCES})
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} project_options)
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} project_options)
+  endif()
+endfunction()
+
+function(project_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock
+                                        GTest::gtest_main project_options)
+  target_compile_definitions(${name} PRIVATE
+    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "UPDATE_GOLDEN=$ENV{UPDATE_GOLDEN}")
+endfunction()
