@@ -1,0 +1,279 @@
+#include "emulator/machine/Machine.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "emulator/machine/Clock.h"
+#include "emulator/machine/Counters.h"
+#include "emulator/machine/DescriptionFile.h"
+#include "emulator/machine/Family.h"
+#include "emulator/machine/Faults.h"
+#include "emulator/machine/Terminal.h"
+#include "emulator/machine/Vfs.h"
+
+namespace emulator {
+
+namespace {
+
+std::int64_t clockStart(const nlohmann::json& d) {
+  auto it = d.find("clock");
+  if (it == d.end()) return Clock::kDefaultStart;
+  if (!it->is_object()) throw std::runtime_error("\"clock\" must be an object");
+  auto start = it->find("start");
+  if (start == it->end()) return Clock::kDefaultStart;
+  std::int64_t nanos = 0;
+  if (!start->is_string() || !Clock::parseStart(start->get<std::string>(), &nanos)) {
+    throw std::runtime_error(
+        "\"clock\".\"start\" must be a time such as \"2026-01-15T09:30:00Z\"");
+  }
+  return nanos;
+}
+
+// Checks the entries the core reads; families check their own.
+void checkDescription(const nlohmann::json& d) {
+  if (!d.is_object()) throw std::runtime_error("the description must be a JSON object");
+  if (auto it = d.find("pid"); it != d.end()) {
+    if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 4194304) {
+      throw std::runtime_error("\"pid\" must be a process id (1 to 4194304)");
+    }
+  }
+  if (auto it = d.find("uname"); it != d.end()) {
+    if (!it->is_object()) throw std::runtime_error("\"uname\" must be an object");
+    for (const auto& [key, value] : it->items()) {
+      if (key != "sysname" && key != "nodename" && key != "release" && key != "version" &&
+          key != "machine" && key != "domainname") {
+        throw std::runtime_error("\"uname\" has an unknown field \"" + key + "\"");
+      }
+      if (!value.is_string() || value.get<std::string>().size() >= 65) {
+        throw std::runtime_error("\"uname\".\"" + key + "\" must be a text of at most 64 bytes");
+      }
+    }
+  }
+  for (const char* table : {"files", "symlinks"}) {
+    if (auto it = d.find(table); it != d.end()) {
+      if (!it->is_object()) throw std::runtime_error(std::string("\"") + table + "\" must be an object");
+      for (const auto& [path, value] : it->items()) {
+        if (!value.is_string()) {
+          throw std::runtime_error(std::string("\"") + table + "\".\"" + path + "\" must be a string");
+        }
+      }
+    }
+  }
+  if (auto it = d.find("controllers"); it != d.end()) {
+    if (!it->is_array()) throw std::runtime_error("\"controllers\" must be a list");
+    std::vector<std::string> known = registeredFamilies();
+    for (size_t i = 0; i < it->size(); ++i) {
+      const nlohmann::json& c = (*it)[i];
+      const std::string where = "\"controllers\"[" + std::to_string(i) + "]";
+      if (!c.is_object() || !c.contains("family") || !c["family"].is_string()) {
+        throw std::runtime_error(where + " must be an object with a \"family\"");
+      }
+      const std::string family = c["family"].get<std::string>();
+      bool found = false;
+      for (const auto& k : known) found = found || k == family;
+      if (!found) {
+        throw std::runtime_error(where + ": family \"" + family + "\" is not emulated by this build");
+      }
+    }
+  }
+}
+
+}  // namespace
+
+struct Machine::State {
+  std::recursive_mutex mutex;
+  DescriptionFile file;
+  nlohmann::json description;
+  bool dirty = false;
+  int depth = 0;
+  Clock clock;
+  CommandCounters counters;
+  FaultPlan faults;
+  Terminal terminal;
+  std::vector<std::pair<std::string, std::unique_ptr<Family>>> families;
+  std::unique_ptr<Vfs> vfs;
+  std::vector<std::function<int(Vfs&)>> localChanges;
+  std::string statsPath;
+
+  explicit State(const std::string& directory) : file(directory) {}
+};
+
+Machine::Machine(const std::string& directory) : s_(std::make_unique<State>(directory)) {
+  s_->description = s_->file.load();
+  const std::string where = s_->file.descriptionPath() + ": ";
+  try {
+    checkDescription(s_->description);
+    s_->clock.reset(clockStart(s_->description));
+    auto faults = s_->description.find("faults");
+    s_->faults.load(faults == s_->description.end() ? nlohmann::json() : *faults);
+    auto terminal = s_->description.find("terminal");
+    s_->terminal.load(terminal == s_->description.end() ? nullptr : &*terminal);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(where + e.what());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(where + e.what());
+  }
+  for (const std::string& name : registeredFamilies()) {
+    std::unique_ptr<Family> family = makeFamily(name);
+    if (family) s_->families.emplace_back(name, std::move(family));
+  }
+  rebuildVfs();
+  if (const char* stats = std::getenv("EMULATED_MACHINE_STATS"); stats != nullptr && *stats) {
+    s_->statsPath = stats;
+  }
+}
+
+Machine::~Machine() {
+  if (!s_->statsPath.empty()) s_->counters.writeTo(s_->statsPath);
+  // The tree refers to the families' handlers: it goes first.
+  s_->vfs.reset();
+}
+
+void Machine::rebuildVfs() {
+  const std::string where = s_->file.descriptionPath() + ": ";
+  auto vfs = std::make_unique<Vfs>();
+  for (auto& [name, family] : s_->families) {
+    try {
+      family->populate(*this, *vfs);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(where + "family \"" + name + "\": " + e.what());
+    }
+  }
+  const nlohmann::json& d = s_->description;
+  try {
+    if (auto it = d.find("files"); it != d.end()) {
+      for (const auto& [path, content] : it->items()) vfs->addFile(path, content.get<std::string>());
+    }
+    if (auto it = d.find("symlinks"); it != d.end()) {
+      for (const auto& [path, target] : it->items()) {
+        vfs->addSymlink(path, target.get<std::string>());
+      }
+    }
+  } catch (const std::exception& e) {
+    throw std::runtime_error(where + "\"files\"/\"symlinks\": " + e.what());
+  }
+  for (const auto& change : s_->localChanges) change(*vfs);
+  s_->vfs = std::move(vfs);
+}
+
+const std::string& Machine::directory() const { return s_->file.directory(); }
+
+const nlohmann::json& Machine::description() const { return s_->description; }
+
+nlohmann::json& Machine::mutableDescription() {
+  s_->dirty = true;
+  return s_->description;
+}
+
+void Machine::countCommand(const std::string& family, const std::string& opcode) {
+  s_->counters.count(family, opcode);
+}
+
+std::optional<CommandFault> Machine::takeFault(const std::string& family,
+                                               const std::string& opcode) {
+  return s_->faults.takeCommandFault(family, opcode);
+}
+
+std::int64_t Machine::nowNanos() const { return s_->clock.realtime(); }
+
+time_t Machine::now() const {
+  return static_cast<time_t>(s_->clock.realtime() / Clock::kNanosPerSecond);
+}
+
+void Machine::advance(std::int64_t nanos) { s_->clock.advance(nanos); }
+
+Clock& Machine::clock() { return s_->clock; }
+CommandCounters& Machine::counters() { return s_->counters; }
+FaultPlan& Machine::faults() { return s_->faults; }
+Terminal& Machine::terminal() { return s_->terminal; }
+
+Vfs& Machine::vfs() { return *s_->vfs; }
+std::recursive_mutex& Machine::mutex() { return s_->mutex; }
+
+void Machine::reload() {
+  nlohmann::json fresh = s_->file.load();
+  try {
+    checkDescription(fresh);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
+  }
+  std::swap(s_->description, fresh);
+  s_->dirty = false;
+  try {
+    rebuildVfs();
+  } catch (...) {
+    std::swap(s_->description, fresh);
+    throw;
+  }
+}
+
+void Machine::refresh() {
+  std::lock_guard<std::recursive_mutex> lock(s_->mutex);
+  if (s_->depth > 0 || !s_->file.changedOnDisk()) return;
+  reload();
+}
+
+long Machine::transaction(const std::function<long()>& body) {
+  std::lock_guard<std::recursive_mutex> lock(s_->mutex);
+  if (s_->depth > 0) return body();
+  DescriptionFile::Lock fileLock = s_->file.lock();
+  if (!fileLock.held()) return -1;
+  try {
+    if (s_->file.changedOnDisk()) reload();
+  } catch (const std::exception&) {
+    errno = EIO;
+    return -1;
+  }
+  s_->dirty = false;
+  long result = 0;
+  int savedErrno = 0;
+  bool failed = false;
+  ++s_->depth;
+  try {
+    result = body();
+    savedErrno = errno;
+  } catch (...) {
+    failed = true;
+    savedErrno = EIO;
+  }
+  --s_->depth;
+  if (!failed && s_->dirty) {
+    if (!s_->file.save(s_->description)) {
+      failed = true;
+      savedErrno = errno;
+    }
+  }
+  if (failed) {
+    // Drop what the failed command changed: back to what is on disk.
+    try {
+      reload();
+    } catch (const std::exception&) {
+    }
+    s_->dirty = false;
+    errno = savedErrno;
+    return -1;
+  }
+  s_->dirty = false;
+  errno = savedErrno;
+  return result;
+}
+
+int Machine::applyLocalChange(const std::function<int(Vfs&)>& change) {
+  std::lock_guard<std::recursive_mutex> lock(s_->mutex);
+  int result = change(*s_->vfs);
+  if (result == 0) s_->localChanges.push_back(change);
+  return result;
+}
+
+}  // namespace emulator

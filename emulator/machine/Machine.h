@@ -1,0 +1,96 @@
+// One loaded emulated machine: its description (the JSON file machine.json
+// in the machine directory), the lock that serializes changes between
+// processes, the virtual clock, the command counters and the injected faults.
+// Only emulator code and tests include this header.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace emulator {
+
+class Clock;
+class CommandCounters;
+class FaultPlan;
+class Family;
+class Terminal;
+class Vfs;
+
+// A fault that the firmware applies to one command: the status to answer
+// with instead of the real one, and/or the length to cut the reply to.
+struct CommandFault {
+  std::optional<int> status;
+  std::optional<size_t> truncate;
+};
+
+class Machine {
+ public:
+  // Loads <directory>/machine.json. Throws std::runtime_error with a
+  // one-line message naming the path when it cannot.
+  explicit Machine(const std::string& directory);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // The host directory of the machine.
+  const std::string& directory() const;
+
+  // The description as loaded (fresh inside a transaction).
+  const nlohmann::json& description() const;
+  // The description for changing; it is saved atomically when the current
+  // transaction ends. Only valid inside a transaction (a node handler or a
+  // file writer).
+  nlohmann::json& mutableDescription();
+
+  // Counts one firmware command answered (per family and per opcode).
+  void countCommand(const std::string& family, const std::string& opcode);
+  // The next fault planned for this command by the description's "faults",
+  // consumed one by one within this process run. Opcodes compare as numbers
+  // when both are numbers ("0x02010000" and "33619968" are the same).
+  std::optional<CommandFault> takeFault(const std::string& family, const std::string& opcode);
+
+  // The virtual clock: wall-clock time now (nanoseconds since the epoch, or
+  // whole seconds) and moving it forward.
+  std::int64_t nowNanos() const;
+  time_t now() const;
+  void advance(std::int64_t nanos);
+
+  // For the emulated Os.
+  Clock& clock();
+  CommandCounters& counters();
+  FaultPlan& faults();
+  Terminal& terminal();
+  Vfs& vfs();
+  // The lock that serializes every use of the machine within the process.
+  std::recursive_mutex& mutex();
+
+  // Reloads the description if another process changed it since it was
+  // loaded, rebuilding the Vfs. Throws std::runtime_error on a file that no
+  // longer parses.
+  void refresh();
+  // Runs body with the machine directory's lock held and the description
+  // fresh, then saves the description if body changed it. Returns what body
+  // returns. Errors (a failed save, an exception from body) give -1 with errno
+  // set, and changes are dropped.
+  long transaction(const std::function<long()>& body);
+  // Applies a change that a program made to the emulated /dev (mknod, mkdir,
+  // unlink, rename) and keeps it for the rest of the run: it is replayed
+  // whenever the Vfs is rebuilt. Returns what change returns (0 or an errno value).
+  int applyLocalChange(const std::function<int(Vfs&)>& change);
+
+ private:
+  void rebuildVfs();
+  void reload();
+
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace emulator

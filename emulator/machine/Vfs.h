@@ -1,0 +1,91 @@
+// The in-memory tree that stands for /proc, /sys and /dev on an emulated
+// machine. Families fill it from the machine description; the emulated Os
+// resolves paths in it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+class NodeHandler;
+
+// Content of a generated file, computed each time the file is opened.
+using FileGenerator = std::function<std::string()>;
+// Receives what a program writes to a file (one call per write()).
+// Returns 0, or an errno value that write() reports.
+using FileWriter = std::function<int(const std::string& data)>;
+
+class Vfs {
+ public:
+  enum class Type { Directory, File, Symlink, CharDevice };
+
+  struct Node {
+    Type type = Type::Directory;
+    ino_t inode = 0;
+    std::map<std::string, std::unique_ptr<Node>> children;  // directories
+    std::string content;                                    // static files
+    FileGenerator generator;                                // generated files
+    FileWriter writer;                                      // writable files
+    std::string target;                                     // symlinks
+    dev_t rdev = 0;                                         // device nodes
+  };
+
+  Vfs();
+  ~Vfs();
+  Vfs(const Vfs&) = delete;
+  Vfs& operator=(const Vfs&) = delete;
+
+  // All add* calls take absolute paths under /proc, /sys or /dev, create the
+  // missing parent directories and replace an existing entry of that name.
+  // They throw std::invalid_argument on a path outside those trees or one
+  // that runs through an existing non-directory.
+  void addDirectory(const std::string& path);
+  void addFile(const std::string& path, std::string content);
+  void addGeneratedFile(const std::string& path, FileGenerator generator,
+                        FileWriter writer = nullptr);
+  void addSymlink(const std::string& path, std::string target);
+  // A character device node (S_IFCHR, st_rdev = makedev(major, minor)). The
+  // handler answers the node's ioctls; it is owned by the family and must
+  // live as long as this tree. Nodes made later by mknod with the same
+  // numbers reach the same handler.
+  void addCharDevice(const std::string& path, unsigned major, unsigned minor,
+                     NodeHandler* handler);
+  // Binds a handler to device numbers without making a node (for nodes the
+  // programs create themselves with mknod).
+  void bindCharDevice(unsigned major, unsigned minor, NodeHandler* handler);
+  // Lines of /proc/devices.
+  void registerCharMajor(unsigned major, const std::string& name);
+  void registerBlockMajor(unsigned major, const std::string& name);
+
+  // The text of /proc/devices: the registered majors, sorted, as Linux prints them.
+  std::string procDevices() const;
+  NodeHandler* handlerFor(dev_t rdev) const;
+
+  // Lookups for the emulated Os. A path is split into components already;
+  // these never follow symlinks.
+  Node* root() { return root_.get(); }
+  Node* child(Node* dir, const std::string& name) const;
+  // Creates or removes one entry in an existing directory. Return 0 or an errno value.
+  int makeNode(Node* dir, const std::string& name, Type type, dev_t rdev = 0);
+  int removeNode(Node* dir, const std::string& name);
+  int moveNode(Node* fromDir, const std::string& fromName, Node* toDir, const std::string& toName);
+
+ private:
+  Node* makeParents(const std::string& path, std::string* leaf);
+  Node* place(const std::string& path, Type type);
+  ino_t nextInode() { return nextInode_++; }
+
+  std::unique_ptr<Node> root_;
+  std::map<dev_t, NodeHandler*> handlers_;
+  std::vector<std::pair<unsigned, std::string>> charMajors_;
+  std::vector<std::pair<unsigned, std::string>> blockMajors_;
+  ino_t nextInode_ = 2;
+};
+
+}  // namespace emulator
