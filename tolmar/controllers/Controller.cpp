@@ -1,0 +1,52 @@
+#include "tolmar/controllers/Controller.h"
+
+#include <cstring>
+
+#include "tolmar/controllers/Cddp.h"
+#include "tolmar/controllers/DpParams.h"
+
+namespace tolmar {
+
+Controller::Controller(ControllerId* id)
+    : ctrlId_(id), dataProviders_(std::make_unique<ArrayList<DataProvider*>>(4)) {
+  addTypeCode(kKindController);
+}
+
+Controller::~Controller() = default;
+
+void Controller::addDataProvider(DataProvider* dp) {
+  if (dp != nullptr) dataProviders_->add(dp);
+}
+
+int32_t Controller::processCommand(DpParams* params) {
+  if (params == nullptr) return -1;
+  uint32_t kind = params->getKind();
+  params->setCtrlId(getControllerId());
+  if (kind == kParamDcmd && ctrlId_ != nullptr && ctrlId_->getType() == kCtrlTypeSwRaidNode) {
+    uint32_t op = static_cast<DcmdKfxDpParams*>(params)->getOpcode();
+    if (op == 0x01090100 || op == 0x01090200 || op == 0x01140100 || op == 0x01140200) return 2;
+  }
+  for (uint16_t i = 0; i < dataProviders_->getCount(); ++i) {
+    DataProvider* dp = dataProviders_->get(i);
+    if (dp != nullptr && dp->supportsKind(kind)) return dp->process(params);
+  }
+  return -1;
+}
+
+int32_t Controller::getPciInfo(uint8_t* out) {
+  if (out == nullptr) return -1;
+  // The detector of the controller's own management module fills it.
+  ControllerDetectorDataProvider* cddp = nullptr;
+  uint8_t type = ctrlId_ != nullptr ? ctrlId_->getType() : 0;
+  if (type == kCtrlTypeHbaIt || type == kCtrlTypeHbaIr3)
+    cddp = DvItCddp::getInstance();
+  else
+    cddp = LinuxCddp::getInstance();
+  if (cddp == nullptr) return -1;
+  int32_t rc = cddp->getPciLocation(ctrlId_, pciInfo_);
+  if (rc != 0) return static_cast<uint8_t>(rc);
+  std::memcpy(out, pciInfo_, kPciInfoSize);
+  return 0;
+}
+
+}  // namespace tolmar
