@@ -1,6 +1,10 @@
-// Placeholder until the emulated machine is wired in.
+// Chooses the emulated machine named by EMULATED_MACHINE, or the real kernel.
 #include <cstdlib>
+#include <exception>
+#include <memory>
 
+#include "emulator/machine/EmulatedOs.h"
+#include "platform/Os.h"
 #include "platform/Select.h"
 
 namespace platform {
@@ -8,8 +12,13 @@ namespace platform {
 bool selectOsFromEnvironment(std::string* error) {
   const char* dir = std::getenv("EMULATED_MACHINE");
   if (dir == nullptr || *dir == '\0') return true;
-  if (error != nullptr) *error = "EMULATED_MACHINE is set, but the emulated machine is not built yet";
-  return false;
+  try {
+    setOs(std::make_unique<emulator::EmulatedOs>(dir));
+  } catch (const std::exception& e) {
+    if (error != nullptr) *error = std::string("EMULATED_MACHINE: ") + e.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // (LinuxOs) or against an emulated machine.
 #pragma once
 
+#include <fcntl.h>  // struct flock, before the namespace below names it
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/types.h>

@@ -3,6 +3,8 @@
 // other absolute path lives under <machine>/root/, and time is virtual.
 #pragma once
 
+#include <fcntl.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
