@@ -1,0 +1,21 @@
+// Reading the attributes of a device-management library device and turning
+// its value constants into display text.
+#pragma once
+
+#include <string>
+
+#include "velkor/tavor/common/SharedPtr.h"
+#include "velkor/tavor/core/Device.h"
+
+// True and the value when the pointer holds a device that carries the
+// attribute; otherwise false and the empty text.
+bool GetValueForAttribute(Common::shared_ptr<Core::Device> device, const std::string& name,
+                          std::string& value);
+
+// The display form of an attribute-value constant: "ATTR_VALUE_<name part>_"
+// is removed, underscores become blanks, letters after the first are lowered
+// unless they follow a blank, and the text ends at the first byte that is not
+// printable ("ATTR_VALUE_CACHE_STATUS_WRITE_BACK" reads "Write Back"). A value
+// without that prefix is kept as it is.
+void TranslateAttributesPair(const std::string& name, const std::string& value,
+                             std::string& readableName, std::string& readableValue);
