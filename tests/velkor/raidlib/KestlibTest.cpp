@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "velkor/raidlib/Kestlib.h"
+#include "velkor/support/StorDebug.h"
+
+// The process-wide set-up has run before main: the global mutex and the
+// debug object of this program's library type exist.
+TEST(KestlibTest, ProcessSetUpRanBeforeMain) {
+  EXPECT_NE(pKestlibGlobalThreadLocker, nullptr);
+  EXPECT_NE(storDebugObject(KESTLIB_TYPE_VELK), nullptr);
+  EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 1u);
+  KestlibInit second;  // does nothing
+  EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 1u);
+}
+
+TEST(KestlibTest, InstancesCountAsUsersOfTheirType) {
+  {
+    Kestlib library;
+    EXPECT_EQ(library.getKestlibType(), KESTLIB_TYPE_VELK);
+    EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 2u);
+    Kestlib other(static_cast<EnumKestlibType>(5));
+    EXPECT_NE(storDebugObject(5), nullptr);
+  }
+  EXPECT_EQ(storDebugObject(5), nullptr);
+  EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 1u);
+  EXPECT_NE(storDebugObject(KESTLIB_TYPE_VELK), nullptr);
+}
+
+TEST(KestlibTest, AppNameAndDisabledLogs) {
+  EXPECT_STREQ(pKestlibAppName, "velkor");
+  static const char kName[] = "tool";
+  Kestlib::setKestlibAppName(kName);
+  EXPECT_EQ(pKestlibAppName, kName);  // not copied
+  Kestlib::setKestlibAppName(nullptr);
+  EXPECT_EQ(pKestlibAppName, kName);
+  Kestlib::setKestlibAppName("velkor");
+
+  Kestlib library;
+  EXPECT_EQ(disableDebugLog, 0);
+  library.disableDebugLogs();
+  EXPECT_EQ(disableDebugLog, 1);
+  disableDebugLog = 0;
+}
+
+TEST(KestlibTest, FinishAndInitAgain) {
+  Kestlib::Finish();
+  EXPECT_EQ(pKestlibGlobalThreadLocker, nullptr);
+  EXPECT_EQ(storDebugObject(KESTLIB_TYPE_VELK), nullptr);
+  Kestlib::Init();
+  EXPECT_NE(pKestlibGlobalThreadLocker, nullptr);
+  EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 1u);
+}
