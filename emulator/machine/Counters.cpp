@@ -21,7 +21,8 @@ std::uint64_t CommandCounters::total(const std::string& family) const {
   return it == families_.end() ? 0 : it->second.total;
 }
 
-std::uint64_t CommandCounters::count(const std::string& family, const std::string& opcode) const {
+std::uint64_t CommandCounters::opcodeCount(const std::string& family,
+                                           const std::string& opcode) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = families_.find(family);
   if (it == families_.end()) return 0;

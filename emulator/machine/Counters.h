@@ -13,7 +13,7 @@ class CommandCounters {
  public:
   void count(const std::string& family, const std::string& opcode);
   std::uint64_t total(const std::string& family) const;
-  std::uint64_t count(const std::string& family, const std::string& opcode) const;
+  std::uint64_t opcodeCount(const std::string& family, const std::string& opcode) const;
   // {"families": {"<family>": {"total": N, "opcodes": {"<opcode>": N}}}}
   std::string toJson() const;
   // Writes toJson() to a host file atomically (a temporary file, then
