@@ -223,6 +223,10 @@ int LinuxControllerExplorer::getAdapterMap(uint8_t* out) const {
 
 void LinuxControllerExplorer::openIoctlNode(int which) {
   platform::Os& os = platform::os();
+  // A handle of an earlier scan is not trusted: the driver may have gone.
+  int& handle = which == 0 ? hDvr_ : hDvrSwr_;
+  if (handle >= 0) os.close(handle);
+  handle = -1;
   std::optional<std::string> devices = os.readFile("/proc/devices");
   if (!devices) return;
   const char* entry = which == 0 ? "zorvath_sas_ioctl" : "zorvath_swr_ioctl";
@@ -257,10 +261,7 @@ void LinuxControllerExplorer::openIoctlNode(int which) {
     }
   }
   if (create && os.mknod(node, S_IFCHR | 0400, makedev(major, 0)) != 0) return;
-  int fd = os.open(node, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  int& handle = which == 0 ? hDvr_ : hDvrSwr_;
-  if (handle >= 0) os.close(handle);
-  handle = fd;
+  handle = os.open(node, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
 uint32_t LinuxControllerExplorer::getCtrlCount() {

@@ -1,0 +1,385 @@
+#include "emulator/dcmd/Firmware.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "emulator/dcmd/FrameLog.h"
+#include "emulator/dcmd/InfoRecord.h"
+#include "emulator/machine/Machine.h"
+
+namespace emulator::zorvath {
+
+namespace {
+
+using nlohmann::json;
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+uint64_t le64(const uint8_t* p) { return uint64_t{le32(p)} | (uint64_t{le32(p + 4)} << 32); }
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void put64(uint8_t* p, uint64_t v) {
+  put32(p, static_cast<uint32_t>(v));
+  put32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+void putText(std::vector<uint8_t>& rec, size_t off, size_t room, const std::string& s) {
+  for (size_t i = 0; i < s.size() && i < room && off + i < rec.size(); ++i)
+    rec[off + i] = static_cast<uint8_t>(s[i]);
+}
+
+std::string opcodeText(uint32_t opcode) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", opcode);
+  return buf;
+}
+
+std::string hexText(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  char buf[4];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(buf, sizeof buf, i == 0 ? "%02x" : " %02x", bytes[i]);
+    out += buf;
+  }
+  return out;
+}
+
+const json& controllerAt(Machine& m, size_t index) { return m.description()["controllers"][index]; }
+
+// A record the description gives as hex text, looked up as "<opcode>/<mbox0>"
+// first, then "<opcode>".
+bool storedRecord(const json& ctrl, uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>* out) {
+  auto recs = ctrl.find("records");
+  if (recs == ctrl.end() || !recs->is_object()) return false;
+  std::string op = opcodeText(opcode);
+  for (const std::string& key : {op + "/" + std::to_string(mbox0), op}) {
+    auto it = recs->find(key);
+    if (it != recs->end() && it->is_string()) {
+      *out = parseHexBytes(it->get<std::string>());
+      return true;
+    }
+  }
+  return false;
+}
+
+void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data) {
+  m.mutableDescription()["controllers"][index]["records"][opcodeText(opcode)] = hexText(data);
+}
+
+const json& listOf(const json& ctrl, const char* key) {
+  static const json empty = json::array();
+  auto it = ctrl.find(key);
+  return it != ctrl.end() && it->is_array() ? *it : empty;
+}
+
+std::vector<uint8_t> vpdBytes(const json& item) {
+  std::vector<uint8_t> page(64, 0);
+  if (auto it = item.find("vpd83"); it != item.end()) {
+    std::vector<uint8_t> v = parseHexBytes(it->get<std::string>());
+    for (size_t i = 0; i < v.size() && i < page.size(); ++i) page[i] = v[i];
+  }
+  return page;
+}
+
+std::vector<uint8_t> infoRecord(const json& ctrl) {
+  json info = ctrl.value("info", json::object());
+  const json& pds = listOf(ctrl, "drives");
+  const json& vds = listOf(ctrl, "virtualDrives");
+  if (!info.contains("pdCount")) info["pdCount"] = pds.size();
+  if (!info.contains("vdCount")) info["vdCount"] = vds.size();
+  return buildInfoRecord(info);
+}
+
+std::vector<uint8_t> pdList(const json& ctrl) {
+  const json& pds = listOf(ctrl, "drives");
+  std::vector<uint8_t> rec(8 + 24 * pds.size(), 0);
+  put32(rec.data(), static_cast<uint32_t>(rec.size()));
+  put32(rec.data() + 4, static_cast<uint32_t>(pds.size()));
+  for (size_t i = 0; i < pds.size(); ++i) {
+    uint8_t* e = rec.data() + 8 + 24 * i;
+    put16(e, pds[i].value("deviceId", 0));
+    put16(e + 2, pds[i].value("enclosure", 0xFFFF));
+    e[4] = static_cast<uint8_t>(pds[i].value("enclosureIndex", 0));
+    e[5] = static_cast<uint8_t>(pds[i].value("slot", 0));
+    e[6] = static_cast<uint8_t>(pds[i].value("scsiType", 0));
+    put64(e + 8, pds[i].value("sasAddress", uint64_t{0}));
+  }
+  return rec;
+}
+
+std::vector<uint8_t> vdList(const json& ctrl) {
+  const json& vds = listOf(ctrl, "virtualDrives");
+  std::vector<uint8_t> rec(4104, 0);
+  size_t n = std::min<size_t>(vds.size(), 256);
+  put32(rec.data(), static_cast<uint32_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* e = rec.data() + 8 + 16 * i;
+    e[0] = static_cast<uint8_t>(vds[i].value("target", 0));
+    e[2] = static_cast<uint8_t>(vds[i].value("state", 3));
+    put64(e + 8, vds[i].value("blocks", uint64_t{0}));
+  }
+  return rec;
+}
+
+const json* findItem(const json& list, const char* key, unsigned value) {
+  for (const json& item : list)
+    if (item.value(key, -1) == static_cast<int>(value)) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+int nodeTypeOfDriver(const std::string& driver) {
+  if (driver == "zorvath_sas") return 0;
+  if (driver == "zorvsr" || driver == "zorvsr2") return 1;
+  return -1;
+}
+
+DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                     const std::vector<uint8_t>& dataOut) {
+  const json& ctrl = controllerAt(m, index);
+  DcmdReply r;
+  if (auto st = ctrl.find("statuses"); st != ctrl.end()) {
+    auto it = st->find(opcodeText(opcode));
+    if (it != st->end() && it->is_number_integer()) {
+      r.status = static_cast<uint8_t>(it->get<int>());
+      return r;
+    }
+  }
+  switch (opcode) {
+    case 0x01010000:
+      r.data = infoRecord(ctrl);
+      return r;
+    case 0x010E8481:
+      r.data.assign(24, 0);
+      r.data[0] = static_cast<uint8_t>(ctrl.value("oem", 0));
+      r.data[2] = ctrl.value("sasDisabled", false) ? 1 : 0;
+      return r;
+    case 0x02010000:
+      r.data = pdList(ctrl);
+      return r;
+    case 0x03010000:
+      r.data = vdList(ctrl);
+      return r;
+    case 0x02020000: {
+      const json* pd = findItem(listOf(ctrl, "drives"), "deviceId", le16(mbox));
+      if (pd == nullptr) {
+        r.status = kStatusDeviceMissing;
+        return r;
+      }
+      r.data.assign(512, 0);
+      put16(r.data.data(), static_cast<uint16_t>(pd->value("deviceId", 0)));
+      std::vector<uint8_t> vpd = vpdBytes(*pd);
+      std::copy(vpd.begin(), vpd.end(), r.data.begin() + 100);
+      r.data[165] = static_cast<uint8_t>(pd->value("scsiType", 0));
+      return r;
+    }
+    case 0x03020000: {
+      const json* vd = findItem(listOf(ctrl, "virtualDrives"), "target", mbox[0]);
+      if (vd == nullptr) {
+        r.status = kStatusDeviceMissing;
+        return r;
+      }
+      r.data.assign(384, 0);
+      r.data[0] = static_cast<uint8_t>(vd->value("target", 0));
+      r.data[38] = vd->value("exposed", true) ? 1 : 0;
+      r.data[47] = vd->value("keepOnRemoval", false) ? 1 : 0;
+      std::vector<uint8_t> vpd = vpdBytes(*vd);
+      std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
+      return r;
+    }
+    case 0x01030100: {
+      auto alarm = ctrl.find("alarm");
+      if (alarm == ctrl.end() || alarm->is_null()) {
+        r.status = kStatusAlarmAbsent;
+        return r;
+      }
+      r.data.assign(1, static_cast<uint8_t>(alarm->get<int>()));
+      return r;
+    }
+    case 0x01020200:
+    case 0x010C0200: {
+      if (opcode == 0x010C0200) {
+        unsigned sum = 0;
+        for (uint8_t b : dataOut) sum += b;
+        if (dataOut.size() != 64 || sum % 256 != 0) {
+          r.status = kStatusInvalidArguments;
+          return r;
+        }
+      }
+      storeRecord(m, index, opcode == 0x01020200 ? 0x01020100 : 0x010C0100, dataOut);
+      return r;
+    }
+    case 0xF0010100: {
+      r.data.assign(112, 0);
+      std::string driver = ctrl.value("driver", std::string("zorvath_sas"));
+      putText(r.data, 40, 20, driver);
+      const json& settings = m.description().value("zorvath", json::object());
+      putText(r.data, 60, 32, settings.value("driverVersion", std::string("07.727.03.00")));
+      return r;
+    }
+    default:
+      break;
+  }
+  if (storedRecord(ctrl, opcode, mbox[0], &r.data)) return r;
+  // Fixed-size records the firmware keeps zeroed until set.
+  switch (opcode) {
+    case 0x01020100:
+      r.data.assign(mbox[0] == 1 ? 128 : 64, 0);
+      return r;
+    case 0x010C0100:
+      r.data.assign(64, 0);
+      put16(r.data.data(), 0xFFFF);
+      r.data[63] = static_cast<uint8_t>(0x100 - 0xFF - 0xFF);
+      return r;
+    default:
+      break;
+  }
+  r.status = kStatusInvalidOpcode;
+  return r;
+}
+
+int DeadNode::ioctl(Machine&, unsigned long, void*) {
+  errno = ENXIO;
+  return -1;
+}
+
+int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
+  unsigned long expected = nodeType_ == 0 ? kRaidRequest : kSwRaidRequest;
+  if (request != expected) {
+    errno = ENOTTY;
+    return -1;
+  }
+  if (arg == nullptr) {
+    errno = EFAULT;
+    return -1;
+  }
+  auto* pkt = static_cast<uint8_t*>(arg);
+  ReceivedFrame rec;
+  rec.request = request;
+  rec.packet.assign(pkt, pkt + kPacketSize);
+  rec.host = le16(pkt);
+  uint8_t* frame = pkt + 20;
+  rec.frameCommand = frame[0];
+
+  // Route by host number to a controller of this node's driver.
+  const json& ctrls = m.description().value("controllers", json::array());
+  size_t index = ctrls.size();
+  for (size_t i = 0; i < ctrls.size(); ++i) {
+    const json& c = ctrls[i];
+    if (c.value("family", std::string()) != "zorvath") continue;
+    if (nodeTypeOfDriver(c.value("driver", std::string("zorvath_sas"))) != nodeType_) continue;
+    if (c.value("host", -1) == rec.host) index = i;
+  }
+  if (index == ctrls.size()) {
+    errno = ENODEV;
+    return -1;
+  }
+  const json& ctrl = ctrls[index];
+  if (ctrl.value("busy", false)) {
+    errno = EBUSY;
+    return -1;
+  }
+
+  uint32_t count = le32(pkt + 8);
+  if (count > 16) {
+    errno = EINVAL;
+    return -1;
+  }
+  int wanted = (rec.frameCommand == 7 || rec.frameCommand == 8 || rec.frameCommand == 9) ? 2 : 1;
+  struct Vec {
+    uint8_t* addr;
+    uint64_t len;
+  };
+  std::vector<Vec> vecs;
+  for (uint32_t i = 0; i < count && static_cast<int>(i) < wanted; ++i) {
+    uint64_t a = le64(pkt + 148 + 16 * i);
+    uint64_t l = le64(pkt + 148 + 16 * i + 8);
+    if (l > (1u << 24) || (a == 0 && l != 0)) {
+      errno = EFAULT;
+      return -1;
+    }
+    vecs.push_back({reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a)), l});
+    rec.vectorLengths.push_back(l);
+  }
+  uint16_t flags = le16(frame + 16);
+  bool toController = (flags & 0x0008) != 0;
+  bool fromController = (flags & 0x0010) != 0;
+  if (!vecs.empty() && toController) rec.dataOut.assign(vecs[0].addr, vecs[0].addr + vecs[0].len);
+
+  std::string opname;
+  DcmdReply reply;
+  switch (rec.frameCommand) {
+    case 5: {
+      rec.opcode = le32(frame + 24);
+      std::memcpy(rec.mailbox, frame + 28, 12);
+      opname = opcodeText(rec.opcode);
+      break;
+    }
+    case 3:
+    case 4:
+      opname = "dcdb";
+      break;
+    case 7:
+      opname = "smp";
+      break;
+    case 8:
+      opname = "stp";
+      break;
+    case 9:
+      opname = "nvme";
+      break;
+    default:
+      opname = "frame" + std::to_string(rec.frameCommand);
+      break;
+  }
+  m.countCommand("zorvath", opname);
+  std::optional<CommandFault> fault = m.takeFault("zorvath", opname);
+  try {
+    if (rec.frameCommand == 5) {
+      reply = answerDcmd(m, index, rec.opcode, rec.mailbox, rec.dataOut);
+    } else if ((rec.frameCommand == 3 || rec.frameCommand == 4) && frame[32] == 0x12) {
+      // INQUIRY of a drive: standard data from the description.
+      const json* pd = findItem(listOf(ctrl, "drives"), "deviceId", frame[4]);
+      if (pd == nullptr) {
+        reply.status = kStatusDeviceMissing;
+      } else {
+        reply.data.assign(36, 0);
+        reply.data[0] = static_cast<uint8_t>(pd->value("scsiType", 0));
+        reply.data[4] = 31;
+        putText(reply.data, 8, 8, pd->value("vendor", std::string("ZORVATH")));
+        putText(reply.data, 16, 16, pd->value("model", std::string("DISK")));
+      }
+    } else {
+      reply.status = kStatusInvalidOpcode;
+    }
+  } catch (const std::exception&) {
+    // A description the firmware cannot read answers like a firmware fault.
+    reply = DcmdReply{};
+    reply.status = kStatusInvalidArguments;
+  }
+  if (fault) {
+    if (fault->status) reply.status = static_cast<uint8_t>(*fault->status);
+    if (fault->truncate && reply.data.size() > *fault->truncate) reply.data.resize(*fault->truncate);
+  }
+  if (reply.status == kStatusOk && fromController && !vecs.empty()) {
+    size_t n = std::min<size_t>(reply.data.size(), vecs[0].len);
+    if (n != 0) std::memcpy(vecs[0].addr, reply.data.data(), n);
+  }
+  frame[2] = reply.status;
+  rec.status = reply.status;
+  frameLog().push_back(std::move(rec));
+  return 0;
+}
+
+}  // namespace emulator::zorvath

@@ -1,0 +1,323 @@
+// The road of a command to the emulated firmware: the driver packet the
+// firmware receives, byte for byte, and what comes back to the caller.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "emulator/dcmd/FrameLog.h"
+#include "tests/support/TempMachine.h"
+#include "tests/tolmar/controllers/ZorvathMachines.h"
+#include "tolmar/controllers/Bytes.h"
+#include "tolmar/controllers/Cddp.h"
+#include "tolmar/controllers/ControllerKinds.h"
+#include "tolmar/controllers/ControllerMgmt.h"
+#include "tolmar/controllers/DpParams.h"
+#include "tolmar/controllers/KfxDataProvider.h"
+
+namespace {
+
+using emulator::zorvath::frameLog;
+using testsupport::EmulatedOsGuard;
+using testsupport::TempMachine;
+using namespace tolmar;
+namespace b = tolmar::bytes;
+
+// A discovered controller of an emulated machine.
+class Transport : public ::testing::Test {
+ protected:
+  void load(const std::string& description) {
+    machine_ = std::make_unique<TempMachine>(description);
+    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
+    ControllerMgmt::getInstance(255);
+    ids_.reset(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
+    ASSERT_TRUE(ids_);
+    for (uint16_t i = 0; i < ids_->getCount(); ++i) {
+      // A controller that fails the presence test has no object.
+      if (Controller* c = LinuxControllerMgmt::getInstance()->createController(ids_->get(i)))
+        ctrls_.emplace_back(c);
+    }
+    emulator::zorvath::clearFrameLog();
+  }
+  void TearDown() override {
+    ctrls_.clear();
+    if (ids_)
+      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
+  }
+  Controller* ctrl(size_t i) { return ctrls_.at(i).get(); }
+
+  std::unique_ptr<TempMachine> machine_;
+  std::unique_ptr<EmulatedOsGuard> guard_;
+  std::unique_ptr<ArrayList<ControllerId*>> ids_;
+  std::vector<std::unique_ptr<Controller>> ctrls_;
+};
+
+TEST(DcmdFrame, ControllerInformationFrameAsBuilt) {
+  std::vector<uint8_t> buf(2488);
+  DcmdKfxDpParams p(0x01010000, 0xAAu, 0u, 0u, buf.data(), 100, 0, 0);
+  const uint8_t* f = p.getFrame()->getAddress();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(f) % 256, 0u);
+  EXPECT_EQ(f[0], 5);
+  EXPECT_EQ(f[2], 0xFF);
+  EXPECT_EQ(f[7], 1);
+  EXPECT_EQ(b::get64(f, 8), b::addressOf(p.getFrame()));
+  EXPECT_EQ(b::get16(f, 16), 0x0017);
+  EXPECT_EQ(b::get16(f, 18), 0);
+  EXPECT_EQ(b::get32(f, 20), 2488u);  // the table's length, not the caller's
+  EXPECT_EQ(b::get32(f, 24), 0x01010000u);
+  EXPECT_EQ(b::get32(f, 28), 0x01u);  // mailbox byte 0 forced to 1
+  EXPECT_EQ(b::get64(f, 40), b::addressOf(buf.data()));
+  EXPECT_EQ(b::get32(f, 48), 2488u);
+}
+
+TEST_F(Transport, ControllerInformationReachesTheFirmwareAsTheDriverPacket) {
+  load(zorvathtest::kOneController);
+  std::vector<uint8_t> buf(2488, 0);
+  DcmdKfxDpParams p(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  ASSERT_EQ(ctrl(0)->processCommand(&p), 0);
+  EXPECT_EQ(p.getCtrlId(), ctrl(0)->getControllerId());
+  ASSERT_EQ(frameLog().size(), 1u);
+  const auto& rx = frameLog()[0];
+  EXPECT_EQ(rx.request, kIoctlRaidNode);
+  const uint8_t* d = rx.packet.data();
+  EXPECT_EQ(b::get16(d, 0), 5);    // host
+  EXPECT_EQ(b::get16(d, 2), 0);
+  EXPECT_EQ(b::get32(d, 4), 40u);  // element list offset
+  EXPECT_EQ(b::get32(d, 8), 1u);   // element count
+  EXPECT_EQ(b::get32(d, 12), 0u);
+  EXPECT_EQ(b::get32(d, 16), 0u);
+  const uint8_t* f = d + 20;
+  EXPECT_EQ(f[0], 5);
+  EXPECT_EQ(f[2], 0xFF);
+  EXPECT_EQ(b::get16(f, 16), 0x0014);  // bit 0 cleared by the provider, bit 1 by the conversion
+  EXPECT_EQ(b::get32(f, 20), 2488u);
+  EXPECT_EQ(b::get32(f, 24), 0x01010000u);
+  EXPECT_EQ(b::get32(f, 28), 1u);
+  EXPECT_EQ(b::get64(d, 148 + 8), 2488u);  // one vector of 2488 bytes
+  EXPECT_EQ(b::get64(d, 148 + 16), 0u);    // and no second one
+  EXPECT_EQ(b::get64(f, 40), b::get64(d, 148));  // the vector is the frame's element
+  EXPECT_NE(b::get64(d, 148), b::addressOf(buf.data()));  // pointing into the packet
+  // The record arrived in the caller's buffer.
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()) + 0x540), "Zorvath 9560-8i");
+  EXPECT_EQ(MarquelError::takeLastError(), 0x2010000);
+  EXPECT_EQ(MarquelError::takeLastError(), 0);
+}
+
+TEST_F(Transport, FirmwareErrorLeavesTheBufferAlone) {
+  load(R"({"controllers": [{"family": "zorvath", "host": 5, "pci": "0000:05:00.0",
+                            "statuses": {"0x01010000": 3}}]})");
+  std::vector<uint8_t> buf(2488, 0x5A);
+  DcmdKfxDpParams p(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  // Discovery itself fails for such a controller; send through the provider.
+  p.setCtrlId(ids_->get(0));
+  EXPECT_EQ(LinuxKfxDataProvider::getInstance()->process(&p), 3);
+  EXPECT_EQ(buf[0], 0x5A);
+  EXPECT_EQ(buf[2487], 0x5A);
+  EXPECT_EQ(MarquelError::takeLastError(), 0x2010003);
+}
+
+TEST_F(Transport, UnknownOpcodeGetsTheFirmwaresInvalidOpcodeStatus) {
+  load(zorvathtest::kOneController);
+  std::vector<uint8_t> buf(64, 0);
+  DcmdKfxDpParams p(0x01FF0000, 0u, 0u, 0u, buf.data(), 64, 0, 0);
+  EXPECT_EQ(ctrl(0)->processCommand(&p), 1);
+}
+
+TEST_F(Transport, UnlistedOpcodeTransfersOnlyTheCallersLength) {
+  load(zorvathtest::kOneController);
+  std::vector<uint8_t> buf(16, 0);
+  DcmdKfxDpParams p(0x01FF0000, 0u, 0u, 0u, buf.data(), 16, 0, 0);
+  ctrl(0)->processCommand(&p);
+  ASSERT_EQ(frameLog().size(), 1u);
+  EXPECT_EQ(frameLog()[0].vectorLengths.at(0), 16u);
+  EXPECT_EQ(b::get16(frameLog()[0].packet.data() + 20, 16), 0x0014);  // read
+}
+
+TEST_F(Transport, BusyDriverIs250ForDirectCommandsAnd249ForOthers) {
+  load(zorvathtest::kOneController);
+  machine_->setDescription(R"({"controllers": [{"family": "zorvath", "host": 5,
+                              "pci": "0000:05:00.0", "busy": true}]})");
+  std::vector<uint8_t> buf(2488);
+  DcmdKfxDpParams dcmd(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  EXPECT_EQ(ctrl(0)->processCommand(&dcmd), 250);
+  uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
+  uint8_t inq[36];
+  DcdbKfxDpParams dcdb(4, 8, 0, 6, cdb, 36, inq, 2, 0, 0, 30, 0);
+  EXPECT_EQ(ctrl(0)->processCommand(&dcdb), 249);
+  EXPECT_EQ(MarquelError::takeLastError(), -1);
+}
+
+TEST_F(Transport, DirectCommandWithoutDataHasNoVector) {
+  load(zorvathtest::kOneController);
+  DcmdKfxDpParams p(0x01030200, 0u, 0u, 0u, nullptr, 0, 0, 0);  // silence alarm: no data
+  ctrl(0)->processCommand(&p);
+  ASSERT_EQ(frameLog().size(), 1u);
+  const uint8_t* d = frameLog()[0].packet.data();
+  EXPECT_EQ(b::get32(d, 4), 0u);
+  EXPECT_EQ(b::get32(d, 8), 0u);
+  EXPECT_EQ(b::get16(d + 20, 16), 0x0004);
+}
+
+TEST_F(Transport, WriteCommandCarriesTheCallersBytesAndChangesTheController) {
+  load(zorvathtest::kOneController);
+  std::vector<uint8_t> prop(64, 0);
+  for (int i = 0; i < 64; ++i) prop[i] = static_cast<uint8_t>(i);
+  DcmdKfxDpParams set(0x01020200, 0u, 0u, 0u, prop.data(), 0, 0, 0);
+  ASSERT_EQ(ctrl(0)->processCommand(&set), 0);
+  EXPECT_EQ(frameLog().back().dataOut, prop);
+  EXPECT_EQ(b::get16(frameLog().back().packet.data() + 20, 16), 0x000C);
+  // A later run reads what was written.
+  std::vector<uint8_t> back(64, 0xFF);
+  DcmdKfxDpParams get(0x01020100, 0u, 0u, 0u, back.data(), 0, 0, 0);
+  ASSERT_EQ(ctrl(0)->processCommand(&get), 0);
+  EXPECT_EQ(back, prop);
+  EXPECT_NE(machine_->description().find("\"0x01020100\""), std::string::npos);
+}
+
+TEST_F(Transport, SoftwareRaidControllersUseTheirOwnRequestAndRefuseFourOpcodes) {
+  load(zorvathtest::kThreeControllers);
+  Controller* swr = nullptr;
+  for (auto& c : ctrls_)
+    if (c->getControllerId()->getType() == 1) swr = c.get();
+  ASSERT_NE(swr, nullptr);
+  std::vector<uint8_t> buf(2488);
+  DcmdKfxDpParams info(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  EXPECT_EQ(swr->processCommand(&info), 0);
+  EXPECT_EQ(frameLog().back().request, kIoctlSwRaidNode);
+  EXPECT_EQ(frameLog().back().host, 7);
+  size_t sent = frameLog().size();
+  for (uint32_t op : {0x01090100u, 0x01090200u, 0x01140100u, 0x01140200u}) {
+    DcmdKfxDpParams p(op, 0u, 0u, 0u, buf.data(), 16, 0, 0);
+    EXPECT_EQ(swr->processCommand(&p), 2) << std::hex << op;
+    EXPECT_EQ(p.getCtrlId(), swr->getControllerId());
+  }
+  EXPECT_EQ(frameLog().size(), sent);
+  // The same opcode goes to a RAID-driver controller.
+  DcmdKfxDpParams p(0x01090100, 0u, 0u, 0u, nullptr, 0, 0, 0);
+  ctrl(0)->processCommand(&p);
+  EXPECT_EQ(frameLog().size(), sent + 1);
+}
+
+TEST_F(Transport, ScsiCommandBlockCarriesSenseAreaAndTarget) {
+  load(zorvathtest::kOneController);
+  uint8_t cdb[6] = {0x12, 0, 0, 0, 36, 0};
+  uint8_t inq[36] = {};
+  uint8_t sense[32] = {};
+  DcdbKfxDpParams p(4, 8, 0, 6, cdb, 36, inq, 2, 32, b::addressOf(sense), 30, 0);
+  ASSERT_EQ(ctrl(0)->processCommand(&p), 0);
+  const uint8_t* d = frameLog().back().packet.data();
+  EXPECT_EQ(b::get32(d, 4), 48u);
+  EXPECT_EQ(b::get32(d, 8), 1u);
+  EXPECT_EQ(b::get32(d, 12), 24u);
+  EXPECT_EQ(b::get32(d, 16), 32u);
+  const uint8_t* f = d + 20;
+  EXPECT_EQ(f[0], 4);
+  EXPECT_EQ(f[4], 8);
+  EXPECT_EQ(f[6], 6);
+  EXPECT_EQ(f[32], 0x12);
+  EXPECT_EQ(b::get16(f, 18), 30);
+  // The sense address is the packet's sense area, 32 bytes before the data.
+  EXPECT_EQ(b::get64(f, 24) + 32, b::get64(d, 148));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(inq) + 8, 7), "ZORVATH");
+}
+
+TEST_F(Transport, ManagementProtocolPacketLengthsAndResponse) {
+  load(zorvathtest::kOneController);
+  uint8_t req[4] = {0x40, 0x10, 0, 0};
+  std::vector<uint8_t> rsp(1032, 0);
+  SMPKfxDpParams p(7, 0x5000000000000001ull, 3, req, rsp.data(), 4, 1032, 0x10, 0x40, 0, 30, 0, 0, 0);
+  EXPECT_EQ(p.getFrame()->getAddress()[2], 0);
+  EXPECT_EQ(b::get16(p.getFrame()->getAddress(), 18), 180);
+  ctrl(0)->processCommand(&p);
+  const auto& rx = frameLog().back();
+  EXPECT_EQ(b::get32(rx.packet.data(), 4), 32u);
+  EXPECT_EQ(b::get32(rx.packet.data(), 8), 2u);
+  ASSERT_EQ(rx.vectorLengths.size(), 2u);
+  EXPECT_EQ(rx.vectorLengths[0], 1032u);
+  EXPECT_EQ(rx.vectorLengths[1], 4u);
+  // The request sits right after the response in the packet.
+  EXPECT_EQ(b::get64(rx.packet.data(), 164), b::get64(rx.packet.data(), 148) + 1032);
+  EXPECT_EQ(b::get64(rx.packet.data() + 20, 24), 0x5000000000000001ull);
+}
+
+TEST_F(Transport, NvmePassThroughPacket) {
+  load(zorvathtest::kOneController);
+  uint8_t cmd[64] = {0x06};
+  std::vector<uint8_t> data(4096);
+  NvmeKfxDpParams p(9, 8, 64, cmd, 4096, data.data(), 2, 0, 0, 0, 30, 0);
+  ctrl(0)->processCommand(&p);
+  const auto& rx = frameLog().back();
+  EXPECT_EQ(b::get32(rx.packet.data(), 4), 28u);
+  EXPECT_EQ(b::get32(rx.packet.data(), 8), 2u);
+  ASSERT_EQ(rx.vectorLengths.size(), 2u);
+  EXPECT_EQ(rx.vectorLengths[0], 64u);
+  EXPECT_EQ(rx.vectorLengths[1], 4096u);
+  EXPECT_EQ(b::get16(rx.packet.data() + 20, 4), 8);
+}
+
+TEST_F(Transport, SataPassThroughPacket) {
+  load(zorvathtest::kOneController);
+  uint8_t fis[20] = {0x27, 0x80, 0xEC};
+  uint8_t rspFis[20] = {};
+  std::vector<uint8_t> data(512);
+  StpKfxDpParams p(8, 8, 0, fis, 32, b::addressOf(rspFis), 512, data.data(), 2, 0, 0, 0, 30, 0);
+  EXPECT_EQ(p.getFisLength(), 20u);
+  EXPECT_EQ(b::get32(p.getFrame()->getAddress(), 60), static_cast<uint32_t>(b::addressOf(data.data())));
+  ctrl(0)->processCommand(&p);
+  const auto& rx = frameLog().back();
+  EXPECT_EQ(b::get32(rx.packet.data(), 4), 48u);
+  ASSERT_EQ(rx.vectorLengths.size(), 2u);
+  EXPECT_EQ(rx.vectorLengths[0], 20u);
+  EXPECT_EQ(rx.vectorLengths[1], 512u);
+  EXPECT_EQ(rx.packet[20 + 24], 0x27);
+}
+
+TEST_F(Transport, InjectedStatusAndTruncatedReply) {
+  load(R"({"controllers": [{"family": "zorvath", "host": 5, "pci": "0000:05:00.0",
+             "info": {"productName": "Zorvath 9560-8i"}}],
+           "faults": [{"family": "zorvath", "opcode": "0x010E8481", "status": 45},
+                      {"family": "zorvath", "opcode": "0x01010000", "truncate": 4}]})");
+  uint8_t oem[24];
+  std::memset(oem, 0x77, sizeof oem);
+  DcmdKfxDpParams p(0x010E8481, 0u, 0u, 0u, oem, 0, 0, 0);
+  EXPECT_EQ(ctrl(0)->processCommand(&p), 45);
+  EXPECT_EQ(oem[0], 0x77);
+  // Discovery consumed the one truncation fault; a second read is whole.
+  std::vector<uint8_t> buf(2488, 0);
+  DcmdKfxDpParams info(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  EXPECT_EQ(ctrl(0)->processCommand(&info), 0);
+  EXPECT_EQ(buf[0x540], 'Z');
+}
+
+TEST(DataProvider, KindDispatchAndRefusals) {
+  KfxDataProvider* dp = LinuxKfxDataProvider::getInstance();
+  for (uint32_t kind : {0u, 1u, 2u, 3u, 5u, 6u}) EXPECT_TRUE(dp->supportsKind(kind)) << kind;
+  EXPECT_FALSE(dp->supportsKind(4));
+  DravlibRequest req;
+  DravlibItDpParams lib(&req);
+  EXPECT_EQ(dp->process(&lib), -1);
+  // No handle: nothing is sent.
+  LinuxCtrlId id(0, -1, 0, 0, 0, 0, 0);
+  std::vector<uint8_t> buf(2488);
+  DcmdKfxDpParams p(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  p.setCtrlId(&id);
+  EXPECT_EQ(dp->process(&p), -1);
+}
+
+TEST(DataProvider, ControllerWithoutAcceptingProviderAnswersMinusOne) {
+  LinuxCtrlId id(0, -1, 0, 0, 0, 0, 0);
+  TarskSasHwrController c(&id);
+  c.addDataProvider(nullptr);
+  std::vector<uint8_t> buf(2488);
+  DcmdKfxDpParams p(0x01010000, 0u, 0u, 0u, buf.data(), 0, 0, 0);
+  EXPECT_EQ(c.processCommand(&p), -1);
+  EXPECT_EQ(p.getCtrlId(), &id);
+  c.addDataProvider(LinuxKfxDataProvider::getInstance());
+  DravlibRequest req;
+  DravlibItDpParams lib(&req);
+  EXPECT_EQ(c.processCommand(&lib), -1);
+}
+
+}  // namespace
