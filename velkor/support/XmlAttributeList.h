@@ -44,6 +44,8 @@ class ByRefArray_TC {
     entries_[count_++] = entry;
     return true;
   }
+  // Forgets the entries and keeps the storage.
+  void Clear() { count_ = 0; }
   size_t Count() const { return count_; }
   size_t Capacity() const { return capacity_; }
   size_t Step() const { return step_; }
@@ -70,6 +72,8 @@ class XmlAttributeList_C {
 
   // A null name is ignored; a null value is stored as the empty text.
   void Append(const char* name, const char* value);
+  // Forgets every pair; the storage stays.
+  void Clear() { list_.Clear(); }
   bool Exists(const char* name) const;
   size_t GetCount() const { return list_.Count(); }
   const char* GetName(size_t index) const;
