@@ -1,0 +1,80 @@
+// The controller facade: every operation forwards to the controller's data
+// object (AdapterData), whose implementation over the firmware interface is
+// AdapterDataKfx.
+#pragma once
+
+#include <cstdint>
+
+#include "tolmar/model/RaidElement.h"
+
+namespace tolmar {
+
+namespace json {
+class Object;
+}
+class VirtualDisk;
+class PhysicalDevice;
+
+class AdapterData : public RaidElementData {
+ public:
+  using RaidElementData::RaidElementData;
+
+  // Identity and compatibility.
+  virtual int32_t getOem(int32_t* out) = 0;
+  virtual int32_t doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion,
+                                         uint16_t* appVersion) = 0;
+  virtual int32_t doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion,
+                                        uint16_t* appVersion) = 0;
+  // The 2488-byte controller information record.
+  virtual int32_t getControllerInfo(uint8_t* out) = 0;
+
+  // Configuration rules and limits.
+  virtual int32_t isAllowHDDSSDMix(uint8_t* out) = 0;
+  virtual int32_t isAllowMixInLd(uint8_t* out) = 0;
+  virtual int32_t isAllowSSDMixInLd(uint8_t* out) = 0;
+  virtual int32_t getMaxAllowedVd(uint8_t* out) = 0;
+  virtual int32_t isNewFrnCfgAPISupported(uint8_t* out) = 0;
+  virtual int32_t isEnhancedRaid1Esupported(uint8_t* out) = 0;
+  virtual int32_t isSRL03Supported(uint8_t* out) = 0;
+
+  // Show sections: each fills the caller's object, one member per row.
+  virtual int32_t getShowBasic(json::Object& out) = 0;
+  virtual int32_t getShowVersion(json::Object& out) = 0;
+  virtual int32_t getShowBus(json::Object& out) = 0;
+  virtual int32_t getShowPendingImages(json::Object& out) = 0;
+  virtual int32_t getShowStatus(json::Object& out) = 0;
+};
+
+class Adapter : public RaidElement {
+ public:
+  static RaidElement* create(RaidElementData* data, Controller* controller);
+  Adapter(AdapterData* data, Controller* controller);
+
+  AdapterData* getAdapterData() const { return data_; }
+
+  int32_t getOem(int32_t* out) { return data_->getOem(out); }
+  int32_t doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fw, uint16_t* app) {
+    return data_->doesAppNeedToBeUpdated(flag, fw, app);
+  }
+  int32_t doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fw, uint16_t* app) {
+    return data_->doesFwNeedToBeUpdated(flag, fw, app);
+  }
+  int32_t getControllerInfo(uint8_t* out) { return data_->getControllerInfo(out); }
+  int32_t isAllowHDDSSDMix(uint8_t* out) { return data_->isAllowHDDSSDMix(out); }
+  int32_t isAllowMixInLd(uint8_t* out) { return data_->isAllowMixInLd(out); }
+  int32_t isAllowSSDMixInLd(uint8_t* out) { return data_->isAllowSSDMixInLd(out); }
+  int32_t getMaxAllowedVd(uint8_t* out) { return data_->getMaxAllowedVd(out); }
+  int32_t isNewFrnCfgAPISupported(uint8_t* out) { return data_->isNewFrnCfgAPISupported(out); }
+  int32_t isEnhancedRaid1Esupported(uint8_t* out) { return data_->isEnhancedRaid1Esupported(out); }
+  int32_t isSRL03Supported(uint8_t* out) { return data_->isSRL03Supported(out); }
+  int32_t getShowBasic(json::Object& out) { return data_->getShowBasic(out); }
+  int32_t getShowVersion(json::Object& out) { return data_->getShowVersion(out); }
+  int32_t getShowBus(json::Object& out) { return data_->getShowBus(out); }
+  int32_t getShowPendingImages(json::Object& out) { return data_->getShowPendingImages(out); }
+  int32_t getShowStatus(json::Object& out) { return data_->getShowStatus(out); }
+
+ private:
+  AdapterData* data_;
+};
+
+}  // namespace tolmar

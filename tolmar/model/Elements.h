@@ -1,0 +1,199 @@
+// The facades of the RAID manager model over their data objects: drives,
+// virtual drives, spares, spans and extents.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tolmar/infra/ArrayList.h"
+#include "tolmar/model/RaidElement.h"
+
+namespace tolmar {
+
+class Array;
+class Span;
+class Spare;
+
+// Firmware states of a drive.
+enum : uint16_t {
+  kPdUnconfiguredGood = 0,
+  kPdUnconfiguredBad = 1,
+  kPdHotSpare = 2,
+  kPdFailed = 17,
+  kPdRebuild = 20,
+  kPdOnline = 24,
+};
+
+// What the model reads of a drive (from its drive-information record).
+class PdData : public RaidElementData {
+ public:
+  using RaidElementData::RaidElementData;
+  virtual int32_t getDeviceId(uint16_t* out) = 0;
+  virtual int32_t getEnclDeviceId(uint16_t* out) = 0;
+  virtual int32_t getSlotNumber(uint8_t* out) = 0;
+  virtual int32_t getFwState(uint16_t* out) = 0;
+  virtual int32_t getDeviceType(uint8_t* out) = 0;
+  virtual int32_t getDeviceInterface(uint8_t* out) = 0;  // 2 SAS, 3 SATA
+  virtual int32_t getPhyDeviceType(uint8_t* out) = 0;    // 0 HDD, 1 SSD
+  virtual int32_t getBlockSize(uint16_t* out) = 0;
+  virtual int32_t getCoercedSize(uint64_t* out) = 0;
+  virtual int32_t isPdMissing(uint8_t* out) = 0;
+  virtual int32_t isConfigurable(uint8_t* out) = 0;
+  virtual int32_t isPDPIEligibile(uint16_t* out) = 0;
+  virtual int32_t isPdEpd(uint8_t* out) = 0;
+  virtual int32_t isCopyBackAllowedToStart(uint8_t* out) = 0;
+};
+
+class PhysicalDevice : public RaidElement {
+ public:
+  static PhysicalDevice* create(RaidElementData* data, Controller* controller);
+  PhysicalDevice(PdData* data, Controller* controller);
+
+  int32_t getDeviceId(uint16_t* out) { return pd_->getDeviceId(out); }
+  int32_t getEnclDeviceId(uint16_t* out) { return pd_->getEnclDeviceId(out); }
+  int32_t getSlotNumber(uint8_t* out) { return pd_->getSlotNumber(out); }
+  int32_t getFwState(uint16_t* out) { return pd_->getFwState(out); }
+  int32_t getDeviceType(uint8_t* out) { return pd_->getDeviceType(out); }
+  int32_t getDeviceInterface(uint8_t* out) { return pd_->getDeviceInterface(out); }
+  int32_t getPhyDeviceType(uint8_t* out) { return pd_->getPhyDeviceType(out); }
+  int32_t getBlockSize(uint16_t* out) { return pd_->getBlockSize(out); }
+  int32_t getCoercedSize(uint64_t* out) { return pd_->getCoercedSize(out); }
+  int32_t isPdMissing(uint8_t* out) { return pd_->isPdMissing(out); }
+  int32_t isConfigurable(uint8_t* out) { return pd_->isConfigurable(out); }
+  int32_t isPDPIEligibile(uint16_t* out) { return pd_->isPDPIEligibile(out); }
+  int32_t isPdEpd(uint8_t* out) { return pd_->isPdEpd(out); }
+  int32_t isCopyBackAllowedToStart(uint8_t* out) { return pd_->isCopyBackAllowedToStart(out); }
+
+  int32_t setArray(Array* array) {
+    array_ = array;
+    return 0;
+  }
+  int32_t setSpare(Spare* spare) {
+    spare_ = spare;
+    return 0;
+  }
+  // Writes the link, null included; 0.
+  int32_t getArray(Array** out) const {
+    *out = array_;
+    return 0;
+  }
+  Spare* getSpare() const { return spare_; }
+
+ private:
+  PdData* pd_;
+  Array* array_ = nullptr;
+  Spare* spare_ = nullptr;
+};
+
+class VdData : public RaidElementData {
+ public:
+  using RaidElementData::RaidElementData;
+  virtual int32_t getState(uint8_t* out) = 0;  // 3 optimal
+  virtual int32_t getPrl(uint8_t* out) = 0;
+  virtual int32_t getSrl(uint8_t* out) = 0;
+  virtual int32_t getNumDrivesPerSpan(uint8_t* out) = 0;
+  virtual int32_t getSpanDepth(uint8_t* out) = 0;
+  virtual int32_t getVdDataCapacity(uint64_t* out) = 0;
+  virtual int32_t getFirstSpanStartBlock(uint64_t* out) = 0;
+  virtual int32_t getSpanList(ArrayList<Span*>** out) = 0;
+  virtual bool isVolumeEPD() = 0;
+};
+
+class VirtualDisk : public RaidElement {
+ public:
+  static VirtualDisk* create(RaidElementData* data, Controller* controller);
+  VirtualDisk(VdData* data, Controller* controller);
+  ~VirtualDisk() override;
+
+  int32_t getState(uint8_t* out) { return vd_->getState(out); }
+  int32_t getPrl(uint8_t* out) { return vd_->getPrl(out); }
+  int32_t getSrl(uint8_t* out) { return vd_->getSrl(out); }
+  int32_t getNumDrivesPerSpan(uint8_t* out) { return vd_->getNumDrivesPerSpan(out); }
+  int32_t getSpanDepth(uint8_t* out) { return vd_->getSpanDepth(out); }
+  int32_t getVdDataCapacity(uint64_t* out) { return vd_->getVdDataCapacity(out); }
+  int32_t getFirstSpanStartBlock(uint64_t* out) { return vd_->getFirstSpanStartBlock(out); }
+  int32_t getSpanList(ArrayList<Span*>** out) { return vd_->getSpanList(out); }
+  bool isVolumeEPD() { return vd_->isVolumeEPD(); }
+
+  // The hot spares dedicated to the arrays under the virtual drive, each once;
+  // cached after the first call.
+  int32_t getSpareList(ArrayList<Spare*>** out);
+
+ private:
+  VdData* vd_;
+  ArrayList<Spare*>* spares_ = nullptr;  // container owned
+};
+
+class SpareData : public RaidElementData {
+ public:
+  using RaidElementData::RaidElementData;
+  virtual int32_t isEnclAffinity(uint8_t* out) = 0;
+  virtual int32_t isRevertible(uint8_t* out) = 0;
+};
+
+class Spare : public RaidElement {
+ public:
+  static Spare* create(RaidElementData* data, Controller* controller);
+  Spare(SpareData* data, Controller* controller);
+  ~Spare() override;
+
+  int32_t addArray(Array* array);
+  int32_t setPd(PhysicalDevice* pd) {
+    pd_ = pd;
+    return 0;
+  }
+  int32_t getPd(PhysicalDevice** out) const;
+  int32_t getArrayList(ArrayList<Array*>** out) const;
+  int32_t isEnclAffinity(uint8_t* out) { return spare_->isEnclAffinity(out); }
+  int32_t isRevertible(uint8_t* out) { return spare_->isRevertible(out); }
+  std::string getSpareTypeText();
+
+ private:
+  SpareData* spare_;
+  PhysicalDevice* pd_ = nullptr;
+  ArrayList<Array*>* arrays_ = nullptr;  // container owned
+};
+
+class SpanData : public RaidElementData {
+ public:
+  using RaidElementData::RaidElementData;
+  virtual int32_t getStartBlock(uint64_t* out) = 0;
+  virtual int32_t getNumBlocks(uint64_t* out) = 0;
+};
+
+class Span : public RaidElement {
+ public:
+  static Span* create(RaidElementData* data, Controller* controller);
+  Span(SpanData* data, Controller* controller);
+
+  void setArray(Array* array) { array_ = array; }
+  int32_t getArray(Array** out) const;
+  std::string getName() const { return std::string(); }
+  int32_t getStartBlock(uint64_t* out);
+  int32_t getNumBlocks(uint64_t* out);
+
+ private:
+  SpanData* span_;
+  Array* array_ = nullptr;
+};
+
+// One extent of an array; a null virtual drive marks free space.
+class ArraySpaceInfo {
+ public:
+  ArraySpaceInfo(uint64_t start, uint64_t blocks, VirtualDisk* vd)
+      : start_(start), blocks_(blocks), vd_(vd) {}
+  virtual ~ArraySpaceInfo() = default;
+  uint64_t getStartBlock() const { return start_; }
+  uint64_t getNumBlocks() const { return blocks_; }
+  VirtualDisk* getVd() const { return vd_; }
+  bool isSameExtent(const ArraySpaceInfo* other) const {
+    return other != nullptr && other->start_ == start_ && other->blocks_ == blocks_;
+  }
+
+ private:
+  uint64_t start_;
+  uint64_t blocks_;
+  VirtualDisk* vd_;
+};
+
+}  // namespace tolmar
