@@ -1,0 +1,95 @@
+// The bundled machine and the generator of large machines produce
+// descriptions that the emulator loads.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "emulator/machine/EmulatedOs.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+namespace echotest {
+namespace {
+
+const std::string kMakeMachine = std::string(PROJECT_SOURCE_ROOT) + "/scripts/make-machine";
+
+std::string loadProblem(const std::string& directory) {
+  try {
+    emulator::EmulatedOs os(directory);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(MachineFiles, BundledMachineLoads) {
+  testsupport::TempDir copy("default-machine");
+  copy.write("machine.json",
+             testsupport::readFile(std::string(PROJECT_SOURCE_ROOT) + "/machines/default/machine.json"));
+  EXPECT_EQ(loadProblem(copy.path().string()), "");
+}
+
+TEST(MachineFiles, EveryGeneratedFamilyLoads) {
+  testsupport::RunResult list = testsupport::runProgram({kMakeMachine, "--list"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  std::istringstream families(list.out);
+  for (std::string family; std::getline(families, family);) {
+    SCOPED_TRACE(family);
+    testsupport::TempDir dir("generated");
+    testsupport::RunResult made = testsupport::runProgram(
+        {kMakeMachine, "--family", family, "--controllers", "2", "--drives", "4", "--logical", "1",
+         dir.path().string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_EQ(made.out, dir.path().string() + "/machine.json\n");
+    nlohmann::json d = nlohmann::json::parse(dir.read("machine.json"));
+    ASSERT_EQ(d["controllers"].size(), 2u);
+    for (const auto& c : d["controllers"]) EXPECT_EQ(c["family"], family);
+    EXPECT_EQ(loadProblem(dir.path().string()), "");
+  }
+}
+
+TEST(MachineFiles, GeneratorRefusesBadRequests) {
+  testsupport::TempDir dir("generated");
+  const std::string out = dir.path().string();
+  dir.write("taken/machine.json", "{}");
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // the last line of stderr
+  } cases[] = {
+      {{}, "make-machine: --family and OUTDIR are required"},
+      {{"--family", "dcmd"}, "make-machine: --family and OUTDIR are required"},
+      {{"--family", "nosuch", out}, "make-machine: unknown family 'nosuch' (known: fsa, bmic, dcmd, hba)"},
+      {{"--family", "dcmd", "--controllers", "0", out + "/zero"},
+       "make-machine: --controllers must be at least 1"},
+      {{"--family", "dcmd", "--drives", "many", out},
+       "make-machine: error: argument --drives: not a whole number: 'many'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{kMakeMachine};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    testsupport::RunResult r = testsupport::runProgram(argv);
+    EXPECT_EQ(r.exitCode, 2) << c.error;
+    std::string last = r.err;
+    if (!last.empty() && last.back() == '\n') last.pop_back();
+    last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+    EXPECT_EQ(last, c.error);
+  }
+
+  // A family without a generator says so; an existing machine is kept.
+  testsupport::RunResult list = testsupport::runProgram({kMakeMachine, "--list"});
+  for (const char* family : {"fsa", "bmic", "dcmd", "hba"}) {
+    const bool generated = ("\n" + list.out).find(std::string("\n") + family + "\n") != std::string::npos;
+    testsupport::RunResult r =
+        testsupport::runProgram({kMakeMachine, "--family", family, out + "/taken"});
+    EXPECT_EQ(r.exitCode, 2) << family;
+    EXPECT_EQ(r.err, generated ? "make-machine: " + out + "/taken/machine.json exists (use --force to replace it)\n"
+                               : std::string("make-machine: family '") + family +
+                                     "' has no generator yet (its emulated firmware is not built)\n");
+  }
+  EXPECT_EQ(dir.read("taken/machine.json"), "{}");
+}
+
+}  // namespace
+}  // namespace echotest
