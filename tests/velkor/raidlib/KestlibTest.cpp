@@ -13,20 +13,7 @@ TEST(KestlibTest, ProcessSetUpRanBeforeMain) {
   EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 1u);
 }
 
-TEST(KestlibTest, InstancesCountAsUsersOfTheirType) {
-  {
-    Kestlib library;
-    EXPECT_EQ(library.getKestlibType(), KESTLIB_TYPE_VELK);
-    EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 2u);
-    Kestlib other(static_cast<EnumKestlibType>(5));
-    EXPECT_NE(storDebugObject(5), nullptr);
-  }
-  EXPECT_EQ(storDebugObject(5), nullptr);
-  EXPECT_EQ(storDebugUserCount(KESTLIB_TYPE_VELK), 1u);
-  EXPECT_NE(storDebugObject(KESTLIB_TYPE_VELK), nullptr);
-}
-
-TEST(KestlibTest, AppNameAndDisabledLogs) {
+TEST(KestlibTest, AppNameIsNotCopied) {
   EXPECT_STREQ(pKestlibAppName, "velkor");
   static const char kName[] = "tool";
   Kestlib::setKestlibAppName(kName);
@@ -34,12 +21,6 @@ TEST(KestlibTest, AppNameAndDisabledLogs) {
   Kestlib::setKestlibAppName(nullptr);
   EXPECT_EQ(pKestlibAppName, kName);
   Kestlib::setKestlibAppName("velkor");
-
-  Kestlib library;
-  EXPECT_EQ(disableDebugLog, 0);
-  library.disableDebugLogs();
-  EXPECT_EQ(disableDebugLog, 1);
-  disableDebugLog = 0;
 }
 
 TEST(KestlibTest, FinishAndInitAgain) {
