@@ -78,8 +78,8 @@ bool Clock::parseStart(const std::string& s, std::int64_t* nanos) {
   int year, month, day, hour, minute, second;
   if (!digitsAt(s, 0, 4, &year) || s.size() < 19 || s[4] != '-' || !digitsAt(s, 5, 2, &month) ||
       s[7] != '-' || !digitsAt(s, 8, 2, &day) || (s[10] != 'T' && s[10] != ' ') ||
-      !digitsAt(s, 11, 2, &hour) || s[13] != ':' || !digitsAt(s, 14, 2, &minute) ||
-      s[16] != ':' || !digitsAt(s, 17, 2, &second)) {
+      !digitsAt(s, 11, 2, &hour) || s[13] != ':' || !digitsAt(s, 14, 2, &minute) || s[16] != ':' ||
+      !digitsAt(s, 17, 2, &second)) {
     return false;
   }
   if (year < 1970 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||

@@ -72,7 +72,8 @@ nlohmann::json DescriptionFile::load() {
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    if (err == ENOENT) throw std::runtime_error(path_ + ": no machine description in the directory");
+    if (err == ENOENT)
+      throw std::runtime_error(path_ + ": no machine description in the directory");
     throw std::runtime_error(path_ + ": " + errorText(err));
   }
   std::string text;

@@ -14,8 +14,8 @@
 
 #include "emulator/machine/Clock.h"
 #include "emulator/machine/EmulatedOsImpl.h"
-#include "emulator/machine/Faults.h"
 #include "emulator/machine/Family.h"
+#include "emulator/machine/Faults.h"
 #include "emulator/machine/Machine.h"
 #include "emulator/machine/Vfs.h"
 
@@ -24,7 +24,7 @@ namespace emulator {
 namespace {
 
 // The directories every machine has under root/.
-constexpr const char* kRootDirectories[] = {"var/log", "var/lock", "run",       "tmp",
+constexpr const char* kRootDirectories[] = {"var/log", "var/lock",  "run", "tmp",
                                             "etc",     "usr/share", "opt"};
 
 bool knownTimeZone(const std::string& zone) {
@@ -45,8 +45,9 @@ std::string machineTimeZone(const nlohmann::json& d) {
   auto zone = clock->find("timezone");
   if (zone == clock->end()) return "UTC";
   if (!zone->is_string() || !knownTimeZone(zone->get<std::string>())) {
-    throw std::runtime_error("\"clock\".\"timezone\" must name a time zone such as "
-                             "\"Europe/Berlin\" or a POSIX rule");
+    throw std::runtime_error(
+        "\"clock\".\"timezone\" must name a time zone such as "
+        "\"Europe/Berlin\" or a POSIX rule");
   }
   return zone->get<std::string>();
 }
@@ -122,12 +123,8 @@ EmulatedOs::~EmulatedOs() {
 int EmulatedOs::open(const char* path, int flags, mode_t mode) {
   if (path == nullptr) return failWith(EFAULT);
   std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
-  try {
-    machine_->refresh();
-  } catch (const std::exception&) {
-    return failWith(EIO);
-  }
-  ResolvedPath r = impl_->resolver.resolve(machine_->vfs(), path, (flags & O_NOFOLLOW) == 0);
+  ResolvedPath r;
+  if (!resolveFresh(path, (flags & O_NOFOLLOW) == 0, &r)) return -1;
   if (!r.inVfs) {
     if (r.error != 0) return failWith(r.error);
     return ::open(r.hostPath.c_str(), flags, mode);
@@ -275,10 +272,17 @@ off_t EmulatedOs::lseek(int fd, off_t offset, int whence) {
   if (f->kind == OpenFile::Kind::Device) return failWith(ESPIPE);
   off_t base = 0;
   switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = f->offset; break;
-    case SEEK_END: base = static_cast<off_t>(f->data.size()); break;
-    default: return failWith(EINVAL);
+    case SEEK_SET:
+      base = 0;
+      break;
+    case SEEK_CUR:
+      base = f->offset;
+      break;
+    case SEEK_END:
+      base = static_cast<off_t>(f->data.size());
+      break;
+    default:
+      return failWith(EINVAL);
   }
   if (offset < 0 && base + offset < 0) return failWith(EINVAL);
   f->offset = base + offset;
@@ -324,10 +328,14 @@ int EmulatedOs::fcntl(int fd, int cmd, struct flock* lock) {
   if (impl_->find(fd) == nullptr) return failWith(EBADF);
   if (lock == nullptr) return failWith(EFAULT);
   switch (cmd) {
-    case F_GETLK: lock->l_type = F_UNLCK; return 0;
+    case F_GETLK:
+      lock->l_type = F_UNLCK;
+      return 0;
     case F_SETLK:
-    case F_SETLKW: return 0;
-    default: return failWith(EINVAL);
+    case F_SETLKW:
+      return 0;
+    default:
+      return failWith(EINVAL);
   }
 }
 

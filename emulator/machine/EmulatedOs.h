@@ -16,6 +16,7 @@ namespace emulator {
 
 class Machine;
 struct OpenFile;
+struct ResolvedPath;
 
 class EmulatedOs : public platform::Os {
  public:
@@ -73,6 +74,11 @@ class EmulatedOs : public platform::Os {
   static constexpr int kFirstEmulatedFd = 1 << 20;
 
  private:
+  // With the machine's lock held: reloads the description if another process
+  // changed it, then resolves path. False with errno set (EIO when the
+  // description no longer loads).
+  bool resolveFresh(const char* path, bool followLast, ResolvedPath* out);
+
   struct Impl;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Impl> impl_;

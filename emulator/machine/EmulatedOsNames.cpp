@@ -24,30 +24,36 @@ bool underDev(const ResolvedPath& r) {
 
 unsigned char direntType(Vfs::Type type) {
   switch (type) {
-    case Vfs::Type::Directory: return DT_DIR;
-    case Vfs::Type::File: return DT_REG;
-    case Vfs::Type::Symlink: return DT_LNK;
-    case Vfs::Type::CharDevice: return DT_CHR;
+    case Vfs::Type::Directory:
+      return DT_DIR;
+    case Vfs::Type::File:
+      return DT_REG;
+    case Vfs::Type::Symlink:
+      return DT_LNK;
+    case Vfs::Type::CharDevice:
+      return DT_CHR;
   }
   return DT_UNKNOWN;
 }
 
 }  // namespace
 
-// Resolves a name with the machine fresh; on a description that no longer
-// loads, the error EIO.
-#define EMULATED_RESOLVE(r, path, follow)                                             \
-  if ((path) == nullptr) return failWith(EFAULT);                                     \
-  std::lock_guard<std::recursive_mutex> resolveLock(machine_->mutex());               \
-  try {                                                                               \
-    machine_->refresh();                                                              \
-  } catch (const std::exception&) {                                                   \
-    return failWith(EIO);                                                             \
-  }                                                                                   \
-  ResolvedPath r = impl_->resolver.resolve(machine_->vfs(), (path), (follow))
+bool EmulatedOs::resolveFresh(const char* path, bool followLast, ResolvedPath* out) {
+  try {
+    machine_->refresh();
+  } catch (const std::exception&) {
+    errno = EIO;
+    return false;
+  }
+  *out = impl_->resolver.resolve(machine_->vfs(), path, followLast);
+  return true;
+}
 
 int EmulatedOs::stat(const char* path, struct stat* st) {
-  EMULATED_RESOLVE(r, path, true);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, true, &r)) return -1;
   if (!r.inVfs) return r.error ? failWith(r.error) : ::stat(r.hostPath.c_str(), st);
   if (r.error != 0) return failWith(r.error);
   statVfsNode(*r.node, r.path, machine_->now(), st);
@@ -55,7 +61,10 @@ int EmulatedOs::stat(const char* path, struct stat* st) {
 }
 
 int EmulatedOs::lstat(const char* path, struct stat* st) {
-  EMULATED_RESOLVE(r, path, false);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, false, &r)) return -1;
   if (!r.inVfs) return r.error ? failWith(r.error) : ::lstat(r.hostPath.c_str(), st);
   if (r.error != 0) return failWith(r.error);
   statVfsNode(*r.node, r.path, machine_->now(), st);
@@ -63,7 +72,10 @@ int EmulatedOs::lstat(const char* path, struct stat* st) {
 }
 
 int EmulatedOs::access(const char* path, int mode) {
-  EMULATED_RESOLVE(r, path, true);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, true, &r)) return -1;
   if (!r.inVfs) return r.error ? failWith(r.error) : ::access(r.hostPath.c_str(), mode);
   if (r.error != 0) return failWith(r.error);
   const Vfs::Node& node = *r.node;
@@ -80,7 +92,10 @@ int EmulatedOs::access(const char* path, int mode) {
 ssize_t EmulatedOs::readlink(const char* path, char* buf, size_t size) {
   std::string target;
   {
-    EMULATED_RESOLVE(r, path, false);
+    if (path == nullptr) return failWith(EFAULT);
+    std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+    ResolvedPath r;
+    if (!resolveFresh(path, false, &r)) return -1;
     if (!r.inVfs) {
       if (r.error != 0) return failWith(r.error);
       char host[PATH_MAX];
@@ -105,13 +120,8 @@ std::optional<std::string> EmulatedOs::realpath(const char* path) {
     return std::nullopt;
   }
   std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
-  try {
-    machine_->refresh();
-  } catch (const std::exception&) {
-    errno = EIO;
-    return std::nullopt;
-  }
-  ResolvedPath r = impl_->resolver.resolve(machine_->vfs(), path, true);
+  ResolvedPath r;
+  if (!resolveFresh(path, true, &r)) return std::nullopt;
   if (r.error != 0) {
     errno = r.error;
     return std::nullopt;
@@ -128,13 +138,8 @@ std::optional<std::vector<platform::DirEntry>> EmulatedOs::listDirectory(const c
     return std::nullopt;
   }
   std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
-  try {
-    machine_->refresh();
-  } catch (const std::exception&) {
-    errno = EIO;
-    return std::nullopt;
-  }
-  ResolvedPath r = impl_->resolver.resolve(machine_->vfs(), path, true);
+  ResolvedPath r;
+  if (!resolveFresh(path, true, &r)) return std::nullopt;
   if (r.error != 0) {
     errno = r.error;
     return std::nullopt;
@@ -170,7 +175,10 @@ std::optional<std::vector<platform::DirEntry>> EmulatedOs::listDirectory(const c
 }
 
 int EmulatedOs::mknod(const char* path, mode_t mode, dev_t dev) {
-  EMULATED_RESOLVE(r, path, false);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, false, &r)) return -1;
   if (!r.inVfs) {
     if (r.error != 0) return failWith(r.error);
     // Device nodes exist only in the emulated /dev.
@@ -191,7 +199,10 @@ int EmulatedOs::mknod(const char* path, mode_t mode, dev_t dev) {
 }
 
 int EmulatedOs::mkdir(const char* path, mode_t mode) {
-  EMULATED_RESOLVE(r, path, false);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, false, &r)) return -1;
   if (!r.inVfs) return r.error ? failWith(r.error) : ::mkdir(r.hostPath.c_str(), mode);
   if (r.error == 0) return failWith(EEXIST);
   if (r.error != ENOENT || r.parent == nullptr) return failWith(r.error);
@@ -206,7 +217,10 @@ int EmulatedOs::mkdir(const char* path, mode_t mode) {
 }
 
 int EmulatedOs::unlink(const char* path) {
-  EMULATED_RESOLVE(r, path, false);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, false, &r)) return -1;
   if (!r.inVfs) return r.error ? failWith(r.error) : ::unlink(r.hostPath.c_str());
   if (r.error != 0) return failWith(r.error);
   if (r.node->type == Vfs::Type::Directory) return failWith(EISDIR);
@@ -221,7 +235,10 @@ int EmulatedOs::unlink(const char* path) {
 }
 
 int EmulatedOs::rmdir(const char* path) {
-  EMULATED_RESOLVE(r, path, false);
+  if (path == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath r;
+  if (!resolveFresh(path, false, &r)) return -1;
   if (!r.inVfs) return r.error ? failWith(r.error) : ::rmdir(r.hostPath.c_str());
   if (r.error != 0) return failWith(r.error);
   if (r.node->type != Vfs::Type::Directory) return failWith(ENOTDIR);
@@ -238,7 +255,10 @@ int EmulatedOs::rmdir(const char* path) {
 
 int EmulatedOs::rename(const char* from, const char* to) {
   if (to == nullptr) return failWith(EFAULT);
-  EMULATED_RESOLVE(a, from, false);
+  if (from == nullptr) return failWith(EFAULT);
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  ResolvedPath a;
+  if (!resolveFresh(from, false, &a)) return -1;
   ResolvedPath b = impl_->resolver.resolve(machine_->vfs(), to, false);
   if (!a.inVfs && !b.inVfs) {
     if (a.error != 0 || b.error != 0) return failWith(a.error ? a.error : b.error);
@@ -258,7 +278,5 @@ int EmulatedOs::rename(const char* from, const char* to) {
   });
   return err == 0 ? 0 : failWith(err);
 }
-
-#undef EMULATED_RESOLVE
 
 }  // namespace emulator

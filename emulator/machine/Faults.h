@@ -31,9 +31,9 @@ class FaultPlan {
 
  private:
   struct Entry {
-    std::string node, call;           // node faults
+    std::string node, call;  // node faults
     int error = 0;
-    std::string family, opcode;       // command faults
+    std::string family, opcode;  // command faults
     CommandFault fault;
     long remaining = 1;
   };

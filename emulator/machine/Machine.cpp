@@ -34,8 +34,7 @@ std::int64_t clockStart(const nlohmann::json& d) {
   if (start == it->end()) return Clock::kDefaultStart;
   std::int64_t nanos = 0;
   if (!start->is_string() || !Clock::parseStart(start->get<std::string>(), &nanos)) {
-    throw std::runtime_error(
-        "\"clock\".\"start\" must be a time such as \"2026-01-15T09:30:00Z\"");
+    throw std::runtime_error("\"clock\".\"start\" must be a time such as \"2026-01-15T09:30:00Z\"");
   }
   return nanos;
 }
@@ -62,10 +61,12 @@ void checkDescription(const nlohmann::json& d) {
   }
   for (const char* table : {"files", "symlinks"}) {
     if (auto it = d.find(table); it != d.end()) {
-      if (!it->is_object()) throw std::runtime_error(std::string("\"") + table + "\" must be an object");
+      if (!it->is_object())
+        throw std::runtime_error(std::string("\"") + table + "\" must be an object");
       for (const auto& [path, value] : it->items()) {
         if (!value.is_string()) {
-          throw std::runtime_error(std::string("\"") + table + "\".\"" + path + "\" must be a string");
+          throw std::runtime_error(std::string("\"") + table + "\".\"" + path +
+                                   "\" must be a string");
         }
       }
     }
@@ -83,7 +84,8 @@ void checkDescription(const nlohmann::json& d) {
       bool found = false;
       for (const auto& k : known) found = found || k == family;
       if (!found) {
-        throw std::runtime_error(where + ": family \"" + family + "\" is not emulated by this build");
+        throw std::runtime_error(where + ": family \"" + family +
+                                 "\" is not emulated by this build");
       }
     }
   }
@@ -153,7 +155,8 @@ void Machine::rebuildVfs() {
   const nlohmann::json& d = s_->description;
   try {
     if (auto it = d.find("files"); it != d.end()) {
-      for (const auto& [path, content] : it->items()) vfs->addFile(path, content.get<std::string>());
+      for (const auto& [path, content] : it->items())
+        vfs->addFile(path, content.get<std::string>());
     }
     if (auto it = d.find("symlinks"); it != d.end()) {
       for (const auto& [path, target] : it->items()) {

@@ -1,8 +1,8 @@
 // An open descriptor of an emulated file, directory or device node.
 #pragma once
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>

@@ -67,8 +67,8 @@ ResolvedPath PathResolver::resolve(Vfs& vfs, const std::string& path, bool follo
   std::deque<std::string> pending;
   splitInto(path, &pending, false);
   bool trailingSlash = path.size() > 1 && path.back() == '/';
-  std::vector<std::string> stack;          // canonical components so far
-  std::vector<Vfs::Node*> nodes;           // the Vfs node of each component
+  std::vector<std::string> stack;  // canonical components so far
+  std::vector<Vfs::Node*> nodes;   // the Vfs node of each component
   int links = 0;
   while (!pending.empty()) {
     std::string part = std::move(pending.front());

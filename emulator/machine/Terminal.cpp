@@ -13,7 +13,8 @@ void Terminal::load(const nlohmann::json* terminal) {
   if (terminal == nullptr || terminal->is_null()) return;
   if (!terminal->is_object()) throw std::runtime_error("\"terminal\" must be an object");
   if (auto it = terminal->find("tty"); it != terminal->end()) {
-    if (!it->is_array()) throw std::runtime_error("\"terminal\".\"tty\" must be a list of descriptors");
+    if (!it->is_array())
+      throw std::runtime_error("\"terminal\".\"tty\" must be a list of descriptors");
     for (const auto& fd : *it) {
       if (!fd.is_number_integer() || fd.get<long long>() < 0 || fd.get<long long>() > 1 << 20) {
         throw std::runtime_error("\"terminal\".\"tty\" must be a list of descriptors");

@@ -54,8 +54,7 @@ class Vfs {
   // handler answers the node's ioctls; it is owned by the family and must
   // live as long as this tree. Nodes made later by mknod with the same
   // numbers reach the same handler.
-  void addCharDevice(const std::string& path, unsigned major, unsigned minor,
-                     NodeHandler* handler);
+  void addCharDevice(const std::string& path, unsigned major, unsigned minor, NodeHandler* handler);
   // Binds a handler to device numbers without making a node (for nodes the
   // programs create themselves with mknod).
   void bindCharDevice(unsigned major, unsigned minor, NodeHandler* handler);

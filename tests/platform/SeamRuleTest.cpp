@@ -44,7 +44,8 @@ std::string codeOnly(const std::string& text) {
       blank(i, end);
       i = end;
     } else if (c == 'R' && i + 1 < n && text[i + 1] == '"' &&
-               (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
+               (i == 0 ||
+                !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_'))) {
       size_t open = text.find('(', i + 2);
       if (open == std::string::npos) break;
       std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
@@ -72,13 +73,12 @@ std::string codeOnly(const std::string& text) {
 // System calls and library calls that reach the kernel, flagged when called
 // bare or globally qualified.
 const char* const kKernelCalls[] = {
-    "ioctl",     "opendir",   "fdopendir", "readdir",       "scandir",   "closedir",
-    "usleep",    "nanosleep", "sleep",     "select",        "pselect",   "poll",
-    "gettimeofday", "clock_gettime", "getpid", "uname",     "mknod",     "flock",
-    "isatty",    "tcgetattr", "tcsetattr", "readlink",      "realpath",  "lstat",
-    "fstat",     "pread",     "pwrite",    "lseek",         "fsync",     "ftruncate",
-    "fcntl",     "openat",    "fopen",     "freopen",       "localtime", "localtime_r",
-    "creat",     "getcwd"};
+    "ioctl",       "opendir",   "fdopendir", "readdir", "scandir", "closedir",     "usleep",
+    "nanosleep",   "sleep",     "select",    "pselect", "poll",    "gettimeofday", "clock_gettime",
+    "getpid",      "uname",     "mknod",     "flock",   "isatty",  "tcgetattr",    "tcsetattr",
+    "readlink",    "realpath",  "lstat",     "fstat",   "pread",   "pwrite",       "lseek",
+    "fsync",       "ftruncate", "fcntl",     "openat",  "fopen",   "freopen",      "localtime",
+    "localtime_r", "creat",     "getcwd"};
 
 // Names common as members: flagged when globally qualified, or when called
 // bare with arguments that only the system call takes.
@@ -115,10 +115,10 @@ bool isClockRead(const std::string& a) {
 bool never(const std::string&) { return false; }
 
 const CommonName kCommonNames[] = {
-    {"open", hasOpenFlag},      {"close", never},          {"read", never},
-    {"write", never},           {"stat", hasStatBuffer},   {"rename", hasPathText},
-    {"unlink", hasPathText},    {"rmdir", hasPathText},    {"mkdir", hasPathText},
-    {"access", hasAccessMode},  {"time", isClockRead}};
+    {"open", hasOpenFlag},     {"close", never},        {"read", never},
+    {"write", never},          {"stat", hasStatBuffer}, {"rename", hasPathText},
+    {"unlink", hasPathText},   {"rmdir", hasPathText},  {"mkdir", hasPathText},
+    {"access", hasAccessMode}, {"time", isClockRead}};
 
 bool identifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -172,13 +172,34 @@ bool among(const char* const (&list)[N], const std::string& name) {
   return false;
 }
 
-const char* const kFileSystemCalls[] = {
-    "exists", "is_directory", "is_regular_file", "is_symlink", "is_character_file",
-    "create_directory", "create_directories", "remove", "remove_all", "rename", "copy",
-    "copy_file", "directory_iterator", "recursive_directory_iterator", "file_size",
-    "last_write_time", "status", "symlink_status", "canonical", "weakly_canonical",
-    "read_symlink", "current_path", "temp_directory_path", "space", "permissions",
-    "resize_file", "create_symlink", "equivalent"};
+const char* const kFileSystemCalls[] = {"exists",
+                                        "is_directory",
+                                        "is_regular_file",
+                                        "is_symlink",
+                                        "is_character_file",
+                                        "create_directory",
+                                        "create_directories",
+                                        "remove",
+                                        "remove_all",
+                                        "rename",
+                                        "copy",
+                                        "copy_file",
+                                        "directory_iterator",
+                                        "recursive_directory_iterator",
+                                        "file_size",
+                                        "last_write_time",
+                                        "status",
+                                        "symlink_status",
+                                        "canonical",
+                                        "weakly_canonical",
+                                        "read_symlink",
+                                        "current_path",
+                                        "temp_directory_path",
+                                        "space",
+                                        "permissions",
+                                        "resize_file",
+                                        "create_symlink",
+                                        "equivalent"};
 const char* const kStdKernelCalls[] = {"time", "localtime", "fopen", "freopen"};
 
 std::vector<Finding> scanSource(const std::string& text) {
@@ -214,7 +235,8 @@ std::vector<Finding> scanSource(const std::string& text) {
       continue;
     }
     if (name == "now" && call && scope &&
-        (*scope == "system_clock" || *scope == "steady_clock" || *scope == "high_resolution_clock")) {
+        (*scope == "system_clock" || *scope == "steady_clock" ||
+         *scope == "high_resolution_clock")) {
       findings.push_back({lineOf(start), *scope + "::now"});
       continue;
     }
@@ -263,7 +285,8 @@ TEST(SeamRule, ScannerFindsDirectCalls) {
       {"int fd = open(\"/dev/kel0\", O_RDWR);", "1:open "},
       {"if (ioctl(fd, REQ, &arg) < 0) return;", "1:ioctl "},
       {"return ::ioctl(fd, r, a);", "1:::ioctl "},
-      {"DIR* d = opendir(\"/sys/class\");\nwhile (auto* e = readdir(d)) {}", "1:opendir 2:readdir "},
+      {"DIR* d = opendir(\"/sys/class\");\nwhile (auto* e = readdir(d)) {}",
+       "1:opendir 2:readdir "},
       {"struct stat st;\n::stat(p, &st);", "2:::stat "},
       {"FILE* f = fopen(\"/proc/devices\", \"r\");", "1:fopen "},
       {"std::ifstream in(\"/proc/scsi/scsi\");", "1:std::ifstream "},

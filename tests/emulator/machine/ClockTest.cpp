@@ -84,8 +84,9 @@ TEST(VirtualClock, LocalTimeFollowsTheMachineTimeZone) {
                {"XST-5:30", 15, 5 * 3600 + 1800}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zone);
-    TempMachine machine(std::string(R"({"clock": {"start": "2026-01-15T09:30:00Z", "timezone": ")") +
-                        c.zone + R"("}})");
+    TempMachine machine(
+        std::string(R"({"clock": {"start": "2026-01-15T09:30:00Z", "timezone": ")") + c.zone +
+        R"("}})");
     EmulatedOsGuard guard(machine.directory());
     platform::Os& os = platform::os();
     time_t now = os.time(nullptr);

@@ -32,8 +32,9 @@ TEST(MachineDescription, MalformedDescriptionsAreRefusedClearly) {
     const char* description;
     const char* message;  // after "<dir>/machine.json: "
   } cases[] = {
-      {"{\"pid\": 1,", "parse error at line 1, column 11: syntax error while parsing object key - "
-                       "unexpected end of input; expected string literal"},
+      {"{\"pid\": 1,",
+       "parse error at line 1, column 11: syntax error while parsing object key - "
+       "unexpected end of input; expected string literal"},
       {"[1, 2]", "the description must be a JSON object"},
       {R"({"pid": "4242"})", "\"pid\" must be a process id (1 to 4194304)"},
       {R"({"pid": 0})", "\"pid\" must be a process id (1 to 4194304)"},
@@ -67,15 +68,15 @@ TEST(MachineDescription, MalformedDescriptionsAreRefusedClearly) {
     SCOPED_TRACE(c.description);
     testsupport::TempDir dir("bad-machine");
     dir.write("machine.json", c.description);
-    EXPECT_EQ(loadError(dir.path().string()),
-              dir.path().string() + "/machine.json: " + c.message);
+    EXPECT_EQ(loadError(dir.path().string()), dir.path().string() + "/machine.json: " + c.message);
   }
 }
 
 TEST(MachineDescription, MissingMachineIsNamed) {
   testsupport::TempDir dir("gone");
   const std::string missing = dir.path().string() + "/nowhere";
-  EXPECT_EQ(loadError(missing), missing + ": no such machine directory (No such file or directory)");
+  EXPECT_EQ(loadError(missing),
+            missing + ": no such machine directory (No such file or directory)");
   dir.write("file", "");
   EXPECT_EQ(loadError(dir.path().string() + "/file"),
             dir.path().string() + "/file: not a machine directory");

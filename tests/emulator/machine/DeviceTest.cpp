@@ -110,7 +110,8 @@ TEST(EmulatedDevices, ChangeBySysfsWriteIsSavedAndShown) {
 }
 
 TEST(EmulatedDevices, ReadsAtOffsetsAndSeeks) {
-  TempMachine machine(R"({"files": {"/proc/cpuinfo": "processor\t: 0\nmodel name\t: Test CPU\n"}})");
+  TempMachine machine(
+      R"({"files": {"/proc/cpuinfo": "processor\t: 0\nmodel name\t: Test CPU\n"}})");
   EmulatedOsGuard guard(machine.directory());
   platform::Os& os = platform::os();
   int fd = os.open("/proc/cpuinfo", O_RDONLY);

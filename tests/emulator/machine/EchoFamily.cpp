@@ -91,7 +91,8 @@ class EchoFamily : public emulator::Family {
       std::snprintf(pci, sizeof pci, "0000:00:%02x.0", 0x10 + n);
       const std::string device = "/sys/devices/pci0000:00/" + std::string(pci);
       vfs.addFile(device + "/vendor", "0x1f2e\n");
-      vfs.addSymlink("/sys/class/echo/" + name + "/device", std::string("../../../devices/pci0000:00/") + pci);
+      vfs.addSymlink("/sys/class/echo/" + name + "/device",
+                     std::string("../../../devices/pci0000:00/") + pci);
       vfs.addGeneratedFile(
           "/sys/class/echo/" + name + "/value",
           [&m, i] {

@@ -26,8 +26,8 @@ std::string loadProblem(const std::string& directory) {
 
 TEST(MachineFiles, BundledMachineLoads) {
   testsupport::TempDir copy("default-machine");
-  copy.write("machine.json",
-             testsupport::readFile(std::string(PROJECT_SOURCE_ROOT) + "/machines/default/machine.json"));
+  copy.write("machine.json", testsupport::readFile(std::string(PROJECT_SOURCE_ROOT) +
+                                                   "/machines/default/machine.json"));
   EXPECT_EQ(loadProblem(copy.path().string()), "");
 }
 
@@ -38,9 +38,9 @@ TEST(MachineFiles, EveryGeneratedFamilyLoads) {
   for (std::string family; std::getline(families, family);) {
     SCOPED_TRACE(family);
     testsupport::TempDir dir("generated");
-    testsupport::RunResult made = testsupport::runProgram(
-        {kMakeMachine, "--family", family, "--controllers", "2", "--drives", "4", "--logical", "1",
-         dir.path().string()});
+    testsupport::RunResult made =
+        testsupport::runProgram({kMakeMachine, "--family", family, "--controllers", "2", "--drives",
+                                 "4", "--logical", "1", dir.path().string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     EXPECT_EQ(made.out, dir.path().string() + "/machine.json\n");
     nlohmann::json d = nlohmann::json::parse(dir.read("machine.json"));
@@ -60,7 +60,8 @@ TEST(MachineFiles, GeneratorRefusesBadRequests) {
   } cases[] = {
       {{}, "make-machine: --family and OUTDIR are required"},
       {{"--family", "dcmd"}, "make-machine: --family and OUTDIR are required"},
-      {{"--family", "nosuch", out}, "make-machine: unknown family 'nosuch' (known: fsa, bmic, dcmd, hba)"},
+      {{"--family", "nosuch", out},
+       "make-machine: unknown family 'nosuch' (known: fsa, bmic, dcmd, hba)"},
       {{"--family", "dcmd", "--controllers", "0", out + "/zero"},
        "make-machine: --controllers must be at least 1"},
       {{"--family", "dcmd", "--drives", "many", out},
@@ -80,13 +81,16 @@ TEST(MachineFiles, GeneratorRefusesBadRequests) {
   // A family without a generator says so; an existing machine is kept.
   testsupport::RunResult list = testsupport::runProgram({kMakeMachine, "--list"});
   for (const char* family : {"fsa", "bmic", "dcmd", "hba"}) {
-    const bool generated = ("\n" + list.out).find(std::string("\n") + family + "\n") != std::string::npos;
+    const bool generated =
+        ("\n" + list.out).find(std::string("\n") + family + "\n") != std::string::npos;
     testsupport::RunResult r =
         testsupport::runProgram({kMakeMachine, "--family", family, out + "/taken"});
     EXPECT_EQ(r.exitCode, 2) << family;
-    EXPECT_EQ(r.err, generated ? "make-machine: " + out + "/taken/machine.json exists (use --force to replace it)\n"
-                               : std::string("make-machine: family '") + family +
-                                     "' has no generator yet (its emulated firmware is not built)\n");
+    EXPECT_EQ(r.err, generated
+                         ? "make-machine: " + out +
+                               "/taken/machine.json exists (use --force to replace it)\n"
+                         : std::string("make-machine: family '") + family +
+                               "' has no generator yet (its emulated firmware is not built)\n");
   }
   EXPECT_EQ(dir.read("taken/machine.json"), "{}");
 }

@@ -18,7 +18,8 @@ inline const char* const kEchoMachine = R"({
 
 // The value the echo controller holds in the description on disk.
 inline unsigned storedValue(const testsupport::TempMachine& machine, size_t index = 0) {
-  return nlohmann::json::parse(machine.description())["controllers"].at(index)["value"]
+  return nlohmann::json::parse(machine.description())["controllers"]
+      .at(index)["value"]
       .get<unsigned>();
 }
 
