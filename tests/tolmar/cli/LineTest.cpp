@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tolmar/cli/CmdToolManager.h"
+#include "tolmar/cli/CtMain.h"
+#include "tolmar/cli/FrontEndState.h"
+
+namespace tolmar {
+namespace {
+
+TEST(NormalizeLineTest, SeparatesObjectPathsForTheScanner) {
+  struct Case {
+    const char* in;
+    bool helpMode;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"/c0/v1 show", false, "/ c 0/ v 1 show"},
+      {"/C0 SHOW", false, "/ C 0 SHOW"},
+      {"/call show", false, "/ call show"},
+      {"/c0/e252/s3 show", false, "/ c 0/ e 252/ s 3 show"},
+      {"/c0/v12 show help", true, "/ cx/ vx show help"},
+      {"/c0/e252/s3 show help", true, "/ cx/ ex/ sx show help"},
+      {"/c0 set file=/tmp/a", false, "/ c 0 set file=/tmp/a"},
+      {"/c0 show -f x", false, "/c0 show -f x"},
+      {"\\c1 show", false, "\\ c 1 show"},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    frontEndState() = FrontEndState();
+    frontEndState().helpSyntaxMode = c.helpMode;
+    EXPECT_EQ(CmdToolManager::getInstance().normalizeLine(c.in), c.out) << c.in;
+  }
+  frontEndState() = FrontEndState();
+}
+
+TEST(BuildLineTest, RewritesSwitchesAndJoinsArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+    bool helpMode;
+    bool nolog;
+  };
+  const std::vector<Case> cases = {
+      {{"tolmar"}, "pleh ? ", false, false},
+      {{"tolmar", "-H"}, "h ", false, false},
+      {{"tolmar", "-?"}, "h ", false, false},
+      {{"tolmar", "-HeLp"}, "h ", false, false},
+      {{"tolmar", "-V"}, "version ", false, false},
+      {{"tolmar", "v"}, "version ", false, false},
+      {{"tolmar", "/c0", "show", "help"}, "/c0 show help ", true, false},
+      {{"tolmar", "/c0", "show", "help", "legacy"}, "/c0 show help legacy ", false, false},
+      {{"tolmar", "help", "/c0"}, "help /c0 ", false, false},
+      {{"tolmar", "show", "NOLOG"}, "show NOLOG ", false, true},
+      {{"nolog"}, "pleh ? ", false, true},
+  };
+  for (const Case& c : cases) {
+    frontEndState() = FrontEndState();
+    std::vector<std::string> storage = c.args;
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    bool nolog = false;
+    EXPECT_EQ(CtMain::buildLine(static_cast<int>(argv.size()), argv.data(), &nolog), c.line)
+        << c.args.back();
+    EXPECT_EQ(frontEndState().helpSyntaxMode, c.helpMode) << c.args.back();
+    EXPECT_EQ(nolog, c.nolog) << c.args.back();
+  }
+  frontEndState() = FrontEndState();
+}
+
+// Secrets never reach the log, however the option is written.
+TEST(MaskSecretsTest, HidesKeysAndPassPhrases) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"/ c 0 set securitykey=Abc123 passphrase=pp", "/ c 0 set securitykey=****** passphrase=**"},
+      {"/ c 0 set SecurityKey=K oldSecurityKey=Old", "/ c 0 set SecurityKey=* oldSecurityKey=***"},
+      {"/ c 0 set securitykey =Key1", "/ c 0 set securitykey =****"},
+      {"/ c 0 set securitykey = Key1", "/ c 0 set securitykey = ****"},
+      {"/ c 0 set securitykey= Key1", "/ c 0 set securitykey= ****"},
+      {"-CreateSecurityKey -SecurityKey Key1 -a0", "-CreateSecurityKey -SecurityKey **** -a0"},
+      {"/ c 0 set securitykey keyid=abc", "/ c 0 set securitykey keyid=abc"},
+      {"/ c 0 show all", "/ c 0 show all"},
+      {"PASSPHRASE=Secret!", "PASSPHRASE=*******"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(maskSecrets(c.in), c.out) << c.in;
+}
+
+TEST(ExitStatusTest, FailuresNeverExitZero) {
+  struct Case {
+    int32_t result;
+    int status;
+  };
+  const Case cases[] = {{0, 0}, {-1, 255}, {1, 1}, {250, 250}, {256, 1}, {0x2010000, 1}, {-9, 247}};
+  for (const Case& c : cases) EXPECT_EQ(exitStatusOf(c.result), c.status) << c.result;
+}
+
+}  // namespace
+}  // namespace tolmar

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Golden.h"
+#include "tests/tolmar/cli/FrontEndFixture.h"
+#include "tolmar/cli/CpControllerMgmt.h"
+
+namespace tolmar::testing {
+namespace {
+
+using SelectionTest = FrontEndTest;
+
+FakeController raid(uint8_t oem = 0, int32_t probe = 0) {
+  FakeController f;
+  f.oem = oem;
+  f.probeStatus = probe;
+  return f;
+}
+
+FakeController hba(uint8_t type = 15) {
+  FakeController f;
+  f.type = type;
+  return f;
+}
+
+// Controllers are numbered in discovery order over the accepted ones, and
+// each is probed once however many numbers the line names.
+TEST_F(SelectionTest, NumbersAcceptedControllersInDiscoveryOrder) {
+  FakeControllerAccess& access = machine({raid(0), raid(0, 7), raid(3)});
+  registerProcessors();
+  static std::vector<int> seen;
+  seen.clear();
+  ScriptedProcessor::script() = [](ScriptedProcessor& p, CpController*, CmdObject*) {
+    seen.push_back(p.getCurrentCtrlNum());
+    return 0;
+  };
+  parseAs({controllerCommand({"0", "1"})});
+  int32_t status = 0;
+  runLine(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(access.machine()[0].probes, 1);
+  EXPECT_EQ(access.machine()[1].probes, 1);
+  EXPECT_EQ(access.machine()[2].probes, 1);
+  EXPECT_TRUE(frontEndState().altWording);
+  EXPECT_EQ(access.calls().back(), "releaseAll");
+}
+
+TEST_F(SelectionTest, AllControllersRunsEachWithItsOwnCopy) {
+  machine({raid(), raid(), hba()});
+  registerProcessors();
+  static std::vector<int> seen;
+  seen.clear();
+  ScriptedProcessor::script() = [](ScriptedProcessor& p, CpController*, CmdObject* c) {
+    seen.push_back(p.getCurrentCtrlNum() * 10 + c->getCtrlNum());
+    return 0;
+  };
+  parseAs({controllerCommand({"706"}, kShow, kCtrlInfo, true)});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 11, 22}));
+  nlohmann::json doc = nlohmann::json::parse(out);
+  ASSERT_EQ(doc["Controllers"].size(), 3u);
+  EXPECT_EQ(doc["Controllers"][2]["Command Status"]["Controller"], 2);
+}
+
+// A failure on one controller is not hidden by a success on the next.
+TEST_F(SelectionTest, TheFirstFailureIsTheRunsStatus) {
+  machine({raid(), raid()});
+  registerProcessors();
+  ScriptedProcessor::script() = [](ScriptedProcessor& p, CpController*, CmdObject*) {
+    return p.getCurrentCtrlNum() == 0 ? 5 : 0;
+  };
+  parseAs({controllerCommand({"706"})});
+  int32_t status = 0;
+  runLine(&status);
+  EXPECT_EQ(status, 5);
+}
+
+TEST_F(SelectionTest, ABusyControllerStopsTheRunAndStillCloses) {
+  FakeControllerAccess& access = machine({raid(0, 250), hba()});
+  registerProcessors();
+  parseAs({controllerCommand({"0"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, -1);
+  EXPECT_GOLDEN(out, "tolmar/cli/busy_controller.txt");
+  EXPECT_EQ(access.calls().back(), "releaseAll");
+}
+
+TEST_F(SelectionTest, BusyAtExecutionSkipsOnlyThatController) {
+  FakeController busy = raid();
+  busy.infoStatus = 250;
+  machine({busy, raid()});
+  registerProcessors();
+  static int runs;
+  runs = 0;
+  ScriptedProcessor::script() = [](ScriptedProcessor&, CpController*, CmdObject*) {
+    ++runs;
+    return 0;
+  };
+  parseAs({controllerCommand({"706"}, kShow, kCtrlInfo, true)});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(status, 250);
+  nlohmann::json doc = nlohmann::json::parse(out);
+  EXPECT_EQ(doc["Controllers"][0]["Command Status"]["Description"],
+            "At least one controller is busy, try after sometime");
+  EXPECT_EQ(doc["Controllers"][1]["Command Status"]["Status"], "Success");
+}
+
+TEST_F(SelectionTest, ATransportFailureIsNotReportedAsBusy) {
+  FakeController broken = raid();
+  broken.infoStatus = 3;
+  machine({broken});
+  registerProcessors();
+  parseAs({controllerCommand({"0"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(out.find("busy"), std::string::npos);
+  EXPECT_NE(out.find("Failed sending command to Adapter 0"), std::string::npos);
+}
+
+TEST_F(SelectionTest, RaidOnlyRunsSkipHbaControllers) {
+  FakeControllerAccess& access = machine({hba(), raid()});
+  registerProcessors();
+  static std::vector<int> kinds;
+  kinds.clear();
+  ScriptedProcessor::script() = [](ScriptedProcessor&, CpController* c, CmdObject*) {
+    kinds.push_back(c->kindCode());
+    return 0;
+  };
+  parseAs({[](CmdObject& c) {
+    controllerCommand({"706"})(c);
+    c.addOption(930, "");
+  }});
+  int32_t status = 0;
+  runLine(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(kinds, (std::vector<int>{7}));
+  EXPECT_EQ(access.machine()[0].probes, 0);
+}
+
+TEST_F(SelectionTest, HbaLibrariesAreToldToExit) {
+  FakeControllerAccess& access = machine({hba(15), hba(16)});
+  access.hbaExitStatus = 7;
+  registerProcessors();
+  parseAs({controllerCommand({"706"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, 7);
+  EXPECT_NE(out.find("Failed to Exit From Dravlib IT Library.\n"), std::string::npos);
+  EXPECT_NE(out.find("Failed to Exit From Dravlib IR3 Library.\n"), std::string::npos);
+}
+
+TEST_F(SelectionTest, NoHbaLibraryMeansNoController) {
+  FakeControllerAccess& access = machine({hba()});
+  access.hbaLibrary = false;
+  registerProcessors();
+  parseAs({controllerCommand({"0"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(out.find("Controller 0 not found"), std::string::npos);
+}
+
+TEST_F(SelectionTest, AnOutdatedApplicationStopsBeforeTheProcessor) {
+  FakeController old = raid();
+  old.appUpdate = true;
+  machine({old});
+  registerProcessors();
+  static int runs;
+  runs = 0;
+  ScriptedProcessor::script() = [](ScriptedProcessor&, CpController*, CmdObject*) {
+    ++runs;
+    return 0;
+  };
+  parseAs({controllerCommand({"0"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(out.find("Adapter #0: Please Update Application.\nFirmware Forward Compatibility "
+                     "Version:5\nApplication Forward Compatibility Version:6\n"),
+            std::string::npos);
+}
+
+TEST_F(SelectionTest, AVerbWithoutRootProcessorIsUnsupported) {
+  machine({raid()});
+  parseAs({controllerCommand({"0"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, -1);
+  EXPECT_GOLDEN(out, "tolmar/cli/unsupported_verb.txt");
+}
+
+TEST_F(SelectionTest, ACommandIdWithoutProcessorIsAFailure) {
+  machine({raid()});
+  registerProcessors(99);
+  parseAs({controllerCommand({"0"}, kShow, kCtrlInfo, true)});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, 255);
+  nlohmann::json doc = nlohmann::json::parse(out);
+  EXPECT_EQ(doc["Controllers"][0]["Command Status"]["Description"], "Un-supported command");
+  EXPECT_EQ(doc["Controllers"][0]["Command Status"]["Status"], "Failure");
+}
+
+}  // namespace
+}  // namespace tolmar::testing

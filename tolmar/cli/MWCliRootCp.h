@@ -1,0 +1,82 @@
+// The root processor of the object-path verbs and the base of every
+// sub-processor: finds the sub-processor by command id, runs it, and prints
+// one result document per command and controller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tolmar/cli/CommandProcessor.h"
+#include "tolmar/infra/Json.h"
+
+namespace tolmar {
+
+class Controller;
+class CpController;
+class CmdObject;
+
+// Objects every processor of the process writes its result into.
+struct SharedResponse {
+  json::Array detailedStatus;
+  json::Array responseArray;
+  json::Object responseData;
+  std::string statusMessage;
+  std::string operationTitle;
+};
+SharedResponse& sharedResponse();
+
+// Per-command output state, reset by MWCliRootCp::process.
+struct CommandOutputState {
+  uint8_t currentCtrlNum = 0;
+  bool noController = false;
+  Controller* currentController = nullptr;
+  CpController* currentCpController = nullptr;
+  bool outputPrinted = false;
+  int32_t cmdStatus = 0;
+  bool showDetailedStatus = false;
+};
+CommandOutputState& commandOutputState();
+
+class MWCliRootCp : public CommandProcessor {
+ public:
+  explicit MWCliRootCp(uint16_t kindCode = 0);
+
+  static std::unique_ptr<CommandProcessor> create(uint16_t kindCode);
+  static std::vector<uint16_t> getCpidList();
+
+  int32_t process(CpController* controller, CmdObject* command) override;
+
+  // Prints the document of this command once; returns status.
+  int32_t handleOuput(int32_t status, const std::string& description);
+  void setStatus(int32_t code, const std::string& message);
+  uint8_t getCurrentCtrlNum() const { return commandOutputState().currentCtrlNum; }
+  void buildCmdResponse(const json::Object& status, const json::Object& data);
+  void finishOutput();
+  static void closeOutputFile(const json::Object& document);
+  void crtDtldStatusForPdOp(const std::string& drive, const std::string& errorMessage,
+                            int32_t errorCode);
+  void crtDtldStatusForLdOp(uint8_t number, const std::string& operation, int32_t errorCode,
+                            const std::string& errorMessage, json::Object& row, bool vd, bool epd);
+  // The firmware's text for a status; "-" outside 1 to 254; *out unchanged
+  // when no table entry has the code.
+  static void getFWErrorMsg(int32_t code, std::string* out);
+  static std::string getfwerrordescription(int32_t code);
+  static std::string getLegend();
+  virtual int32_t printError(uint8_t code, uint8_t ctrlNum, const char* message);
+  int32_t BuildJsonResponse(int32_t code, const std::string& message, json::Object& status,
+                            json::Object& document);
+  int32_t BuildnPrntJsonResponse(int32_t code, const std::string& message, json::Object& status,
+                                 json::Object& document);
+
+ protected:
+  SharedResponse& shared() { return sharedResponse(); }
+  uint16_t kindCode_;
+};
+
+// The operating-system text of every reply header; "Unknown" when the
+// system cannot tell.
+std::string operatingSystemText();
+
+}  // namespace tolmar

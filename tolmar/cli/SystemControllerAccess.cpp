@@ -1,0 +1,174 @@
+// The front end's access to the system's controllers: discovery and the
+// transports of the controller layer.
+#include <cstring>
+#include <vector>
+
+#include "tolmar/cli/ControllerAccess.h"
+#include "tolmar/cli/FrontEndState.h"
+#include "tolmar/controllers/Controller.h"
+#include "tolmar/controllers/ControllerId.h"
+#include "tolmar/controllers/ControllerMgmt.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
+#include "tolmar/controllers/DpParams.h"
+#include "tolmar/controllers/DravlibItDp.h"
+
+namespace tolmar {
+
+namespace {
+
+constexpr uint32_t kOemProbeOpcode = 0x010E8481;
+constexpr uint32_t kCtrlGetInfoOpcode = 0x01010000;
+constexpr uint32_t kCtrlInfoSize = 2488;
+// The system vendor's PCI id in the HBA library's controller information.
+constexpr uint16_t kSystemVendorPciId = 0x1D49;
+
+class SystemControllerAccess : public ControllerAccess {
+ public:
+  ~SystemControllerAccess() override { releaseAll(); }
+
+  std::vector<ControllerId*> discoverIds() override {
+    releaseAll();
+    hbaLibraryOff = frontEndState().qvOnlyRequested;
+    registerOnce();
+    ArrayList<ControllerId*>* found = ControllerMgmt::getInstance(255)->discoverCtrlIds();
+    std::vector<ControllerId*> ids;
+    if (found != nullptr) {
+      for (uint16_t i = 0; i < found->getCount(); ++i) ids.push_back(found->get(i));
+      delete found;
+    }
+    for (ControllerId* id : ids) ids_.emplace_back(id);
+    return ids;
+  }
+
+  Controller* createController(ControllerId* id) override {
+    Controller* controller = ControllerMgmt::getInstance(255)->createController(id);
+    if (controller != nullptr) controllers_.emplace_back(controller);
+    return controller;
+  }
+
+  void deleteController(Controller* controller) override {
+    for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+      if (it->get() == controller) {
+        controllers_.erase(it);
+        return;
+      }
+    }
+  }
+
+  uint8_t ctrlIdOffset() override { return getCtrlIdOffset(); }
+  uint8_t idType(const ControllerId* id) override { return id == nullptr ? 0 : id->getType(); }
+  uint8_t idCtrlNum(const ControllerId* id) override {
+    return id == nullptr ? 255 : id->getCtrlNum();
+  }
+  void setIdCtrlNum(ControllerId* id, uint8_t number) override {
+    if (id != nullptr) id->setCtrlNum(number);
+  }
+  ControllerId* idOf(const Controller* controller) override {
+    return controller == nullptr ? nullptr : controller->getControllerId();
+  }
+  uint16_t kindCode(const Controller* controller) override {
+    return controller == nullptr ? 0 : controller->getKindCode();
+  }
+  uint8_t ctrlIndex(const Controller* controller) override {
+    return controller == nullptr ? 0 : controller->getCtrlIndex();
+  }
+
+  int32_t probeOemCode(Controller* controller, uint8_t* oem) override {
+    uint8_t reply[24] = {};
+    DcmdKfxDpParams params(kOemProbeOpcode, 0, 0, 0, reply, 0);
+    int32_t status = controller->processCommand(&params);
+    *oem = reply[0];
+    return status;
+  }
+
+  bool hbaLibraryAvailable(uint8_t type) override {
+    return DravlibItDp::getInstance(type) != nullptr;
+  }
+
+  int32_t hbaOemCode(ControllerId* id, uint8_t* oem) override {
+    *oem = 0;
+    auto* hba = dynamic_cast<DvItCtrlId*>(id);
+    DravlibItDp* provider = hba == nullptr ? nullptr : DravlibItDp::getInstance(id->getType());
+    if (provider == nullptr) return -1;
+    std::vector<uint8_t> reply(kCtrlInfoSize, 0);
+    DravlibRequest request;
+    request.setCmdType(1);
+    request.setCmd(0);
+    request.setCtrlId(hba->getLibCtrlId());
+    request.setData(reply.data(), kCtrlInfoSize);
+    int32_t status = static_cast<int32_t>(provider->processLibCommand(&request));
+    uint16_t vendor = 0;
+    std::memcpy(&vendor, reply.data() + 4, sizeof vendor);
+    if (status == 0 && vendor == kSystemVendorPciId) *oem = 2;
+    return status;
+  }
+
+  int32_t hbaExit(uint8_t type) override {
+    DravlibItDp* provider = DravlibItDp::getInstance(type);
+    if (provider == nullptr || !provider->isInitialized()) return 0;
+    DravlibRequest request;
+    request.setCmdType(0);
+    request.setCmd(9);
+    return static_cast<int32_t>(provider->processLibCommand(&request));
+  }
+
+  int32_t getControllerInfo(Controller* controller) override {
+    std::vector<uint8_t> reply(kCtrlInfoSize, 0);
+    DcmdKfxDpParams params(kCtrlGetInfoOpcode, 0, 0, 0, reply.data(), kCtrlInfoSize);
+    return controller->processCommand(&params);
+  }
+
+  // The RAID manager model is not part of this build yet: a RAID controller
+  // run reports that its manager instance could not be had.
+  bool modelAvailable(Controller*) override { return false; }
+  int32_t modelInitialize(Controller*) override { return -1; }
+  int32_t modelGetOem(Controller*, int32_t*) override { return -1; }
+  CompatibilityCheck appNeedsUpdate(Controller*) override { return {-1, false, 0, 0}; }
+  CompatibilityCheck firmwareNeedsUpdate(Controller*) override { return {-1, false, 0, 0}; }
+  void releaseModels() override {}
+
+  void releaseAll() override {
+    controllers_.clear();
+    ids_.clear();
+  }
+
+  void freeVendorDeviceIds() override { freeCtVendorDeviceIdList(); }
+
+ private:
+  static void registerOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerControllerMgmts();
+  }
+
+  struct ControllerDeleter {
+    void operator()(Controller* c) const { Controller::release(c); }
+  };
+  std::vector<std::unique_ptr<ControllerId>> ids_;
+  std::vector<std::unique_ptr<Controller, ControllerDeleter>> controllers_;
+};
+
+std::unique_ptr<ControllerAccess>& current() {
+  static std::unique_ptr<ControllerAccess> access;
+  return access;
+}
+
+}  // namespace
+
+std::unique_ptr<ControllerAccess> makeSystemControllerAccess() {
+  return std::make_unique<SystemControllerAccess>();
+}
+
+ControllerAccess& controllerAccess() {
+  if (!current()) current() = makeSystemControllerAccess();
+  return *current();
+}
+
+std::unique_ptr<ControllerAccess> setControllerAccess(std::unique_ptr<ControllerAccess> next) {
+  std::unique_ptr<ControllerAccess> previous = std::move(current());
+  current() = std::move(next);
+  return previous;
+}
+
+}  // namespace tolmar
