@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "velkor/model/ModelIds.h"
+#include "velkor/model/SASConnector.h"
 
 Adapter::Adapter() { initProperties(); }
 
@@ -189,4 +190,30 @@ bool Adapter::operator==(const Adapter& other) const {
          std::strcmp(firmwareVersion_, other.firmwareVersion_) == 0 &&
          std::strcmp(deviceDriverVersion_, other.deviceDriverVersion_) == 0 &&
          physicalSlot_ == other.physicalSlot_;
+}
+
+namespace {
+const SASConnector* connectorNumbered(const std::vector<RaidObject*>& connectors, int64_t id) {
+  for (RaidObject* o : connectors) {
+    if (!o) continue;
+    auto* c = static_cast<const SASConnector*>(o);
+    if (c->connectorID == id) return c;
+  }
+  return nullptr;
+}
+}  // namespace
+
+int Adapter::getConnectorFuncMode(unsigned connector) const {
+  const SASConnector* c = connectorNumbered(sasConnectors_, connector);
+  return c ? c->functionalMode : CONN_MODE_UNKNOWN;
+}
+
+int Adapter::getConnectorPendingFuncMode(unsigned connector) const {
+  const SASConnector* c = connectorNumbered(sasConnectors_, connector);
+  return c ? c->pendingFunctionalMode : CONN_MODE_UNKNOWN;
+}
+
+bool Adapter::isConnectorInTransitMode(int connector) const {
+  const SASConnector* c = connectorNumbered(sasConnectors_, connector);
+  return c && c->bTransitMode;
 }

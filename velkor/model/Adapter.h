@@ -63,6 +63,10 @@ class Adapter : public RaidObject {
   virtual uint64_t getDeviceMemberCount() const { return 0; }
   virtual uint64_t getCacheMemory() const { return 0; }
   virtual uint64_t getInstalledMemory() const { return 0; }
+  // Modes of the connector numbered connector: 4 when there is none.
+  int getConnectorFuncMode(unsigned connector) const;
+  int getConnectorPendingFuncMode(unsigned connector) const;
+  bool isConnectorInTransitMode(int connector) const;
   const uint8_t* getOnBoardExpandersWWN(int index) const;
   void setOnBoardExpandersWWN(int index, const uint8_t* bytes);
   void setPrimaryBootVolume(const char* text) { primaryBootVolume_ = text ? text : ""; }

@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/Channel.h"
+#include "velkor/model/SASConnector.h"
+#include "velkor/model/SASPhy.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/SimpleXmlParser.h"
 #include "velkor/support/XmlAttributeList.h"
@@ -332,9 +336,29 @@ void Adapter::readOnBoardExpanders(const char* value) {
   }
 }
 
-void Adapter::buildChild(const char* /*element*/, SimpleXmlParser& /*parser*/) {
-  // The storage classes read their own elements; until they exist here the
-  // events of a child element are passed over.
+void Adapter::buildChild(const char* element, SimpleXmlParser& parser) {
+  std::unique_ptr<RaidObject> child;
+  if (std::strcmp(element, "Channel") == 0) {
+    const char* name = parser.getAttributeName();
+    if (!name || std::strcmp(name, "typeName") != 0) return;
+    const char* type = parser.getAttributeValue() ? parser.getAttributeValue() : "";
+    if (std::strstr(type, "SCSIChannel")) {
+      features_->initFromXML(attributes);
+      child = std::make_unique<SCSIChannel>(this, parser);
+    } else if (std::strstr(type, "SATAChannel")) {
+      child = std::make_unique<SATAChannel>(this, parser);
+    } else if (std::strstr(type, "SASChannel")) {
+      child = std::make_unique<SASChannel>(this, parser);
+    }
+  } else if (std::strcmp(element, "SASPhy") == 0) {
+    child = std::make_unique<SASPhy>(parser);
+  } else if (std::strcmp(element, "SASConnector") == 0) {
+    features_->initFromXML(attributes);
+    child = std::make_unique<SASConnector>(parser);
+  }
+  // Arrays and logical drives are read by their own classes; until those
+  // exist here their elements are passed over.
+  if (child) addChild(child.release());
 }
 
 void Adapter::relinkDedicatedSpares() {}

@@ -7,6 +7,7 @@
 
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/SimpleXmlParser.h"
 
 uint64_t globalRaidObjectCounter = 0;
 
@@ -223,7 +224,7 @@ void RaidObject::deleteChild(RaidObject* child) {
   delete child;
 }
 
-void RaidObject::writeCommonIds(Writer* w, bool fullForm) const {
+void RaidObject::writeCommonIds(Writer* w, bool fullForm, unsigned omit) const {
   const Addr& a = addr;
   if (addr.getKestlibType() != 0) w->writeInt("kestlibType", static_cast<int>(addr.getKestlibType()));
   if (a.getAdapterID() != kModelIdUnset) {
@@ -234,14 +235,31 @@ void RaidObject::writeCommonIds(Writer* w, bool fullForm) const {
   }
   if (a.getArrayID() != kModelIdUnset) w->writeULong("arrayID", a.getArrayID());
   if (a.getLogicalDriveID() != kModelIdUnset) w->writeULong("logicalDriveID", a.getLogicalDriveID());
-  if (a.getChannelID() != kModelIdUnset) w->writeULong("channelID", a.getChannelID());
-  if (a.getDeviceID() != kModelIdUnset) w->writeULong("deviceID", a.getDeviceID());
+  if (a.getChannelID() != kModelIdUnset && !(omit & kOmitChannelID))
+    w->writeULong("channelID", a.getChannelID());
+  if (a.getDeviceID() != kModelIdUnset && !(omit & kOmitDeviceID))
+    w->writeULong("deviceID", a.getDeviceID());
   if (a.getChunkID() != kModelChunkIdUnset) w->writeBlockT("chunkID", a.getChunkID());
   if (a.getItemID() != kModelIdUnset) w->writeULong("itemID", a.getItemID());
-  if (a.getSASPhyID() != kModelIdUnset) w->writeULong("phyID", a.getSASPhyID());
+  if (a.getSASPhyID() != kModelIdUnset && !(omit & kOmitPhyID))
+    w->writeULong("phyID", a.getSASPhyID());
 }
 
-void RaidObject::writeTo(Writer* w) const {
+void RaidObject::writeTo(Writer* w) const { writeToOmitting(w, 0); }
+
+void RaidObject::writeToXML(Writer* w) const { writeToXMLOmitting(w, 0); }
+
+void RaidObject::collectElement(SimpleXmlParser& parser, const char* element) {
+  do {
+    const char* name = parser.getElementName();
+    if (!name || std::strcmp(name, element) != 0) continue;
+    if (parser.isElementEnd()) break;
+    if (parser.getAttributeName())
+      attributes.Append(parser.getAttributeName(), parser.getAttributeValue());
+  } while (parser.parseNext());
+}
+
+void RaidObject::writeToOmitting(Writer* w, unsigned omit) const {
   w->writeUnformattedString("typeName", typeName());
   if (attachment_) {
     w->writeUnformattedString("attachmentType", attachment_->typeName());
@@ -249,10 +267,10 @@ void RaidObject::writeTo(Writer* w) const {
   } else {
     w->writeUnformattedString("attachmentType", "none");
   }
-  writeCommonIds(w, true);
+  writeCommonIds(w, true, omit);
 }
 
-void RaidObject::writeToXML(Writer* w) const {
+void RaidObject::writeToXMLOmitting(Writer* w, unsigned omit) const {
   w->writeUnformattedString("typeName", typeName());
-  writeCommonIds(w, false);
+  writeCommonIds(w, false, omit);
 }

@@ -15,6 +15,7 @@
 
 class Writer;
 class Reader;
+class SimpleXmlParser;
 
 // Number of live RaidObject instances.
 extern uint64_t globalRaidObjectCounter;
@@ -78,8 +79,18 @@ class RaidObject : public Serializable {
   const XmlAttributeList_C& getAttributes() const { return attributes; }
 
  protected:
-  // Writes the common attributes; asJson adds one to a "velkor" controller id.
-  void writeCommonIds(Writer* writer, bool fullForm) const;
+  // Address ids that a class writes under the same names itself; the common
+  // attributes then leave them out, so that no attribute appears twice.
+  enum OmittedId : unsigned { kOmitChannelID = 1, kOmitDeviceID = 2, kOmitPhyID = 4 };
+  // Writes the common ids; in the full form a "velkor" controller's id is
+  // written plus one to a JSON writer.
+  void writeCommonIds(Writer* writer, bool fullForm, unsigned omit = 0) const;
+  void writeToOmitting(Writer* writer, unsigned omit) const;
+  void writeToXMLOmitting(Writer* writer, unsigned omit) const;
+  // Appends the attributes of the element named element to the attribute
+  // list, from the parser's current event to that element's end; the
+  // events of other elements (its children among them) are passed over.
+  void collectElement(SimpleXmlParser& parser, const char* element);
   RaidObject* findLogicalDrive(uint64_t controllerID, uint64_t logicalDriveID);
 
   Addr2 addr;

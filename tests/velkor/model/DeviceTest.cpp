@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ModelTestSupport.h"
+#include "velkor/model/Adapter.h"
+#include "velkor/model/Channel.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/PhysicalDevice.h"
+#include "velkor/model/SASConnector.h"
+#include "velkor/model/SASPhy.h"
+#include "velkor/support/SimpleXmlParser.h"
+
+namespace {
+
+std::string attrs(const RaidObject& o, bool saved = false) {
+  char* text = nullptr;
+  XMLWriter w(&text);
+  if (saved) {
+    o.writeToXML(&w);
+  } else {
+    o.writeTo(&w);
+  }
+  return text ? text : "";
+}
+
+std::string valueOf(const std::string& attrs, const std::string& name) {
+  std::string key = " " + name + "=\"";
+  size_t p = attrs.find(key);
+  if (p == std::string::npos) return "<absent>";
+  p += key.size();
+  return attrs.substr(p, attrs.find('"', p) - p);
+}
+
+template <class T, class... Args>
+std::unique_ptr<T> parse(std::string& text, Args... args) {
+  SimpleXmlParser p(text.data(), text.size());
+  p.parseNext();
+  return std::make_unique<T>(args..., p);
+}
+
+}  // namespace
+
+TEST(PhysicalDevice, IdentityFieldsAreCutAndTheNameIsBuilt) {
+  PhysicalDevice d(nullptr, nullptr, 3, PHYSICAL_DEVICE_TAPE, std::string(40, 'v').c_str(),
+                   "model", nullptr, "fw", PHYSICAL_DEVICE_ONLINE, "fru");
+  EXPECT_EQ(std::string(d.getVendor()), std::string(32, 'v'));
+  EXPECT_STREQ(d.getSerialNumber(), "");
+  EXPECT_EQ(d.getInterfaceType(), CHANNEL_SCSI);
+  EXPECT_STREQ(d.getWWN(), "0000000000000000");
+  d.setWWN0(0x11223344);
+  d.setWWN1(0x55667788);
+  EXPECT_STREQ(d.getWWN(), "4433221188776655");
+  EXPECT_EQ(d.getAddr().getDeviceID(), 3u);
+  EXPECT_EQ(d.getSASPhy(d.getNumSASPhys()), nullptr);
+  EXPECT_EQ(d.setState(PHYSICAL_DEVICE_FAILED).GetReturnCode(), -1);
+  PhysicalDevice other(d);
+  other.setWWNString("FFFFFFFFFFFFFFFF");
+  EXPECT_TRUE(other == d);  // the name is not compared
+}
+
+TEST(PhysicalDevice, AssignmentKeepsTheTargetsSpeedsAndPorts) {
+  std::string a = "<PhysicalDevice deviceID=\"1\" maxSpeed=\"5\" sataPort=\"2\"/>";
+  std::string b = "<PhysicalDevice deviceID=\"2\" vendor=\"B\"/>";
+  auto readA = [&] {
+    auto d = std::make_unique<PhysicalDevice>();
+    SimpleXmlParser p(a.data(), a.size());
+    while (p.parseNext())
+      if (p.getAttributeName()) d->getAttributes().Append(p.getAttributeName(), p.getAttributeValue());
+    d->build();
+    return d;
+  };
+  auto source = readA();
+  EXPECT_EQ(source->getEnumeratedSetSpeed(), 5u);
+  EXPECT_EQ(source->getEnumeratedNegotiatedSpeed(), 0u);  // absent reads as 0
+  EXPECT_EQ(source->getSataPortMultiplierNumber(), 0x7FFFFFFF);
+  PhysicalDevice target;
+  target = *source;
+  EXPECT_EQ(target.getEnumeratedSetSpeed(), 0x7FFFFFFFu);
+  EXPECT_EQ(target.getSataPortNumber(), 0x7FFFFFFF);
+  PhysicalDevice copy(*source);
+  EXPECT_EQ(copy.getEnumeratedSetSpeed(), 5u);
+  EXPECT_EQ(copy.getSataPortNumber(), 2);
+  (void)b;
+}
+
+TEST(PhysicalDevice, SixtyFourBitNameHalvesAreWrittenInFull) {
+  PhysicalDevice d;
+  d.setWWN0(0x1122334455667788ULL);
+  std::string a = attrs(d);
+  EXPECT_EQ(valueOf(a, "wwn0"), "1234605616436508552");
+  EXPECT_EQ(valueOf(a, "wwn"), "8877665500000000");
+  EXPECT_EQ(valueOf(attrs(d, true), "wwn0"), "<absent>");
+}
+
+TEST(SASPhy, WritingAndReading) {
+  SASPhy phy(2, std::string(40, 'a').c_str(), 1, 2, 0x100000005ULL, "5000c500", 3, 4,
+             static_cast<EnumSASDeviceType>(1), static_cast<EnumSASNegotiatedLinkRate>(10),
+             static_cast<EnumSASNegotiatedLinkRate>(10), static_cast<EnumSASProgrammedLinkRate>(8),
+             static_cast<EnumSASProgrammedLinkRate>(11), static_cast<EnumSASHardwareLinkRate>(8),
+             static_cast<EnumSASHardwareLinkRate>(11), 7, true, 9, static_cast<EnumSASRoutingType>(0),
+             2, 1, 2, 3, 4);
+  EXPECT_EQ(std::string(phy.SASaddress), std::string(31, 'a'));
+  std::string a = attrs(phy);
+  EXPECT_EQ(valueOf(a, "attachedPhyID"), "5");
+  EXPECT_EQ(valueOf(a, "phyID"), "2");
+  EXPECT_EQ(valueOf(a, "invalidDwordCount"), "<absent>");
+  std::string text = "<SASPhy" + a + "/>";
+  auto back = parse<SASPhy>(text);
+  EXPECT_TRUE(back->virtualPhy);
+  EXPECT_EQ(back->attachedPhyID, 5u);
+  EXPECT_EQ(back->getAddr().getSASPhyID(), 2u);
+  EXPECT_EQ(back->invalidDwordCount, 0u);
+  SASPhy copy(phy);
+  EXPECT_TRUE(copy == phy);
+  copy.phyChangeCount = 8;
+  EXPECT_TRUE(copy != phy);  // a change is seen
+  EXPECT_EQ(phy.getPhySASDfeInfo(*reinterpret_cast<_DFE_RESP_STRUCT*>(&copy)).GetReturnCode(), -1);
+}
+
+TEST(SASLaneInfo, EachAttributeOnceAndFlagsNotReadBack) {
+  SASLaneInfo lane;
+  lane.getAddr2().setChannelID(0);
+  lane.channelID = 1;
+  lane.deviceID = 4;
+  lane.phyID = 6;
+  lane.bLaneHBACapable = true;
+  lane.laneFunctionalMode = 3;
+  std::string text = "<SASLaneInfo" + attrs(lane) + "/>";
+  EXPECT_EQ(modeltest::xmlProblem(text), "");
+  EXPECT_EQ(valueOf(text, "channelID"), "1");
+  auto back = parse<SASLaneInfo>(text);
+  EXPECT_EQ(back->channelID, 1);
+  EXPECT_EQ(back->phyID, 6);
+  EXPECT_FALSE(back->bLaneHBACapable);
+  EXPECT_EQ(back->laneFunctionalMode, 0u);
+}
+
+TEST(SASConnector, DefaultsModesAndReading) {
+  SASConnector c;
+  EXPECT_EQ(c.functionalMode, 4);
+  EXPECT_EQ(c.currentDiscoveryProtocol, 3);
+  EXPECT_EQ(c.connectorLocation, "Unknown");
+  const std::pair<int, std::array<bool, 4>> bitmaps[] = {
+      {0, {false, true, true, true}}, {4, {false, false, false, true}},
+      {1, {false, false, true, false}}, {2, {false, true, false, false}}};
+  for (const auto& [bitmap, expected] : bitmaps) {
+    c.supportedBitmap = static_cast<uint8_t>(bitmap);
+    for (int m = 0; m < 4; ++m)
+      EXPECT_EQ(c.getSupportedMode(static_cast<EnumConnFunctionalMode>(m)), expected[m])
+          << bitmap << " " << m;
+  }
+  std::string text =
+      "<SASConnector deviceID=\"2\" devID=\"5\" laneID=\"1\" phyID=\"7\" supportedBitmap=\"4\""
+      " connectorName=\"" + std::string(32, 'n') + "\"><SASLaneInfo laneID=\"0\"/></SASConnector>";
+  auto back = parse<SASConnector>(text);
+  EXPECT_EQ(back->deviceID, 5);
+  EXPECT_EQ(back->laneID, 1);
+  EXPECT_EQ(back->phyID, 7);
+  EXPECT_EQ(back->supportedBitmap, 0);
+  EXPECT_EQ(back->connectorLocation, "");
+  EXPECT_EQ(std::string(back->connectorName), std::string(31, 'n'));
+  EXPECT_EQ(back->getSASLaneInfo(0), nullptr);
+}
+
+TEST(SASConnector, ControllerLooksConnectorsUpByNumber) {
+  Adapter a;
+  auto* c1 = new SASConnector;
+  c1->connectorID = 1;
+  c1->functionalMode = CONN_MODE_HBA;
+  c1->bTransitMode = true;
+  a.addChild(c1);
+  c1->addChild(new SASLaneInfo);
+  EXPECT_EQ(a.getConnectorFuncMode(1), 1);
+  EXPECT_EQ(a.getConnectorFuncMode(2), 4);
+  EXPECT_EQ(a.getConnectorPendingFuncMode(1), 4);
+  EXPECT_TRUE(a.isConnectorInTransitMode(1));
+  EXPECT_FALSE(a.isConnectorInTransitMode(0));
+  EXPECT_NE(c1->getSASLaneInfo(0), nullptr);
+  EXPECT_EQ(c1->getSASLaneInfo(1), nullptr);
+  a.deleteAllChildren();
+}
+
+TEST(Channel, FilesDevicesAndStampsTheChannelNumber) {
+  SATAChannel ch(nullptr, 2, static_cast<EnumSpeed>(6), 8);
+  auto* drive = new HardDrive;
+  auto* tape = new PhysicalDevice(nullptr, &ch, 5, PHYSICAL_DEVICE_TAPE, "v", "m", "s", "f",
+                                  PHYSICAL_DEVICE_READY, "r");
+  ch.addChild(drive);
+  ch.addChild(tape);
+  drive->addChild(new modeltest::Node("Chunk"));
+  EXPECT_EQ(ch.getNumHardDrives(), 1u);
+  EXPECT_EQ(ch.getNumOtherDevices(), 1u);
+  EXPECT_EQ(ch.getNumDevices(), 2u);
+  EXPECT_EQ(ch.getHardDrive(1), nullptr);
+  EXPECT_EQ(drive->getAddr().getChannelID(), 2u);
+  EXPECT_EQ(drive->getChunk(0)->getAddr().getChannelID(), 2u);
+  EXPECT_EQ(tape->getInterfaceType(), CHANNEL_SATA);
+  std::string text = "<Channel" + attrs(ch) + "></Channel>";
+  EXPECT_EQ(valueOf(text, "channelSpeed"), valueOf(text, "transferSpeed"));
+  SATAChannel back(nullptr, *[&] {
+    static std::string keep;
+    keep = text;
+    static SimpleXmlParser p;
+    p.attach(keep.data(), keep.size());
+    p.parseNext();
+    return &p;
+  }());
+  EXPECT_EQ(back.getPortCount(), 8u);
+  EXPECT_EQ(back.getChannelType(), CHANNEL_SATA);
+  EXPECT_EQ(back.getAddr().getChannelID(), 2u);
+  ch.deleteAllChildren();
+}
+
+TEST(HardDrive, AssignedListsAndSanitizeMethods) {
+  HardDrive d(nullptr, nullptr, 4, 1000, PHYSICAL_DEVICE_HOT_SPARE, "V", "M", "S", "F", false,
+              static_cast<EnumHardDriveCacheMode>(1), true, true, false, "R", true);
+  d.setSpareList({3, 7});
+  d.sanitizeCryptoScramble_ = true;
+  std::string full = attrs(d);
+  EXPECT_EQ(valueOf(full, "assignedTo"), "3,7");
+  // An empty text reads "Not Applicable" in the full XML form.
+  EXPECT_EQ(valueOf(full, "sanitizeMethods"), "Not Applicable");
+  EXPECT_EQ(valueOf(full, "connectorPhyInformation"), "255;255;255;255");
+  EXPECT_EQ(valueOf(full, "enclosureID"), "2147483647");
+  EXPECT_EQ(valueOf(full, "connectorIDVec"), "<absent>");
+  d.sanitizeEraseSupported_ = true;
+  EXPECT_EQ(valueOf(attrs(d), "sanitizeMethods"), "4, ");
+  EXPECT_EQ(valueOf(attrs(d, true), "assignedTo"), "3,7");
+  char* json = nullptr;
+  JSONWriter w(&json);
+  d.writeTo(&w);
+  EXPECT_NE(std::string(json).find("\"assignedTo\":[\"3\",\"7\"],"), std::string::npos);
+  EXPECT_EQ(d.getConnectorPhyInformation(4), 0x7FFFFFFFu);
+  EXPECT_EQ(d.getConnectorPhyInformation(-1), 0x7FFFFFFFu);
+}
+
+TEST(HardDrive, ReadingRules) {
+  std::string text =
+      "<HardDrive deviceID=\"6\" size=\"18446744073709551615\" isCandidateSpare=\"True\""
+      " taskInProgress=\"true\" isEncryptedDrive=\"true\" isBlinking=\"false\""
+      " enclosureID=\"2147483647\" assignedTo=\"1,3\">"
+      "<SASPhy phyID=\"0\"/><Unknown x=\"1\"/></HardDrive>";
+  auto d = parse<HardDrive>(text, static_cast<Adapter*>(nullptr), static_cast<Channel*>(nullptr));
+  EXPECT_EQ(d->getAddr().getDeviceID(), 6u);
+  EXPECT_EQ(d->getSize(), 18446744073709551615ULL);
+  EXPECT_FALSE(d->getCandidateSpare());
+  EXPECT_TRUE(d->getTaskInProgress());
+  EXPECT_TRUE(d->getIsEncryptedDrive());
+  EXPECT_FALSE(d->isBlinkingEnabled());
+  EXPECT_EQ(d->getEnclosureID(), 2147483647u);
+  EXPECT_EQ(d->getNumSASPhys(), 1u);
+  EXPECT_EQ(d->getAssignedToIds(), (std::vector<int64_t>{1, 3}));
+  EXPECT_STREQ(d->getConnectorName(), "Not Applicable");
+  d->deleteAllChildren();
+}

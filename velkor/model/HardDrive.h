@@ -1,0 +1,216 @@
+// One disk drive behind a controller channel: its capacity, hot-spare role,
+// chunks, the logical drives and arrays it serves, and the properties the
+// controller reports about it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "velkor/model/AdapterEnums.h"
+#include "velkor/model/PhysicalDevice.h"
+#include "velkor/tavor/common/SharedPtr.h"
+#include "velkor/tavor/core/Device.h"
+
+enum EnumSpareType : int32_t {
+  SPARE_NONE = 0,
+  SPARE_GLOBAL = 1,
+  SPARE_DEDICATED = 2,
+  SPARE_AUTO_REPLACE = 4,
+};
+enum EnumErasePattern : int32_t {};
+enum EnumSEDSecurityAndOwnershipStatus : int32_t {};
+enum EnumBootVolumeType : int32_t {};
+enum EnumPDConfigurationType : int32_t {};
+
+// The twenty drive statistics, in order.
+#define HARD_DRIVE_STATISTICS(X)                                                                 \
+  X(abortedCommands, AbortedCommands) X(badTargetErrors, BadTargetErrors)                        \
+  X(eccRecoveredReadErrors, EccRecoveredReadErrors) X(failedReadRecovers, FailedReadRecovers)    \
+  X(failedWriteRecovers, FailedWriteRecovers) X(formatErrors, FormatErrors)                      \
+  X(hardwareErrors, HardwareErrors) X(hardReadErrors, HardReadErrors)                            \
+  X(hardWriteErrors, HardWriteErrors) X(hotPlugCount, HotPlugCount)                              \
+  X(mediaFailures, MediaFailures) X(notReadyErrors, NotReadyErrors)                              \
+  X(timeOutErrors, TimeOutErrors) X(predictiveFailures, PredictiveFailures)                      \
+  X(retryRecoveredReadErrors, RetryRecoveredReadErrors)                                          \
+  X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors) X(scsiBusFaults, ScsiBusFaults)        \
+  X(sectorsRead, SectorsRead) X(sectorsWritten, SectorsWritten) X(serviceHours, ServiceHours)
+
+class HardDrive : public PhysicalDevice {
+ public:
+  HardDrive();
+  HardDrive(Adapter* adapter, Channel* channel, unsigned long deviceID, unsigned long long size,
+            EnumPhysicalDeviceState state, const char* vendor, const char* model,
+            const char* serialNumber, const char* firmwareLevel, bool pfaError,
+            EnumHardDriveCacheMode writeCacheEnable, bool writeCacheEnableSupported,
+            bool selfTestSupported, bool osPartition, const char* fruNumber, bool pfaSupported);
+  HardDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser);
+  HardDrive(const HardDrive&) = delete;
+  HardDrive& operator=(const HardDrive&) = delete;
+  ~HardDrive() override = default;
+
+  bool isInstanceOf(const char* className) const override;
+  const char* typeName() const override { return "HardDrive"; }
+  const char* serializedName() const override { return "HardDrive"; }
+  void writeTo(Writer* writer) const override;
+  void writeToXML(Writer* writer) const override;
+  void descendantAdded(RaidObject* descendant) override;
+  void writeToReadableFormat(Writer* writer) const;
+  // The drive's device in the device-management library; the back end's
+  // drive of the second line holds one, the model has none.
+  virtual Common::shared_ptr<Core::Device> getLibraryDevice() const { return {}; }
+
+  size_t getNumChunks() const { return chunks_.size(); }
+  RaidObject* getChunk(size_t i) const { return i < chunks_.size() ? chunks_[i] : nullptr; }
+  std::vector<RaidObject*> getChunkVector() const { return chunks_; }
+  uint64_t getSize() const { return size_; }
+  bool getPfaError() const { return pfaError_; }
+  void setPFAError(bool v) { pfaError_ = v; }
+  EnumHardDriveCacheMode getWriteCacheEnable() const { return writeCacheEnable_; }
+  EnumSpareType getSpareType() const { return spareType_; }
+  void setSpareTypeProperty(EnumSpareType t) { spareType_ = t; }
+  bool isJBOD() const { return jbod_; }
+  uint64_t getBlockSize() const { return blockSize_; }
+  uint64_t getEnclosureID() const { return enclosureID_; }
+  void setEnclosureID(uint64_t v) { enclosureID_ = v; }
+  uint64_t getSlotID() const { return slotID_; }
+  void setSlotID(uint64_t v) { slotID_ = v; }
+  uint64_t getConnectorID() const { return connectorID_; }
+  void setConnectorID(uint64_t v) { connectorID_ = v; }
+  bool getCandidateSpare() const { return candidateSpare_; }
+  bool getTaskInProgress() const { return taskInProgress_; }
+  bool isBlinkingEnabled() const { return blinking_; }
+  bool getIsEncryptedDrive() const { return isEncryptedDrive_; }
+  const char* getCurrentTemperature() const { return currentTemperature_.c_str(); }
+  void setCurrentTemperature(const char* t) { currentTemperature_ = t ? t : ""; }
+  const char* getConnectorName() const { return connectorName_.c_str(); }
+  void setConnectorName(const char* t) { connectorName_ = t ? t : ""; }
+  const char* getHardDriveMountPoint() const { return mountPoint_.c_str(); }
+  uint32_t getConnectorPhyInformation(int index) const {
+    return index >= 0 && index < 4 ? connectorPhyInformation_[index] : 0x7FFFFFFF;
+  }
+  // Ids of the logical drives this drive is a dedicated spare for.
+  const std::vector<int32_t>& getSpareList() const { return spareList_; }
+  int32_t getSpareListSize() const { return static_cast<int32_t>(spareList_.size()); }
+  void setSpareList(std::vector<int32_t> ids) { spareList_ = std::move(ids); }
+  // The ids read from a saved configuration's "assignedTo".
+  const std::vector<int64_t>& getAssignedToIds() const { return assignedToIds_; }
+  std::vector<int32_t> getConnectorIDVec() const { return connectorIDs_; }
+  void setConnectorIDVec(int32_t id) { connectorIDs_.push_back(id); }
+#define HARD_DRIVE_STAT_GETTER(name, Name) \
+  uint32_t get##Name() const { return name##_; }
+  HARD_DRIVE_STATISTICS(HARD_DRIVE_STAT_GETTER)
+#undef HARD_DRIVE_STAT_GETTER
+
+  // The back end fills the reported properties directly.
+  uint64_t size_ = 0;
+  uint64_t usableBlocks_ = 0;
+  uint64_t reservedBlocks_ = 0;
+  bool pfaError_ = false;
+  EnumHardDriveCacheMode writeCacheEnable_ = static_cast<EnumHardDriveCacheMode>(4);
+  bool writeCacheEnableSupported_ = false;
+  bool selfTestSupported_ = false;
+  bool osPartition_ = false;
+  bool pfaSupported_ = false;
+  bool pfaEnabled_ = false;
+  bool taskInProgress_ = false;
+  EnumSpareType spareType_ = SPARE_NONE;
+  bool candidateSpare_ = false;
+  bool jbod_ = false;
+  bool rawDevice_ = false;
+  uint64_t blockSize_ = 0;
+  uint64_t physicalBlockSize_ = 0;
+  uint64_t enclosureID_ = 0x7FFFFFFF;
+  uint64_t slotID_ = 0x7FFFFFFF;
+  uint32_t temperatureIsSupported_ = 0;
+  uint64_t connectorID_ = 0x7FFFFFFF;
+  int32_t recentTemperature_ = 0;
+  bool risConfig_ = false;
+  bool blinking_ = false;
+  uint64_t enclosureChainPosition_ = 0x7FFFFFFF;
+  bool isEncryptedDrive_ = false;
+  bool isVolatileKeysEnabled_ = false;
+  bool isDriveExposedToOS_ = false;
+  uint64_t pmState_ = 0;
+  uint64_t pmSupportedStates_ = 0;
+  bool nonSpinning_ = false;
+  bool sedDrive_ = false;
+  bool quickstowCapable_ = false;
+  bool quickstowAssigned_ = false;
+  bool sataNCQEnabled_ = false;
+  bool ataSecuritySupport_ = false;
+  bool osPartitionPresent_ = false;
+  bool multiLUN_ = false;
+  uint32_t numberOfLuns_ = 0;
+  bool sanitizeEraseSupported_ = false;
+  bool sanitizeWhiteListed_ = false;
+  bool sanitizeUnrestricted_ = false;
+  bool sanitizeCryptoScramble_ = false;
+  bool sanitizeBlockErase_ = false;
+  bool sanitizeOverwrite_ = false;
+  bool ncqSupported_ = false;
+  bool sanitizeLockFreezeSupported_ = false;
+  bool sanitizeLockAntiFreezeSupported_ = false;
+  bool sanitizeLockFreezeError_ = false;
+  bool sanitizeLockAntiFreezeError_ = false;
+  EnumSanitizeLockSetting sanitizeLockSetting_ = static_cast<EnumSanitizeLockSetting>(255);
+  bool firmwareUpdateRequired_ = false;
+  EnumErasePattern erasePattern_{};
+  std::string unsupportedReason_;
+  EnumSEDSecurityAndOwnershipStatus sedStatus_ = static_cast<EnumSEDSecurityAndOwnershipStatus>(255);
+  uint64_t maxUsableBlocks_ = 0;
+  uint64_t numOfUsableBlocks_ = 0;
+  uint64_t arrayID_ = 0x7FFFFFFF;
+  std::string rotationalSpeed_;
+  std::string currentTemperature_;
+  std::string maximumTemperature_;
+  std::string thresholdTemperature_;
+  std::string phyCount_;
+  std::string driveAuthenticationStatus_;
+  std::string usageRemaining_;
+  uint64_t powerOnHours_ = 0;
+  std::string estimatedLifeRemaining_;
+  bool ssdSmartTripWearout_ = false;
+  bool ssdHas56DayWarning_ = false;
+  std::string vantleArrayHDStatus_;
+  uint32_t hdConnectorFunctionalMode_ = 4;
+  bool driveInTransitToHBAMode_ = false;
+  std::string connectorName_ = "Not Applicable";
+  EnumBootVolumeType bootType_{};
+  bool bootTypePrimary_ = false;
+  bool bootTypeSecondary_ = false;
+  std::string accessName_;
+  std::string mountPoint_;
+  std::string uniqueID_ = "Not Applicable";
+  std::string lastFailureReason_;
+  bool onBootConnector_ = false;
+  std::string activePath_ = "Not Available";
+  std::string redundantPath_ = "Not Available";
+  bool onlyReservedPartition_ = false;
+  uint32_t senseKey4Count_ = 0, mediumErrorCount_ = 0, parityErrorCount_ = 0,
+           linkFailureCount_ = 0, abortedCmdCount_ = 0, smartWarningCount_ = 0;
+#define HARD_DRIVE_STAT_FIELD(name, Name) uint32_t name##_ = 0;
+  HARD_DRIVE_STATISTICS(HARD_DRIVE_STAT_FIELD)
+#undef HARD_DRIVE_STAT_FIELD
+  bool hasDeadMetaData_ = false;
+  uint8_t smartAttributeGivingWarning_ = 0;
+  bool hasDualDomainPath_ = false;
+  bool hasSSDWearOut_ = false;
+  uint32_t connectorPhyInformation_[4] = {255, 255, 255, 255};
+  uint64_t associatedActiveSpare_ = 0x7FFFFFFF;
+  EnumPDConfigurationType driveConfigType_{};
+
+ protected:
+  bool secondLine() const;
+  void build(SimpleXmlParser& parser);
+
+  std::vector<RaidObject*> chunks_;
+  std::vector<int32_t> spareList_;
+  std::vector<int64_t> assignedToIds_;
+  std::vector<int32_t> connectorIDs_;
+  // Ids of the arrays a second-line drive belongs to or protects.
+  std::vector<uint64_t> assignedArrayIds_;
+
+ public:
+  void setAssignedArrayIds(std::vector<uint64_t> ids) { assignedArrayIds_ = std::move(ids); }
+};
