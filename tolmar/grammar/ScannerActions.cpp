@@ -137,7 +137,14 @@ ScanResult scanWord(const char* lexeme) {
   } else if (m.token == tok::TOKEN_MIRROR) {
     s.mirrorKeywordSeen = 1;
   } else if (m.next == kRawValueNext) {
-    mode = ScanMode::kValue;
+    // The object-path commands write these keywords as keyword=value: the
+    // raw value starts after the separator, as for name= and file=.
+    // Raw-value mode at once would swallow the '=' into the value.
+    if (s.objectPathMode) {
+      s.valuePendingFlag = 1;
+    } else {
+      mode = ScanMode::kValue;
+    }
   }
   return returned(m.token, text, mode);
 }
