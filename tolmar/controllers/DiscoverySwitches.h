@@ -11,6 +11,9 @@ extern bool controllerBusySeen;
 extern bool recoveryFlags[4];
 // Set by the option that serves RAID controllers only: no HBA library.
 extern bool hbaLibraryOff;
+// Set once a controller with OEM id 3 was seen; never cleared in a run. It
+// selects the alternative wording of status texts and several rows.
+extern bool oem3Wording;
 
 bool anyRecoveryFlag();
 

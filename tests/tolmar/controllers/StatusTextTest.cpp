@@ -23,7 +23,7 @@ TEST(FwStatusTexts, TablesHoldEveryCodeOnceInOrder) {
         EXPECT_EQ(previous, 88);
         continue;
       }
-      if (previous != 255) EXPECT_GT(t[i].code, previous);
+      EXPECT_GT(t[i].code, previous);
       previous = t[i].code;
     }
     for (int32_t missing : {91, 92, 93, 94}) EXPECT_EQ(seen.count(missing), 0u);

@@ -1,0 +1,183 @@
+// Controller data over the emulated firmware: caches, show sections and
+// their exact rows, in the default wording and the OEM-3 wording.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "emulator/dcmd/FrameLog.h"
+#include "tests/support/Golden.h"
+#include "tests/support/TempMachine.h"
+#include "tolmar/controllers/ControllerMgmt.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
+#include "tolmar/infra/Json.h"
+#include "tolmar/model/AdapterDataKfx.h"
+
+namespace {
+
+using emulator::zorvath::frameLog;
+using testsupport::EmulatedOsGuard;
+using testsupport::TempMachine;
+using namespace tolmar;
+
+// A controller with image components, a pending image, a battery and the
+// records of the basic section.
+const char* kRichController = R"({
+  "clock": {"start": "2026-01-15T09:30:00Z"},
+  "zorvath": {"driverVersion": "07.727.03.00"},
+  "controllers": [{
+    "family": "zorvath", "host": 2, "pci": "0000:3b:00.0", "oem": %OEM%,
+    "info": {"vendorId": 7818, "deviceId": 20, "subVendorId": 7497, "subDeviceId": 8,
+             "productName": "Zorvath 9560-16i 8GB", "serialNumber": "SKC4012345",
+             "packageVersion": "52.26.0-5179", "controllerTime": 851167815,
+             "hostInterface": 6, "pcieRate": 3, "driveInterface": 65,
+             "imageComponentCount": 3, "pendingComponentCount": 2,
+             "memoryCorrectableErrors": 2, "eccBucketCount": 1, "statusBits": 34,
+             "raw": {"0xB8": "41 50 50 00", "0xC0": "35 2e 32 36 2e 30 2e 30 2d 30 30 37 33",
+                     "0x100": "42 49 4f 53", "0x108": "37 2e 32 36 2e 30 30 2e 30",
+                     "0x148": "58 59 5a 5a", "0x150": "31 2e 30",
+                     "0x2FC": "50 4d 43 55", "0x304": "31 2e 31",
+                     "0x344": "50 42 4c 50", "0x34C": "31 2e 32",
+                     "0x5E6": "04", "0x7E8": "01"}},
+    "records": {"0x010E0301": "45 2a 53 4b 42 34 30 31 32 33 34 35 00 00 00 00 00 00 21 2b 30 31 41 00 00 00 00 00 00 00 00 00",
+                "0x010E0201": "1f 00 00 00 00 00 c0 50 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+                "0x05010000": "00 01 00 00 00 00 1c 00 05 00 00 00",
+                "0x011C0100": "09",
+                "0x010F0500/0": "58 00 00 00 01 00 00 00 41 50 50 00 00 00 00 00 35 2e 32 36",
+                "0x010F0500/1": "08 00 00 00 00 00 00 00"}
+  }]
+})";
+
+std::string withOem(int oem) {
+  std::string s = kRichController;
+  s.replace(s.find("%OEM%"), 5, std::to_string(oem));
+  return s;
+}
+
+class AdapterSections : public ::testing::Test {
+ protected:
+  void load(const std::string& description) {
+    machine_ = std::make_unique<TempMachine>(description);
+    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
+    ControllerMgmt::getInstance(255);
+    ids_.reset(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
+    ASSERT_TRUE(ids_);
+    ctrl_.reset(LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
+    ASSERT_TRUE(ctrl_);
+    data_ = std::make_unique<AdapterDataKfx>(ctrl_.get(), nullptr);
+    emulator::zorvath::clearFrameLog();
+  }
+  void TearDown() override {
+    data_.reset();
+    ctrl_.reset();
+    if (ids_)
+      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
+  }
+  std::unique_ptr<TempMachine> machine_;
+  std::unique_ptr<EmulatedOsGuard> guard_;
+  std::unique_ptr<ArrayList<ControllerId*>> ids_;
+  std::unique_ptr<Controller> ctrl_;
+  std::unique_ptr<AdapterDataKfx> data_;
+};
+
+size_t countOpcode(uint32_t opcode) {
+  size_t n = 0;
+  for (const auto& f : frameLog()) n += f.opcode == opcode ? 1 : 0;
+  return n;
+}
+
+std::string rows(const json::Object& section) {
+  std::string out;
+  for (auto it = section.Begin(); it != section.End(); ++it) {
+    out += it->name + " = ";
+    if (const json::String* s = it->element.get<json::String>()) out += "\"" + s->Value() + "\"";
+    else if (const json::Number* n = it->element.get<json::Number>()) out += std::to_string(n->Value()) + (n->DisplayFormat() ? " (hex)" : "");
+    else if (const json::Array* a = it->element.get<json::Array>()) {
+      out += "[";
+      for (auto e = a->Begin(); e != a->End(); ++e) {
+        const json::Object* o = e->get<json::Object>();
+        out += "{";
+        for (auto m = o->Begin(); o && m != o->End(); ++m)
+          out += m->name + ":" + m->element.get<json::String>()->Value() + ";";
+        out += "}";
+      }
+      out += "]";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(AdapterSections, InformationIsReadOnceAndRetriedAfterAFailure) {
+  load(withOem(0));
+  EXPECT_EQ(data_->getCtlrInfo(), 0);
+  EXPECT_EQ(data_->getCtlrInfo(), 0);
+  json::Object a, b2;
+  data_->getShowBus(a);
+  data_->getShowStatus(b2);
+  EXPECT_EQ(countOpcode(0x01010000), 1u);
+  // getConfigAllowedOps reads every time.
+  data_->getConfigAllowedOps();
+  data_->getConfigAllowedOps();
+  EXPECT_EQ(countOpcode(0x04070000), 2u);
+}
+
+TEST_F(AdapterSections, FailedReadLeavesTheCacheEmptyAndTheSectionUntouched) {
+  load(withOem(0));
+  machine_->setDescription(R"({"controllers": [{"family": "zorvath", "host": 2,
+     "pci": "0000:3b:00.0", "statuses": {"0x01010000": 45}}]})");
+  json::Object s;
+  EXPECT_EQ(data_->getShowBasic(s), 45);
+  EXPECT_TRUE(s.Empty());
+  EXPECT_TRUE(data_->ctrlInfo().empty());
+  EXPECT_EQ(data_->getShowBus(s), 45);
+  EXPECT_EQ(countOpcode(0x01010000), 2u);
+}
+
+TEST_F(AdapterSections, DefaultWording) {
+  oem3Wording = false;
+  load(withOem(0));
+  json::Object basic, version, bus, pending, status;
+  EXPECT_EQ(data_->getShowBasic(basic), 0);
+  EXPECT_EQ(data_->getShowVersion(version), 0);
+  EXPECT_EQ(data_->getShowBus(bus), 0);
+  EXPECT_EQ(data_->getShowPendingImages(pending), 0);
+  EXPECT_EQ(data_->getShowStatus(status), 0);
+  std::string all = "[Basics]\n" + rows(basic) + "[Version]\n" + rows(version) + "[Bus]\n" + rows(bus) +
+                    "[Pending Images in Flash]\n" + rows(pending) + "[Status]\n" + rows(status);
+  EXPECT_GOLDEN(all, "tolmar/model/sections-default.txt");
+}
+
+TEST_F(AdapterSections, Oem3Wording) {
+  oem3Wording = true;
+  load(withOem(3));
+  json::Object basic, status;
+  EXPECT_EQ(data_->getShowBasic(basic), 0);
+  EXPECT_EQ(data_->getShowStatus(status), 0);
+  oem3Wording = false;
+  std::string all = "[Basics]\n" + rows(basic) + "[Status]\n" + rows(status);
+  EXPECT_GOLDEN(all, "tolmar/model/sections-oem3.txt");
+}
+
+TEST(ControllerTime, SecondsSince2000) {
+  struct Case {
+    uint32_t seconds;
+    const char* text;
+  };
+  const Case cases[] = {{0, "01/01/2000, 00:00:00"},
+                        {86399, "01/01/2000, 23:59:59"},
+                        {851167815, "12/21/2026, 11:30:15"}};
+  setenv("TZ", "UTC", 1);
+  tzset();
+  for (const Case& c : cases) EXPECT_EQ(formatControllerTime(c.seconds), c.text) << c.seconds;
+  EXPECT_EQ(formatPackedDate(0x2A45), "02/05/21");
+}
+
+TEST_F(AdapterSections, ImageListsSkipEmptyPendingList) {
+  load(withOem(0));
+  EXPECT_EQ(data_->getImageComponentList(), 0);
+  EXPECT_EQ(data_->pendingImageCount(), 0u);
+  EXPECT_TRUE(data_->pendingImages().empty());
+}
+
+}  // namespace

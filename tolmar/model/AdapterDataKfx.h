@@ -1,0 +1,94 @@
+// The controller's data over the firmware interface: cached firmware records
+// read once per run, and the controller show sections built from them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tolmar/model/Adapter.h"
+
+namespace tolmar {
+
+inline constexpr size_t kCtrlInfoSize = 2488;
+
+class AdapterDataKfx : public AdapterData {
+ public:
+  AdapterDataKfx(Controller* controller, RaidElementId* id);
+  ~AdapterDataKfx() override;
+
+  // AdapterData.
+  int32_t getOem(int32_t* out) override;
+  int32_t doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion, uint16_t* appVersion) override;
+  int32_t doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion, uint16_t* appVersion) override;
+  int32_t getControllerInfo(uint8_t* out) override;
+  int32_t isAllowHDDSSDMix(uint8_t* out) override;
+  int32_t isAllowMixInLd(uint8_t* out) override;
+  int32_t isAllowSSDMixInLd(uint8_t* out) override;
+  int32_t getMaxAllowedVd(uint8_t* out) override;
+  int32_t isNewFrnCfgAPISupported(uint8_t* out) override;
+  int32_t isEnhancedRaid1Esupported(uint8_t* out) override;
+  int32_t isSRL03Supported(uint8_t* out) override;
+  int32_t getShowBasic(json::Object& out) override;
+  int32_t getShowVersion(json::Object& out) override;
+  int32_t getShowBus(json::Object& out) override;
+  int32_t getShowPendingImages(json::Object& out) override;
+  int32_t getShowStatus(json::Object& out) override;
+
+  // Cache readers: 0 when the record is in its cache, else the command's status.
+  int32_t getCtlrInfo();
+  int32_t getMFCdata();
+  int32_t getBatteryInfo();
+  int32_t getBatteryCapacityInfo();
+  int32_t getBatteryDesignInfo();
+  int32_t getBBUProperties();
+  int32_t getBIOSData();
+  int32_t getConfigAllowedOps();
+  int32_t getImageComponentList();
+
+  // Cached records (empty until read).
+  const std::vector<uint8_t>& ctrlInfo() const { return ctrlInfo_; }
+  const std::vector<uint8_t>& activeImages() const { return activeImages_; }
+  const std::vector<uint8_t>& backupImages() const { return backupImages_; }
+  const std::vector<uint8_t>& pendingImages() const { return pendingImages_; }
+  uint32_t pendingImageCount() const { return pendingImageCount_; }
+  uint32_t configAllowedOps() const { return configAllowedOps_; }
+  bool isSoftwareRaid() const;
+
+  // The 64-byte BIOS extension block (PCI slot number at byte 0).
+  int32_t getBIOSExtData(uint8_t* out);
+  // Byte of the controller information record at an offset (0 when not read).
+  uint8_t infoByte(size_t offset) const;
+  bool infoBit(size_t offset, int bit) const { return (infoByte(offset) >> bit) & 1; }
+
+ private:
+  struct Record;
+  int32_t cachedRead(std::vector<uint8_t>& field, uint32_t opcode, size_t size, const char* name);
+  int32_t sendDcmd(uint32_t opcode, uint32_t mbox0, void* buffer, uint32_t length);
+  int32_t readImageList(uint8_t selector, std::vector<uint8_t>* list, uint32_t* count, bool sizeIsBytes);
+
+  std::vector<uint8_t> ctrlInfo_;
+  std::vector<uint8_t> mfcData_;
+  std::vector<uint8_t> batteryInfo_;
+  std::vector<uint8_t> batteryCapacityInfo_;
+  std::vector<uint8_t> batteryDesignInfo_;
+  std::vector<uint8_t> bbuProperties_;
+  std::vector<uint8_t> biosData_;
+  std::vector<uint8_t> activeImages_;
+  std::vector<uint8_t> backupImages_;
+  std::vector<uint8_t> pendingImages_;
+  uint32_t pendingImageCount_ = 0;
+  uint32_t configAllowedOps_ = 0;
+  int32_t oemCache_ = -1;
+};
+
+// A controller time (seconds since 2000-01-01 local time) as
+// "MM/DD/YYYY, hh:mm:ss".
+std::string formatControllerTime(uint32_t seconds);
+// The host's present local time in the same form.
+std::string formatHostTime();
+// A packed manufacturing date (day bits 0-4, month 5-8, year 9-15) as "MM/DD/YY".
+std::string formatPackedDate(uint16_t packed);
+
+}  // namespace tolmar
