@@ -175,6 +175,10 @@ const std::string& Machine::directory() const { return s_->file.directory(); }
 const nlohmann::json& Machine::description() const { return s_->description; }
 
 nlohmann::json& Machine::mutableDescription() {
+  // A change outside a transaction would be neither locked nor saved.
+  if (s_->depth == 0) {
+    throw std::logic_error("the description can change only inside a node's call or a file write");
+  }
   s_->dirty = true;
   return s_->description;
 }

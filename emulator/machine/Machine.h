@@ -45,8 +45,8 @@ class Machine {
   // The description as loaded (fresh inside a transaction).
   const nlohmann::json& description() const;
   // The description for changing; it is saved atomically when the current
-  // transaction ends. Only valid inside a transaction (a node handler or a
-  // file writer).
+  // transaction ends. Only inside a transaction (a node handler or a file
+  // writer); elsewhere it throws std::logic_error.
   nlohmann::json& mutableDescription();
 
   // Counts one firmware command answered (per family and per opcode).

@@ -1,5 +1,7 @@
 #include "emulator/machine/Vfs.h"
 
+#include "emulator/machine/Family.h"
+
 #include <sys/sysmacros.h>
 
 #include <algorithm>
@@ -49,6 +51,21 @@ std::string majorLines(std::vector<std::pair<unsigned, std::string>> list) {
   return out;
 }
 
+// /dev/null: reads end at once, writes vanish.
+class NullNode : public NodeHandler {
+ public:
+  int ioctl(Machine&, unsigned long, void*) override {
+    errno = ENOTTY;
+    return -1;
+  }
+  ssize_t read(Machine&, void*, size_t) override { return 0; }
+  ssize_t write(Machine&, const void*, size_t count) override {
+    return static_cast<ssize_t>(count);
+  }
+};
+
+NullNode nullNode;
+
 }  // namespace
 
 Vfs::Vfs() : root_(std::make_unique<Node>()) {
@@ -69,6 +86,7 @@ Vfs::Vfs() : root_(std::make_unique<Node>()) {
   addDirectory("/sys");
   addDirectory("/dev");
   addGeneratedFile("/proc/devices", [this] { return procDevices(); });
+  addCharDevice("/dev/null", 1, 3, &nullNode);
 }
 
 Vfs::~Vfs() = default;

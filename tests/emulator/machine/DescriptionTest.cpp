@@ -49,6 +49,8 @@ TEST(MachineDescription, MalformedDescriptionsAreRefusedClearly) {
       {R"({"controllers": [{"family": "nosuch"}]})",
        "\"controllers\"[0]: family \"nosuch\" is not emulated by this build"},
       {R"({"controllers": {"family": "echo"}})", "\"controllers\" must be a list"},
+      {R"({"controllers": [{"family": "echo", "value": "x"}]})",
+       "family \"echo\": \"value\" must be a number"},
       {R"({"faults": [{"node": "/dev/x", "errno": "EWHAT"}]})",
        "\"faults\"[0]: unknown errno \"EWHAT\""},
       {R"({"faults": [{"node": "/dev/x", "call": "read", "errno": "EIO"}]})",

@@ -96,6 +96,18 @@ TEST(EmulatedDevices, NodeIsACharacterDeviceAnsweredByItsFirmware) {
   EXPECT_EQ(counters.opcodeCount("echo", "load"), 1u);
 }
 
+TEST(EmulatedDevices, DevNullSwallowsWritesAndReadsNothing) {
+  TempMachine machine(R"({})");
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  int fd = os.open("/dev/null", O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(os.write(fd, "gone", 4), 4);
+  char buf[4];
+  EXPECT_EQ(os.read(fd, buf, sizeof buf), 0);
+  EXPECT_EQ(os.close(fd), 0);
+}
+
 TEST(EmulatedDevices, ChangeBySysfsWriteIsSavedAndShown) {
   TempMachine machine(kEchoMachine);
   EmulatedOsGuard guard(machine.directory());

@@ -110,6 +110,33 @@ TEST(MachinePersistence, RunSeesAChangeMadeMeanwhileByAnother) {
   second.close(b);
 }
 
+TEST(MachinePersistence, DescriptionBrokenMeanwhileFailsCallsUntilMended) {
+  TempMachine machine(kEchoMachine);
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  int fd = os.open("/dev/echo0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  machine.setDescription("{}");  // valid JSON for the helper; then broken by hand
+  testsupport::TempDir scratch;
+  std::filesystem::copy_file(scratch.write("broken.json", "{\"controllers\": ["),
+                             machine.path() / "machine.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::uint32_t value = 0;
+  errno = 0;
+  EXPECT_EQ(os.ioctl(fd, kLoad, &value), -1);
+  EXPECT_EQ(errno, EIO);
+  struct stat st {};
+  EXPECT_EQ(os.stat("/dev/echo0", &st), -1);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(nlohmann::json::parse(machine.description(), nullptr, false).is_discarded(), true)
+      << "the emulator never overwrites a description it cannot read";
+
+  machine.setDescription(R"({"controllers": [{"family": "echo", "value": 8}]})");
+  EXPECT_EQ(os.ioctl(fd, kLoad, &value), 0);
+  EXPECT_EQ(value, 8u);
+  os.close(fd);
+}
+
 TEST(MachinePersistence, ConcurrentRunsLoseNoUpdate) {
   TempMachine machine(R"({"controllers": [{"family": "echo", "value": 0}]})");
   testsupport::RunResult results[2];
