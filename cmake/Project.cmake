@@ -46,3 +46,21 @@ function(project_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "UPDATE_GOLDEN=$ENV{UPDATE_GOLDEN}")
 endfunction()
+
+# Links a program with the project's static libraries as one group, so that
+# the order of mutually dependent libraries does not matter. Libraries that
+# have no sources yet (INTERFACE) are linked plainly.
+function(project_link_program target)
+  set(_static)
+  set(_other)
+  foreach(lib ${ARGN})
+    get_target_property(_type ${lib} TYPE)
+    if(_type STREQUAL "STATIC_LIBRARY")
+      list(APPEND _static ${lib})
+    else()
+      list(APPEND _other ${lib})
+    endif()
+  endforeach()
+  string(REPLACE ";" "," _group "${_static}")
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_group}>" ${_other})
+endfunction()
