@@ -54,6 +54,15 @@ TEST(MachineFiles, GeneratorRefusesBadRequests) {
   testsupport::TempDir dir("generated");
   const std::string out = dir.path().string();
   dir.write("taken/machine.json", "{}");
+  testsupport::RunResult list = testsupport::runProgram({kMakeMachine, "--list"});
+  ASSERT_EQ(list.exitCode, 0);
+  std::vector<std::string> generated;
+  std::istringstream names(list.out);
+  for (std::string name; std::getline(names, name);) generated.push_back(name);
+  std::string withGenerator;
+  for (const auto& name : generated) withGenerator += (withGenerator.empty() ? "" : ", ") + name;
+  if (withGenerator.empty()) withGenerator = "none";
+
   struct Case {
     std::vector<std::string> args;
     std::string error;  // the last line of stderr
@@ -61,10 +70,11 @@ TEST(MachineFiles, GeneratorRefusesBadRequests) {
       {{}, "make-machine: --family and OUTDIR are required"},
       {{"--family", "dcmd"}, "make-machine: --family and OUTDIR are required"},
       {{"--family", "nosuch", out},
-       "make-machine: unknown family 'nosuch' (known: fsa, bmic, dcmd, hba)"},
-      {{"--family", "dcmd", "--controllers", "0", out + "/zero"},
+       "make-machine: family 'nosuch' has no generator yet (families with one: " + withGenerator +
+           ")"},
+      {{"--family", "nosuch", "--controllers", "0", out + "/zero"},
        "make-machine: --controllers must be at least 1"},
-      {{"--family", "dcmd", "--drives", "many", out},
+      {{"--family", "nosuch", "--drives", "many", out},
        "make-machine: error: argument --drives: not a whole number: 'many'"},
   };
   for (const Case& c : cases) {
@@ -78,19 +88,13 @@ TEST(MachineFiles, GeneratorRefusesBadRequests) {
     EXPECT_EQ(last, c.error);
   }
 
-  // A family without a generator says so; an existing machine is kept.
-  testsupport::RunResult list = testsupport::runProgram({kMakeMachine, "--list"});
-  for (const char* family : {"fsa", "bmic", "dcmd", "hba"}) {
-    const bool generated =
-        ("\n" + list.out).find(std::string("\n") + family + "\n") != std::string::npos;
+  // An existing machine is kept.
+  for (const auto& family : generated) {
     testsupport::RunResult r =
         testsupport::runProgram({kMakeMachine, "--family", family, out + "/taken"});
     EXPECT_EQ(r.exitCode, 2) << family;
-    EXPECT_EQ(r.err, generated
-                         ? "make-machine: " + out +
-                               "/taken/machine.json exists (use --force to replace it)\n"
-                         : std::string("make-machine: family '") + family +
-                               "' has no generator yet (its emulated firmware is not built)\n");
+    EXPECT_EQ(r.err,
+              "make-machine: " + out + "/taken/machine.json exists (use --force to replace it)\n");
   }
   EXPECT_EQ(dir.read("taken/machine.json"), "{}");
 }
