@@ -10,7 +10,10 @@
 
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
 #include "velkor/model/Writer.h"
@@ -350,15 +353,39 @@ void Adapter::buildChild(const char* element, SimpleXmlParser& parser) {
     } else if (std::strstr(type, "SASChannel")) {
       child = std::make_unique<SASChannel>(this, parser);
     }
+  } else if (std::strcmp(element, "LogicalDrive") == 0) {
+    child = std::make_unique<BasicLogicalDrive>(this, parser);
+  } else if (std::strcmp(element, "Array") == 0) {
+    auto array = std::make_unique<Array>(this, parser);
+    Array* raw = array.get();
+    addChild(array.release());
+    addArray(raw);
+    return;
   } else if (std::strcmp(element, "SASPhy") == 0) {
     child = std::make_unique<SASPhy>(parser);
   } else if (std::strcmp(element, "SASConnector") == 0) {
     features_->initFromXML(attributes);
     child = std::make_unique<SASConnector>(parser);
   }
-  // Arrays and logical drives are read by their own classes; until those
-  // exist here their elements are passed over.
   if (child) addChild(child.release());
 }
 
-void Adapter::relinkDedicatedSpares() {}
+void Adapter::relinkDedicatedSpares() {
+  std::vector<RaidObject*> drives;
+  getChildren(drives, "HardDrive", true, true);
+  std::vector<LogicalDrive*> logicals;
+  for (RaidObject* c : childList())
+    if (c->isInstanceOf("LogicalDrive")) logicals.push_back(static_cast<LogicalDrive*>(c));
+  for (RaidObject* o : drives) {
+    auto* drive = static_cast<HardDrive*>(o);
+    if (drive->getSpareType() != SPARE_DEDICATED) continue;
+    // The ids the saved drive names; the drive records each volume again.
+    std::vector<int32_t> ids = drive->getSpareList();
+    drive->setSpareList({});
+    drive->clearAssignedLogicals();
+    for (int32_t id : ids)
+      for (LogicalDrive* ld : logicals)
+        if (ld->getAddr().getLogicalDriveID() == static_cast<uint64_t>(id))
+          drive->addAssignedLogical(ld);
+  }
+}

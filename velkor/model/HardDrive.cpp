@@ -9,6 +9,8 @@
 
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/Chunk.h"
+#include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASPhy.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/SimpleXmlParser.h"
@@ -290,6 +292,9 @@ void HardDrive::build(SimpleXmlParser& parser) {
     } else if (std::strcmp(element, "SASPhy") == 0) {
       auto phy = std::make_unique<SASPhy>(parser);
       addChild(phy.release());
+    } else if (std::strcmp(element, "Chunk") == 0 && parser.isElementStart()) {
+      auto chunk = std::make_unique<Chunk>(this, nullptr, parser);
+      addChild(chunk.release());
     }
   } while (parser.parseNext());
 
@@ -375,4 +380,40 @@ void HardDrive::build(SimpleXmlParser& parser) {
       spareList_.assign(assignedToIds_.begin(), assignedToIds_.end());
     }
   }
+}
+
+void HardDrive::addAssignedLogical(LogicalDrive* ld) {
+  if (!ld) return;
+  for (LogicalDrive* a : assignedLogicals_)
+    if (a->getAddr2().IsEqual2(ld->getAddr2())) return;
+  assignedLogicals_.push_back(ld);
+  ld->appendAssignedSpare(this);
+  if (state_ != PHYSICAL_DEVICE_FAILED && state_ != PHYSICAL_DEVICE_REBUILDING &&
+      state_ != PHYSICAL_DEVICE_PARTITIONED)
+    state_ = PHYSICAL_DEVICE_HOT_SPARE;
+  spareType_ = SPARE_DEDICATED;
+  // The spare chunks start after the reserved area; a drive smaller than
+  // that gets empty ones rather than a size that wraps around.
+  const uint64_t start = 128;
+  const uint64_t count = size_ > start ? size_ - start : 0;
+  auto spareChunk = [&] {
+    return new Chunk(this, ld, start, count, static_cast<EnumChunkType>(3), 0,
+                     static_cast<EnumChunkState>(0), 0x7FFFFFFF, 0x7FFFFFFF);
+  };
+  // A configuration read back already carries the spare chunks: they are
+  // linked, not made twice.
+  auto hasSpareChunk = [&](const RaidObject* parent) {
+    for (const RaidObject* c : parent->childList()) {
+      if (!c->isInstanceOf("Chunk")) continue;
+      auto* chunk = static_cast<const Chunk*>(c);
+      if (chunk->getStartSector() == start && chunk->getChunkType() == 3 &&
+          chunk->getAddr().getChannelID() == getAddr().getChannelID() &&
+          chunk->getAddr().getDeviceID() == getAddr().getDeviceID())
+        return true;
+    }
+    return false;
+  };
+  if (!hasSpareChunk(this)) addChild(spareChunk());
+  if (!hasSpareChunk(ld)) ld->addChild(spareChunk());
+  spareList_.push_back(static_cast<int32_t>(ld->getAddr().getLogicalDriveID()));
 }

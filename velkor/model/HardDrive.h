@@ -12,6 +12,8 @@
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Device.h"
 
+class LogicalDrive;
+
 enum EnumSpareType : int32_t {
   SPARE_NONE = 0,
   SPARE_GLOBAL = 1,
@@ -60,6 +62,16 @@ class HardDrive : public PhysicalDevice {
   // drive of the second line holds one, the model has none.
   virtual Common::shared_ptr<Core::Device> getLibraryDevice() const { return {}; }
 
+  // Makes the drive a dedicated spare of the logical drive (once): the
+  // volume lists the drive, the drive turns hot spare and a spare chunk is
+  // placed below both.
+  void addAssignedLogical(LogicalDrive* logicalDrive);
+  size_t getNumAssignedLogicalDrives() const { return assignedLogicals_.size(); }
+  LogicalDrive* getAssignedLogicalDrive(size_t i) const {
+    return i < assignedLogicals_.size() ? assignedLogicals_[i] : nullptr;
+  }
+  // Empties the list of assigned logical drives (without freeing them).
+  void clearAssignedLogicals() { assignedLogicals_.clear(); }
   size_t getNumChunks() const { return chunks_.size(); }
   RaidObject* getChunk(size_t i) const { return i < chunks_.size() ? chunks_[i] : nullptr; }
   std::vector<RaidObject*> getChunkVector() const { return chunks_; }
@@ -205,6 +217,7 @@ class HardDrive : public PhysicalDevice {
   void build(SimpleXmlParser& parser);
 
   std::vector<RaidObject*> chunks_;
+  std::vector<LogicalDrive*> assignedLogicals_;
   std::vector<int32_t> spareList_;
   std::vector<int64_t> assignedToIds_;
   std::vector<int32_t> connectorIDs_;
