@@ -1,6 +1,7 @@
 #include "tolmar/cli/CtMain.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/infra/CtPrint.h"
 #include "tolmar/infra/DebugLog.h"
+#include "tolmar/infra/OutputFlags.h"
 #include "tolmar/infra/Writers.h"
 
 namespace tolmar {
@@ -158,6 +160,15 @@ int32_t CtMain::main(int argc, char** argv) {
   closeOutputFile();
   finishJsonDocument();
   std::fflush(stdout);
+  // Output that could not reach the output file is a failure of the run,
+  // also when no reply had the chance to say so.
+  OutputFlags& flags = outputFlags();
+  if (flags.driveFull || flags.fileCreateFailed) {
+    std::fputs(flags.driveFull ? "Destination does not have enough space\n"
+                               : "Could not generate log file\n",
+               stderr);
+    if (result == 0) result = -1;
+  }
   DebugLog::shutdown();
   return result;
 }

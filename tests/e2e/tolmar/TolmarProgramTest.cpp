@@ -151,6 +151,23 @@ TEST_F(TolmarProgramTest, SecretsNeverReachTheLog) {
   }
 }
 
+TEST_F(TolmarProgramTest, OutputFileNamedOnTheLine) {
+  testsupport::RunResult written = run({"/c0", "show", "logfile=out.txt"});
+  EXPECT_EQ(written.exitCode, 255);
+  EXPECT_EQ(written.out, "");
+  EXPECT_GOLDEN(testsupport::readFile(cwd_.path() / "out.txt"), "tolmar/c0_not_found.txt");
+  // A second run appends.
+  run({"/c0", "show", "logfile=out.txt"});
+  EXPECT_EQ(testsupport::readFile(cwd_.path() / "out.txt").size(),
+            2 * testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) /
+                                      "tests/e2e/golden/tolmar/c0_not_found.txt")
+                    .size());
+
+  testsupport::RunResult lost = run({"/c0", "show", "logfile=missing/out.txt"});
+  EXPECT_NE(lost.exitCode, 0);
+  EXPECT_EQ(lost.err, "Could not generate log file\n");
+}
+
 TEST_F(TolmarProgramTest, AMachineThatDoesNotLoadStopsTheProgram) {
   testsupport::RunOptions options;
   options.env["EMULATED_MACHINE"] = (cwd_.path() / "no-such-machine").string();
