@@ -1,15 +1,30 @@
 // The storage library: the one object through which commands reach the
-// controllers. This part holds its process-wide set-up and tear-down and its
-// debug-log settings; discovery, export and replay are added on top of it.
+// controllers. It owns the current controller tree (replaced by every
+// discovery), counts the controllers, switches the debug logs and keeps the
+// time-out observers that it notifies around every operation. The back end
+// (VelkLib) supplies newSystem; the addressed operations are KestlibPlugin's.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "velkor/support/Enums.h"
+#include "velkor/support/Ret.h"
 
 class osThreadLocker;
+class Adapter;
+class System;
+class TimeOutObserver;
+enum EnumGetSystemConfigType : int32_t;
 
 // The process-wide recursive mutex of the storage library (none before
 // Kestlib::Init and after Kestlib::Finish). Defined with the debug facility.
 extern osThreadLocker* pKestlibGlobalThreadLocker;
+
+// Discovery depths the front end asks for.
+inline constexpr int kConfigControllersOnly = 1;
+inline constexpr int kConfigEverything = 5;
 
 class Kestlib {
  public:
@@ -24,16 +39,66 @@ class Kestlib {
   Kestlib(const Kestlib&) = delete;
   Kestlib& operator=(const Kestlib&) = delete;
 
+  // A new, empty tree of the back end (null if none could be made). The
+  // caller owns it.
+  virtual System* newSystem() = 0;
+  // Discovers the controllers into a new tree that replaces the current one.
+  virtual Ret getSystemConfig(EnumGetSystemConfigType type);
+  // The same, for one controller only.
+  virtual Ret getSystemConfigForSingleAdapter(unsigned long index, EnumGetSystemConfigType type);
+  // Switches the library's debug logs off for the rest of the process.
+  virtual Ret disableDebugLogs();
+  virtual Ret enableDebugLogs(const char* path, unsigned level);
   // The name printed in every debug line; the text is not copied and must
   // outlive its use. A null name is ignored.
   static void setKestlibAppName(const char* name);
-  // Switches the library's debug logs off for the rest of the process.
-  virtual void disableDebugLogs();
+  static const char* getKestlibAppName();
+  virtual void disableStorageVolumeDiscovery() { discoverStorageVolume_ = false; }
+  virtual bool canDiscoverStorageVolumeInfo() const { return discoverStorageVolume_; }
+  virtual const char* getLogFilePath() const { return logFilePath_.c_str(); }
 
+  // The number of controllers of both kinds.
+  Ret getControllerCount(unsigned long& count, bool performDiscoverArrayControllers);
+  // The controllers of the current tree (null / 0 without a tree).
+  Adapter* getAdapter(size_t index) const;
+  size_t getNumAdapters() const;
+  // The root of the current tree, or null before the first discovery.
+  System* getCurrentSystem() const { return current_.get(); }
+  // Makes the tree the current one (taking ownership).
+  void setCurrentSystem(System* system);
+
+  // The local time: the 24-character asctime text padded with blanks to 27
+  // characters; buffer holds at least 28 bytes.
+  static char* getTime(char* buffer);
+  // Releases a text buffer that this library handed out.
+  Ret freeBuffer(void* buffer);
+
+  void Attach(TimeOutObserver* observer);
+  void Detach(TimeOutObserver* observer);
+  void Notify(int value, EnumCodeCovered code);
+  TimeOutObserver* getTimeOutObserverByIndex(int index) const;
+
+  void setLogFilePath();
   EnumKestlibType getKestlibType() const { return kestlibType_; }
+
+  // Adapters of the first family are opened without their asynchronous
+  // event thread when this is set.
+  bool eventThreadDisabled = false;
+
+ protected:
+  // Deletes a tree with everything below it.
+  struct SystemDeleter {
+    void operator()(System* system) const;
+  };
+  using SystemPtr = std::unique_ptr<System, SystemDeleter>;
 
  private:
   EnumKestlibType kestlibType_;
+  SystemPtr current_;
+  SystemPtr parsed_;
+  std::vector<TimeOutObserver*> observers_;
+  bool discoverStorageVolume_ = true;
+  std::string logFilePath_;
 };
 
 // Runs Kestlib::Init on the construction of the first instance and

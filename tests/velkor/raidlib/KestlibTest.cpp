@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tests/velkor/raidlib/TestLibrary.h"
 #include "velkor/raidlib/Kestlib.h"
 #include "velkor/support/StorDebug.h"
+
+using raidlibtest::TestLibrary;
 
 // The process-wide set-up has run before main: the global mutex and the
 // debug object of this program's library type exist.

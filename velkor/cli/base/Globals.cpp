@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "velkor/cli/base/ResultCodes.h"
+
 namespace velkor::cli {
 
 int prompt = 1;
@@ -51,6 +53,8 @@ void resetGlobals() {
   isConnectorModeModifySupported = false;
   argc2 = 0;
   argv2 = nullptr;
+  returnCodes = Ret(Ret::kNotSupported);
+  internalRet = Ret(Ret::kSuccess);
 }
 
 }  // namespace velkor::cli

@@ -1,0 +1,76 @@
+#include "velkor/cli/base/ControllerClass.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "velkor/cli/base/Globals.h"
+#include "velkor/model/Adapter.h"
+#include "velkor/model/System.h"
+#include "velkor/raidlib/Kestlib.h"
+
+namespace velkor::cli {
+
+namespace {
+
+constexpr int kHbaFunctionalMode = 2;
+
+std::string lowered(const char* text) {
+  std::string s = text ? text : "";
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+void getConnectorModeSupportedInfo(Adapter* adapter) {
+  if (adapter == nullptr) return;
+  // Connectors that support both connector modes 2 and 3 set the flag; the
+  // tree carries no connector mode list yet, so only a controller whose
+  // connectors have one mode changes it here (by clearing it).
+  if (adapter->getConnectorHasOneMode()) isConnectorModeModifySupported = false;
+}
+
+void setControllerTypeAndMode(Kestlib* lib, long count) {
+  isControllerSWRAID = false;
+  long firstFamily = 0, namedKind = 0, otherVantle = 0, hba = 0, raid = 0, softwareRaid = 0;
+  System* system = lib ? lib->getCurrentSystem() : nullptr;
+  for (long i = 0; system != nullptr && i < count; ++i) {
+    RaidObject* o = system->getObject(Addr(static_cast<uint64_t>(i)));
+    if (o == nullptr || !o->isInstanceOf("Adapter")) continue;
+    Adapter* a = static_cast<Adapter*>(o);
+    bool vantle = a->getFeature(featVantleArrayController) != 0;
+    if (vantle) {
+      std::string name = lowered(a->getExtendedControllerName());
+      if (name.find("brund") != std::string::npos || name.find("melro") != std::string::npos) {
+        ++namedKind;
+      } else {
+        ++otherVantle;
+      }
+    } else {
+      ++firstFamily;
+    }
+    if (static_cast<int>(a->getFunctionalMode()) == kHbaFunctionalMode) {
+      ++hba;
+    } else {
+      ++raid;
+      if (a->getFeature(featSoftwareRAIDSupport) != 0) ++softwareRaid;
+    }
+    if (vantle) getConnectorModeSupportedInfo(a);
+  }
+  if (namedKind != 0 || otherVantle != 0) {
+    controllerType = firstFamily != 0 ? 0 : (namedKind != 0 ? 2 : 5);
+  } else {
+    controllerType = firstFamily != 0 ? 1 : 0;
+  }
+  if (raid == 0 && hba != 0) {
+    controllerMode = 3;
+  } else if (raid == softwareRaid) {
+    isControllerSWRAID = true;
+  } else {
+    controllerMode = 4;
+  }
+}
+
+}  // namespace velkor::cli

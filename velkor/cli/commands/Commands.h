@@ -1,0 +1,407 @@
+// The command classes, one per keyword. Each knows its catalogue entry;
+// the commands' own parsing and work override loadArguments and execute.
+#pragma once
+
+#include "velkor/cli/commands/CatalogueCommand.h"
+
+namespace velkor::cli {
+
+class AtaPassword : public CatalogueCommand {
+ public:
+  AtaPassword() : CatalogueCommand("ATAPASSWORD") {}
+};
+
+class Backup : public CatalogueCommand {
+ public:
+  Backup() : CatalogueCommand("BACKUP") {}
+};
+
+class BackupUnit : public CatalogueCommand {
+ public:
+  BackupUnit() : CatalogueCommand("BACKUPUNIT") {}
+};
+
+class BootDevice : public CatalogueCommand {
+ public:
+  BootDevice() : CatalogueCommand("BOOTDEVICE") {}
+};
+
+class BuFlashUpdate : public CatalogueCommand {
+ public:
+  BuFlashUpdate() : CatalogueCommand("BUFLASHUPDATE") {}
+};
+
+class ClearNvsRam : public CatalogueCommand {
+ public:
+  ClearNvsRam() : CatalogueCommand("CLEARNVSRAM") {}
+};
+
+class DataScrub : public CatalogueCommand {
+ public:
+  DataScrub() : CatalogueCommand("CONSISTENCYCHECK") {}
+};
+
+class Copyback : public CatalogueCommand {
+ public:
+  Copyback() : CatalogueCommand("COPYBACK") {}
+};
+
+class Cpld : public CatalogueCommand {
+ public:
+  Cpld() : CatalogueCommand("CPLD") {}
+};
+
+class Create : public CatalogueCommand {
+ public:
+  Create() : CatalogueCommand("CREATE") {}
+
+ protected:
+  explicit Create(const char* keyword) : CatalogueCommand(keyword) {}
+};
+
+class Delete : public CatalogueCommand {
+ public:
+  Delete() : CatalogueCommand("DELETE") {}
+};
+
+class ErrorTunable : public CatalogueCommand {
+ public:
+  ErrorTunable() : CatalogueCommand("ERRORTUNABLE") {}
+};
+
+class ExpanderList : public CatalogueCommand {
+ public:
+  ExpanderList() : CatalogueCommand("EXPANDERLIST") {}
+};
+
+class ExpanderUpgrade : public CatalogueCommand {
+ public:
+  ExpanderUpgrade() : CatalogueCommand("EXPANDERUPGRADE") {}
+};
+
+class FailOver : public CatalogueCommand {
+ public:
+  FailOver() : CatalogueCommand("FAILOVER") {}
+};
+
+class Fairness : public CatalogueCommand {
+ public:
+  Fairness() : CatalogueCommand("FAIRNESS") {}
+};
+
+class GetConfig : public CatalogueCommand {
+ public:
+  GetConfig() : CatalogueCommand("GETCONFIG") {}
+};
+
+class GetException : public CatalogueCommand {
+ public:
+  GetException() : CatalogueCommand("GETEXCEPTION") {}
+};
+
+class GetLogs : public CatalogueCommand {
+ public:
+  GetLogs() : CatalogueCommand("GETLOGS") {}
+};
+
+class GetObsiConfig : public CatalogueCommand {
+ public:
+  GetObsiConfig() : CatalogueCommand("GETOBSICONFIG") {}
+};
+
+class GetPerform : public CatalogueCommand {
+ public:
+  GetPerform() : CatalogueCommand("GETPERFORM") {}
+};
+
+class GetSmartStats : public CatalogueCommand {
+ public:
+  GetSmartStats() : CatalogueCommand("GETSMARTSTATS") {}
+};
+
+class GetStatus : public CatalogueCommand {
+ public:
+  GetStatus() : CatalogueCommand("GETSTATUS") {}
+};
+
+class GetVersions : public CatalogueCommand {
+ public:
+  GetVersions() : CatalogueCommand("GETVERSION") {}
+};
+
+class GetXML : public CatalogueCommand {
+ public:
+  GetXML() : CatalogueCommand("GETXML") {}
+};
+
+class GetConfigJSON : public CatalogueCommand {
+ public:
+  GetConfigJSON() : CatalogueCommand("GETCONFIGJSON") {}
+};
+
+class Identify : public CatalogueCommand {
+ public:
+  Identify() : CatalogueCommand("IDENTIFY") {}
+};
+
+class ImageUpdate : public CatalogueCommand {
+ public:
+  ImageUpdate() : CatalogueCommand("IMAGEUPDATE") {}
+};
+
+class QuickstowWrite : public CatalogueCommand {
+ public:
+  QuickstowWrite() : CatalogueCommand("QUICKSTOWWRITECACHE") {}
+};
+
+class MfgUpdate : public CatalogueCommand {
+ public:
+  MfgUpdate() : CatalogueCommand("MFGUPDATE") {}
+};
+
+class List : public CatalogueCommand {
+ public:
+  List() : CatalogueCommand("LIST") {}
+};
+
+class Sealvault : public CatalogueCommand {
+ public:
+  Sealvault() : CatalogueCommand("SEALVAULT") {}
+};
+
+class SealvaultAccounts : public CatalogueCommand {
+ public:
+  SealvaultAccounts() : CatalogueCommand("SEALVAULTACCOUNTS") {}
+};
+
+class SealvaultKey : public CatalogueCommand {
+ public:
+  SealvaultKey() : CatalogueCommand("SEALVAULTKEY") {}
+};
+
+class Modify : public Create {
+ public:
+  Modify() : Create("MODIFY") {}
+};
+
+class Passthrough : public CatalogueCommand {
+ public:
+  Passthrough() : CatalogueCommand("PASSTHROUGH") {}
+};
+
+class PhyErrorLog : public CatalogueCommand {
+ public:
+  PhyErrorLog() : CatalogueCommand("PHYERRORLOG") {}
+};
+
+class PlayConfig : public CatalogueCommand {
+ public:
+  PlayConfig() : CatalogueCommand("PLAYCONFIG") {}
+};
+
+class PreserveCache : public CatalogueCommand {
+ public:
+  PreserveCache() : CatalogueCommand("PRESERVECACHE") {}
+};
+
+class Requery : public CatalogueCommand {
+ public:
+  Requery() : CatalogueCommand("REQUERY") {}
+};
+
+class Rescan : public CatalogueCommand {
+ public:
+  Rescan() : CatalogueCommand("RESCAN") {}
+};
+
+class Reset : public CatalogueCommand {
+ public:
+  Reset() : CatalogueCommand("RESET") {}
+};
+
+class ResetStatisticsCounters : public CatalogueCommand {
+ public:
+  ResetStatisticsCounters() : CatalogueCommand("RESETSTATISTICSCOUNTERS") {}
+};
+
+class Restore : public CatalogueCommand {
+ public:
+  Restore() : CatalogueCommand("RESTORE") {}
+};
+
+class RomUpdate : public CatalogueCommand {
+ public:
+  RomUpdate() : CatalogueCommand("ROMUPDATE") {}
+};
+
+class SaveConfig : public CatalogueCommand {
+ public:
+  SaveConfig() : CatalogueCommand("SAVECONFIG") {}
+};
+
+class SaveSupportArchive : public CatalogueCommand {
+ public:
+  SaveSupportArchive() : CatalogueCommand("SAVESUPPORTARCHIVE") {}
+};
+
+class Seeprom : public CatalogueCommand {
+ public:
+  Seeprom() : CatalogueCommand("SEEPROM") {}
+};
+
+class SetAlarm : public CatalogueCommand {
+ public:
+  SetAlarm() : CatalogueCommand("SETALARM") {}
+};
+
+class SetArrayParam : public CatalogueCommand {
+ public:
+  SetArrayParam() : CatalogueCommand("SETARRAYPARAM") {}
+};
+
+class SetBiosParams : public CatalogueCommand {
+ public:
+  SetBiosParams() : CatalogueCommand("SETBIOSPARAMS") {}
+};
+
+class SetBoot : public CatalogueCommand {
+ public:
+  SetBoot() : CatalogueCommand("SETBOOT") {}
+};
+
+class SetCache : public CatalogueCommand {
+ public:
+  SetCache() : CatalogueCommand("SETCACHE") {}
+};
+
+class SetConfig : public CatalogueCommand {
+ public:
+  SetConfig() : CatalogueCommand("SETCONFIG") {}
+};
+
+class SetConnectorMode : public CatalogueCommand {
+ public:
+  SetConnectorMode() : CatalogueCommand("SETCONNECTORMODE") {}
+};
+
+class SetFunctionalMode : public CatalogueCommand {
+ public:
+  SetFunctionalMode() : CatalogueCommand("SETCONTROLLERMODE") {}
+};
+
+class SetControllerParam : public CatalogueCommand {
+ public:
+  SetControllerParam() : CatalogueCommand("SETCONTROLLERPARAM") {}
+};
+
+class SetCustomMode : public CatalogueCommand {
+ public:
+  SetCustomMode() : CatalogueCommand("SETCUSTOMMODE") {}
+};
+
+class SetLogicalDeviceParam : public CatalogueCommand {
+ public:
+  SetLogicalDeviceParam() : CatalogueCommand("SETLOGICALDEVICEPARAM") {}
+};
+
+class SetQuickstow : public CatalogueCommand {
+ public:
+  SetQuickstow() : CatalogueCommand("SETQUICKSTOW") {}
+};
+
+class SetMonitorLogSeverity : public CatalogueCommand {
+ public:
+  SetMonitorLogSeverity() : CatalogueCommand("SETMONITORLOGSEVERITY") {}
+};
+
+class SetName : public CatalogueCommand {
+ public:
+  SetName() : CatalogueCommand("SETNAME") {}
+};
+
+class SetNCQ : public CatalogueCommand {
+ public:
+  SetNCQ() : CatalogueCommand("SETNCQ") {}
+};
+
+class SetObsiConfig : public CatalogueCommand {
+ public:
+  SetObsiConfig() : CatalogueCommand("SETOBSICONFIG") {}
+};
+
+class SetPerform : public CatalogueCommand {
+ public:
+  SetPerform() : CatalogueCommand("SETPERFORM") {}
+};
+
+class SetPhy : public CatalogueCommand {
+ public:
+  SetPhy() : CatalogueCommand("SETPHY") {}
+};
+
+class SetPower : public CatalogueCommand {
+ public:
+  SetPower() : CatalogueCommand("SETPOWER") {}
+};
+
+class SetPriority : public CatalogueCommand {
+ public:
+  SetPriority() : CatalogueCommand("SETPRIORITY") {}
+};
+
+class SetState : public CatalogueCommand {
+ public:
+  SetState() : CatalogueCommand("SETSTATE") {}
+};
+
+class SetStatisticDataCollection : public CatalogueCommand {
+ public:
+  SetStatisticDataCollection() : CatalogueCommand("SETSTATSDATACOLLECTION") {}
+};
+
+class SlotConfig : public CatalogueCommand {
+ public:
+  SlotConfig() : CatalogueCommand("SLOTCONFIG") {}
+};
+
+class SmartStats : public CatalogueCommand {
+ public:
+  SmartStats() : CatalogueCommand("SMARTSTATS") {}
+};
+
+class Smp : public CatalogueCommand {
+ public:
+  Smp() : CatalogueCommand("SMP") {}
+};
+
+class SplitMirror : public CatalogueCommand {
+ public:
+  SplitMirror() : CatalogueCommand("SPLITMIRROR") {}
+};
+
+class Task : public CatalogueCommand {
+ public:
+  Task() : CatalogueCommand("TASK") {}
+};
+
+class SaveCustomDefaults : public CatalogueCommand {
+ public:
+  SaveCustomDefaults() : CatalogueCommand("SAVECUSTOMDEFAULTS") {}
+};
+
+class UART : public CatalogueCommand {
+ public:
+  UART() : CatalogueCommand("UARTLOG") {}
+};
+
+class Uninit : public CatalogueCommand {
+ public:
+  Uninit() : CatalogueCommand("UNINIT") {}
+};
+
+class VerifyWrite : public CatalogueCommand {
+ public:
+  VerifyWrite() : CatalogueCommand("VERIFYWRITE") {}
+};
+
+}  // namespace velkor::cli

@@ -1,0 +1,15 @@
+// velkor: configures and inspects the storage controllers of this server.
+#include <cstdio>
+#include <string>
+
+#include "platform/Select.h"
+#include "velkor/cli/Program.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  if (!platform::selectOsFromEnvironment(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return velkor::cli::runVelkor(argc, argv);
+}

@@ -1,0 +1,78 @@
+// The addressed operations of the storage library. Every operation finds
+// one object of the current tree by its address, checks its class, calls
+// the object's operation and hands back the object's result unchanged:
+//   no tree: -2; no object with the address: -12; an object of another
+//   class: -2; an exception: -13; the observers hear markers 29 and 30
+//   around the call.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "velkor/model/RaidObject.h"
+#include "velkor/raidlib/Kestlib.h"
+#include "velkor/support/Addr.h"
+#include "velkor/support/Ret.h"
+
+class KestlibPlugin : public Kestlib {
+ public:
+  explicit KestlibPlugin(EnumKestlibType type);
+  ~KestlibPlugin() override;
+
+  // Code-path markers sent to the time-out observers around an operation.
+  static constexpr int kMarkerStart = 29;
+  static constexpr int kMarkerEnd = 30;
+
+ protected:
+  // The frame of every addressed operation. call(object, k) runs the model
+  // operation for the k-th accepted class that the object is an instance of
+  // and returns its result.
+  template <typename Call>
+  Ret addressed(const Addr& addr, const char* trace, std::initializer_list<const char*> classes,
+                Call&& call);
+
+  // Shared steps of the frame (the parts that are not templated).
+  bool enterFrame(Ret& ret);
+  RaidObject* findObject(const Addr& addr, Ret& ret);
+  void wrongClass(Ret& ret);
+  void exceptionCaught(Ret& ret);
+  void badParameter(Ret& ret, const char* reason);
+};
+
+// Traces the scope of one operation (kept out of the header's includes).
+class FrameTrace {
+ public:
+  FrameTrace(int type, const char* text);
+  ~FrameTrace();
+  FrameTrace(const FrameTrace&) = delete;
+  FrameTrace& operator=(const FrameTrace&) = delete;
+
+ private:
+  void* tracer_;
+};
+
+template <typename Call>
+Ret KestlibPlugin::addressed(const Addr& addr, const char* trace,
+                             std::initializer_list<const char*> classes, Call&& call) {
+  FrameTrace scope(getKestlibType(), trace);
+  Ret ret(0);
+  try {
+    if (!enterFrame(ret)) return ret;
+    RaidObject* object = findObject(addr, ret);
+    if (object == nullptr) return ret;
+    size_t k = 0;
+    for (const char* name : classes) {
+      if (object->isInstanceOf(name)) break;
+      ++k;
+    }
+    if (k == classes.size()) {
+      wrongClass(ret);
+      return ret;
+    }
+    ret = call(object, k);
+    Notify(0, static_cast<EnumCodeCovered>(kMarkerEnd));
+  } catch (...) {
+    exceptionCaught(ret);
+  }
+  return ret;
+}
