@@ -53,6 +53,16 @@ TEST(EmulatedDevices, SysfsTreeWithSymlinkedDevice) {
   EXPECT_EQ(readThroughOs("/sys/class/echo/echo0/device/vendor"), "0x1f2e\n");
   EXPECT_EQ(readThroughOs("/sys/class/echo/echo0/value"), "41\n");
 
+  int dir = os.open("/sys/class/echo/echo0/device", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  int vendor = os.openat(dir, "vendor", O_RDONLY);
+  ASSERT_GE(vendor, 0);
+  char text[16] = {};
+  EXPECT_EQ(os.read(vendor, text, sizeof text), 7);
+  EXPECT_STREQ(text, "0x1f2e\n");
+  EXPECT_EQ(os.close(vendor), 0);
+  EXPECT_EQ(os.close(dir), 0);
+
   auto entries = os.listDirectory("/sys/class/echo/echo0");
   ASSERT_TRUE(entries.has_value());
   std::sort(entries->begin(), entries->end(),

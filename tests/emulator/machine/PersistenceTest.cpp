@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "emulator/machine/EmulatedOs.h"
 #include "platform/Os.h"
@@ -135,6 +137,28 @@ TEST(MachinePersistence, DescriptionBrokenMeanwhileFailsCallsUntilMended) {
   EXPECT_EQ(os.ioctl(fd, kLoad, &value), 0);
   EXPECT_EQ(value, 8u);
   os.close(fd);
+}
+
+TEST(MachinePersistence, ThreadsOfOneProgramShareTheMachineSafely) {
+  TempMachine machine(R"({"controllers": [{"family": "echo", "value": 0}]})");
+  EmulatedOsGuard guard(machine.directory());
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      platform::Os& os = platform::os();
+      for (int i = 0; i < 50; ++i) {
+        int fd = os.open("/dev/echo0", O_RDWR);
+        std::uint32_t unused = 0;
+        if (fd < 0 || os.ioctl(fd, kIncrement, &unused) != 0 || os.close(fd) != 0) ++failures;
+        if (!os.readFile("/sys/class/echo/echo0/value")) ++failures;
+        os.usleep(1000);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(storedValue(machine), 200u);
 }
 
 TEST(MachinePersistence, ConcurrentRunsLoseNoUpdate) {
