@@ -11,6 +11,8 @@
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/controllers/DpParams.h"
 #include "tolmar/controllers/DravlibItDp.h"
+#include "tolmar/model/Adapter.h"
+#include "tolmar/model/VuruZivager.h"
 
 namespace tolmar {
 
@@ -118,14 +120,39 @@ class SystemControllerAccess : public ControllerAccess {
     return controller->processCommand(&params);
   }
 
-  // The RAID manager model is not part of this build yet: a RAID controller
-  // run reports that its manager instance could not be had.
-  bool modelAvailable(Controller*) override { return false; }
-  int32_t modelInitialize(Controller*) override { return -1; }
-  int32_t modelGetOem(Controller*, int32_t*) override { return -1; }
-  CompatibilityCheck appNeedsUpdate(Controller*) override { return {-1, false, 0, 0}; }
-  CompatibilityCheck firmwareNeedsUpdate(Controller*) override { return {-1, false, 0, 0}; }
-  void releaseModels() override {}
+  bool modelAvailable(Controller* controller) override {
+    return VuruZivager::getInstance(controller) != nullptr;
+  }
+  int32_t modelInitialize(Controller* controller) override {
+    VuruZivager* model = VuruZivager::getInstance(controller);
+    return model == nullptr ? -1 : model->initialize();
+  }
+  int32_t modelGetOem(Controller* controller, int32_t* oem) override {
+    Adapter* adapter = adapterOf(controller);
+    if (adapter == nullptr) return -1;
+    return adapter->getOem(oem);
+  }
+  CompatibilityCheck appNeedsUpdate(Controller* controller) override {
+    CompatibilityCheck check;
+    Adapter* adapter = adapterOf(controller);
+    if (adapter == nullptr) return {-1, false, 0, 0};
+    uint8_t flag = 0;
+    check.status =
+        adapter->doesAppNeedToBeUpdated(&flag, &check.firmwareVersion, &check.applicationVersion);
+    check.updateNeeded = flag != 0;
+    return check;
+  }
+  CompatibilityCheck firmwareNeedsUpdate(Controller* controller) override {
+    CompatibilityCheck check;
+    Adapter* adapter = adapterOf(controller);
+    if (adapter == nullptr) return {-1, false, 0, 0};
+    uint8_t flag = 0;
+    check.status =
+        adapter->doesFwNeedToBeUpdated(&flag, &check.firmwareVersion, &check.applicationVersion);
+    check.updateNeeded = flag != 0;
+    return check;
+  }
+  void releaseModels() override { VuruZivager::releaseInstances(); }
 
   void releaseAll() override {
     controllers_.clear();
@@ -135,6 +162,13 @@ class SystemControllerAccess : public ControllerAccess {
   void freeVendorDeviceIds() override { freeCtVendorDeviceIdList(); }
 
  private:
+  static Adapter* adapterOf(Controller* controller) {
+    VuruZivager* model = VuruZivager::getInstance(controller);
+    Adapter* adapter = nullptr;
+    if (model == nullptr || model->getAdapter(&adapter) != 0) return nullptr;
+    return adapter;
+  }
+
   static void registerOnce() {
     static bool done = false;
     if (done) return;
