@@ -282,7 +282,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib,
 
 bool hasAdminAuthority() { return ::geteuid() == 0; }
 
-int runVelkor(int argc, char** argv) {
+int runVelkor(int argc, char** argv, const LibraryFactory& makeLibrary) {
   if (!hasAdminAuthority()) return 2;
   resetGlobals();
   if (argc >= 1) readProgramNameSwitches(argv[0]);
@@ -297,7 +297,11 @@ int runVelkor(int argc, char** argv) {
   if (!disableOryxLog) oryxprintf(EVENT_LOG_STREAM, cliEchoStr);
 
   std::unique_ptr<FunctionResolver> resolver = loadFunctions(argv2, argc2);
-  std::unique_ptr<VelkLib> lib = std::make_unique<VelkLib>();
+  std::unique_ptr<VelkLib> lib = makeLibrary ? makeLibrary() : std::make_unique<VelkLib>();
+  if (!lib) {
+    std::fputs("Error, cannot load library.\n", stderr);
+    return 1;
+  }
   if (!discoverStorageVolume) lib->disableStorageVolumeDiscovery();
   Kestlib::setKestlibAppName(std::strcmp(appName, "velkor-debug") == 0
                                  ? appName
