@@ -46,7 +46,9 @@ class Machine {
   const nlohmann::json& description() const;
   // The description for changing; it is saved atomically when the current
   // transaction ends. Only inside a transaction (a node handler or a file
-  // writer); elsewhere it throws std::logic_error.
+  // writer); elsewhere it throws std::logic_error. Texts must be UTF-8 (keep
+  // raw bytes from frames as hex): a description that cannot be written fails
+  // the call with EINVAL and its changes are dropped.
   nlohmann::json& mutableDescription();
 
   // Counts one firmware command answered (per family and per opcode).

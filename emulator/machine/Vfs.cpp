@@ -210,7 +210,6 @@ int Vfs::moveNode(Node* fromDir, const std::string& fromName, Node* toDir,
     if (!toIsDir && fromIsDir) return ENOTDIR;
     if (toIsDir && !existing->second->children.empty()) return ENOTEMPTY;
   }
-  // A directory may not move below itself.
   std::unique_ptr<Node> moving = std::move(it->second);
   fromDir->children.erase(it);
   toDir->children[toName] = std::move(moving);

@@ -70,7 +70,9 @@ class Vfs {
   // these never follow symlinks.
   Node* root() { return root_.get(); }
   Node* child(Node* dir, const std::string& name) const;
-  // Creates or removes one entry in an existing directory. Return 0 or an errno value.
+  // Creates, removes or moves one entry of an existing directory. Return 0 or
+  // an errno value. moveNode does not check that a directory is not moved
+  // below itself: the caller does.
   int makeNode(Node* dir, const std::string& name, Type type, dev_t rdev = 0);
   int removeNode(Node* dir, const std::string& name);
   int moveNode(Node* fromDir, const std::string& fromName, Node* toDir, const std::string& toName);

@@ -197,5 +197,24 @@ TEST(EmulatedDevices, FirmwareExceptionFailsTheCallAndDropsItsChange) {
   os.close(fd);
 }
 
+TEST(EmulatedDevices, DescriptionThatCannotBeWrittenFailsTheCall) {
+  TempMachine machine(kEchoMachine);
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  int fd = os.open("/dev/echo0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  char good[] = "array one";
+  EXPECT_EQ(os.ioctl(fd, kName, good), 0);
+  char bad[] = "bad \xff\xfe name";
+  errno = 0;
+  EXPECT_EQ(os.ioctl(fd, kName, bad), -1) << "not reported as done";
+  EXPECT_EQ(errno, EINVAL);
+  EXPECT_EQ(nlohmann::json::parse(machine.description())["controllers"][0]["name"], "array one");
+  std::uint32_t value = 0;
+  EXPECT_EQ(os.ioctl(fd, kLoad, &value), 0) << "the machine goes on";
+  EXPECT_EQ(value, 41u);
+  os.close(fd);
+}
+
 }  // namespace
 }  // namespace echotest

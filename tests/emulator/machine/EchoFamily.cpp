@@ -45,6 +45,9 @@ class EchoNode : public emulator::NodeHandler {
         c["value"] = c.value("value", 0u) + 1;
         return 0;
       }
+      case kName:
+        controllerOf(m, index_)["name"] = std::string(static_cast<const char*>(arg));
+        return 0;
       case kThrow:
         controllerOf(m, index_)["value"] = 999;
         throw std::runtime_error("firmware fault");

@@ -18,6 +18,7 @@ enum Request : unsigned long {
   kIncrement = 0xEC04,  // the controller's "value" += 1
   kThrow = 0xEC05,      // changes "value", then throws
   kCommand = 0xEC06,    // a firmware command: see EchoCommand
+  kName = 0xEC07,       // the controller's "name" = the text at arg (raw bytes)
 };
 
 // The frame of kCommand: the firmware answers status and fills reply up to
