@@ -137,6 +137,92 @@ const json* findItem(const json& list, const char* key, unsigned value) {
   return nullptr;
 }
 
+
+// The drive-information record of one drive.
+std::vector<uint8_t> pdInfo(const json& pd) {
+  std::vector<uint8_t> r(512, 0);
+  put16(r.data(), static_cast<uint16_t>(pd.value("deviceId", 0)));
+  putText(r, 4 + 8, 8, pd.value("vendor", std::string("ZORVATH")));
+  putText(r, 4 + 16, 16, pd.value("model", std::string("DISK")));
+  std::vector<uint8_t> vpd = vpdBytes(pd);
+  std::copy(vpd.begin(), vpd.end(), r.begin() + 100);
+  r[165] = static_cast<uint8_t>(pd.value("scsiType", 0));
+  put16(r.data() + 184, static_cast<uint16_t>(pd.value("state", 0)));
+  r[188] = static_cast<uint8_t>(pd.value("flags", 0));
+  r[189] = static_cast<uint8_t>(pd.value("interface", 2) << 4);
+  uint64_t blocks = pd.value("blocks", uint64_t{0});
+  put64(r.data() + 232, blocks);
+  put64(r.data() + 240, blocks);
+  put64(r.data() + 248, pd.value("coercedBlocks", blocks));
+  put16(r.data() + 256, static_cast<uint16_t>(pd.value("enclosure", 0xFFFF)));
+  r[259] = static_cast<uint8_t>(pd.value("slot", 0));
+  r[361] = pd.value("copybackAllowed", false) ? 0x40 : 0;
+  r[370] = static_cast<uint8_t>(pd.value("medium", 0));
+  put16(r.data() + 404, static_cast<uint16_t>(pd.value("blockSize", 512)));
+  r[408] = pd.value("piEligible", false) ? 0x10 : 0;
+  r[409] = pd.value("epd", false) ? 0x80 : 0;
+  return r;
+}
+
+// The configuration record: arrays, virtual drives and spares of the description.
+std::vector<uint8_t> configRecord(const json& ctrl) {
+  const json& arrays = listOf(ctrl, "arrays");
+  const json& vds = listOf(ctrl, "virtualDrives");
+  const json& spares = listOf(ctrl, "spares");
+  const size_t arrayEntry = 288, vdEntry = 256, spareEntry = 40;
+  size_t total = 32 + arrays.size() * arrayEntry + vds.size() * vdEntry + spares.size() * spareEntry;
+  std::vector<uint8_t> r(std::max<size_t>(total, 872), 0);
+  put32(r.data(), static_cast<uint32_t>(total));
+  put16(r.data() + 4, static_cast<uint16_t>(arrays.size()));
+  put16(r.data() + 6, arrayEntry);
+  put16(r.data() + 8, static_cast<uint16_t>(vds.size()));
+  put16(r.data() + 10, vdEntry);
+  put16(r.data() + 12, static_cast<uint16_t>(spares.size()));
+  put16(r.data() + 14, spareEntry);
+  const json& pds = listOf(ctrl, "drives");
+  uint8_t* p = r.data() + 32;
+  for (const json& a : arrays) {
+    put64(p, a.value("size", uint64_t{0}));
+    const json& members = a.value("drives", json::array());
+    p[8] = static_cast<uint8_t>(std::min<size_t>(members.size(), 32));
+    put16(p + 10, static_cast<uint16_t>(a.value("ref", 0)));
+    for (size_t i = 0; i < members.size() && i < 32; ++i) {
+      uint16_t id = static_cast<uint16_t>(members[i].get<int>());
+      put16(p + 32 + 8 * i, id);
+      const json* pd = findItem(pds, "deviceId", id);
+      put16(p + 32 + 8 * i + 4, static_cast<uint16_t>(pd != nullptr ? pd->value("state", 24) : 24));
+    }
+    p += arrayEntry;
+  }
+  for (const json& v : vds) {
+    p[0] = static_cast<uint8_t>(v.value("target", 0));
+    putText(r, static_cast<size_t>(p - r.data()) + 4, 15, v.value("name", std::string()));
+    p[32] = static_cast<uint8_t>(v.value("level", 0));
+    p[34] = static_cast<uint8_t>(v.value("secondaryLevel", 0));
+    const json& spans = v.value("spans", json::array());
+    p[36] = static_cast<uint8_t>(v.value("drivesPerSpan", 0));
+    p[37] = static_cast<uint8_t>(std::min<size_t>(spans.size(), 8));
+    p[38] = static_cast<uint8_t>(v.value("state", 3));
+    p[52] = v.value("epd", false) ? 0x04 : 0;
+    for (size_t i = 0; i < spans.size() && i < 8; ++i) {
+      uint8_t* s = p + 64 + 24 * i;
+      put64(s, spans[i].value("start", uint64_t{0}));
+      put64(s + 8, spans[i].value("blocks", uint64_t{0}));
+      put16(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
+    }
+    p += vdEntry;
+  }
+  for (const json& sp : spares) {
+    put16(p, static_cast<uint16_t>(sp.value("deviceId", 0)));
+    const json& dedicated = sp.value("dedicated", json::array());
+    p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.value("revertible", false) ? 2 : 0) |
+                                (sp.value("enclosureAffinity", false) ? 4 : 0));
+    p[7] = static_cast<uint8_t>(std::min<size_t>(dedicated.size(), 16));
+    for (size_t i = 0; i < dedicated.size() && i < 16; ++i) put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
+    p += spareEntry;
+  }
+  return r;
+}
 }  // namespace
 
 int nodeTypeOfDriver(const std::string& driver) {
@@ -177,13 +263,12 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
         r.status = kStatusDeviceMissing;
         return r;
       }
-      r.data.assign(512, 0);
-      put16(r.data.data(), static_cast<uint16_t>(pd->value("deviceId", 0)));
-      std::vector<uint8_t> vpd = vpdBytes(*pd);
-      std::copy(vpd.begin(), vpd.end(), r.data.begin() + 100);
-      r.data[165] = static_cast<uint8_t>(pd->value("scsiType", 0));
+      r.data = pdInfo(*pd);
       return r;
     }
+    case 0x04010000:
+      r.data = configRecord(ctrl);
+      return r;
     case 0x03020000: {
       const json* vd = findItem(listOf(ctrl, "virtualDrives"), "target", mbox[0]);
       if (vd == nullptr) {

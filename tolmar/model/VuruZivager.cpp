@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tolmar/infra/DebugLog.h"
+#include "tolmar/model/KfxData.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
 
 namespace tolmar {
@@ -31,6 +32,7 @@ RmCfg::~RmCfg() {
     for (uint16_t i = 0; i < vds_->getCount(); ++i) delete vds_->get(i);
   delete vds_;
   delete spares_;
+  for (Spare* s : ownedSpares_) delete s;
 }
 
 int32_t RmCfg::addVd(VirtualDisk* vd) {
@@ -72,6 +74,7 @@ VuruZivager* VuruZivager::getInstance(Controller* controller) {
   Registry& r = registry();
   if (!r.initialized) {
     r.table.fill(nullptr);
+    registerKfxDataCreators();
     if (r.registration != nullptr) r.registration();
     r.initialized = true;
   }

@@ -40,6 +40,8 @@ class RmCfg {
   int32_t removeVd(VirtualDisk*, uint8_t, uint8_t, uint8_t) { return 0; }
   void setCfgData(std::vector<uint8_t> data) { cfgData_ = std::move(data); }
   void setForeign(uint8_t foreign) { foreign_ = foreign; }
+  // Spares are freed with the record (global and dedicated alike).
+  void adoptSpare(Spare* spare) { ownedSpares_.push_back(spare); }
   uint8_t isForeign() const { return foreign_; }
 
  private:
@@ -50,6 +52,7 @@ class RmCfg {
   ArrayList<Spare*>* spares_ = nullptr;
   std::vector<uint8_t> cfgData_;
   uint8_t foreign_ = 0;
+  std::vector<Spare*> ownedSpares_;
 };
 
 // The configuration data of one controller.

@@ -1,0 +1,246 @@
+// The RAID manager over emulated controllers: registry, snapshot and the
+// configuration model with disk groups, arrays, spans, spares and extents.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempMachine.h"
+#include "tolmar/controllers/Cddp.h"
+#include "tolmar/controllers/ControllerMgmt.h"
+#include "tolmar/model/KfxData.h"
+#include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/model/VuruZivager.h"
+
+namespace {
+
+using testsupport::EmulatedOsGuard;
+using testsupport::TempMachine;
+using namespace tolmar;
+
+// RAID 1 on drives 8-9 (array 0), RAID 5 on 10-12 (array 1), RAID 10 over
+// arrays 2 (13-14) and 3 (15-16); drive 17 unconfigured, 18 a global spare,
+// 19 a spare dedicated to array 1, 20 a host-visible drive.
+const char* kRaidMachine = R"({
+  "controllers": [{
+    "family": "zorvath", "host": 0, "pci": "0000:02:00.0",
+    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "drives": [
+      {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 2000},
+      {"deviceId": 9, "enclosure": 252, "slot": 1, "state": 24, "blocks": 2000},
+      {"deviceId": 10, "enclosure": 252, "slot": 2, "state": 24, "blocks": 1000},
+      {"deviceId": 11, "enclosure": 252, "slot": 3, "state": 24, "blocks": 1000},
+      {"deviceId": 12, "enclosure": 252, "slot": 4, "state": 24, "blocks": 1000},
+      {"deviceId": 13, "enclosure": 252, "slot": 5, "state": 24, "blocks": 1000},
+      {"deviceId": 14, "enclosure": 252, "slot": 6, "state": 24, "blocks": 1000},
+      {"deviceId": 15, "enclosure": 252, "slot": 7, "state": 24, "blocks": 1000},
+      {"deviceId": 16, "enclosure": 252, "slot": 8, "state": 24, "blocks": 1000},
+      {"deviceId": 17, "enclosure": 252, "slot": 9, "state": 0, "blocks": 3000},
+      {"deviceId": 18, "enclosure": 252, "slot": 10, "state": 2, "blocks": 3000},
+      {"deviceId": 19, "enclosure": 252, "slot": 11, "state": 2, "blocks": 3000},
+      {"deviceId": 20, "enclosure": 252, "slot": 12, "state": 64, "blocks": 3000}],
+    "arrays": [
+      {"ref": 0, "size": 2000, "drives": [8, 9]},
+      {"ref": 1, "size": 1000, "drives": [10, 11, 12]},
+      {"ref": 2, "size": 1000, "drives": [13, 14]},
+      {"ref": 3, "size": 1000, "drives": [15, 16]}],
+    "virtualDrives": [
+      {"target": 0, "level": 1, "drivesPerSpan": 2, "spans": [{"array": 0, "start": 0, "blocks": 1500}]},
+      {"target": 1, "level": 5, "drivesPerSpan": 3, "spans": [{"array": 1, "start": 0, "blocks": 300}]},
+      {"target": 2, "level": 5, "drivesPerSpan": 3, "spans": [{"array": 1, "start": 300, "blocks": 200}]},
+      {"target": 3, "level": 1, "secondaryLevel": 3, "drivesPerSpan": 2,
+       "spans": [{"array": 2, "start": 0, "blocks": 1000}, {"array": 3, "start": 0, "blocks": 1000}]}],
+    "spares": [{"deviceId": 18}, {"deviceId": 19, "dedicated": [1], "revertible": true}]
+  }]
+})";
+
+class Manager : public ::testing::Test {
+ protected:
+  void load(const char* description) {
+    machine_ = std::make_unique<TempMachine>(description);
+    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
+    ControllerMgmt::getInstance(255);
+    ids_.reset(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
+    ASSERT_TRUE(ids_);
+    ctrl_.reset(LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
+    ASSERT_TRUE(ctrl_);
+    rm_ = VuruZivager::getInstance(ctrl_.get());
+    ASSERT_NE(rm_, nullptr);
+  }
+  void TearDown() override {
+    VuruZivager::releaseInstances();
+    ctrl_.reset();
+    if (ids_)
+      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
+  }
+  std::unique_ptr<TempMachine> machine_;
+  std::unique_ptr<EmulatedOsGuard> guard_;
+  std::unique_ptr<ArrayList<ControllerId*>> ids_;
+  std::unique_ptr<Controller> ctrl_;
+  VuruZivager* rm_ = nullptr;
+};
+
+std::vector<uint16_t> deviceIds(ArrayList<PhysicalDevice*>* list) {
+  std::vector<uint16_t> out;
+  for (uint16_t i = 0; list != nullptr && i < list->getCount(); ++i) {
+    uint16_t id = 0;
+    list->get(i)->getDeviceId(&id);
+    out.push_back(id);
+  }
+  return out;
+}
+
+TEST_F(Manager, OneManagerPerController) {
+  load(kRaidMachine);
+  EXPECT_EQ(VuruZivager::getInstance(ctrl_.get()), rm_);
+  EXPECT_EQ(VuruZivager::getInstanceCount(), 1);
+  VuruZivager::releaseInstances();
+  EXPECT_EQ(VuruZivager::getInstanceCount(), 0);
+  rm_ = VuruZivager::getInstance(ctrl_.get());
+  EXPECT_NE(rm_, nullptr);
+  EXPECT_EQ(RmDataFactory::getInstance()->getCreatorCount(), 1u);
+}
+
+TEST_F(Manager, SnapshotDrivesAndConfiguration) {
+  load(kRaidMachine);
+  ArrayList<VirtualDisk*>* vds = nullptr;
+  EXPECT_EQ(rm_->getVdList(&vds), -1);  // nothing held before initialize
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<PhysicalDevice*>* all = nullptr;
+  ASSERT_EQ(rm_->getPdList(&all), 0);
+  EXPECT_EQ(deviceIds(all), (std::vector<uint16_t>{17, 20, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+  ArrayList<PhysicalDevice*>* again = nullptr;
+  rm_->getPdList(&again);
+  EXPECT_EQ(all, again);
+  ASSERT_EQ(rm_->getVdList(&vds), 0);
+  ASSERT_EQ(vds->getCount(), 4);
+  ArrayList<DiskGroup*>* groups = nullptr;
+  ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
+  ASSERT_EQ(groups->getCount(), 3);  // RAID 1, RAID 5 pair, RAID 10
+  EXPECT_EQ(groups->get(0)->getArrayCount(), 1);
+  EXPECT_EQ(groups->get(1)->getArrayCount(), 1);
+  EXPECT_EQ(groups->get(2)->getArrayCount(), 2);
+  EXPECT_EQ(groups->get(2)->getSpanCountText(), "Number of Spans: 2\n");
+  EnclSlotId where(252, 9);
+  PhysicalDevice* pd = rm_->getPd(&where);
+  ASSERT_NE(pd, nullptr);
+  uint16_t id = 0;
+  pd->getDeviceId(&id);
+  EXPECT_EQ(id, 17);
+  EXPECT_EQ(rm_->getPd(uint16_t{16}), all->get(10));
+}
+
+TEST_F(Manager, ExtentsAndCapacities) {
+  load(kRaidMachine);
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<Array*>* arrays = nullptr;
+  ASSERT_EQ(rm_->getArrayList(&arrays), 0);
+  ASSERT_EQ(arrays->getCount(), 4);
+  struct Extent {
+    uint64_t start, blocks;
+    bool free;
+    bool operator==(const Extent&) const = default;
+  };
+  auto extents = [](Array* a) {
+    std::vector<Extent> out;
+    ArrayList<ArraySpaceInfo*>* map = nullptr;
+    if (a->getSpaceInfoList(&map) != 0) return out;
+    for (uint16_t i = 0; i < map->getCount(); ++i) {
+      out.push_back({map->get(i)->getStartBlock(), map->get(i)->getNumBlocks(), map->get(i)->getVd() == nullptr});
+      delete map->get(i);
+    }
+    delete map;
+    return out;
+  };
+  // RAID 1 of 1500 data blocks on two drives of 2000: 1500 used, 500 free.
+  EXPECT_EQ(extents(arrays->get(0)), (std::vector<Extent>{{0, 1500, false}, {1500, 500, true}}));
+  // RAID 5 on three drives: 600 data blocks take 300 per drive, 400 take 200.
+  EXPECT_EQ(extents(arrays->get(1)), (std::vector<Extent>{{0, 300, false}, {300, 200, false}, {500, 500, true}}));
+  // A spanned mirror without enhanced RAID 1E: one extent of the whole capacity.
+  EXPECT_EQ(extents(arrays->get(2)), (std::vector<Extent>{{0, 2000, false}}));
+  ArrayList<ArraySpaceInfo*>* free = nullptr;
+  EXPECT_EQ(arrays->get(2)->getFreeSpaceList(&free), kNoFreeExtent);
+  ArrayList<DiskGroup*>* groups = nullptr;
+  rm_->getDiskGroupList(&groups);
+  EXPECT_EQ(groups->get(1)->getTotalFreeSpace(), 1000u);  // 500 per drive x (3 - 1)
+  EXPECT_EQ(groups->get(0)->getTotalFreeSpace(), 500u);   // (500 x 2) / 2
+  EXPECT_EQ(groups->get(2)->getSpannedCapacity(), 2000u); // (2 / 2) x 1000 x 2 arrays
+  EXPECT_EQ(groups->get(2)->getTotalFreeSpace(), 0u);
+}
+
+TEST_F(Manager, SparesHangWhereTheyBelong) {
+  load(kRaidMachine);
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<Spare*>* globals = nullptr;
+  ASSERT_EQ(rm_->getSpareList(&globals), 0);
+  ASSERT_NE(globals, nullptr);
+  ASSERT_EQ(globals->getCount(), 1);
+  EXPECT_EQ(globals->get(0)->getSpareTypeText(), "Hotspare Information: \nType: Global\n");
+  ArrayList<VirtualDisk*>* vds = nullptr;
+  rm_->getVdList(&vds);
+  ArrayList<Spare*>* dedicated = nullptr;
+  ASSERT_EQ(vds->get(1)->getSpareList(&dedicated), 0);
+  ASSERT_NE(dedicated, nullptr);
+  ASSERT_EQ(dedicated->getCount(), 1);
+  EXPECT_EQ(dedicated->get(0)->getSpareTypeText(),
+            "Hotspare Information: \nType: Dedicated, is revertible\nArray #: 1\n");
+  ArrayList<Spare*>* none = reinterpret_cast<ArrayList<Spare*>*>(1);
+  vds->get(0)->getSpareList(&none);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(Manager, ReplacementMustHoldTheMembersShare) {
+  load(kRaidMachine);
+  ASSERT_EQ(rm_->initialize(), 0);
+  PhysicalDevice* member = rm_->getPd(uint16_t{10});
+  PhysicalDevice* big = rm_->getPd(uint16_t{17});
+  PhysicalDevice* globalSpare = rm_->getPd(uint16_t{18});
+  ASSERT_TRUE(member && big && globalSpare);
+  uint8_t flag = 0;
+  EXPECT_EQ(rm_->canReplacePd(member, big, &flag), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(rm_->canReplacePd(member, globalSpare, &flag), 0);
+  EXPECT_EQ(flag, 1);
+}
+
+TEST_F(Manager, ConfigurableDrivesAndLimits) {
+  load(kRaidMachine);
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<PhysicalDevice*>* list = nullptr;
+  ASSERT_EQ(rm_->getConfigurablePdList(&list, 0), 0);
+  EXPECT_EQ(deviceIds(list), (std::vector<uint16_t>{17}));
+  delete list;
+  EXPECT_EQ(rm_->getConfigurablePdList(&list, 1), 12);  // no SATA drive
+  uint8_t allowed = 0, pi = 0;
+  EXPECT_EQ(rm_->configAllowed(&allowed, &pi), 0);
+  EXPECT_EQ(allowed, 1);
+}
+
+TEST_F(Manager, VirtualDriveLimitReachedOrPassed) {
+  std::string desc = kRaidMachine;
+  desc.replace(desc.find("\"maxLds\": 64"), 12, "\"maxLds\": 3");
+  load(desc.c_str());
+  ASSERT_EQ(rm_->initialize(), 0);
+  uint8_t allowed = 1, pi = 0;
+  EXPECT_EQ(rm_->configAllowed(&allowed, &pi), 26);  // four drives over a limit of three
+  EXPECT_EQ(allowed, 0);
+  ArrayList<DiskGroup*>* groups = nullptr;
+  rm_->getDiskGroupList(&groups);
+  EXPECT_EQ(rm_->configAllowedOnDg(groups->get(0), &allowed), 26);
+  EXPECT_EQ(rm_->getLastFwStatus(), 0x0201001A);
+  EXPECT_EQ(rm_->getLastFwStatus(), 0);
+}
+
+TEST_F(Manager, ControllerStatusFromTheFirmware) {
+  std::string desc = kRaidMachine;
+  load(desc.c_str());
+  EXPECT_EQ(rm_->getControllerStatus(), 0);
+  machine_->setDescription(R"({"controllers": [{"family": "zorvath", "host": 0, "pci": "0000:02:00.0",
+     "arrays": [{"ref": 0, "size": 10, "drives": []}],
+     "virtualDrives": [{"target": 0, "level": 0, "state": 2, "drivesPerSpan": 1,
+                        "spans": [{"array": 0, "start": 0, "blocks": 10}]}]}]})");
+  EXPECT_EQ(rm_->getControllerStatus(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The configuration data of a controller over the firmware interface: drives
+// from the drive list and their drive-information records, and the
+// configuration record turned into disk groups, arrays, virtual drives, spans
+// and spares.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tolmar/model/Adapter.h"
+#include "tolmar/model/Array.h"
+#include "tolmar/model/Elements.h"
+#include "tolmar/model/VuruZivager.h"
+
+namespace tolmar {
+
+// Firmware state of a drive the host sees directly.
+inline constexpr uint16_t kPdSystem = 64;
+
+class VdIdKfx : public VdId {
+ public:
+  VdIdKfx(uint16_t vdNum, uint16_t targetId) : VdId(vdNum), targetId_(targetId) {}
+  uint16_t getTargetId() const { return targetId_; }
+  void setTargetId(uint16_t t) { targetId_ = t; }
+
+ private:
+  uint16_t targetId_;
+};
+
+class PdIdKfx : public RaidElementId {
+ public:
+  explicit PdIdKfx(uint16_t deviceId) : deviceId_(deviceId) {}
+  uint16_t getNumber() const override { return deviceId_; }
+  bool isSameAs(const RaidElementId* other) const override;
+
+ private:
+  uint16_t deviceId_;
+};
+
+// A drive: answers from its 512-byte drive-information record, read once.
+class PdDataKfx : public PdData {
+ public:
+  PdDataKfx(Controller* controller, uint16_t deviceId);
+  int32_t getDeviceId(uint16_t* out) override;
+  int32_t getEnclDeviceId(uint16_t* out) override;
+  int32_t getSlotNumber(uint8_t* out) override;
+  int32_t getFwState(uint16_t* out) override;
+  int32_t getDeviceType(uint8_t* out) override;
+  int32_t getDeviceInterface(uint8_t* out) override;
+  int32_t getPhyDeviceType(uint8_t* out) override;
+  int32_t getBlockSize(uint16_t* out) override;
+  int32_t getCoercedSize(uint64_t* out) override;
+  int32_t isPdMissing(uint8_t* out) override;
+  int32_t isConfigurable(uint8_t* out) override;
+  int32_t isPDPIEligibile(uint16_t* out) override;
+  int32_t isPdEpd(uint8_t* out) override;
+  int32_t isCopyBackAllowedToStart(uint8_t* out) override;
+  int32_t getQvPdInfo();
+
+ private:
+  uint16_t deviceId_;
+  std::vector<uint8_t> info_;
+};
+
+// One entry of the configuration record, kept by value.
+class VdDataKfx : public VdData {
+ public:
+  VdDataKfx(Controller* controller, VdIdKfx* id, std::vector<uint8_t> entry);
+  ~VdDataKfx() override;
+  int32_t getState(uint8_t* out) override;
+  int32_t getPrl(uint8_t* out) override;
+  int32_t getSrl(uint8_t* out) override;
+  int32_t getNumDrivesPerSpan(uint8_t* out) override;
+  int32_t getSpanDepth(uint8_t* out) override;
+  int32_t getVdDataCapacity(uint64_t* out) override;
+  int32_t getFirstSpanStartBlock(uint64_t* out) override;
+  int32_t getSpanList(ArrayList<Span*>** out) override;
+  bool isVolumeEPD() override;
+  void addSpan(Span* span);
+  const std::vector<uint8_t>& entry() const { return entry_; }
+
+ private:
+  std::vector<uint8_t> entry_;
+  ArrayList<Span*>* spans_ = nullptr;  // owns the spans
+};
+
+class ArrayDataKfx : public ArrayData {
+ public:
+  ArrayDataKfx(Controller* controller, std::vector<uint8_t> entry, bool extended);
+  int32_t getSize(uint64_t* out) override;
+  int32_t getArrayRef(uint16_t* out) override;
+  int32_t getMaxLdPerArray(uint8_t* out) override;
+  int32_t isArrayMissing(uint8_t* out) override;
+  int32_t setSize(uint64_t size) override;
+  uint16_t ref() const;
+  std::vector<uint16_t> memberIds() const;
+
+ private:
+  std::vector<uint8_t> entry_;
+  bool extended_;
+};
+
+class SpanDataKfx : public SpanData {
+ public:
+  SpanDataKfx(Controller* controller, uint64_t start, uint64_t blocks)
+      : SpanData(controller, nullptr), start_(start), blocks_(blocks) {}
+  int32_t getStartBlock(uint64_t* out) override {
+    *out = start_;
+    return 0;
+  }
+  int32_t getNumBlocks(uint64_t* out) override {
+    *out = blocks_;
+    return 0;
+  }
+
+ private:
+  uint64_t start_, blocks_;
+};
+
+class SpareDataKfx : public SpareData {
+ public:
+  SpareDataKfx(Controller* controller, uint8_t flags) : SpareData(controller, nullptr), flags_(flags) {}
+  int32_t isEnclAffinity(uint8_t* out) override {
+    *out = (flags_ >> 2) & 1;
+    return 0;
+  }
+  int32_t isRevertible(uint8_t* out) override {
+    *out = (flags_ >> 1) & 1;
+    return 0;
+  }
+
+ private:
+  uint8_t flags_;
+};
+
+class RmDataKfx : public RmData {
+ public:
+  explicit RmDataKfx(Controller* controller) : RmData(controller) {}
+  ~RmDataKfx() override;
+
+  PhysicalDevice* getPd(const EnclSlotId* address) override;
+  PhysicalDevice* getPd(uint16_t deviceId) override;
+  int32_t getPdCount(uint16_t* out) override;
+  int32_t getVd(VdId* id, VirtualDisk** out) override;
+  int32_t getVd(VdId* id, VirtualDisk** out, uint8_t known) override;
+  int32_t getVdCount(uint8_t* out) override;
+  int32_t initialize() override;
+  int32_t createAdapter(Adapter** out) override;
+  int32_t getPdList(ArrayList<PhysicalDevice*>** out) override;
+  int32_t getUncfgPdList(ArrayList<PhysicalDevice*>** out) override;
+  int32_t getSystemPdList(ArrayList<PhysicalDevice*>** out) override;
+  int32_t getRmCfg(RmCfg** out) override;
+  int32_t deleteVd(VirtualDisk* vd, uint8_t a, uint8_t b, uint8_t c) override;
+  int32_t getFrnCfgCount(uint8_t* status) override;
+  int32_t sortVdList(ArrayList<VirtualDisk*>* list) override;
+  int32_t getControllerStatus() override;
+
+  // The controller's configuration record (two reads: header, then whole).
+  int32_t getQvCfgData(std::vector<uint8_t>* out);
+
+ private:
+  int32_t readDeviceIds(std::vector<uint16_t>* ids);
+  int32_t filteredList(ArrayList<PhysicalDevice*>** out, bool (*keep)(uint16_t state));
+  void dropDrives();
+
+  std::vector<PhysicalDevice*> drives_;  // owned drive elements
+  bool drivesRead_ = false;
+};
+
+// Registers the data creators with the RAID manager (once per process).
+void registerKfxDataCreators();
+
+}  // namespace tolmar
