@@ -175,6 +175,8 @@ void Adapter::writeTo(Writer* w) const {
   }
   if (getFeature(featVantleArrayController) == 1 && strcasecmp(addr.getAppName(), "velkor") == 0)
     writeToReadableFormat(w);
+  // The feature table joins the controller's element.
+  if (features_) features_->writeTo(w);
 }
 
 void Adapter::writeToReadableFormat(Writer* w) const {
@@ -281,6 +283,7 @@ void Adapter::writeToXML(Writer* w) const {
                encryptionCryptoOfficerPasswordConfigured_);
   w->writeBool("encryptionSettingEnabled", encryptionSettingEnabled_);
   w->writeBool("hasLogicalDriveInAbnormalState", abnormalStateLogicalDrive_);
+  if (features_) features_->writeToXML(w);
 }
 
 Adapter::Adapter(SimpleXmlParser& parser) {

@@ -254,11 +254,7 @@ void HardDrive::writeToXML(Writer* w) const {
     w->writeInt("writeCacheEnable", writeCacheEnable_);
     w->writeBool("writeCacheEnableSupported", writeCacheEnableSupported_);
   }
-  // The saved form is XML only; the list is an attribute there.
-  if (!spareList_.empty()) {
-    std::string s = " assignedTo=\"" + joinIds(asIds(spareList_), false, false) + "\"";
-    w->writeRawString(s.c_str());
-  }
+  if (!spareList_.empty()) writeIdList(w, "assignedTo", asIds(spareList_), false);
   if (second) {
     w->writeString("hardDriveMountPoint", mountPoint_.c_str());
     w->writeInt("bootType", bootType_);
@@ -270,10 +266,8 @@ void HardDrive::writeToXML(Writer* w) const {
     w->writeString("lastFailureReason", lastFailureReason_.c_str());
     w->writeBool("isDriveExposedToOS", isDriveExposedToOS_);
     w->writeUnformattedString("unsupportedReason", unsupportedReason_.c_str());
-    if (!assignedArrayIds_.empty() && state_ == PHYSICAL_DEVICE_HOT_SPARE) {
-      std::string s = " assignedTo=\"" + joinIds(asIds(assignedArrayIds_), false, false) + "\"";
-      w->writeRawString(s.c_str());
-    }
+    if (!assignedArrayIds_.empty() && state_ == PHYSICAL_DEVICE_HOT_SPARE)
+      writeIdList(w, "assignedTo", asIds(assignedArrayIds_), false);
   }
   w->writeLong("smartAttributeGivingWarning", smartAttributeGivingWarning_);
 }
@@ -406,7 +400,8 @@ void HardDrive::addAssignedLogical(LogicalDrive* ld) {
     for (const RaidObject* c : parent->childList()) {
       if (!c->isInstanceOf("Chunk")) continue;
       auto* chunk = static_cast<const Chunk*>(c);
-      if (chunk->getStartSector() == start && chunk->getChunkType() == 3 &&
+      if (chunk->getAddr().getChunkID() == start &&
+          (chunk->getConsumer() == ld || chunk->getConsumer() == nullptr) &&
           chunk->getAddr().getChannelID() == getAddr().getChannelID() &&
           chunk->getAddr().getDeviceID() == getAddr().getDeviceID())
         return true;

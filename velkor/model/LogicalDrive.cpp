@@ -536,6 +536,13 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser) {
                                                   : 3;
   }
   u64("dataSpace", dataSpace_);
+  // A saved configuration carries the size in MB only: the data space is
+  // restored from it, so that the volume is written the same way again.
+  if (!l.Exists("dataSpace") && l.Exists("size") && userSizeUnit_ == 0) {
+    uint32_t block = static_cast<uint32_t>(l.GetULong("blockSize"));
+    if (block == 512) dataSpace_ = userSize_ * 2048;
+    if (block == 4096) dataSpace_ = userSize_ * 1048576 / 4096;
+  }
   u64("paritySpace", paritySpace_);
   flag("blockedAccess", blockedAccess_);
   sl("writeCacheMode", writeCacheMode_);
