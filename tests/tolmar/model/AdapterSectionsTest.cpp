@@ -112,10 +112,13 @@ TEST_F(AdapterSections, InformationIsReadOnceAndRetriedAfterAFailure) {
   load(withOem(0));
   EXPECT_EQ(data_->getCtlrInfo(), 0);
   EXPECT_EQ(data_->getCtlrInfo(), 0);
-  json::Object a, b2;
+  json::Object a, b2, c;
   data_->getShowBus(a);
-  data_->getShowStatus(b2);
+  data_->getShowVersion(b2);
   EXPECT_EQ(countOpcode(0x01010000), 1u);
+  // The controller status is read afresh by the RAID manager.
+  data_->getShowStatus(c);
+  EXPECT_EQ(countOpcode(0x01010000), 2u);
   // getConfigAllowedOps reads every time.
   data_->getConfigAllowedOps();
   data_->getConfigAllowedOps();
