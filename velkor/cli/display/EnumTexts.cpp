@@ -1,34 +1,135 @@
 #include "velkor/cli/display/EnumTexts.h"
 
+#include <cstdio>
+
+#include "velkor/model/Adapter.h"
+#include "velkor/support/Addr.h"
+
 namespace velkor::cli {
 
 namespace {
 
-template <int N>
-const char* pick(const char* const (&table)[N], int index, const char* fallback) {
-  return index >= 0 && index < N ? table[index] : fallback;
-}
+struct EnumText {
+  long value;
+  const char* text;
+};
 
-const char* const kErrorTunableProfiles[] = {nullptr, "Aggressive", "Normal", "Relaxed",
-                                             "User Defined"};
-const char* const kErrorTunableParams[] = {
-    "MAX_ALLOWED_CRC_ERROR_COUNT",    "CRC_ERROR_DURATION_SEC",
-    "MAX_ALLOWED_NOT_READY_COUNT",    "MAX_ALLOWED_SEL_TIMEOUT_COUNT",
-    "MAX_ALLOWED_ASYNC_FREEZE_COUNT", "ASYNC_FREEZE_DURATION_SEC",
-    "NEXUS_BUSY_DURATION_SEC",        "MAX_IO_TIMEOUT_SEC",
-    "PER_ITERATION_IO_TIMEOUT_SEC",   "MAX_RETRY_COUNT",
-    "ALLOW_BBR_ON_WRITE_FAILURE",     "MAX_ALLOWED_MEDIUM_ERROR_COUNT",
-    "MEDIUM_ERROR_DURATION_SEC"};
+// The text of a value; width 16 compares the low 16 bits only, width 32 the
+// low 32 (so an all-bits-set value matches -1).
+template <size_t N>
+const char* lookup(const EnumText (&table)[N], long value, int width, const char* fallback) {
+  long key = width == 16 ? static_cast<long>(static_cast<uint16_t>(value))
+                         : static_cast<long>(static_cast<int32_t>(value));
+  if (fallback == nullptr) key = key != 0 ? 1 : 0;  // a yes/no setting
+  for (const EnumText& e : table) {
+    if (e.value == key) return e.text;
+  }
+  return fallback ? fallback : "";
+}
 
 }  // namespace
 
-const char* getErrorTunableProfileString(int profile) {
-  const char* text = pick(kErrorTunableProfiles, profile, "Unknown");
-  return text ? text : "Unknown";
+#define ENUM_TEXTS(function, width, fallback, ...)              \
+  const char* function(long value) {                            \
+    static const EnumText kTable[] = {__VA_ARGS__};             \
+    return lookup(kTable, value, width, fallback);              \
+  }
+#include "velkor/cli/display/EnumTextTables.inc"
+#undef ENUM_TEXTS
+
+const char* geti2cClockSpeed(long value) {
+  const char* text = getOOBI2CClockSpeed(value);
+  return value >= 0 && value <= 4 ? text : "Unknown";
 }
 
-const char* getErrorTunableParamString(int parameter) {
-  return pick(kErrorTunableParams, parameter, "Unknown");
+const char* getLogicalState(long state, long subState) {
+  static const EnumText kStates[] = {
+      {0, "Does Not Exist"},
+      {1, "Failed"},
+      {2, "Optimal"},
+      {3, "Degraded"},
+      {4, "Logical device Reconfiguring"},
+      {5, "System"},
+      {6, "Degraded, Reconfiguring"},
+      {7, "Degraded, System"},
+      {8, "Suboptimal, Fault Tolerant"},
+      {9, "Suboptimal, Reconfiguring"},
+      {10, "Suboptimal, System"},
+      {11, "Degraded, Rebuilding"},
+      {12, "Flushing"},
+      {13, "Suboptimal, Rebuilding"},
+  };
+  if (state == 1 && subState == 5) return "Uninitialized";
+  if (state == 1 && subState == 6) return "Clearing";
+  if (state == 2 && subState == 7) return "Impacted";
+  return lookup(kStates, state, 32, "Unknown");
+}
+
+const char* getStripeSize(long sizeKb) {
+  static char buffer[127];
+  if (static_cast<int32_t>(sizeKb) == 1) return "Not Applicable";
+  std::snprintf(buffer, sizeof buffer, "%d KB", static_cast<int>(sizeKb));
+  return buffer;
+}
+
+const char* getTaskType(long type, const Addr& addr) {
+  static const EnumText kTasks[] = {
+      {0, "None"},
+      {1, "Clear"},
+      {2, "Format"},
+      {3, "Verify with fix"},
+      {5, "Verify"},
+      {6, "Rebuild"},
+      {7, "Reconfiguration"},
+      {8, "Snapshot"},
+      {9, "Copyback"},
+      {10, "Compacting"},
+      {11, "Expanding"},
+      {12, "Backup Snapshot"},
+      {13, "Secure Erase"},
+      {16, "Flush"},
+      {17, "Coherency check"},
+      {18, "ATA Secure Erase"},
+      {19, "Rapid Parity Initialization"},
+      {20, "Encrypted Logical device Rekeying"},
+      {21, "Encryption migration"},
+  };
+  if (static_cast<int32_t>(type) == 4) {
+    return addr.getLogicalDriveID() == 0x7FFFFFFF ? "Background consistency check"
+                                                  : "Build/Verify with fix";
+  }
+  return lookup(kTasks, type, 32, "Unknown");
+}
+
+char* getNegotiatedTapePhyLinkRateString(long rate, char* buffer) {
+  static const EnumText kRates[] = {
+      {0, "unknown"},           {1, "PHY disabled"},        {2, "speed negotiation failed"},
+      {3, "spinup hold state"}, {4, "port selector"},       {5, "reset in progress"},
+      {6, "unsupported PHY attached"}, {8, "1.5 Gbps"},     {9, "3 Gbps"},
+      {10, "6 Gbps"},           {11, "12 Gbps"},
+  };
+  for (const EnumText& e : kRates) {
+    if (e.value == static_cast<int32_t>(rate)) {
+      std::snprintf(buffer, 25, "%s", e.text);
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, 25, "Reserved [%d]", static_cast<int>(rate));
+  return buffer;
+}
+
+bool isDriveSecureEraseSupportedOnControllerMode(const Adapter* adapter, long mode) {
+  if (adapter == nullptr) return false;
+  switch (mode) {
+    case 1:
+      return adapter->getDriveEraseOnHBAMode();
+    case 2:
+      return adapter->getDriveEraseOnRaidMode();
+    case 3:
+      return adapter->getDriveEraseOnMixedMode();
+    default:
+      return false;
+  }
 }
 
 }  // namespace velkor::cli
