@@ -7,6 +7,7 @@
 #include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/cli/FrontEndTokens.h"
+#include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/Registry.h"
 #include "tolmar/infra/DebugLog.h"
@@ -233,8 +234,13 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
         registerRaidCommandProcessors();
       }
       uint8_t cpNumber = cp->getCommand()->getCtrlNum();
+      uint64_t repliesBefore = out.repliesPrinted;
       last = cp->execute();
-      if (last == 250) {
+      if (last != 0 && last != 250 && last != -1 && out.repliesPrinted == repliesBefore) {
+        // A failure that no reply told of: say so, with the firmware's text.
+        std::string text = MWCliRootCp::getfwerrordescription(last);
+        printStatus(last, text.empty() ? std::string("Operation failed") : text, cpNumber);
+      } else if (last == 250) {
         CmdToolManager::printCommandStatus(
             -1, "At least one controller is busy, try after sometime", cpNumber);
       } else if (last == -1) {
@@ -244,6 +250,7 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
       status = keepFailure(status, last);
       cp.reset();
     }
+    endJsonReplyGroup();
     std::fputc('\n', stdout);
     if (last == -9 && remembered >= 0) {
       printStatus(-1, "Un-supported command", static_cast<uint8_t>(remembered));

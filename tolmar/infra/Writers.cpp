@@ -84,28 +84,52 @@ void appendOutput(const std::string& text) {
 
 void flushOutputBuffer() {
   OutputState& state = outputState();
+  ++state.repliesPrinted;
   if (getOutputFormat() != kOutputJson) {
     flushTextBuffer();
     return;
   }
-  // One document per run: opened before the first reply, a separator between
-  // replies, closed when the run ends.
+  // One document per run: opened before the first reply, "," after each
+  // counted reply that is not the last, closed after the last one. Replies
+  // printed before the controllers were counted, or after the last counted
+  // one, join the same document.
   if (!state.jsonDocumentOpen) {
     std::fputs("{\n\"Controllers\":[\n", stdout);
     state.jsonDocumentOpen = true;
-  } else {
+  } else if (state.jsonSeparatorDue || state.jsonClosePending) {
     std::fputs(",\n", stdout);
   }
+  state.jsonSeparatorDue = false;
+  state.jsonClosePending = false;
+  state.jsonCommaPrinted = false;
   std::fwrite(state.jsonText.data(), 1, state.jsonText.size(), stdout);
   if (state.controllerRepliesLeft != 0) --state.controllerRepliesLeft;
+  if (state.controllerReplyCount == 0) {
+    state.jsonSeparatorDue = true;
+  } else if (state.controllerRepliesLeft != 0) {
+    std::fputs(",\n", stdout);
+    state.jsonCommaPrinted = true;
+  } else {
+    state.jsonClosePending = true;
+  }
+}
+
+void endJsonReplyGroup() {
+  OutputState& state = outputState();
+  if (state.jsonClosePending) finishJsonDocument();
 }
 
 void finishJsonDocument() {
   OutputState& state = outputState();
   if (!state.jsonDocumentOpen) return;
+  // A counted reply that never came: keep the document well formed.
+  if (state.jsonCommaPrinted) std::fputs("{}", stdout);
   std::fputs("\n]\n}\n", stdout);
   std::fflush(stdout);
   state.jsonDocumentOpen = false;
+  state.jsonSeparatorDue = false;
+  state.jsonClosePending = false;
+  state.jsonCommaPrinted = false;
 }
 
 void printResponse(const json::Object& response) {

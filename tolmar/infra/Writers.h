@@ -27,6 +27,10 @@ struct OutputState {
   uint64_t controllerRepliesLeft = 0;
   // The JSON document's opening has been written and its closing has not.
   bool jsonDocumentOpen = false;
+  bool jsonSeparatorDue = false;  // a reply printed before the counting
+  bool jsonClosePending = false;  // the last counted reply was printed
+  bool jsonCommaPrinted = false;  // "," written, the next reply is due
+  uint64_t repliesPrinted = 0;     // replies ended by flushOutputBuffer
 };
 
 OutputState& outputState();
@@ -114,6 +118,9 @@ void flushTextBuffer();
 void flushOutputBuffer();
 // Writes the closing of the run's JSON document when one was opened.
 void finishJsonDocument();
+// Closes the document when its last counted reply has been printed (called
+// before other text follows the replies of a group of controllers).
+void endJsonReplyGroup();
 void printResponse(const json::Object& response);
 // Closes the output file when one is open.
 void closeOutputFile();

@@ -168,6 +168,45 @@ TEST_F(TolmarProgramTest, OutputFileNamedOnTheLine) {
   EXPECT_EQ(lost.err, "Could not generate log file\n");
 }
 
+const char kTwoControllers[] = R"({
+  "uname": {"sysname": "Linux", "nodename": "storage-lab", "release": "6.1.0-18-amd64"},
+  "clock": {"start": "2026-12-17T11:15:10Z", "timezone": "UTC"},
+  "controllers": [
+    {"family": "zorvath", "host": 5, "pci": "0000:05:00.0",
+     "info": {"vendorId": 4096, "deviceId": 20, "productName": "Zorvath 9560-8i"},
+     "drives": [{"deviceId": 8, "enclosure": 252, "slot": 0}],
+     "virtualDrives": [{"target": 0}]},
+    {"family": "zorvath", "host": 6, "pci": "0000:06:00.0",
+     "info": {"vendorId": 4096, "deviceId": 20, "productName": "Zorvath 9560-8i"}}
+  ]
+})";
+
+// Commands whose processors are not part of this build are answered as
+// unsupported on every controller, and never as a success.
+TEST_F(TolmarProgramTest, ControllersOfAnEmulatedMachine) {
+  machine_.setDescription(kTwoControllers);
+  struct Case {
+    std::vector<std::string> args;
+    const char* golden;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {{"/c1", "show"}, "tolmar/raid_c1_unsupported.txt", 255},
+      {{"/c2", "show"}, "tolmar/raid_c2_not_found.txt", 255},
+      {{"/call", "show", "J"}, "tolmar/raid_call_unsupported_json.txt", 255},
+      {{"/c0,7", "show", "J"}, "tolmar/raid_c0_c7_json.txt", 255},
+  };
+  for (const Case& c : cases) {
+    testsupport::RunResult result = run(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args[0] << "\n" << result.out << result.err;
+    EXPECT_GOLDEN(result.out, c.golden);
+    if (c.args.back() == "J") {
+      nlohmann::json doc;
+      EXPECT_NO_THROW(doc = nlohmann::json::parse(result.out)) << result.out;
+    }
+  }
+}
+
 TEST_F(TolmarProgramTest, AMachineThatDoesNotLoadStopsTheProgram) {
   testsupport::RunOptions options;
   options.env["EMULATED_MACHINE"] = (cwd_.path() / "no-such-machine").string();

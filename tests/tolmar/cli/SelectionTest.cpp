@@ -123,6 +123,10 @@ TEST_F(SelectionTest, ATransportFailureIsNotReportedAsBusy) {
   EXPECT_EQ(status, 3);
   EXPECT_EQ(out.find("busy"), std::string::npos);
   EXPECT_NE(out.find("Failed sending command to Adapter 0"), std::string::npos);
+  // The failure gets a reply of its own, with the firmware's text.
+  EXPECT_NE(out.find("Status = Failure\nErrCd = 3\nDescription = " +
+                     MWCliRootCp::getfwerrordescription(3)),
+            std::string::npos);
 }
 
 TEST_F(SelectionTest, RaidOnlyRunsSkipHbaControllers) {

@@ -133,6 +133,29 @@ TEST_F(WritersTest, EarlyRepliesStayInsideTheDocument) {
   EXPECT_EQ(parsed["Controllers"][1]["Status"], "Success");
 }
 
+// Counted replies that do not all come, and a reply after the last counted
+// one, still leave one well-formed document.
+TEST_F(WritersTest, MiscountedRepliesKeepTheDocumentWellFormed) {
+  outputFlags().outputFormat = kOutputJson;
+  for (int printed : {1, 3}) {
+    reset();
+    outputFlags().outputFormat = kOutputJson;
+    outputState().controllerReplyCount = outputState().controllerRepliesLeft = 2;
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < printed; ++i) {
+      Object reply;
+      reply["Reply"] = i;
+      printResponse(reply);
+    }
+    finishJsonDocument();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    nlohmann::json parsed;
+    ASSERT_NO_THROW(parsed = nlohmann::json::parse(out)) << out;
+    EXPECT_EQ(parsed["Controllers"][0]["Reply"], 0);
+    EXPECT_EQ(parsed["Controllers"].size(), printed == 1 ? 2u : 3u);
+  }
+}
+
 TEST_F(WritersTest, TextOfTheDriveTable) {
   Object d0, d1;
   d0["EID:Slt"] = "252:0";
