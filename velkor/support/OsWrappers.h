@@ -83,6 +83,8 @@ class osFileLockGrabber {
       : osFileLockGrabber(writer == nullptr ? -1 : writer->getDescriptor()) {}
   explicit osFileLockGrabber(osFileWriter& writer) : osFileLockGrabber(writer.getDescriptor()) {}
   explicit osFileLockGrabber(int fd);
+  explicit osFileLockGrabber(FILE* stream)
+      : osFileLockGrabber(stream == nullptr ? -1 : fileno(stream)) {}
   ~osFileLockGrabber() { UnLock(); }
   osFileLockGrabber(const osFileLockGrabber&) = delete;
   osFileLockGrabber& operator=(const osFileLockGrabber&) = delete;

@@ -105,8 +105,21 @@ TEST(OsFileLockGrabberTest, LockIsExclusiveAcrossDescriptors) {
     EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), -1);
   }
   EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::flock(other, LOCK_UN);
+  {
+    FILE* stream = fdopen(::dup(other), "r+");
+    ASSERT_NE(stream, nullptr);
+    {
+      osFileLockGrabber byStream(stream);
+      EXPECT_EQ(::flock(w.getDescriptor(), LOCK_EX | LOCK_NB), -1);
+    }
+    EXPECT_EQ(::flock(w.getDescriptor(), LOCK_EX | LOCK_NB), 0);
+    ::flock(w.getDescriptor(), LOCK_UN);
+    fclose(stream);
+  }
   ::close(other);
   osFileLockGrabber none(static_cast<osFileWriter*>(nullptr));
+  osFileLockGrabber noStream(static_cast<FILE*>(nullptr));
 }
 
 TEST(StorTimeInfoTest, BrokenDownTimeAndNames) {
