@@ -15,25 +15,6 @@
 
 namespace {
 
-std::string attrs(const RaidObject& o, bool saved = false) {
-  char* text = nullptr;
-  XMLWriter w(&text);
-  if (saved) {
-    o.writeToXML(&w);
-  } else {
-    o.writeTo(&w);
-  }
-  return text ? text : "";
-}
-
-std::string valueOf(const std::string& attrs, const std::string& name) {
-  std::string key = " " + name + "=\"";
-  size_t p = attrs.find(key);
-  if (p == std::string::npos) return "<absent>";
-  p += key.size();
-  return attrs.substr(p, attrs.find('"', p) - p);
-}
-
 template <class T, class... Args>
 std::unique_ptr<T> parse(std::string& text, Args... args) {
   SimpleXmlParser p(text.data(), text.size());
@@ -89,10 +70,10 @@ TEST(PhysicalDevice, AssignmentKeepsTheTargetsSpeedsAndPorts) {
 TEST(PhysicalDevice, SixtyFourBitNameHalvesAreWrittenInFull) {
   PhysicalDevice d;
   d.setWWN0(0x1122334455667788ULL);
-  std::string a = attrs(d);
-  EXPECT_EQ(valueOf(a, "wwn0"), "1234605616436508552");
-  EXPECT_EQ(valueOf(a, "wwn"), "8877665500000000");
-  EXPECT_EQ(valueOf(attrs(d, true), "wwn0"), "<absent>");
+  std::string a = modeltest::attributesOf(d);
+  EXPECT_EQ(modeltest::valueOf(a, "wwn0"), "1234605616436508552");
+  EXPECT_EQ(modeltest::valueOf(a, "wwn"), "8877665500000000");
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(d, true), "wwn0"), "<absent>");
 }
 
 TEST(SASPhy, WritingAndReading) {
@@ -103,10 +84,10 @@ TEST(SASPhy, WritingAndReading) {
              static_cast<EnumSASHardwareLinkRate>(11), 7, true, 9, static_cast<EnumSASRoutingType>(0),
              2, 1, 2, 3, 4);
   EXPECT_EQ(std::string(phy.SASaddress), std::string(31, 'a'));
-  std::string a = attrs(phy);
-  EXPECT_EQ(valueOf(a, "attachedPhyID"), "5");
-  EXPECT_EQ(valueOf(a, "phyID"), "2");
-  EXPECT_EQ(valueOf(a, "invalidDwordCount"), "<absent>");
+  std::string a = modeltest::attributesOf(phy);
+  EXPECT_EQ(modeltest::valueOf(a, "attachedPhyID"), "5");
+  EXPECT_EQ(modeltest::valueOf(a, "phyID"), "2");
+  EXPECT_EQ(modeltest::valueOf(a, "invalidDwordCount"), "<absent>");
   std::string text = "<SASPhy" + a + "/>";
   auto back = parse<SASPhy>(text);
   EXPECT_TRUE(back->virtualPhy);
@@ -128,9 +109,9 @@ TEST(SASLaneInfo, EachAttributeOnceAndFlagsNotReadBack) {
   lane.phyID = 6;
   lane.bLaneHBACapable = true;
   lane.laneFunctionalMode = 3;
-  std::string text = "<SASLaneInfo" + attrs(lane) + "/>";
+  std::string text = "<SASLaneInfo" + modeltest::attributesOf(lane) + "/>";
   EXPECT_EQ(modeltest::xmlProblem(text), "");
-  EXPECT_EQ(valueOf(text, "channelID"), "1");
+  EXPECT_EQ(modeltest::valueOf(text, "channelID"), "1");
   auto back = parse<SASLaneInfo>(text);
   EXPECT_EQ(back->channelID, 1);
   EXPECT_EQ(back->phyID, 6);
@@ -198,8 +179,8 @@ TEST(Channel, FilesDevicesAndStampsTheChannelNumber) {
   EXPECT_EQ(drive->getAddr().getChannelID(), 2u);
   EXPECT_EQ(drive->getChunk(0)->getAddr().getChannelID(), 2u);
   EXPECT_EQ(tape->getInterfaceType(), CHANNEL_SATA);
-  std::string text = "<Channel" + attrs(ch) + "></Channel>";
-  EXPECT_EQ(valueOf(text, "channelSpeed"), valueOf(text, "transferSpeed"));
+  std::string text = "<Channel" + modeltest::attributesOf(ch) + "></Channel>";
+  EXPECT_EQ(modeltest::valueOf(text, "channelSpeed"), modeltest::valueOf(text, "transferSpeed"));
   SATAChannel back(nullptr, *[&] {
     static std::string keep;
     keep = text;
@@ -219,16 +200,16 @@ TEST(HardDrive, AssignedListsAndSanitizeMethods) {
               static_cast<EnumHardDriveCacheMode>(1), true, true, false, "R", true);
   d.setSpareList({3, 7});
   d.sanitizeCryptoScramble_ = true;
-  std::string full = attrs(d);
-  EXPECT_EQ(valueOf(full, "assignedTo"), "3,7");
+  std::string full = modeltest::attributesOf(d);
+  EXPECT_EQ(modeltest::valueOf(full, "assignedTo"), "3,7");
   // An empty text reads "Not Applicable" in the full XML form.
-  EXPECT_EQ(valueOf(full, "sanitizeMethods"), "Not Applicable");
-  EXPECT_EQ(valueOf(full, "connectorPhyInformation"), "255;255;255;255");
-  EXPECT_EQ(valueOf(full, "enclosureID"), "2147483647");
-  EXPECT_EQ(valueOf(full, "connectorIDVec"), "<absent>");
+  EXPECT_EQ(modeltest::valueOf(full, "sanitizeMethods"), "Not Applicable");
+  EXPECT_EQ(modeltest::valueOf(full, "connectorPhyInformation"), "255;255;255;255");
+  EXPECT_EQ(modeltest::valueOf(full, "enclosureID"), "2147483647");
+  EXPECT_EQ(modeltest::valueOf(full, "connectorIDVec"), "<absent>");
   d.sanitizeEraseSupported_ = true;
-  EXPECT_EQ(valueOf(attrs(d), "sanitizeMethods"), "4, ");
-  EXPECT_EQ(valueOf(attrs(d, true), "assignedTo"), "3,7");
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(d), "sanitizeMethods"), "4, ");
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(d, true), "assignedTo"), "3,7");
   char* json = nullptr;
   JSONWriter w(&json);
   d.writeTo(&w);

@@ -78,4 +78,26 @@ inline std::string jsonTree(const RaidObject& o, bool saved = false) {
   return std::string(text);
 }
 
+// The value of one attribute in a text of attributes, or "<absent>".
+inline std::string valueOf(const std::string& attrs, const std::string& name) {
+  std::string key = " " + name + "=\"";
+  size_t p = attrs.find(key);
+  if (p == std::string::npos) return "<absent>";
+  p += key.size();
+  return attrs.substr(p, attrs.find('"', p) - p);
+}
+
+// The attributes an object writes itself (full or saved form).
+inline std::string attributesOf(const RaidObject& o, bool saved = false, bool json = false) {
+  char* text = nullptr;
+  if (json) {
+    JSONWriter w(&text);
+    saved ? o.writeToXML(&w) : o.writeTo(&w);
+    return text;
+  }
+  XMLWriter w(&text);
+  saved ? o.writeToXML(&w) : o.writeTo(&w);
+  return text ? text : "";
+}
+
 }  // namespace modeltest
