@@ -3,11 +3,15 @@
 // driver's attributes.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/InfoRecord.h"
+#include "emulator/dcmd/ScsiDisk.h"
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Machine.h"
 #include "emulator/machine/Vfs.h"
@@ -61,6 +65,14 @@ class ZorvathFamily : public Family {
       vfs.addFile("/sys/bus/pci/drivers/zorvath_sas/version",
                   settings.value("driverVersion", std::string("07.727.03.00")) + "\n");
     }
+    addDisks(m, vfs, ctrls);
+    Machine* machine = &m;
+    vfs.addGeneratedFile(
+        "/proc/scsi/scsi", [] { return std::string("Attached devices:\n"); },
+        [machine](const std::string& data) {
+          machine->mutableDescription()["zorvath"]["procScsiWrites"].push_back(data);
+          return 0;
+        });
     if (auto dc = settings.find("supportDeviceChange"); dc != settings.end())
       vfs.addFile("/sys/bus/pci/drivers/zorvath_sas/support_device_change",
                   std::to_string(dc->get<int>()) + "\n");
@@ -84,6 +96,52 @@ class ZorvathFamily : public Family {
         });
   }
 
+  // /dev/sd<letters> for every exposed virtual drive (channel 2) and
+  // host-visible drive (channel 0), controller by controller, and their SCSI
+  // devices in sysfs with a writable "delete".
+  void addDisks(Machine& m, Vfs& vfs, const json& ctrls) {
+    unsigned index = 0;
+    Machine* machine = &m;
+    auto add = [&](size_t ctrl, int host, int channel, int target, const json& item, const char* list,
+                   size_t itemIndex) {
+      if (index > 701) return;
+      std::string letters;
+      if (index / 26 != 0) letters += static_cast<char>(96 + index / 26);
+      letters += static_cast<char>(97 + index % 26);
+      std::vector<uint8_t> page(64, 0);
+      if (auto v = item.find("vpd83"); v != item.end()) {
+        std::vector<uint8_t> bytes = parseHexBytes(v->get<std::string>());
+        std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), 64), page.begin());
+      }
+      disks_.push_back(std::make_unique<ScsiDisk>(host, channel, target, page));
+      vfs.addCharDevice("/dev/sd" + letters, 8, index * 16, disks_.back().get());
+      std::string dev = "/sys/bus/scsi/devices/" + std::to_string(host) + ":" + std::to_string(channel) +
+                        ":" + std::to_string(target) + ":0";
+      vfs.addDirectory(dev + "/block/sd" + letters);
+      std::string key = list;
+      vfs.addGeneratedFile(
+          dev + "/delete", [] { return std::string(); },
+          [machine, ctrl, key, itemIndex](const std::string&) {
+            machine->mutableDescription()["controllers"][ctrl][key][itemIndex]["exposed"] = false;
+            return 0;
+          });
+      ++index;
+    };
+    for (size_t i = 0; i < ctrls.size(); ++i) {
+      const json& c = ctrls[i];
+      if (c.value("family", std::string()) != "zorvath") continue;
+      int host = c["host"].get<int>();
+      const json& vds = c.value("virtualDrives", json::array());
+      for (size_t v = 0; v < vds.size(); ++v)
+        if (vds[v].value("exposed", true)) add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", v);
+      const json& pds = c.value("drives", json::array());
+      for (size_t p = 0; p < pds.size(); ++p)
+        if (pds[p].value("state", 0) == 64 && pds[p].value("exposed", true))
+          add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", p);
+    }
+  }
+
+  std::vector<std::unique_ptr<ScsiDisk>> disks_;  // kept for every tree built
   Firmware raid_{0};
   Firmware swRaid_{1};
   DeadNode dead_;
