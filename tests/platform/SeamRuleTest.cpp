@@ -225,6 +225,11 @@ std::vector<Finding> scanSource(const std::string& text) {
     const bool call = after < code.size() && code[after] == '(';
     const std::optional<std::string> scope = scopeOf(code, start);
 
+    // The real kernel's Os, made directly, would bypass an emulated machine.
+    if (name == "LinuxOs") {
+      findings.push_back({lineOf(start), name});
+      continue;
+    }
     // Streams, the standard library's file system calls and real clocks.
     if ((name == "ifstream" || name == "ofstream" || name == "fstream") && scope == "std") {
       findings.push_back({lineOf(start), "std::" + name});
@@ -302,6 +307,7 @@ TEST(SeamRule, ScannerFindsDirectCalls) {
       {"mkdir(\"/var/log/x\", 0755); unlink(path.c_str());", "1:mkdir 1:unlink "},
       {"if (access(p, W_OK) == 0) {}", "1:access "},
       {"else sleep(2);", "1:sleep "},
+      {"platform::LinuxOs os;\nos.ioctl(fd, r, a);", "1:LinuxOs "},
       {"if (std::filesystem::exists(p)) {}", "1:filesystem::exists "},
       {"for (auto& e : fs::directory_iterator(dir)) {}", "1:fs::directory_iterator "},
   };
@@ -318,7 +324,7 @@ TEST(SeamRule, ScannerLeavesTheSeamAndLookalikesAlone) {
       "auto& os = platform::os(); os.sleep(1); os.usleep(10);",
       "file.close(); stream.read(buf, n); w.write(x); s.open(name);",
       "int ioctl(int fd, unsigned long request, void* arg) override;",
-      "int LinuxOs::ioctl(int fd, unsigned long request, void* arg) {",
+      "int DeviceFile::ioctl(int fd, unsigned long request, void* arg) {",
       "ssize_t readlink(const char* path, char* buf, size_t size);",
       "std::optional<std::string> realpath(const char* path);",
       "virtual unsigned int sleep(unsigned int seconds) = 0;",
