@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -205,4 +207,34 @@ TEST(XmlAttributeListTest, StorageGrowsInSteps) {
   ByRefArray_TC<SimpleXmlAttribute_S> empty;
   empty.AllocTo(0);
   EXPECT_EQ(empty.Capacity(), 0u);
+}
+
+// Malformed and cut-off texts end the token stream or throw; they never read
+// outside the text (the sanitizers watch every access).
+TEST(SimpleXmlParserTest, ArbitraryTextsStayInsideTheBuffer) {
+  const char alphabet[] = "<>/=\"' \tab&;x\n";
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const size_t length = next() % 24;
+    std::vector<char> text(length);
+    for (char& c : text) c = alphabet[next() % (sizeof alphabet - 1)];
+    // Exactly the text's bytes: no terminator after it.
+    std::unique_ptr<char[]> exact(new char[length == 0 ? 1 : length]);
+    std::copy(text.begin(), text.end(), exact.get());
+    SimpleXmlParser p(exact.get(), length);
+    int tokens = 0;
+    try {
+      while (p.parseNext() && tokens < 100) {
+        ++tokens;
+        if (p.getAttributeValue() != nullptr) (void)p.getULONG();
+      }
+    } catch (const SimpleXmlException& e) {
+      EXPECT_LT(e.offset, length);
+    }
+    EXPECT_LT(tokens, 100);
+  }
 }

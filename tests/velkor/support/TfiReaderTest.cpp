@@ -199,3 +199,15 @@ TEST(TfiReaderTest, SplitImageOverTenChunks) {
   std::filesystem::remove(dir.path() / "fw10.tfi");
   EXPECT_FALSE(TfiReader((dir.path() / "fw01.tfi").c_str()).isChecksumValid());
 }
+
+TEST(TfiReaderTest, TruncatedFilesAreRejected) {
+  const auto good = makeImageFile({{0x1010, std::vector<unsigned char>(300, 9)}});
+  testsupport::TempDir dir;
+  for (size_t length : {size_t{0}, size_t{27}, size_t{6291}, size_t{6292}, size_t{6296},
+                        good.size() - 100, good.size() - 1}) {
+    const auto path = dir.write("cut.tfi", asText(good).substr(0, length));
+    EXPECT_FALSE(TfiReader(path.c_str()).isChecksumValid()) << length;
+  }
+  const auto path = dir.write("whole.tfi", asText(good));
+  EXPECT_TRUE(TfiReader(path.c_str()).isChecksumValid());
+}
