@@ -22,6 +22,13 @@ namespace {
 
 using nlohmann::json;
 
+// A list member of an object, or an empty list (never a copy).
+const json& familyList(const json& object, const char* key) {
+  static const json empty = json::array();
+  auto it = object.find(key);
+  return it != object.end() && it->is_array() ? *it : empty;
+}
+
 constexpr unsigned kDefaultMajor = 245;
 constexpr unsigned kDefaultSwrMajor = 246;
 constexpr const char* kPciParent = "/sys/devices/pci0000:00/0000:00:02.0/";
@@ -32,7 +39,7 @@ class ZorvathFamily : public Family {
     const json& d = m.description();
     json settings = d.value("zorvath", json::object());
     if (!settings.is_object()) throw std::runtime_error("\"zorvath\" must be an object");
-    const json& ctrls = d.value("controllers", json::array());
+    const json& ctrls = familyList(d, "controllers");
     bool types[2] = {false, false};
     for (size_t i = 0; i < ctrls.size(); ++i) {
       const json& c = ctrls[i];
@@ -131,10 +138,10 @@ class ZorvathFamily : public Family {
       const json& c = ctrls[i];
       if (c.value("family", std::string()) != "zorvath") continue;
       int host = c["host"].get<int>();
-      const json& vds = c.value("virtualDrives", json::array());
+      const json& vds = familyList(c, "virtualDrives");
       for (size_t v = 0; v < vds.size(); ++v)
         if (vds[v].value("exposed", true)) add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", v);
-      const json& pds = c.value("drives", json::array());
+      const json& pds = familyList(c, "drives");
       for (size_t p = 0; p < pds.size(); ++p)
         if (pds[p].value("state", 0) == 64 && pds[p].value("exposed", true))
           add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", p);

@@ -183,7 +183,7 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
   uint8_t* p = r.data() + 32;
   for (const json& a : arrays) {
     put64(p, a.value("size", uint64_t{0}));
-    const json& members = a.value("drives", json::array());
+    const json& members = listOf(a, "drives");
     p[8] = static_cast<uint8_t>(std::min<size_t>(members.size(), 32));
     put16(p + 10, static_cast<uint16_t>(a.value("ref", 0)));
     for (size_t i = 0; i < members.size() && i < 32; ++i) {
@@ -199,7 +199,7 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
     putText(r, static_cast<size_t>(p - r.data()) + 4, 15, v.value("name", std::string()));
     p[32] = static_cast<uint8_t>(v.value("level", 0));
     p[34] = static_cast<uint8_t>(v.value("secondaryLevel", 0));
-    const json& spans = v.value("spans", json::array());
+    const json& spans = listOf(v, "spans");
     p[36] = static_cast<uint8_t>(v.value("drivesPerSpan", 0));
     p[37] = static_cast<uint8_t>(std::min<size_t>(spans.size(), 8));
     p[38] = static_cast<uint8_t>(v.value("state", 3));
@@ -214,7 +214,7 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
   }
   for (const json& sp : spares) {
     put16(p, static_cast<uint16_t>(sp.value("deviceId", 0)));
-    const json& dedicated = sp.value("dedicated", json::array());
+    const json& dedicated = listOf(sp, "dedicated");
     p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.value("revertible", false) ? 2 : 0) |
                                 (sp.value("enclosureAffinity", false) ? 4 : 0));
     p[7] = static_cast<uint8_t>(std::min<size_t>(dedicated.size(), 16));
@@ -358,7 +358,7 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   rec.frameCommand = frame[0];
 
   // Route by host number to a controller of this node's driver.
-  const json& ctrls = m.description().value("controllers", json::array());
+  const json& ctrls = listOf(m.description(), "controllers");
   size_t index = ctrls.size();
   for (size_t i = 0; i < ctrls.size(); ++i) {
     const json& c = ctrls[i];

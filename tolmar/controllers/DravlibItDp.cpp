@@ -6,12 +6,19 @@
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/controllers/Log.h"
 
+// The emulated machine's stand-in for the library, when it is linked in.
+extern "C" uint32_t emulatedHbaLibraryIT(void* request) __attribute__((weak));
+extern "C" uint32_t emulatedHbaLibraryIR3(void* request) __attribute__((weak));
+
 namespace tolmar {
 
 namespace {
+uint32_t standInIT(DravlibRequest* r) { return emulatedHbaLibraryIT(r->raw); }
+uint32_t standInIR3(DravlibRequest* r) { return emulatedHbaLibraryIR3(r->raw); }
+
 struct DravlibState {
-  DravlibEntry it = nullptr;
-  DravlibEntry ir3 = nullptr;
+  DravlibEntry it = emulatedHbaLibraryIT != nullptr ? &standInIT : nullptr;
+  DravlibEntry ir3 = emulatedHbaLibraryIR3 != nullptr ? &standInIR3 : nullptr;
   std::unique_ptr<DravlibItDp> itProvider;
   std::unique_ptr<DravlibItDp> ir3Provider;
   bool itInitialized = false;

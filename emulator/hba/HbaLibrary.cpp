@@ -1,0 +1,175 @@
+#include "emulator/hba/HbaLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "emulator/machine/EmulatedOs.h"
+#include "emulator/machine/Family.h"
+#include "emulator/machine/Machine.h"
+#include "platform/Os.h"
+
+namespace emulator::hba {
+
+namespace {
+
+using nlohmann::json;
+
+// A list member of an object, or an empty list (never a copy).
+const json& listOf(const json& object, const char* key) {
+  static const json empty = json::array();
+  auto it = object.find(key);
+  return it != object.end() && it->is_array() ? *it : empty;
+}
+
+// Library statuses.
+constexpr uint32_t kOk = 0;
+constexpr uint32_t kNotInitialized = 0x8001;
+constexpr uint32_t kInvalidController = 0x800a;
+constexpr uint32_t kBadCommandType = 0x800E;
+constexpr uint32_t kBadRequest = 0x8003;
+
+uint32_t le32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+struct Session {
+  bool itStarted = false;
+  bool ir3Started = false;
+};
+Session& session() {
+  static Session s;
+  return s;
+}
+
+// The controller information record: PCI identity and product name.
+std::vector<uint8_t> infoRecord(const json& info) {
+  std::vector<uint8_t> r(2488, 0);
+  const char* ids[] = {"vendorId", "deviceId", "subVendorId", "subDeviceId"};
+  for (int i = 0; i < 4; ++i) {
+    unsigned v = info.value(ids[i], 0u);
+    r[2 * i] = static_cast<uint8_t>(v);
+    r[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+  std::string name = info.value("productName", std::string());
+  std::memcpy(r.data() + 0x540, name.data(), std::min<size_t>(name.size(), 79));
+  return r;
+}
+
+// Copies at most the request's data size.
+void reply(uint8_t* data, uint32_t size, const void* src, size_t n) {
+  if (data == nullptr) return;
+  std::memcpy(data, src, std::min<size_t>(n, size));
+}
+
+uint32_t answer(const char* variant, void* request) {
+  auto* os = dynamic_cast<EmulatedOs*>(&platform::os());
+  if (os == nullptr || request == nullptr) return kNotInitialized;
+  auto* req = static_cast<uint8_t*>(request);
+  uint8_t type = req[0], cmd = req[1];
+  uint32_t ctrlId = le32(req + 4), size = le32(req + 28);
+  uint64_t address = 0;
+  std::memcpy(&address, req + 32, sizeof address);
+  auto* data = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
+  if (size != 0 && data == nullptr) return kBadRequest;
+  bool& started = std::string(variant) == "it" ? session().itStarted : session().ir3Started;
+  Machine& m = os->machine();
+  uint32_t status = kOk;
+  m.transaction([&]() -> long {
+    const json& d = m.description();
+    const json& settings = d.value("hba", json::object());
+    if (type > 8) {
+      status = kBadCommandType;
+      return 0;
+    }
+    std::string opname = std::string(variant) + ":" + std::to_string(type) + "/" + std::to_string(cmd);
+    m.countCommand("hba", opname);
+    if (auto fault = m.takeFault("hba", opname); fault && fault->status) {
+      status = static_cast<uint32_t>(*fault->status);
+      return 0;
+    }
+    if (type == 0 && cmd == 0) {  // initialise
+      const json& fails = settings.value("initFails", json::array());
+      for (const json& f : fails)
+        if (f == variant) {
+          status = kNotInitialized;
+          return 0;
+        }
+      started = true;
+      return 0;
+    }
+    if (!started) {
+      status = kNotInitialized;
+      return 0;
+    }
+    if (type == 0 && cmd == 9) {  // leave
+      started = false;
+      return 0;
+    }
+    std::vector<const json*> mine;
+    for (const json& c : listOf(d, "controllers"))
+      if (c.value("family", std::string()) == "hba" && c.value("variant", std::string("it")) == variant)
+        mine.push_back(&c);
+    if (type == 0 && cmd == 3) {  // controller list
+      uint8_t list[260] = {};
+      size_t n = std::min<size_t>(mine.size(), 64);
+      list[0] = static_cast<uint8_t>(n);
+      list[1] = static_cast<uint8_t>(n >> 8);
+      for (size_t i = 0; i < n; ++i) put32(list + 4 + 4 * i, mine[i]->value("libId", static_cast<int>(i)));
+      reply(data, size, list, sizeof list);
+      return 0;
+    }
+    const json* ctrl = nullptr;
+    for (const json* c : mine)
+      if (c->value("libId", -1) == static_cast<int>(ctrlId)) ctrl = c;
+    if (ctrl == nullptr) {
+      status = kInvalidController;
+      return 0;
+    }
+    if (type == 1 && cmd == 11) {  // PCI information
+      uint8_t pci[112] = {};
+      unsigned domain = 0, bus = 0, dev = 0, fn = 0;
+      std::sscanf(ctrl->value("pci", std::string("0000:00:00.0")).c_str(), "%x:%x:%x.%x", &domain, &bus, &dev, &fn);
+      put32(pci, bus);
+      pci[4] = static_cast<uint8_t>(dev);
+      pci[5] = static_cast<uint8_t>(fn);
+      put32(pci + 80, domain);
+      reply(data, size, pci, sizeof pci);
+      status = static_cast<uint32_t>(ctrl->value("pciStatus", 0));
+      return 0;
+    }
+    if (type == 1 && cmd == 0) {  // controller information
+      std::vector<uint8_t> info = infoRecord(ctrl->value("info", json::object()));
+      reply(data, size, info.data(), info.size());
+      status = static_cast<uint32_t>(ctrl->value("infoStatus", 0));
+      return 0;
+    }
+    status = kBadRequest;
+    return 0;
+  });
+  return status;
+}
+
+// HBA controllers live in the description as "family": "hba"; the library
+// needs no device entries of its own.
+class HbaFamily : public Family {
+ public:
+  void populate(Machine&, Vfs&) override {}
+};
+
+const FamilyRegistrar registrar("hba", [] { return std::make_unique<HbaFamily>(); });
+
+}  // namespace
+
+}  // namespace emulator::hba
+
+extern "C" uint32_t emulatedHbaLibraryIT(void* request) { return emulator::hba::answer("it", request); }
+extern "C" uint32_t emulatedHbaLibraryIR3(void* request) { return emulator::hba::answer("ir3", request); }
