@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tolmar/cli/CommandProcessor.h"
+#include "tolmar/cli/DriveSelection.h"
 #include "tolmar/infra/Json.h"
 
 namespace tolmar {
@@ -16,6 +17,10 @@ namespace tolmar {
 class Controller;
 class CpController;
 class CmdObject;
+class PhysicalDevice;
+struct DriveSelection;
+template <typename T>
+class ArrayList;
 
 // Objects every processor of the process writes its result into.
 struct SharedResponse {
@@ -65,6 +70,17 @@ class MWCliRootCp : public CommandProcessor {
   static std::string getfwerrordescription(int32_t code);
   static std::string getLegend();
   virtual int32_t printError(uint8_t code, uint8_t ctrlNum, const char* message);
+  // Resolves the drives of the command's object path on a RAID controller
+  // (the drives stay the model's); missing drives of error-counter commands
+  // are handed back in missing. 0, or -1 when the outcome was reported.
+  int32_t extractDriveList(CpController* controller, CmdObject* command,
+                           ArrayList<PhysicalDevice*>* drives,
+                           std::vector<DriveEntry>* missing);
+  // The same on an HBA controller: the device ids of the drives.
+  int32_t slExtractDriveList(CpController* controller, CmdObject* command,
+                             ArrayList<unsigned short>* deviceIds);
+  // Reports what a resolution did not find; returns its status.
+  int32_t applySelection(const DriveSelection& selection);
   int32_t BuildJsonResponse(int32_t code, const std::string& message, json::Object& status,
                             json::Object& document);
   int32_t BuildnPrntJsonResponse(int32_t code, const std::string& message, json::Object& status,
