@@ -5,8 +5,6 @@
 
 #include "velkor/support/VStream.h"
 
-using namespace VStream_NS;
-
 namespace {
 
 std::string render(const std::function<void(VStream&)>& write) {
@@ -18,6 +16,7 @@ std::string render(const std::function<void(VStream&)>& write) {
 }  // namespace
 
 TEST(VStreamTest, FormattingTable) {
+  using namespace VStream_NS;  // the manipulators
   struct Case {
     const char* name;
     std::function<void(VStream&)> write;
@@ -121,6 +120,7 @@ TEST(VStreamTest, FormattingTable) {
 }
 
 TEST(VStreamTest, OwnBufferGrowth) {
+  using namespace VStream_NS;  // the manipulators
   struct Case {
     size_t start, needed, expected;
   };
@@ -140,6 +140,7 @@ TEST(VStreamTest, OwnBufferGrowth) {
 }
 
 TEST(VStreamTest, CallerBufferOverflowDropsTheText) {
+  using namespace VStream_NS;  // the manipulators
   char area[16];
   VStream s(area, sizeof area);
   s << "0123456789";
@@ -158,6 +159,7 @@ TEST(VStreamTest, CallerBufferOverflowDropsTheText) {
 }
 
 TEST(VStreamTest, ReopenClosedTag) {
+  using namespace VStream_NS;  // the manipulators
   VStream s(0);
   s << "<event a=\"1\"/>";
   s.PopEOT();
@@ -175,6 +177,7 @@ TEST(VStreamTest, ReopenClosedTag) {
 }
 
 TEST(VStreamTest, CharactersAndBytes) {
+  using namespace VStream_NS;  // the manipulators
   VStream s(0);
   s.PutChar(0xE9);
   s.PutChar(0x20AC);  // outside the charset: the replacement character
