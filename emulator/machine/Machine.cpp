@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -137,7 +138,10 @@ Machine::Machine(const std::string& directory) : s_(std::make_unique<State>(dire
 }
 
 Machine::~Machine() {
-  if (!s_->statsPath.empty()) s_->counters.writeTo(s_->statsPath);
+  if (!s_->statsPath.empty() && !s_->counters.writeTo(s_->statsPath)) {
+    std::fprintf(stderr, "EMULATED_MACHINE_STATS: cannot write %s: %s\n", s_->statsPath.c_str(),
+                 std::strerror(errno));
+  }
   // The tree refers to the families' handlers: it goes first.
   s_->vfs.reset();
 }

@@ -186,6 +186,15 @@ TEST(MachinePersistence, CountersAreWrittenWhenTheProgramExits) {
   EXPECT_FALSE(std::filesystem::exists(stats + ".tmp"));
 }
 
+TEST(MachinePersistence, CountersThatCannotBeWrittenAreReported) {
+  TempMachine machine(kEchoMachine);
+  const std::string stats = (machine.path() / "no-such-dir" / "stats.json").string();
+  testsupport::RunResult r = runChild(machine, 1, stats);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err,
+            "EMULATED_MACHINE_STATS: cannot write " + stats + ": No such file or directory\n");
+}
+
 TEST(MachinePersistence, ProgramReportsAMachineThatDoesNotLoad) {
   testsupport::TempDir empty("no-machine");
   testsupport::RunOptions options;
