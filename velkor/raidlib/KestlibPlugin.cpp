@@ -1,5 +1,8 @@
 #include "velkor/raidlib/KestlibPlugin.h"
 
+#include "velkor/model/Adapter.h"
+#include "velkor/model/LogicalDrive.h"
+#include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/System.h"
 #include "velkor/support/StorDebug.h"
 
@@ -64,4 +67,25 @@ void KestlibPlugin::wrongClass(Ret& ret) {
 void KestlibPlugin::exceptionCaught(Ret& ret) {
   ret.returnCode = Ret::kException;
   StorErrorPrintf(getKestlibType(), kMethodsSource, __LINE__, "*** Exception Caught ***");
+}
+
+Ret KestlibPlugin::setLogicalDriveName(const Addr& addr, const char* name) {
+  return addressed(addr, "Kestlib::setLogicalDriveName()", {"LogicalDrive"},
+                   [name](RaidObject* o, size_t) {
+                     return static_cast<LogicalDrive*>(o)->setName(name);
+                   });
+}
+
+Ret KestlibPlugin::setITNexusLossTime(const Addr& addr, unsigned short time) {
+  return addressed(addr, "Kestlib::setITNexusLossTime()", {"PhysicalDevice", "Adapter"},
+                   [time](RaidObject* o, size_t k) {
+                     if (k == 0) return static_cast<PhysicalDevice*>(o)->setITNexusLossTime(time);
+                     Ret result(0);
+                     auto* adapter = static_cast<Adapter*>(o);
+                     for (size_t i = 0; RaidObject* d = adapter->getPhysicalDevice(i); ++i) {
+                       Ret r = static_cast<PhysicalDevice*>(d)->setITNexusLossTime(time);
+                       if (r != Ret(0)) result = r;
+                     }
+                     return result;
+                   });
 }

@@ -19,6 +19,13 @@ class KestlibPlugin : public Kestlib {
   explicit KestlibPlugin(EnumKestlibType type);
   ~KestlibPlugin() override;
 
+  // Addressed operations whose model operations the tree offers so far.
+  // A logical drive's name.
+  Ret setLogicalDriveName(const Addr& addr, const char* name);
+  // The I_T nexus loss time of a physical device, or of every physical
+  // device of a controller (the last failing device's record, if any).
+  Ret setITNexusLossTime(const Addr& addr, unsigned short time);
+
   // Code-path markers sent to the time-out observers around an operation.
   static constexpr int kMarkerStart = 29;
   static constexpr int kMarkerEnd = 30;

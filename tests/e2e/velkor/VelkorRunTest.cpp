@@ -79,7 +79,8 @@ TEST_F(VelkorRun, HelpUnknownKeywordsAndControllerNumbers) {
       {{"velkor", "GETCONFIG", "0"}, 6, "velkor/run/invalid_controller.txt", ""},
       {{"velkor", "TASK", "START", "2", "DEVICE", "0", "1", "verify"}, 6,
        "velkor/run/invalid_controller.txt", ""},
-      {{"velkor", "DRIVERUPDATE", "1"}, 3, "velkor/run/unknown_keyword.txt",
+      // No command answers it; the list is shown without a library.
+      {{"velkor", "DRIVERUPDATE", "1"}, 3, "velkor/run/driverupdate.txt",
        "Status: invalid arguments, ReturnCode: 0x3"},
       {{"velkor", "GETVERSION"}, 1, "velkor/run/not_supported.txt",
        "Status: failure, ReturnCode: 0x1"},
