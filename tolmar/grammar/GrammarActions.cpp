@@ -88,11 +88,20 @@ void addPieces(uint16_t key, const char* text) {
 const char* sizeToBlocksText(const char* text, int unitToken) {
   uint16_t unit = 1;  // megabytes unless a unit says otherwise
   switch (unitToken) {
-    case tok::TOKEN_SZ_KB: unit = 0; break;
-    case tok::TOKEN_SZ_MB: unit = 1; break;
-    case tok::TOKEN_SZ_GB: unit = 2; break;
-    case tok::TOKEN_SZ_TB: unit = 3; break;
-    default: break;
+    case tok::TOKEN_SZ_KB:
+      unit = 0;
+      break;
+    case tok::TOKEN_SZ_MB:
+      unit = 1;
+      break;
+    case tok::TOKEN_SZ_GB:
+      unit = 2;
+      break;
+    case tok::TOKEN_SZ_TB:
+      unit = 3;
+      break;
+    default:
+      break;
   }
   uint64_t whole = 0;
   uint32_t thousandths = 0;

@@ -14,8 +14,7 @@ namespace {
 std::span<const KeywordEntry> legacyKeywordTable() { return kLegacyRows; }
 std::span<const KeywordEntry> objectPathKeywordTable() { return kObjectPathRows; }
 
-KeywordMatch lookupKeyword(std::span<const KeywordEntry> table, uint16_t context,
-                           const char* key) {
+KeywordMatch lookupKeyword(std::span<const KeywordEntry> table, uint16_t context, const char* key) {
   KeywordMatch match;
   match.token = tok::TOKEN_UNKNOWN;
   for (const KeywordEntry& row : table) {

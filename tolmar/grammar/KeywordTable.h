@@ -28,7 +28,6 @@ struct KeywordMatch {
 
 // First row (front to back) whose context is the given one or "any" and whose
 // keyword equals the key ignoring case.
-KeywordMatch lookupKeyword(std::span<const KeywordEntry> table, uint16_t context,
-                           const char* key);
+KeywordMatch lookupKeyword(std::span<const KeywordEntry> table, uint16_t context, const char* key);
 
 }  // namespace tolmar

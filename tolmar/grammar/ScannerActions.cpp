@@ -16,28 +16,87 @@
 namespace tolmar {
 namespace {
 
-
 // Value keywords as a first word: raw value at once, general mode.
-constexpr uint16_t kFirstWordValueKeywords[] = {
-    tok::TOKEN_SET_LDPROPERTY, tok::TOKEN_ADPFRNCFG, tok::TOKEN_CHANGESECURITYKEY, tok::TOKEN_CREATESECURITYKEY,
-    tok::TOKEN_SET_KEYID, tok::TOKEN_VERIFYSECURITYKEY, tok::TOKEN_CFGTIERVANEADD, tok::TOKEN_OFFSET,
-    tok::TOKEN_SET_LOG_FILE_NAME, tok::TOKEN_OLDSECURITYKEY, tok::TOKEN_PASSPHRASE, tok::TOKEN_LEVEL,
-    tok::TOKEN_SASADDRESS, tok::TOKEN_FIRMWARE, tok::TOKEN_FWPRODID, tok::TOKEN_SSID, tok::TOKEN_SASADD, tok::TOKEN_SASADDHI,
-    tok::TOKEN_SASADDLOW, tok::TOKEN_TRACERNUMBER, tok::TOKEN_BOARDNAME, tok::TOKEN_ASSEMBLYNUMBER, tok::TOKEN_VER,
-    tok::TOKEN_SLAVEADDRESS, tok::TOKEN_CONNECTOR_NAME, tok::TOKEN_FILEPATHONE, tok::TOKEN_FILEPATHTWO,
-    tok::TOKEN_LOG_FILE, tok::TOKEN_SUBJECT, tok::TOKEN_FOLDER, tok::TOKEN_PROD_MASK, tok::TOKEN_IOP_MASK, tok::TOKEN_IR_MASK,
-    tok::TOKEN_PL_MASK, tok::TOKEN_MASTER, tok::TOKEN_EVENTLOGQUALIFIER, tok::TOKEN_EVENTVALUE, tok::TOKEN_LOGINFO,
-    tok::TOKEN_IOCSTATUS, tok::TOKEN_SENSEKEY, tok::TOKEN_ASC, tok::TOKEN_ASCQ};
+constexpr uint16_t kFirstWordValueKeywords[] = {tok::TOKEN_SET_LDPROPERTY,
+                                                tok::TOKEN_ADPFRNCFG,
+                                                tok::TOKEN_CHANGESECURITYKEY,
+                                                tok::TOKEN_CREATESECURITYKEY,
+                                                tok::TOKEN_SET_KEYID,
+                                                tok::TOKEN_VERIFYSECURITYKEY,
+                                                tok::TOKEN_CFGTIERVANEADD,
+                                                tok::TOKEN_OFFSET,
+                                                tok::TOKEN_SET_LOG_FILE_NAME,
+                                                tok::TOKEN_OLDSECURITYKEY,
+                                                tok::TOKEN_PASSPHRASE,
+                                                tok::TOKEN_LEVEL,
+                                                tok::TOKEN_SASADDRESS,
+                                                tok::TOKEN_FIRMWARE,
+                                                tok::TOKEN_FWPRODID,
+                                                tok::TOKEN_SSID,
+                                                tok::TOKEN_SASADD,
+                                                tok::TOKEN_SASADDHI,
+                                                tok::TOKEN_SASADDLOW,
+                                                tok::TOKEN_TRACERNUMBER,
+                                                tok::TOKEN_BOARDNAME,
+                                                tok::TOKEN_ASSEMBLYNUMBER,
+                                                tok::TOKEN_VER,
+                                                tok::TOKEN_SLAVEADDRESS,
+                                                tok::TOKEN_CONNECTOR_NAME,
+                                                tok::TOKEN_FILEPATHONE,
+                                                tok::TOKEN_FILEPATHTWO,
+                                                tok::TOKEN_LOG_FILE,
+                                                tok::TOKEN_SUBJECT,
+                                                tok::TOKEN_FOLDER,
+                                                tok::TOKEN_PROD_MASK,
+                                                tok::TOKEN_IOP_MASK,
+                                                tok::TOKEN_IR_MASK,
+                                                tok::TOKEN_PL_MASK,
+                                                tok::TOKEN_MASTER,
+                                                tok::TOKEN_EVENTLOGQUALIFIER,
+                                                tok::TOKEN_EVENTVALUE,
+                                                tok::TOKEN_LOGINFO,
+                                                tok::TOKEN_IOCSTATUS,
+                                                tok::TOKEN_SENSEKEY,
+                                                tok::TOKEN_ASC,
+                                                tok::TOKEN_ASCQ};
 
 // Value keywords after the first word.
-constexpr uint16_t kValueKeywords[] = {
-    tok::TOKEN_OFFSET, tok::TOKEN_SET_LOG_FILE_NAME, tok::TOKEN_KEYID, tok::TOKEN_OLDSECURITYKEY, tok::TOKEN_PASSPHRASE,
-    tok::TOKEN_SECURITYKEY, tok::TOKEN_LEVEL, tok::TOKEN_SASADDRESS, tok::TOKEN_FIRMWARE, tok::TOKEN_FWPRODID, tok::TOKEN_SSID,
-    tok::TOKEN_SASADD, tok::TOKEN_SASADDHI, tok::TOKEN_SASADDLOW, tok::TOKEN_TRACERNUMBER, tok::TOKEN_ASSEMBLYNUMBER,
-    tok::TOKEN_VER, tok::TOKEN_SLAVEADDRESS, tok::TOKEN_CONNECTOR_NAME, tok::TOKEN_FILEPATHONE, tok::TOKEN_FILEPATHTWO,
-    tok::TOKEN_LOG_FILE, tok::TOKEN_SUBJECT, tok::TOKEN_FOLDER, tok::TOKEN_PROD_MASK, tok::TOKEN_IOP_MASK, tok::TOKEN_IR_MASK,
-    tok::TOKEN_PL_MASK, tok::TOKEN_MASTER, tok::TOKEN_EVENTLOGQUALIFIER, tok::TOKEN_EVENTVALUE, tok::TOKEN_LOGINFO,
-    tok::TOKEN_IOCSTATUS, tok::TOKEN_SENSEKEY, tok::TOKEN_ASC, tok::TOKEN_ASCQ};
+constexpr uint16_t kValueKeywords[] = {tok::TOKEN_OFFSET,
+                                       tok::TOKEN_SET_LOG_FILE_NAME,
+                                       tok::TOKEN_KEYID,
+                                       tok::TOKEN_OLDSECURITYKEY,
+                                       tok::TOKEN_PASSPHRASE,
+                                       tok::TOKEN_SECURITYKEY,
+                                       tok::TOKEN_LEVEL,
+                                       tok::TOKEN_SASADDRESS,
+                                       tok::TOKEN_FIRMWARE,
+                                       tok::TOKEN_FWPRODID,
+                                       tok::TOKEN_SSID,
+                                       tok::TOKEN_SASADD,
+                                       tok::TOKEN_SASADDHI,
+                                       tok::TOKEN_SASADDLOW,
+                                       tok::TOKEN_TRACERNUMBER,
+                                       tok::TOKEN_ASSEMBLYNUMBER,
+                                       tok::TOKEN_VER,
+                                       tok::TOKEN_SLAVEADDRESS,
+                                       tok::TOKEN_CONNECTOR_NAME,
+                                       tok::TOKEN_FILEPATHONE,
+                                       tok::TOKEN_FILEPATHTWO,
+                                       tok::TOKEN_LOG_FILE,
+                                       tok::TOKEN_SUBJECT,
+                                       tok::TOKEN_FOLDER,
+                                       tok::TOKEN_PROD_MASK,
+                                       tok::TOKEN_IOP_MASK,
+                                       tok::TOKEN_IR_MASK,
+                                       tok::TOKEN_PL_MASK,
+                                       tok::TOKEN_MASTER,
+                                       tok::TOKEN_EVENTLOGQUALIFIER,
+                                       tok::TOKEN_EVENTVALUE,
+                                       tok::TOKEN_LOGINFO,
+                                       tok::TOKEN_IOCSTATUS,
+                                       tok::TOKEN_SENSEKEY,
+                                       tok::TOKEN_ASC,
+                                       tok::TOKEN_ASCQ};
 
 template <size_t N>
 bool isIn(const uint16_t (&set)[N], int token) {
@@ -128,8 +187,8 @@ ScanResult scanWord(const char* lexeme) {
   } else if (m.token == tok::TOKEN_SOURCE_PATH) {
     if (s.immediateValueFlag == 1) mode = ScanMode::kValue;
     if (s.mirrorKeywordSeen != 1) s.valuePendingFlag = 1;
-  } else if (isOneOf(m.token,
-                     {tok::TOKEN_STARTOFFSET, tok::TOKEN_ENDOFFSET, tok::TOKEN_SNAPSHOT_NAME, tok::TOKEN_VIEW_NAME})) {
+  } else if (isOneOf(m.token, {tok::TOKEN_STARTOFFSET, tok::TOKEN_ENDOFFSET,
+                               tok::TOKEN_SNAPSHOT_NAME, tok::TOKEN_VIEW_NAME})) {
     mode = ScanMode::kValue;
   } else if (m.token == tok::TOKEN_LEGACY) {
     s.immediateValueFlag = 1;
@@ -219,12 +278,14 @@ ScanResult scanRawValue(const char* lexeme) {
     s.immediateValueFlag = 0;
     KeywordMatch m = lookupKeyword(activeTable(), s.keywordContext, keyOf(lexeme).c_str());
     if (m.found) {
-      if (isOneOf(m.token, {tok::TOKEN_PAGE, tok::TOKEN_PAGEBRK, tok::TOKEN_SILENT, tok::TOKEN_NOLOG, tok::TOKEN_JSON})) {
+      if (isOneOf(m.token, {tok::TOKEN_PAGE, tok::TOKEN_PAGEBRK, tok::TOKEN_SILENT,
+                            tok::TOKEN_NOLOG, tok::TOKEN_JSON})) {
         if (s.separatorSeenFlag == 0) token = m.token;
       } else if (m.token == tok::TOKEN_APP_LOG_FILE_NAME) {
         token = m.token;
         mode = ScanMode::kKeep;
-      } else if (isOneOf(m.token, {tok::TOKEN_HELP, tok::TOKEN_HELP_SHT, tok::TOKEN_Q_MARK, tok::TOKEN_KEYID})) {
+      } else if (isOneOf(m.token, {tok::TOKEN_HELP, tok::TOKEN_HELP_SHT, tok::TOKEN_Q_MARK,
+                                   tok::TOKEN_KEYID})) {
         token = m.token;
       }
     }

@@ -30,14 +30,15 @@ TEST_P(LegacyLine, IsRecognisedWithoutFillingTheCommand) {
   EXPECT_FALSE(out.tokens.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, LegacyLine,
-    ::testing::Values("-AdpAllInfo -aALL", "-adpallinfo -a0", "-PDList -a0 -page 20",
-                      "-LDInfo -Lall -aALL", "-AdpEventLog -GetEvents -f ev.txt -a0",
-                      "-AdpSetProp RebuildRate 30 -a0", "-AdpBbuCmd -GetBbuStatus -aALL",
-                      "-EncInfo -a1 -nolog", "-PhyInfo -phy 2 -a0", "-h -aALL -page",
-                      "-AdpFwFlash -f fw.rom -NoVerChk -a0", "-AdpCount",
-                      "-CfgLdDel -L1 -a0", "-PDInfo -PhysDrv [252:1] -a0"));
+INSTANTIATE_TEST_SUITE_P(Families, LegacyLine,
+                         ::testing::Values("-AdpAllInfo -aALL", "-adpallinfo -a0",
+                                           "-PDList -a0 -page 20", "-LDInfo -Lall -aALL",
+                                           "-AdpEventLog -GetEvents -f ev.txt -a0",
+                                           "-AdpSetProp RebuildRate 30 -a0",
+                                           "-AdpBbuCmd -GetBbuStatus -aALL", "-EncInfo -a1 -nolog",
+                                           "-PhyInfo -phy 2 -a0", "-h -aALL -page",
+                                           "-AdpFwFlash -f fw.rom -NoVerChk -a0", "-AdpCount",
+                                           "-CfgLdDel -L1 -a0", "-PDInfo -PhysDrv [252:1] -a0"));
 
 TEST(LegacyLine, KeepsTheTokenTexts) {
   ParseOutcome out = parseLine("-AdpAllInfo -aALL");
@@ -98,21 +99,21 @@ TEST_P(KeywordLookup, FindsTheFirstMatchingRow) {
   EXPECT_EQ(m.token, c.token);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, KeywordLookup,
-    ::testing::Values(Lookup{false, 0, "ADPALLINFO", true, TOKEN_ADPALLINFO},
-                      Lookup{false, 0, "AdpAllInfo", true, TOKEN_ADPALLINFO},
-                      Lookup{false, 0xFF01, "AdpAllInfo", false, TOKEN_UNKNOWN},
-                      Lookup{false, 0, "V", true, TOKEN_APPVERSION},
-                      Lookup{true, 0, "v", true, TOKEN_CLIVERSION},
-                      Lookup{true, 0xFFFF, "v", true, TOKEN_OBJ_VD},
-                      Lookup{false, 0xFFFF, "page", true, TOKEN_PAGEBRK},
-                      Lookup{true, 0xFFFF, "page", true, TOKEN_PAGE},
-                      Lookup{true, 0xFFFF, "PLEH", true, TOKEN_HELP_HELP},
-                      Lookup{true, 0xFFFF, "dsbl", true, TOKEN_DISABLE},
-                      Lookup{true, 0xFFFF, "nosuchword", false, TOKEN_UNKNOWN},
-                      Lookup{false, 0xFFFF, "enblauto", true, 256},
-                      Lookup{true, 0xFFFF, "enblauto", true, 256}));
+INSTANTIATE_TEST_SUITE_P(Rows, KeywordLookup,
+                         ::testing::Values(Lookup{false, 0, "ADPALLINFO", true, TOKEN_ADPALLINFO},
+                                           Lookup{false, 0, "AdpAllInfo", true, TOKEN_ADPALLINFO},
+                                           Lookup{false, 0xFF01, "AdpAllInfo", false,
+                                                  TOKEN_UNKNOWN},
+                                           Lookup{false, 0, "V", true, TOKEN_APPVERSION},
+                                           Lookup{true, 0, "v", true, TOKEN_CLIVERSION},
+                                           Lookup{true, 0xFFFF, "v", true, TOKEN_OBJ_VD},
+                                           Lookup{false, 0xFFFF, "page", true, TOKEN_PAGEBRK},
+                                           Lookup{true, 0xFFFF, "page", true, TOKEN_PAGE},
+                                           Lookup{true, 0xFFFF, "PLEH", true, TOKEN_HELP_HELP},
+                                           Lookup{true, 0xFFFF, "dsbl", true, TOKEN_DISABLE},
+                                           Lookup{true, 0xFFFF, "nosuchword", false, TOKEN_UNKNOWN},
+                                           Lookup{false, 0xFFFF, "enblauto", true, 256},
+                                           Lookup{true, 0xFFFF, "enblauto", true, 256}));
 
 }  // namespace
 }  // namespace tolmar::testing

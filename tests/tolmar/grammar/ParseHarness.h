@@ -22,7 +22,7 @@ struct ParseOutcome {
   int32_t pageSize = 0;
   std::vector<Option> options;
   std::vector<std::pair<int32_t, std::string>> tokens;  // id and text of the returned list
-  std::string errors;                                    // everything the parsers reported
+  std::string errors;                                   // everything the parsers reported
 };
 
 // The blanks the front end inserts before parsing: after each path

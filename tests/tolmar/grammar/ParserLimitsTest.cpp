@@ -39,9 +39,9 @@ TEST(ParserLimits, ListWithinTheStackIsAccepted) {
 // Ranges stop at the first number past a count limit: a huge range costs
 // one check per number up to the limit, not billions of options.
 TEST(ParserLimits, HugeRangesStopAtTheLimit) {
-  for (const char* line : {"/c0-2147483646 show", "/c0/v0-2147483646 show",
-                           "/c0/e252/s0-2147483646 show", "/c0/p0-2147483646 show",
-                           "/c0 add vd r0 drives=252:0-2147483646"}) {
+  for (const char* line :
+       {"/c0-2147483646 show", "/c0/v0-2147483646 show", "/c0/e252/s0-2147483646 show",
+        "/c0/p0-2147483646 show", "/c0 add vd r0 drives=252:0-2147483646"}) {
     ParseOutcome out = parseLine(line);
     EXPECT_TRUE(out.helpFallback) << line;
     EXPECT_LT(out.options.size(), 600u) << line;

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/Golden.h"
 #include "ParseHarness.h"
+#include "tests/support/Golden.h"
 
 namespace tolmar::testing {
 namespace {
@@ -70,7 +70,8 @@ TEST(Transcript, MatchesTheGoldenFile) {
     }
     if (!r.newSyntax) {
       out << "  legacy line:";
-      for (const auto& token : r.tokens) out << " " << legacyName(token.first) << "(" << token.second << ")";
+      for (const auto& token : r.tokens)
+        out << " " << legacyName(token.first) << "(" << token.second << ")";
       out << "\n";
       continue;
     }
