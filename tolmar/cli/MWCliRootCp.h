@@ -18,6 +18,8 @@ class Controller;
 class CpController;
 class CmdObject;
 class PhysicalDevice;
+class VirtualDisk;
+class KeyValueListRef;
 struct DriveSelection;
 template <typename T>
 class ArrayList;
@@ -81,6 +83,23 @@ class MWCliRootCp : public CommandProcessor {
                              ArrayList<unsigned short>* deviceIds);
   // Reports what a resolution did not find; returns its status.
   int32_t applySelection(const DriveSelection& selection);
+
+  // Membership of drives, virtual drives and drive groups in the objects the
+  // command names.
+  bool GivenPdsValid(const KeyValueListRef& options);
+  static bool isVdInUsrList(VirtualDisk* vd, const KeyValueListRef& options);
+  static bool isDgInGivenDgList(int32_t dg, const KeyValueListRef& options);
+  bool isVdInGivenDgList(VirtualDisk* vd, const KeyValueListRef& options);
+  bool isPdInGivenDgList(PhysicalDevice* pd, const KeyValueListRef& options);
+  // 0 when the command may go on; -1 when its outcome was printed.
+  int32_t validateVDorEPDList(CpController* controller, const KeyValueListRef& options,
+                              const std::string& operation, bool* isVd, bool* isAll);
+  // 0 when the virtual drive is of the kind asked for; else -1, with a
+  // detailed row unless all were asked for.
+  int32_t validateIsVDorEPD(VirtualDisk* vd, bool isVd, const std::string& operation, bool isAll,
+                            uint8_t number, bool epdLabel);
+  int32_t validateKind(bool vdIsJbod, bool isVd, const std::string& operation, bool isAll,
+                       uint8_t number, bool epdLabel);
   int32_t BuildJsonResponse(int32_t code, const std::string& message, json::Object& status,
                             json::Object& document);
   int32_t BuildnPrntJsonResponse(int32_t code, const std::string& message, json::Object& status,

@@ -158,6 +158,50 @@ TEST_F(RootProcessorTest, FirmwareStatusTexts) {
   EXPECT_EQ(adapterWording, "adapter cache could not be flushed");
 }
 
+TEST_F(RootProcessorTest, KindChecksOfVirtualDrives) {
+  struct Case {
+    bool jbod;
+    bool isVd;
+    bool isAll;
+    bool epdLabel;
+    int32_t result;
+    const char* message;  // of the detailed row, if any
+  };
+  const Case cases[] = {
+      {false, true, false, false, 0, nullptr},
+      {true, false, false, false, 0, nullptr},
+      {true, true, false, false, -1, "Invalid VD number"},
+      {false, false, false, true, -1, "Invalid EPD number"},
+      {false, false, false, false, -1, "Invalid JBOD number"},
+      {true, true, true, false, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    sharedResponse().detailedStatus.Clear();
+    MWCliRootCp root;
+    EXPECT_EQ(root.validateKind(c.jbod, c.isVd, "Start", c.isAll, 3, c.epdLabel), c.result);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(sharedResponse().detailedStatus.Empty());
+      continue;
+    }
+    ASSERT_EQ(sharedResponse().detailedStatus.Size(), 1u);
+    json::UnknownElement row = *sharedResponse().detailedStatus.Begin();
+    EXPECT_EQ(row[c.isVd ? "VD" : "JBOD"].get<json::Number>()->Value(), 3);
+    EXPECT_EQ(row["ErrMsg"].get<json::String>()->Value(), c.message);
+    EXPECT_EQ(row["Status"].get<json::String>()->Value(), "Failed");
+  }
+  sharedResponse().detailedStatus.Clear();
+}
+
+TEST(MembershipTest, DriveGroupNumbersAmongTheOptions) {
+  CmdObject command;
+  command.addOption(690, "1");
+  command.addOption(690, "4");
+  KeyValueListRef options(command.getKeyValueList());
+  EXPECT_TRUE(MWCliRootCp::isDgInGivenDgList(4, options));
+  EXPECT_FALSE(MWCliRootCp::isDgInGivenDgList(2, options));
+  EXPECT_FALSE(MWCliRootCp::isDgInGivenDgList(260, options));
+}
+
 TEST(CtErrorTest, BuildsStatusMembers) {
   json::Object details;
   json::Object out;
