@@ -5,6 +5,7 @@
 
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/PhysicalDevice.h"
+#include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/SimpleXmlParser.h"
 
@@ -82,7 +83,7 @@ void Channel::build() {
     channelType_ = static_cast<EnumChannelType>(attributes.GetULong("channelType"));
 }
 
-void Channel::buildFrom(Adapter* adapter, SimpleXmlParser& parser, bool /*sasDevices*/) {
+void Channel::buildFrom(Adapter* adapter, SimpleXmlParser& parser, bool sasDevices) {
   adapter_ = adapter;
   do {
     const char* element = parser.getElementName();
@@ -97,10 +98,12 @@ void Channel::buildFrom(Adapter* adapter, SimpleXmlParser& parser, bool /*sasDev
     } else if (std::strcmp(element, "HardDrive") == 0) {
       auto drive = std::make_unique<HardDrive>(adapter, this, parser);
       addChild(drive.release());
+    } else if (sasDevices && std::strcmp(element, "SESEnclosureDevice") == 0) {
+      auto enclosure = std::make_unique<SES2EnclosureDevice>(adapter, this, parser);
+      addChild(enclosure.release());
     }
-    // Tape, CD-ROM, other devices, SAF-TE and SES enclosures are read by
-    // their own classes; until those exist here their elements are passed
-    // over.
+    // Tape, CD-ROM, other devices and SAF-TE enclosures are read by their
+    // own classes; until those exist here their elements are passed over.
   } while (parser.parseNext());
   Channel::build();
 }

@@ -72,6 +72,10 @@ class RaidObject : public Serializable {
   void deleteAllChildren();
   void deleteChild(RaidObject* child);
 
+  // Appends the attributes of the element named element to the attribute
+  // list, from the parser's current event to that element's end; the
+  // events of other elements (its children among them) are passed over.
+  void collectElement(SimpleXmlParser& parser, const char* element);
   Addr2& getAddr2() { return addr; }
   const Addr2& getAddr2() const { return addr; }
   const Addr& getAddr() const { return addr; }
@@ -87,10 +91,6 @@ class RaidObject : public Serializable {
   void writeCommonIds(Writer* writer, bool fullForm, unsigned omit = 0) const;
   void writeToOmitting(Writer* writer, unsigned omit) const;
   void writeToXMLOmitting(Writer* writer, unsigned omit) const;
-  // Appends the attributes of the element named element to the attribute
-  // list, from the parser's current event to that element's end; the
-  // events of other elements (its children among them) are passed over.
-  void collectElement(SimpleXmlParser& parser, const char* element);
   RaidObject* findLogicalDrive(uint64_t controllerID, uint64_t logicalDriveID);
 
   Addr2 addr;
