@@ -10,7 +10,7 @@
 namespace {
 
 constexpr char kTfiSignature[] = "Corvane Target Flash Image";  // 26 characters and the zero byte
-constexpr size_t kTfiReadPiece = 1000;
+constexpr size_t kTfiReadStep = 1000;
 
 // An open image file, read-only; closed when it goes away.
 class TfiFile {
@@ -141,12 +141,12 @@ bool TfiReader::loadChunks(const char* path) {
     unsigned char skipped[kHeaderSize];
     if (chunk.readUpTo(skipped, kHeaderSize) != static_cast<long>(kHeaderSize)) break;
     for (;;) {
-      unsigned char piece[kTfiReadPiece];
-      const long got = chunk.readUpTo(piece, sizeof piece);
+      unsigned char block[kTfiReadStep];
+      const long got = chunk.readUpTo(block, sizeof block);
       if (got < 0) return false;
       if (got == 0) break;
       if (filled + static_cast<size_t>(got) > data_.size()) return false;  // more than announced
-      memcpy(data_.data() + filled, piece, static_cast<size_t>(got));
+      memcpy(data_.data() + filled, block, static_cast<size_t>(got));
       filled += static_cast<size_t>(got);
     }
   }
