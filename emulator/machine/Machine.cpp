@@ -252,8 +252,11 @@ long Machine::transaction(const std::function<long()>& body) {
   bool failed = false;
   ++s_->depth;
   try {
+    errno = 0;
     result = body();
     savedErrno = errno;
+    // A failure must carry a reason: never let it read as "Success".
+    if (result < 0 && savedErrno == 0) savedErrno = EIO;
   } catch (...) {
     failed = true;
     savedErrno = EIO;

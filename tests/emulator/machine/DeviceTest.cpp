@@ -194,6 +194,9 @@ TEST(EmulatedDevices, FirmwareExceptionFailsTheCallAndDropsItsChange) {
   EXPECT_EQ(os.ioctl(fd, kLoad, &value), 0);
   EXPECT_EQ(value, 41u);
   EXPECT_EQ(storedValue(machine), 41u);
+  errno = 0;
+  EXPECT_EQ(os.ioctl(fd, kSilentFailure, &value), -1);
+  EXPECT_EQ(errno, EIO) << "a failure without a reason does not read as success";
   os.close(fd);
 }
 

@@ -48,6 +48,8 @@ class EchoNode : public emulator::NodeHandler {
       case kName:
         controllerOf(m, index_)["name"] = std::string(static_cast<const char*>(arg));
         return 0;
+      case kSilentFailure:
+        return -1;
       case kThrow:
         controllerOf(m, index_)["value"] = 999;
         throw std::runtime_error("firmware fault");

@@ -12,13 +12,14 @@ namespace echotest {
 constexpr unsigned kEchoMajor = 240;
 
 enum Request : unsigned long {
-  kAddOne = 0xEC01,     // *(uint32_t*)arg += 1
-  kStore = 0xEC02,      // the controller's "value" = *(uint32_t*)arg
-  kLoad = 0xEC03,       // *(uint32_t*)arg = the controller's "value"
-  kIncrement = 0xEC04,  // the controller's "value" += 1
-  kThrow = 0xEC05,      // changes "value", then throws
-  kCommand = 0xEC06,    // a firmware command: see EchoCommand
-  kName = 0xEC07,       // the controller's "name" = the text at arg (raw bytes)
+  kAddOne = 0xEC01,         // *(uint32_t*)arg += 1
+  kStore = 0xEC02,          // the controller's "value" = *(uint32_t*)arg
+  kLoad = 0xEC03,           // *(uint32_t*)arg = the controller's "value"
+  kIncrement = 0xEC04,      // the controller's "value" += 1
+  kThrow = 0xEC05,          // changes "value", then throws
+  kCommand = 0xEC06,        // a firmware command: see EchoCommand
+  kName = 0xEC07,           // the controller's "name" = the text at arg (raw bytes)
+  kSilentFailure = 0xEC08,  // returns -1 without setting errno
 };
 
 // The frame of kCommand: the firmware answers status and fills reply up to
