@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "velkor/cli/base/Globals.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/SASConnector.h"
 #include "velkor/model/System.h"
 #include "velkor/raidlib/Kestlib.h"
 
@@ -26,9 +28,16 @@ std::string lowered(const char* text) {
 
 void getConnectorModeSupportedInfo(Adapter* adapter) {
   if (adapter == nullptr) return;
-  // Connectors that support both connector modes 2 and 3 set the flag; the
-  // tree carries no connector mode list yet, so only a controller whose
-  // connectors have one mode changes it here (by clearing it).
+  std::vector<RaidObject*> connectors;
+  adapter->getChildren(connectors, "SASConnector", true, true);
+  for (RaidObject* o : connectors) {
+    if (o == nullptr || !o->isInstanceOf("SASConnector")) continue;
+    auto* c = static_cast<SASConnector*>(o);
+    if (c->getSupportedMode(CONN_MODE_RAID_HIDE_RAW) && c->getSupportedMode(CONN_MODE_MIXED)) {
+      isConnectorModeModifySupported = true;
+      break;
+    }
+  }
   if (adapter->getConnectorHasOneMode()) isConnectorModeModifySupported = false;
 }
 
