@@ -269,6 +269,19 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
     case 0x04010000:
       r.data = configRecord(ctrl);
       return r;
+    case 0x02060000:
+    case 0x03080000: {
+      bool drive = opcode == 0x02060000;
+      const json* item = drive ? findItem(listOf(ctrl, "drives"), "deviceId", le16(mbox))
+                               : findItem(listOf(ctrl, "virtualDrives"), "target", mbox[0]);
+      if (item == nullptr) {
+        r.status = kStatusDeviceMissing;
+        return r;
+      }
+      r.data.assign(drive ? 32 : 36, 0);
+      put32(r.data.data(), static_cast<uint32_t>(item->value("progress", 0)));
+      return r;
+    }
     case 0x03020000: {
       const json* vd = findItem(listOf(ctrl, "virtualDrives"), "target", mbox[0]);
       if (vd == nullptr) {

@@ -105,6 +105,12 @@ class DiskGroup : public RaidElement {
   uint64_t getArrayFreeSpace(uint8_t index) const;
   uint64_t getTotalFreeSpace() const;
   int32_t isOptimal(uint8_t* out) const;
+  // Appends the group's topology rows (group, arrays with their drives, the
+  // spares of the first array) to rows.
+  void getTopology(json::Array& rows, uint8_t groupIndex, uint8_t cacheOnly, uint8_t unused,
+                   uint8_t foreign) const;
+  static std::string getTopologyLegend();
+  static std::string getPolicyText(uint8_t policy);
 
  private:
   ArrayList<Array*>* arrays_ = nullptr;

@@ -10,6 +10,10 @@
 
 namespace tolmar {
 
+namespace json {
+class Object;
+class Array;
+}
 class Array;
 class Span;
 class Spare;
@@ -42,6 +46,13 @@ class PdData : public RaidElementData {
   virtual int32_t isPDPIEligibile(uint16_t* out) = 0;
   virtual int32_t isPdEpd(uint8_t* out) = 0;
   virtual int32_t isCopyBackAllowedToStart(uint8_t* out) = 0;
+  // The drive's table row ("EID:Slt", "DID", "State", "Size" ...).
+  virtual int32_t PdInfo(json::Object& row) = 0;
+  // 32-byte progress record; its first word is non-zero while an operation runs.
+  virtual int32_t getProgress(uint8_t* record) = 0;
+  virtual int32_t doesPdContainFrnCfg(uint8_t* out) = 0;
+  // Non-zero when the drive is prepared for removal (or its record cannot be read).
+  virtual int32_t isPDdisabledForRemoval() = 0;
 };
 
 class PhysicalDevice : public RaidElement {
@@ -63,6 +74,10 @@ class PhysicalDevice : public RaidElement {
   int32_t isPDPIEligibile(uint16_t* out) { return pd_->isPDPIEligibile(out); }
   int32_t isPdEpd(uint8_t* out) { return pd_->isPdEpd(out); }
   int32_t isCopyBackAllowedToStart(uint8_t* out) { return pd_->isCopyBackAllowedToStart(out); }
+  int32_t PdInfo(json::Object& row) { return pd_->PdInfo(row); }
+  int32_t getProgress(uint8_t* record) { return pd_->getProgress(record); }
+  int32_t doesPdContainFrnCfg(uint8_t* out) { return pd_->doesPdContainFrnCfg(out); }
+  int32_t isPDdisabledForRemoval() { return pd_->isPDdisabledForRemoval(); }
 
   int32_t setArray(Array* array) {
     array_ = array;
@@ -97,6 +112,16 @@ class VdData : public RaidElementData {
   virtual int32_t getFirstSpanStartBlock(uint64_t* out) = 0;
   virtual int32_t getSpanList(ArrayList<Span*>** out) = 0;
   virtual bool isVolumeEPD() = 0;
+  // The virtual drive's table row ("TYPE", "State" ...).
+  virtual int32_t getVdInfo(json::Object& row) = 0;
+  virtual int32_t getDsblPIInfo(uint8_t* out) = 0;
+  virtual int32_t getEncryptionType(uint8_t* out) = 0;
+  virtual int32_t getPowerPolicy(uint8_t* out) = 0;
+  virtual int32_t getDefaultCachePolicy(uint8_t* diskCachePolicy) = 0;
+  virtual int32_t getCurrentAccessPolicy(uint8_t* out) = 0;
+  // 36-byte progress record; its first word is non-zero while a background task runs.
+  virtual int32_t getVdProgress(uint8_t* record) = 0;
+  virtual bool isVdSSCD() = 0;
 };
 
 class VirtualDisk : public RaidElement {
@@ -114,6 +139,14 @@ class VirtualDisk : public RaidElement {
   int32_t getFirstSpanStartBlock(uint64_t* out) { return vd_->getFirstSpanStartBlock(out); }
   int32_t getSpanList(ArrayList<Span*>** out) { return vd_->getSpanList(out); }
   bool isVolumeEPD() { return vd_->isVolumeEPD(); }
+  int32_t getVdInfo(json::Object& row) { return vd_->getVdInfo(row); }
+  int32_t getDsblPIInfo(uint8_t* out) { return vd_->getDsblPIInfo(out); }
+  int32_t getEncryptionType(uint8_t* out) { return vd_->getEncryptionType(out); }
+  int32_t getPowerPolicy(uint8_t* out) { return vd_->getPowerPolicy(out); }
+  int32_t getDefaultCachePolicy(uint8_t* out) { return vd_->getDefaultCachePolicy(out); }
+  int32_t getCurrentAccessPolicy(uint8_t* out) { return vd_->getCurrentAccessPolicy(out); }
+  int32_t getVdProgress(uint8_t* record) { return vd_->getVdProgress(record); }
+  bool isVdSSCD() { return vd_->isVdSSCD(); }
 
   // The hot spares dedicated to the arrays under the virtual drive, each once;
   // cached after the first call.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <map>
+#include <cstring>
 #include <numeric>
 
 #include "tolmar/controllers/Bytes.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/DpParams.h"
 #include "tolmar/infra/DebugLog.h"
+#include "tolmar/infra/Json.h"
+#include "tolmar/infra/Numbers.h"
 #include "tolmar/model/AdapterDataKfx.h"
 
 namespace tolmar {
@@ -85,6 +88,51 @@ int32_t PdDataKfx::isConfigurable(uint8_t* out) {
                      : 0);
 }
 
+int32_t PdDataKfx::doesPdContainFrnCfg(uint8_t* out) { PD_READ(*out = (i[188] >> 4) & 1); }
+
+int32_t PdDataKfx::isPDdisabledForRemoval() {
+  int32_t st = getQvPdInfo();
+  return st != 0 ? st : info_[186];
+}
+
+int32_t PdDataKfx::getProgress(uint8_t* record) {
+  std::memset(record, 0, 32);
+  return dcmd(getController(), 0x02060000, deviceId_, record, 32);
+}
+
+// The columns of the drive row that the model reads.
+int32_t PdDataKfx::PdInfo(json::Object& row) {
+  int32_t st = getQvPdInfo();
+  logDebugMessage(3, "Drive deviceID=%d (PdDataKfx::PdInfo) retCode=%d ", deviceId_, st);
+  if (st != 0) return st;
+  const uint8_t* i = info_.data();
+  uint16_t encl = b::get16(i, 256);
+  std::string where = (encl == 0xFFFF ? std::string(" ") : std::to_string(encl)) + ":" + std::to_string(i[259]);
+  row["EID:Slt"] = json::String(where);
+  row["DID"] = json::Number(b::get16(i, 0), 0);
+  const char* state = "-";
+  switch (b::get16(i, 184)) {
+    case 0x00: state = i[164] ? "UGUnsp" : "UGood"; break;
+    case 0x01: state = i[164] ? "UBUnsp" : "UBad"; break;
+    case 0x02: state = (i[188] & 0x04) ? "GHS" : (i[188] & 0x08) ? "DHS" : "HSP"; break;
+    case 0x04: state = "Sntze"; break;
+    case 0x10: state = "Offln"; break;
+    case 0x11: state = "Failed"; break;
+    case 0x14: state = "Rbld"; break;
+    case 0x18: state = "Onln"; break;
+    case 0x20: state = "Cpybck"; break;
+    case 0x40: state = "JBOD"; break;
+    case 0x80: state = "UGShld"; break;
+    case 0x82: state = "HSPShld"; break;
+    case 0x90: state = "CFShld"; break;
+    default: break;
+  }
+  row["State"] = json::String(state);
+  uint16_t block = b::get16(i, 404) == 0 ? 512 : b::get16(i, 404);
+  row["Size"] = json::String(formatSizeUnits(b::get64(i, 248) * block / 1024));
+  return 0;
+}
+
 #undef PD_READ
 
 // ---- virtual drives ----
@@ -124,6 +172,43 @@ int32_t VdDataKfx::getSpanDepth(uint8_t* out) {
   return 0;
 }
 bool VdDataKfx::isVolumeEPD() { return (entry_[52] & 0x04) != 0; }
+bool VdDataKfx::isVdSSCD() { return entry_[47] == 1 || entry_[47] == 2; }
+
+int32_t VdDataKfx::getDsblPIInfo(uint8_t* out) {
+  *out = entry_[49];
+  return 0;
+}
+int32_t VdDataKfx::getEncryptionType(uint8_t* out) {
+  *out = entry_[42];
+  return 0;
+}
+int32_t VdDataKfx::getPowerPolicy(uint8_t* out) {
+  *out = entry_[26];
+  return 0;
+}
+int32_t VdDataKfx::getDefaultCachePolicy(uint8_t* out) {
+  *out = entry_[22];
+  return 0;
+}
+int32_t VdDataKfx::getCurrentAccessPolicy(uint8_t* out) {
+  *out = entry_[51];
+  return 0;
+}
+
+int32_t VdDataKfx::getVdProgress(uint8_t* record) {
+  std::memset(record, 0, 36);
+  return dcmd(getController(), 0x03080000, entry_[0], record, 36);
+}
+
+// The columns of the virtual-drive row that the model reads.
+int32_t VdDataKfx::getVdInfo(json::Object& row) {
+  uint8_t level = entry_[32] == 17 ? 1 : entry_[32];
+  bool spanned = entry_[34] == 3 && entry_[37] > 1;
+  row["TYPE"] = json::String("RAID" + std::to_string(level) + (spanned ? "0" : ""));
+  const char* states[] = {"OfLn", "Pdgd", "Dgrd", "Optl"};
+  row["State"] = json::String(entry_[38] < 4 ? states[entry_[38]] : "-");
+  return 0;
+}
 
 int32_t VdDataKfx::getFirstSpanStartBlock(uint64_t* out) {
   if (entry_[37] == 0) return kRmNotThere;
@@ -218,6 +303,8 @@ RmDataKfx::~RmDataKfx() { dropDrives(); }
 void RmDataKfx::dropDrives() {
   for (PhysicalDevice* pd : drives_) delete pd;
   drives_.clear();
+  for (PhysicalDevice* pd : missing_) delete pd;
+  missing_.clear();
   drivesRead_ = false;
 }
 
@@ -362,7 +449,11 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
     byRef[data->ref()] = array;
     for (uint16_t id : data->memberIds()) {
       PhysicalDevice* pd = getPd(id);
-      if (pd == nullptr) continue;
+      if (pd == nullptr) {
+        // A member the controller no longer lists: kept in its row as missing.
+        pd = new PhysicalDevice(new PdDataKfx(c, id), c);
+        missing_.push_back(pd);
+      }
       array->addPd(pd);
       pd->setArray(array);
     }

@@ -56,6 +56,10 @@ class PdDataKfx : public PdData {
   int32_t isPDPIEligibile(uint16_t* out) override;
   int32_t isPdEpd(uint8_t* out) override;
   int32_t isCopyBackAllowedToStart(uint8_t* out) override;
+  int32_t PdInfo(json::Object& row) override;
+  int32_t getProgress(uint8_t* record) override;
+  int32_t doesPdContainFrnCfg(uint8_t* out) override;
+  int32_t isPDdisabledForRemoval() override;
   int32_t getQvPdInfo();
 
  private:
@@ -77,6 +81,14 @@ class VdDataKfx : public VdData {
   int32_t getFirstSpanStartBlock(uint64_t* out) override;
   int32_t getSpanList(ArrayList<Span*>** out) override;
   bool isVolumeEPD() override;
+  int32_t getVdInfo(json::Object& row) override;
+  int32_t getDsblPIInfo(uint8_t* out) override;
+  int32_t getEncryptionType(uint8_t* out) override;
+  int32_t getPowerPolicy(uint8_t* out) override;
+  int32_t getDefaultCachePolicy(uint8_t* out) override;
+  int32_t getCurrentAccessPolicy(uint8_t* out) override;
+  int32_t getVdProgress(uint8_t* record) override;
+  bool isVdSSCD() override;
   void addSpan(Span* span);
   const std::vector<uint8_t>& entry() const { return entry_; }
 
@@ -164,7 +176,8 @@ class RmDataKfx : public RmData {
   int32_t filteredList(ArrayList<PhysicalDevice*>** out, bool (*keep)(uint16_t state));
   void dropDrives();
 
-  std::vector<PhysicalDevice*> drives_;  // owned drive elements
+  std::vector<PhysicalDevice*> drives_;   // owned drive elements
+  std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
   bool drivesRead_ = false;
 };
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Golden.h"
 #include "tests/support/TempMachine.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
+#include "tolmar/infra/Json.h"
 #include "tolmar/controllers/Cddp.h"
 #include "tolmar/controllers/ControllerMgmt.h"
 #include "tolmar/model/KfxData.h"
@@ -241,6 +244,48 @@ TEST_F(Manager, ControllerStatusFromTheFirmware) {
      "virtualDrives": [{"target": 0, "level": 0, "state": 2, "drivesPerSpan": 1,
                         "spans": [{"array": 0, "start": 0, "blocks": 10}]}]}]})");
   EXPECT_EQ(rm_->getControllerStatus(), 1);
+}
+
+std::string tableText(const json::Array& rows) {
+  std::string out;
+  for (auto r = rows.Begin(); r != rows.End(); ++r) {
+    const json::Object* o = r->get<json::Object>();
+    for (auto m = o->Begin(); m != o->End(); ++m) {
+      if (m != o->Begin()) out += " | ";
+      out += m->name + "=";
+      if (const json::String* s = m->element.get<json::String>()) out += s->Value();
+      if (const json::Number* n = m->element.get<json::Number>()) out += "#" + std::to_string(n->Value());
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(Manager, TopologyOfMirrorParityAndSpannedMirror) {
+  std::string desc = kRaidMachine;
+  // A background task on the RAID 5 drive 11 and a missing member of array 3.
+  auto swap = [&desc](const std::string& from, const std::string& to) {
+    desc.replace(desc.find(from), from.size(), to);
+  };
+  swap("\"deviceId\": 11, \"enclosure\": 252, \"slot\": 3,", "\"deviceId\": 11, \"enclosure\": 252, \"slot\": 3, \"progress\": 1,");
+  swap("\"drives\": [15, 16]", "\"drives\": [15, 99]");
+  load(desc.c_str());
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<DiskGroup*>* groups = nullptr;
+  ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
+  json::Array rows;
+  for (uint16_t g = 0; g < groups->getCount(); ++g) groups->get(g)->getTopology(rows, static_cast<uint8_t>(g), 0, 0, 0);
+  EXPECT_GOLDEN(tableText(rows) + "\n" + DiskGroup::getTopologyLegend(), "tolmar/model/topology.txt");
+}
+
+TEST(Topology, PolicyWords) {
+  struct Case {
+    uint8_t code;
+    const char* word;
+  };
+  for (const Case& c : {Case{0, "dflt"}, Case{1, "auto"}, Case{2, "max"}, Case{6, "maxnchc"}, Case{254, "none"},
+                        Case{3, "dflt"}, Case{255, "dflt"}})
+    EXPECT_EQ(DiskGroup::getPolicyText(c.code), c.word) << int(c.code);
 }
 
 }  // namespace
