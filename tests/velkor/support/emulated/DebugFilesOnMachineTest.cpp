@@ -60,3 +60,21 @@ TEST(DebugFilesOnMachineTest, SleepsAndDatesFollowTheVirtualClock) {
   StorTimeInfo now(true);
   EXPECT_EQ(now.millisecond, 500);
 }
+
+TEST(DebugFilesOnMachineTest, DatesInAZoneWithSummerTime) {
+  testsupport::TempMachine machine(R"({
+    "clock": {"start": "2026-01-15T09:30:00Z", "timezone": "Europe/Berlin"}
+  })");
+  testsupport::EmulatedOsGuard guard(machine.directory());
+  const Date winter;
+  EXPECT_EQ(winter.getHour(), 10);
+  const Date summer(6, 15, 126, 12, 0, 0);
+  EXPECT_EQ(summer.getTime(), 1784109600);  // 2026-07-15 10:00:00 UTC
+  EXPECT_EQ(summer.getHour(), 12);
+  // 02:30 on the night the clocks go forward does not exist: it is read as
+  // standard time and shown as 03:30 summer time.
+  const Date skipped(2, 29, 126, 2, 30, 0);
+  EXPECT_EQ(skipped.getTime(), 1774747800);  // 2026-03-29 01:30:00 UTC
+  EXPECT_EQ(skipped.getHour(), 3);
+  EXPECT_EQ(skipped.getMinutes(), 30);
+}
