@@ -33,6 +33,8 @@ std::string formatText(const char* format, ...) {
   return text;
 }
 
+void printToOutput(const std::string& text) { CtPrint::getInstance().print(text, false); }
+
 const std::string& CtMessage::getText() {
   text_.clear();
   for (size_t i = 0; i < kMessageRowCount; ++i) {

@@ -30,6 +30,8 @@ class CtMessage {
 void printMessage(int32_t id, ...);
 // Same, into an open file; -1 when the write failed, else 0.
 int printMessageToFile(FileHandle* file, int32_t id, ...);
+// Prints a text through the console printer (no flush).
+void printToOutput(const std::string& text);
 // Formats a printf-style text without a length limit.
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

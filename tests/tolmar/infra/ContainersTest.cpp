@@ -5,6 +5,7 @@
 
 #include "tolmar/infra/ArrayList.h"
 #include "tolmar/infra/LinkedList.h"
+#include "tolmar/infra/StringList.h"
 
 namespace tolmar {
 namespace {
@@ -167,6 +168,24 @@ TEST(LinkedListTest, AtIsBoundsChecked) {
   LinkedList<int*> empty;
   EXPECT_THROW(empty.at(0), std::out_of_range);
   EXPECT_EQ(empty.getCount(), 0u);
+}
+
+TEST(StringListTest, AppendsInOrderAndEmptiesOut) {
+  StringList list;
+  EXPECT_EQ(StringList::valueAt(list.begin()), "");
+  list.append("a");
+  list.append("b");
+  EXPECT_EQ(list.getCount(), 2u);
+  auto it = list.begin();
+  EXPECT_EQ(StringList::valueAt(it), "a");
+  ++it;
+  EXPECT_EQ(StringList::valueAt(it), "b");
+  ++it;
+  EXPECT_TRUE(it.isEnd());
+  EXPECT_EQ(list.popFront(), "a");
+  list.removeAll();
+  EXPECT_EQ(list.getCount(), 0u);
+  EXPECT_EQ(list.popFront(), "");
 }
 
 }  // namespace
