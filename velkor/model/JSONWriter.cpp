@@ -15,7 +15,9 @@ namespace {
 bool leftOutOfSavedJson(const RaidObject* o) {
   const char* n = o->serializedName();
   return std::strcmp(n, "SESEnclosureDevice") == 0 || std::strcmp(n, "SASPhy") == 0 ||
-         std::strcmp(n, "SASConnector") == 0;
+         std::strcmp(n, "SASConnector") == 0 ||
+         // Alerts carry nothing in a saved configuration and are not read back.
+         std::strcmp(n, "DeviceAlerts") == 0;
 }
 
 // The writeString form: entities for the markup characters, backslashes

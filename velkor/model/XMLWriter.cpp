@@ -14,7 +14,9 @@ const char* kNotApplicable = "Not Applicable";
 bool leftOutOfSavedForm(const RaidObject* o) {
   const char* n = o->serializedName();
   return std::strcmp(n, "SESEnclosureDevice") == 0 || std::strcmp(n, "SASPhy") == 0 ||
-         std::strcmp(n, "SASConnector") == 0;
+         std::strcmp(n, "SASConnector") == 0 ||
+         // Alerts carry nothing in a saved configuration and are not read back.
+         std::strcmp(n, "DeviceAlerts") == 0;
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "XmlCheck.h"
 #include "tests/support/Golden.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/DeviceAlerts.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/support/SimpleXmlParser.h"
@@ -64,4 +65,28 @@ TEST(Documents, SavedConfigurationReadBackIsWrittenTheSame) {
   ASSERT_EQ(ld0->getNumAssignedSpares(), 1u);
   EXPECT_EQ(ld0->getAssignedSpare(0)->getAddr().getDeviceID(), 2u);
   EXPECT_EQ(ld0->getAssignedSpare(0)->getSpareList(), (std::vector<int32_t>{0}));
+}
+
+TEST(Documents, AlertsAreKeptOncePerCode) {
+  auto tree = buildFixtureTree();
+  Adapter* first = tree->getAdapter(0);
+  std::vector<RaidObject*> alerts;
+  first->getChildren(alerts, "DeviceAlerts", true, true);
+  ASSERT_EQ(alerts.size(), 2u);
+  auto* driveAlert = static_cast<DeviceAlerts*>(alerts[0]->getParent()->isInstanceOf("HardDrive")
+                                                    ? alerts[0]
+                                                    : alerts[1]);
+  EXPECT_STREQ(driveAlert->getDeviceAlertMessage(),
+               "Message : Drive is being sanitized Controller ID : 0 ( VENDOR RC-8 Physical Slot : "
+               "1 ) Channel ID : 0, Device ID : 0, Enclosure ID : 1, Slot ID : 4, Connector Name : "
+               "Not Applicable, WWN : 00C5005078563412 ");
+  EXPECT_EQ(driveAlert->getDeviceAlertLevel(), 2);
+  DeviceAlerts fresh;
+  std::string a = modeltest::attributesOf(fresh);
+  EXPECT_EQ(modeltest::valueOf(a, "deviceAlertLevel"), "255");
+  EXPECT_EQ(modeltest::valueOf(a, "deviceAlertCode"), "2147483647");
+  // A model object that is not the back end's takes no alert.
+  HardDrive plain;
+  EXPECT_EQ(DeviceAlerts::create(&plain, nullptr, {}, "x", static_cast<EnumDeviceAlertLevel>(0), 1),
+            nullptr);
 }

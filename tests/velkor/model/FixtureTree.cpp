@@ -1,13 +1,18 @@
 #include "FixtureTree.h"
 
+#include <string>
+
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
+#include "velkor/model/DeviceAlerts.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
+#include "velkor/model/SES2EnclosureDevice.h"
+#include "velkor/model/SESElement.h"
 
 namespace modeltest {
 
@@ -35,11 +40,25 @@ class FixtureAdapter : public Adapter {
     cacheRatio_ = "10/90";
     const uint8_t wwn[8] = {0x50, 0x00, 0x0d, 0x1e, 0x00, 0x00, 0x00, 0x10};
     setOnBoardExpandersWWN(0, wwn);
+    setText(deviceVendor_, "VENDOR");
+    setText(deviceName_, "RC-8");
+  }
+  // Alerts are made for the back end's classes; the fixture stands in for them.
+  bool isInstanceOf(const char* n) const override {
+    return std::string(n) == "VelkAdapter" || Adapter::isInstanceOf(n);
+  }
+};
+
+class FixtureDrive : public HardDrive {
+ public:
+  using HardDrive::HardDrive;
+  bool isInstanceOf(const char* n) const override {
+    return std::string(n) == "VelkHardDrive" || HardDrive::isInstanceOf(n);
   }
 };
 
 HardDrive* drive(Adapter* a, Channel* ch, unsigned long id, uint64_t size, const char* serial) {
-  auto* d = new HardDrive(a, ch, id, size, PHYSICAL_DEVICE_READY, "VENDR", "MODEL 9000", serial,
+  auto* d = new FixtureDrive(a, ch, id, size, PHYSICAL_DEVICE_READY, "VENDR", "MODEL 9000", serial,
                           "FW01", false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
                           "FRU", true);
   d->blockSize_ = 512;
@@ -120,6 +139,24 @@ void firstController(TestSystem& s) {
     connector->addChild(l);
   }
   a->addChild(phy(0, "500605B000000000", "5000C50000000001"));
+
+  // An enclosure on the SAS channel with a slot (holding drive 0) and a fan.
+  auto* enclosure = new SES2EnclosureDevice(a, sas, 9, "ENCL", "JBOD 12", "E0", "0100",
+                                            PHYSICAL_DEVICE_READY, "FRU");
+  sas->addChild(enclosure);
+  auto* slot = new SESDeviceSAS(0x00000001, "Slot 00", 6);
+  slot->sas.eip = true;
+  slot->sas.bayNumber = 0;
+  slot->sas.numPhys = 1;
+  enclosure->addChild(slot);
+  slot->addChild(phy(0, "5000C50000000001", "500605B000000000"));
+  enclosure->addChild(new SESElement(0x00020C01, "Fan 1", 3));
+
+  DeviceAlerts::create(a, a, {}, "Cache disabled", static_cast<EnumDeviceAlertLevel>(1), 12);
+  DeviceAlerts::create(d0, a, {}, "Drive is being sanitized", static_cast<EnumDeviceAlertLevel>(2),
+                       7);
+  DeviceAlerts::create(d0, a, {}, "Second alert with the same code",
+                       static_cast<EnumDeviceAlertLevel>(3), 7);
 }
 
 void secondController(TestSystem& s) {
