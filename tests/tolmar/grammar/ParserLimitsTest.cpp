@@ -57,6 +57,18 @@ TEST(ParserLimits, DriveListHoldsAtMost255Drives) {
   EXPECT_EQ(bad.errors, "\nInvalid object range or count \n\n");
 }
 
+// Lines and values far longer than the scanner's 16 KiB input buffer.
+TEST(ParserLimits, VeryLongLinesAndValues) {
+  std::string name(100000, 'n');
+  ParseOutcome out = parseLine("/c0/v0 set name=" + name);
+  EXPECT_EQ(out.errors, "");
+  ASSERT_EQ(out.options.size(), 3u);
+  EXPECT_EQ(out.options[2].second, name);
+  out = parseLine("/c0 show " + repeated("ocr", 3000, " "));
+  EXPECT_EQ(out.errors, "");
+  EXPECT_EQ(out.options.size(), 3001u);
+}
+
 // The drive-list state of one line does not leak into the enclosure of a
 // bare slot in the next list: every list starts at enclosure 65535.
 TEST(ParserLimits, EveryDriveListStartsWithoutEnclosure) {
