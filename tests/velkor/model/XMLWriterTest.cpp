@@ -7,6 +7,7 @@
 
 #include "ModelTestSupport.h"
 #include "XmlCheck.h"
+#include "velkor/model/CSVWriter.h"
 #include "velkor/model/XMLWriter.h"
 #include "velkor/support/Addr.h"
 
@@ -184,4 +185,19 @@ TEST(XMLWriter, LargeDocumentIsLinearAndComplete) {
   EXPECT_GT(text.size(), 1000000u);
   EXPECT_NE(text.find("a=\"19999\"/>\n</Root>\n"), std::string::npos);
   root.deleteAllChildren();
+}
+
+TEST(CSVWriter, ValuesEachFollowedByAComma) {
+  char* text = nullptr;
+  CSVWriter w(&text);
+  w.writeInt(-5);
+  w.writeUInt(7);
+  w.writeU64(1ULL << 40);
+  w.writeULong(0x100000003UL);  // the 32-bit conversion
+  w.writeRawString("");
+  w.writeRawString("\n");
+  EXPECT_STREQ(text, "-5,7,1099511627776,3,\n");
+  EXPECT_EQ(w.getBuffSize(), 512u);
+  EXPECT_TRUE(w.isInstanceOf("CSVWriter"));
+  EXPECT_FALSE(w.isInstanceOf("XMLWriter"));
 }
