@@ -43,6 +43,12 @@ class AdapterData : public RaidElementData {
   virtual int32_t getShowBus(json::Object& out) = 0;
   virtual int32_t getShowPendingImages(json::Object& out) = 0;
   virtual int32_t getShowStatus(json::Object& out) = 0;
+  virtual int32_t getShowSupportedAdpOperations(json::Object& out) = 0;
+  virtual int32_t getSecureEKMSDetails(json::Object& out) = 0;
+  virtual int32_t getShowSupportedPDOperations(json::Object& out) = 0;
+  virtual int32_t getShowSupportedVDOperations(json::Object& out) = 0;
+  virtual int32_t getShowClusterInfo(json::Object& out) = 0;
+  virtual int32_t getShowHwConfig(json::Object& out) = 0;
 };
 
 class Adapter : public RaidElement {
@@ -72,6 +78,12 @@ class Adapter : public RaidElement {
   int32_t getShowBus(json::Object& out) { return data_->getShowBus(out); }
   int32_t getShowPendingImages(json::Object& out) { return data_->getShowPendingImages(out); }
   int32_t getShowStatus(json::Object& out) { return data_->getShowStatus(out); }
+  int32_t getShowSupportedAdpOperations(json::Object& out) { return data_->getShowSupportedAdpOperations(out); }
+  int32_t getSecureEKMSDetails(json::Object& out) { return data_->getSecureEKMSDetails(out); }
+  int32_t getShowSupportedPDOperations(json::Object& out) { return data_->getShowSupportedPDOperations(out); }
+  int32_t getShowSupportedVDOperations(json::Object& out) { return data_->getShowSupportedVDOperations(out); }
+  int32_t getShowClusterInfo(json::Object& out) { return data_->getShowClusterInfo(out); }
+  int32_t getShowHwConfig(json::Object& out) { return data_->getShowHwConfig(out); }
 
  private:
   AdapterData* data_;

@@ -35,6 +35,19 @@ class AdapterDataKfx : public AdapterData {
   int32_t getShowBus(json::Object& out) override;
   int32_t getShowPendingImages(json::Object& out) override;
   int32_t getShowStatus(json::Object& out) override;
+  int32_t getShowSupportedAdpOperations(json::Object& out) override;
+  int32_t getSecureEKMSDetails(json::Object& out) override;
+  int32_t getShowSupportedPDOperations(json::Object& out) override;
+  int32_t getShowSupportedVDOperations(json::Object& out) override;
+  int32_t getShowClusterInfo(json::Object& out) override;
+  int32_t getShowHwConfig(json::Object& out) override;
+
+  // 0 disabled, 1 on, 2 silenced; status 0x22 when there is no alarm.
+  int32_t getalarmState(uint8_t* state);
+  // The flash-erase command in its query form (erases nothing).
+  int32_t adpFlashQuery(uint64_t* first, uint64_t* moduleFlashMB);
+  // The configured SSD-cache size in 512-byte blocks (0 when none).
+  int32_t getCurrentConfigSSCSize(uint64_t* blocks);
 
   // Cache readers: 0 when the record is in its cache, else the command's status.
   int32_t getCtlrInfo();

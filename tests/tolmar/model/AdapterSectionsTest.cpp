@@ -38,11 +38,17 @@ const char* kRichController = R"({
                      "0x148": "58 59 5a 5a", "0x150": "31 2e 30",
                      "0x2FC": "50 4d 43 55", "0x304": "31 2e 31",
                      "0x344": "50 42 4c 50", "0x34C": "31 2e 32",
-                     "0x5E6": "04", "0x7E8": "01"}},
+                     "0x5E6": "04", "0x7E8": "01", "0x5E0": "bf 5b 34 24", "0x5B0": "c9 0c",
+                     "0x5D8": "02 00", "0x7D0": "5d 01", "0x7D4": "01 ff 2b 00 00 00 00 00 00 00 00 00 00 00 00 0a",
+                     "0x0A": "42 30", "0x27": "08", "0x6F": "10", "0x7C9": "37 2d",
+                     "0x849": "81 00", "0x84E": "0c", "0x9B0": "80 02"}},
+    "alarm": 2,
     "records": {"0x010E0301": "45 2a 53 4b 42 34 30 31 32 33 34 35 00 00 00 00 00 00 21 2b 30 31 41 00 00 00 00 00 00 00 00 00",
                 "0x010E0201": "1f 00 00 00 00 00 c0 50 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
                 "0x05010000": "00 01 00 00 00 00 1c 00 05 00 00 00",
                 "0x011C0100": "09",
+                "0x010E0302": "42 42 55 2d 46 52 55 2d 30 30 31 00",
+                "0x010F0600": "00 00 00 00 00 00 00 00 00 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
                 "0x010F0500/0": "58 00 00 00 01 00 00 00 41 50 50 00 00 00 00 00 35 2e 32 36",
                 "0x010F0500/1": "08 00 00 00 00 00 00 00"}
   }]
@@ -148,17 +154,32 @@ TEST_F(AdapterSections, DefaultWording) {
   EXPECT_EQ(data_->getShowStatus(status), 0);
   std::string all = "[Basics]\n" + rows(basic) + "[Version]\n" + rows(version) + "[Bus]\n" + rows(bus) +
                     "[Pending Images in Flash]\n" + rows(pending) + "[Status]\n" + rows(status);
+  json::Object adp, ekm, pd, vd, ha, hw;
+  EXPECT_EQ(data_->getShowSupportedAdpOperations(adp), 0);
+  EXPECT_EQ(data_->getSecureEKMSDetails(ekm), 0);
+  EXPECT_EQ(data_->getShowSupportedPDOperations(pd), 0);
+  EXPECT_EQ(data_->getShowSupportedVDOperations(vd), 0);
+  EXPECT_EQ(data_->getShowClusterInfo(ha), 0);
+  EXPECT_EQ(data_->getShowHwConfig(hw), 0);
+  all += "[Supported Adapter Operations]\n" + rows(adp) + "[Enterprise Key management]\n" + rows(ekm) +
+         "[Supported PD Operations]\n" + rows(pd) + "[Supported VD Operations]\n" + rows(vd) +
+         "[High Availability]\n" + rows(ha) + "[HwCfg]\n" + rows(hw);
   EXPECT_GOLDEN(all, "tolmar/model/sections-default.txt");
 }
 
 TEST_F(AdapterSections, Oem3Wording) {
   oem3Wording = true;
   load(withOem(3));
-  json::Object basic, status;
+  json::Object basic, status, adp, hw, ha;
   EXPECT_EQ(data_->getShowBasic(basic), 0);
   EXPECT_EQ(data_->getShowStatus(status), 0);
+  EXPECT_EQ(data_->getShowSupportedAdpOperations(adp), 0);
+  EXPECT_EQ(data_->getShowHwConfig(hw), 0);
+  EXPECT_EQ(data_->getShowClusterInfo(ha), 0);
   oem3Wording = false;
-  std::string all = "[Basics]\n" + rows(basic) + "[Status]\n" + rows(status);
+  std::string all = "[Basics]\n" + rows(basic) + "[Status]\n" + rows(status) +
+                    "[Supported Adapter Operations]\n" + rows(adp) + "[HwCfg]\n" + rows(hw) +
+                    "[High Availability]\n" + rows(ha);
   EXPECT_GOLDEN(all, "tolmar/model/sections-oem3.txt");
 }
 
