@@ -248,6 +248,8 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
                                            cpNumber);
       }
       status = keepFailure(status, last);
+      // A processor that is not done yet runs again after every group.
+      if (last == 0 && !cp->isProcessorComplete()) kept_.push_back(std::move(cp));
       cp.reset();
     }
     endJsonReplyGroup();
@@ -256,6 +258,18 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
       printStatus(-1, "Un-supported command", static_cast<uint8_t>(remembered));
     }
   }
+  // Further passes for the processors that asked for them.
+  bool pending = true;
+  while (status == 0 && pending) {
+    pending = false;
+    for (auto& cp : kept_) {
+      if (cp->isProcessorComplete()) continue;
+      status = cp->execute();
+      if (status != 0) break;
+      pending = pending || !cp->isProcessorComplete();
+    }
+  }
+  kept_.clear();
   return finish(status);
 }
 
@@ -277,6 +291,7 @@ int32_t CpControllerMgmt::finish(int32_t status) {
 }
 
 void CpControllerMgmt::closeRun() {
+  kept_.clear();
   ControllerAccess& access = controllerAccess();
   access.releaseModels();
   access.releaseAll();

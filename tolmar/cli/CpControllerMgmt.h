@@ -43,6 +43,8 @@ class CpControllerMgmt {
   std::vector<Controller*> controllers_;
   bool haveControllers_ = false;
   bool hbaUsed_[2] = {false, false};
+  // Controller objects whose processors are not complete yet.
+  std::vector<std::unique_ptr<CpController>> kept_;
 };
 
 }  // namespace tolmar

@@ -37,6 +37,12 @@ class ScriptedProcessor : public MWCliRootCp {
   int32_t process(CpController* controller, CmdObject* command) override {
     return script() ? script()(*this, controller, command) : 0;
   }
+  // Runs the processor still wants; complete at 0.
+  static int& passesLeft() {
+    static int n = 0;
+    return n;
+  }
+  bool isComplete() override { return passesLeft() == 0; }
   using MWCliRootCp::shared;
 };
 
@@ -79,6 +85,7 @@ class FrontEndTest : public ::testing::Test {
     processorSets() = ProcessorSets();
     commandOutputState() = CommandOutputState();
     ScriptedProcessor::script() = nullptr;
+    ScriptedProcessor::passesLeft() = 0;
     setLineParser(nullptr);
   }
 

@@ -79,6 +79,26 @@ TEST_F(SelectionTest, TheFirstFailureIsTheRunsStatus) {
   EXPECT_EQ(status, 5);
 }
 
+TEST_F(SelectionTest, IncompleteProcessorsRunAgainBeforeTheClose) {
+  FakeControllerAccess& access = machine({raid(), raid()});
+  // A root processor of its own verb that needs three passes.
+  CpRegistry::getInstance().add(900, &ScriptedProcessor::create);
+  static std::vector<int> seen;
+  seen.clear();
+  ScriptedProcessor::script() = [](ScriptedProcessor&, CpController*, CmdObject* c) {
+    seen.push_back(c->getCtrlNum());
+    if (ScriptedProcessor::passesLeft() > 0) --ScriptedProcessor::passesLeft();
+    return 0;
+  };
+  ScriptedProcessor::passesLeft() = 3;  // each run takes one
+  parseAs({controllerCommand({"0"}, 900)});
+  int32_t status = 0;
+  runLine(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(access.calls().back(), "releaseAll");
+}
+
 TEST_F(SelectionTest, ABusyControllerStopsTheRunAndStillCloses) {
   FakeControllerAccess& access = machine({raid(0, 250), hba()});
   registerProcessors();
