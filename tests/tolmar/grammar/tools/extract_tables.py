@@ -157,8 +157,11 @@ def main():
     print('help tag rules', len(alts))
 
     # Legacy productions: lines "- `name`: alt | alt".
-    start = next(i for i, l in enumerate(lines) if l.startswith('# Part 20.103'))
-    end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('# Part '))
+    # The legacy productions follow the sentence that introduces them and run
+    # to the next heading.
+    start = next(i for i, l in enumerate(lines)
+                 if l.startswith('Productions. Each line gives a nonterminal'))
+    end = next(i for i in range(start + 1, len(lines)) if lines[i].startswith('# '))
     rules = []
     for l in lines[start:end]:
         m = re.match(r'^- `(\w+)`: (.*)$', l)
