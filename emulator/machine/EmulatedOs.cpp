@@ -84,7 +84,8 @@ void statVfsNode(const Vfs::Node& node, const std::string& path, time_t now, str
       st->st_size = static_cast<off_t>(node.target.size());
       break;
     case Vfs::Type::CharDevice:
-      st->st_mode = S_IFCHR | 0600;
+    case Vfs::Type::BlockDevice:
+      st->st_mode = (node.type == Vfs::Type::CharDevice ? S_IFCHR : S_IFBLK) | 0600;
       st->st_rdev = node.rdev;
       break;
   }
@@ -158,13 +159,15 @@ int EmulatedOs::open(const char* path, int flags, mode_t mode) {
         }
       }
       break;
-    case Vfs::Type::CharDevice: {
+    case Vfs::Type::CharDevice:
+    case Vfs::Type::BlockDevice: {
       for (const std::string& name : {r.path, std::string(path)}) {
         if (auto err = machine_->faults().takeNodeFault(name, "open")) return failWith(*err);
       }
-      if (machine_->vfs().handlerFor(node.rdev) == nullptr) return failWith(ENXIO);
+      if (machine_->vfs().handlerFor(node.type, node.rdev) == nullptr) return failWith(ENXIO);
       file.kind = OpenFile::Kind::Device;
       file.rdev = node.rdev;
+      file.block = node.type == Vfs::Type::BlockDevice;
       break;
     }
     case Vfs::Type::Symlink:
@@ -202,9 +205,10 @@ ssize_t EmulatedOs::read(int fd, void* buf, size_t count) {
   if (f == nullptr || !f->readable()) return failWith(EBADF);
   if (f->kind == OpenFile::Kind::Directory) return failWith(EISDIR);
   if (f->kind == OpenFile::Kind::Device) {
-    dev_t rdev = f->rdev;
+    const dev_t rdev = f->rdev;
+    const Vfs::Type type = f->block ? Vfs::Type::BlockDevice : Vfs::Type::CharDevice;
     return machine_->transaction([&]() -> long {
-      NodeHandler* h = machine_->vfs().handlerFor(rdev);
+      NodeHandler* h = machine_->vfs().handlerFor(type, rdev);
       if (h == nullptr) return failWith(ENODEV);
       return h->read(*machine_, buf, count);
     });
@@ -234,9 +238,10 @@ ssize_t EmulatedOs::write(int fd, const void* buf, size_t count) {
   OpenFile* f = impl_->find(fd);
   if (f == nullptr || !f->writable()) return failWith(EBADF);
   if (f->kind == OpenFile::Kind::Device) {
-    dev_t rdev = f->rdev;
+    const dev_t rdev = f->rdev;
+    const Vfs::Type type = f->block ? Vfs::Type::BlockDevice : Vfs::Type::CharDevice;
     return machine_->transaction([&]() -> long {
-      NodeHandler* h = machine_->vfs().handlerFor(rdev);
+      NodeHandler* h = machine_->vfs().handlerFor(type, rdev);
       if (h == nullptr) return failWith(ENODEV);
       return h->write(*machine_, buf, count);
     });
@@ -314,9 +319,10 @@ int EmulatedOs::ioctl(int fd, unsigned long request, void* arg) {
   for (const std::string& name : {f->path, f->opened}) {
     if (auto err = machine_->faults().takeNodeFault(name, "ioctl")) return failWith(*err);
   }
-  dev_t rdev = f->rdev;
+  const dev_t rdev = f->rdev;
+  const Vfs::Type type = f->block ? Vfs::Type::BlockDevice : Vfs::Type::CharDevice;
   return static_cast<int>(machine_->transaction([&]() -> long {
-    NodeHandler* h = machine_->vfs().handlerFor(rdev);
+    NodeHandler* h = machine_->vfs().handlerFor(type, rdev);
     if (h == nullptr) return failWith(ENODEV);
     return h->ioctl(*machine_, request, arg);
   }));

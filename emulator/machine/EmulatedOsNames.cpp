@@ -32,6 +32,8 @@ unsigned char direntType(Vfs::Type type) {
       return DT_LNK;
     case Vfs::Type::CharDevice:
       return DT_CHR;
+    case Vfs::Type::BlockDevice:
+      return DT_BLK;
   }
   return DT_UNKNOWN;
 }
@@ -80,7 +82,7 @@ int EmulatedOs::access(const char* path, int mode) {
   if (r.error != 0) return failWith(r.error);
   const Vfs::Node& node = *r.node;
   if ((mode & W_OK) != 0) {
-    bool writable = node.type == Vfs::Type::CharDevice ||
+    bool writable = node.type == Vfs::Type::CharDevice || node.type == Vfs::Type::BlockDevice ||
                     (node.type == Vfs::Type::File && node.writer) ||
                     (node.type == Vfs::Type::Directory && r.path.compare(0, 4, "/dev") == 0);
     if (!writable) return failWith(EACCES);
@@ -188,12 +190,13 @@ int EmulatedOs::mknod(const char* path, mode_t mode, dev_t dev) {
   if (r.error == 0) return failWith(EEXIST);
   if (r.error != ENOENT || r.parent == nullptr) return failWith(r.error);
   if (!underDev(r)) return failWith(EACCES);
-  if (!S_ISCHR(mode)) return failWith(EPERM);
+  if (!S_ISCHR(mode) && !S_ISBLK(mode)) return failWith(EPERM);
+  const Vfs::Type type = S_ISCHR(mode) ? Vfs::Type::CharDevice : Vfs::Type::BlockDevice;
   std::vector<std::string> dir = r.parentComponents;
   std::string name = r.name;
-  int err = machine_->applyLocalChange([dir, name, dev](Vfs& vfs) {
+  int err = machine_->applyLocalChange([dir, name, type, dev](Vfs& vfs) {
     Vfs::Node* parent = findVfsDirectory(vfs, dir);
-    return parent == nullptr ? ENOENT : vfs.makeNode(parent, name, Vfs::Type::CharDevice, dev);
+    return parent == nullptr ? ENOENT : vfs.makeNode(parent, name, type, dev);
   });
   return err == 0 ? 0 : failWith(err);
 }

@@ -17,7 +17,8 @@ struct OpenFile {
   std::string opened;  // the path as the program named it
   std::string data;    // a file's content, read when it was opened
   off_t offset = 0;
-  dev_t rdev = 0;
+  dev_t rdev = 0;  // device nodes: numbers and kind
+  bool block = false;
   struct stat st {};
 
   bool readable() const { return (flags & O_ACCMODE) != O_WRONLY; }

@@ -145,7 +145,18 @@ void Vfs::addCharDevice(const std::string& path, unsigned major, unsigned minor,
 }
 
 void Vfs::bindCharDevice(unsigned major, unsigned minor, NodeHandler* handler) {
-  handlers_[makedev(major, minor)] = handler;
+  charHandlers_[makedev(major, minor)] = handler;
+}
+
+void Vfs::addBlockDevice(const std::string& path, unsigned major, unsigned minor,
+                         NodeHandler* handler) {
+  Node* node = place(path, Type::BlockDevice);
+  node->rdev = makedev(major, minor);
+  if (handler != nullptr) bindBlockDevice(major, minor, handler);
+}
+
+void Vfs::bindBlockDevice(unsigned major, unsigned minor, NodeHandler* handler) {
+  blockHandlers_[makedev(major, minor)] = handler;
 }
 
 void Vfs::registerCharMajor(unsigned major, const std::string& name) {
@@ -161,9 +172,11 @@ std::string Vfs::procDevices() const {
          majorLines(blockMajors_);
 }
 
-NodeHandler* Vfs::handlerFor(dev_t rdev) const {
-  auto it = handlers_.find(rdev);
-  return it == handlers_.end() ? nullptr : it->second;
+NodeHandler* Vfs::handlerFor(Type type, dev_t rdev) const {
+  const auto& handlers = type == Type::BlockDevice ? blockHandlers_ : charHandlers_;
+  if (type != Type::BlockDevice && type != Type::CharDevice) return nullptr;
+  auto it = handlers.find(rdev);
+  return it == handlers.end() ? nullptr : it->second;
 }
 
 Vfs::Node* Vfs::child(Node* dir, const std::string& name) const {

@@ -23,7 +23,7 @@ using FileWriter = std::function<int(const std::string& data)>;
 
 class Vfs {
  public:
-  enum class Type { Directory, File, Symlink, CharDevice };
+  enum class Type { Directory, File, Symlink, CharDevice, BlockDevice };
 
   struct Node {
     Type type = Type::Directory;
@@ -58,13 +58,20 @@ class Vfs {
   // Binds a handler to device numbers without making a node (for nodes the
   // programs create themselves with mknod).
   void bindCharDevice(unsigned major, unsigned minor, NodeHandler* handler);
+  // A block device node (S_IFBLK), such as a disk that takes SCSI commands
+  // through its ioctls; the handler may be null (opening it then fails with
+  // ENXIO). Block and character numbers are separate.
+  void addBlockDevice(const std::string& path, unsigned major, unsigned minor,
+                      NodeHandler* handler);
+  void bindBlockDevice(unsigned major, unsigned minor, NodeHandler* handler);
   // Lines of /proc/devices.
   void registerCharMajor(unsigned major, const std::string& name);
   void registerBlockMajor(unsigned major, const std::string& name);
 
   // The text of /proc/devices: the registered majors, sorted, as Linux prints them.
   std::string procDevices() const;
-  NodeHandler* handlerFor(dev_t rdev) const;
+  // The handler of a device node's numbers (type CharDevice or BlockDevice).
+  NodeHandler* handlerFor(Type type, dev_t rdev) const;
 
   // Lookups for the emulated Os. A path is split into components already;
   // these never follow symlinks.
@@ -83,7 +90,8 @@ class Vfs {
   ino_t nextInode() { return nextInode_++; }
 
   std::unique_ptr<Node> root_;
-  std::map<dev_t, NodeHandler*> handlers_;
+  std::map<dev_t, NodeHandler*> charHandlers_;
+  std::map<dev_t, NodeHandler*> blockHandlers_;
   std::vector<std::pair<unsigned, std::string>> charMajors_;
   std::vector<std::pair<unsigned, std::string>> blockMajors_;
   ino_t nextInode_ = 2;

@@ -106,6 +106,36 @@ TEST(EmulatedDevices, NodeIsACharacterDeviceAnsweredByItsFirmware) {
   EXPECT_EQ(counters.opcodeCount("echo", "load"), 1u);
 }
 
+TEST(EmulatedDevices, BlockNodesHaveTheirOwnNumbers) {
+  TempMachine machine(kEchoMachine);
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  struct stat st {};
+  ASSERT_EQ(os.stat("/dev/echodisk0", &st), 0);
+  EXPECT_TRUE(S_ISBLK(st.st_mode));
+  EXPECT_EQ(st.st_rdev, makedev(kEchoDiskMajor, 0));
+  int fd = os.open("/dev/echodisk0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  std::uint32_t value = 1;
+  EXPECT_EQ(os.ioctl(fd, kAddOne, &value), 0);
+  EXPECT_EQ(value, 2u);
+  EXPECT_EQ(os.close(fd), 0);
+
+  // The same numbers as a character node, or unbound block numbers: no driver.
+  ASSERT_EQ(os.mknod("/dev/as-char", S_IFCHR | 0600, makedev(kEchoDiskMajor, 0)), 0);
+  EXPECT_EQ(os.open("/dev/as-char", O_RDWR), -1);
+  EXPECT_EQ(errno, ENXIO);
+  ASSERT_EQ(os.mknod("/dev/other-disk", S_IFBLK | 0600, makedev(kEchoDiskMajor, 9)), 0);
+  ASSERT_EQ(os.lstat("/dev/other-disk", &st), 0);
+  EXPECT_TRUE(S_ISBLK(st.st_mode));
+  EXPECT_EQ(os.open("/dev/other-disk", O_RDONLY), -1);
+  EXPECT_EQ(errno, ENXIO);
+  ASSERT_EQ(os.mknod("/dev/echodisk0-again", S_IFBLK | 0600, makedev(kEchoDiskMajor, 0)), 0);
+  fd = os.open("/dev/echodisk0-again", O_RDWR);
+  EXPECT_GE(fd, 0);
+  os.close(fd);
+}
+
 TEST(EmulatedDevices, DevNullSwallowsWritesAndReadsNothing) {
   TempMachine machine(R"({})");
   EmulatedOsGuard guard(machine.directory());

@@ -114,6 +114,8 @@ class EchoFamily : public emulator::Family {
           });
       nodes_.push_back(std::make_unique<EchoNode>(i));
       vfs.addCharDevice("/dev/" + name, kEchoMajor, n, nodes_.back().get());
+      vfs.addBlockDevice("/dev/echodisk" + std::to_string(n), kEchoDiskMajor, n,
+                         nodes_.back().get());
       ++n;
     }
     // Numbers a program may mknod itself: the handler of the first controller.

@@ -10,6 +10,7 @@
 namespace echotest {
 
 constexpr unsigned kEchoMajor = 240;
+constexpr unsigned kEchoDiskMajor = 250;  // block nodes /dev/echodisk<N>
 
 enum Request : unsigned long {
   kAddOne = 0xEC01,         // *(uint32_t*)arg += 1
