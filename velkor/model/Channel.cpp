@@ -4,12 +4,23 @@
 #include <memory>
 
 #include "velkor/model/HardDrive.h"
+#include "velkor/model/OtherDevices.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 namespace {
+// The names an other device is written under, and the generic one.
+bool isOtherDeviceElement(const char* element) {
+  static const char* const names[] = {"PhysicalDevice", "RemovableDrive", "Printer",
+                                      "WormDrive",      "Scanner",        "OpticalDrive",
+                                      "MediaChanger",   "CommDevice",     "UnknownDevice"};
+  for (const char* n : names)
+    if (std::strcmp(element, n) == 0) return true;
+  return false;
+}
+
 bool named(const char* className, const char* a, const char* b) {
   return className && (std::strcmp(className, a) == 0 || std::strcmp(className, b) == 0);
 }
@@ -98,12 +109,20 @@ void Channel::buildFrom(Adapter* adapter, SimpleXmlParser& parser, bool sasDevic
     } else if (std::strcmp(element, "HardDrive") == 0) {
       auto drive = std::make_unique<HardDrive>(adapter, this, parser);
       addChild(drive.release());
+    } else if (std::strcmp(element, "TapeDrive") == 0) {
+      auto device = std::make_unique<TapeDrive>(adapter, this, parser);
+      addChild(device.release());
+    } else if (std::strcmp(element, "CDROMDrive") == 0) {
+      auto device = std::make_unique<CDROMDrive>(adapter, this, parser);
+      addChild(device.release());
+    } else if (isOtherDeviceElement(element)) {
+      auto device = std::make_unique<OtherDevice>(adapter, this, parser);
+      addChild(device.release());
     } else if (sasDevices && std::strcmp(element, "SESEnclosureDevice") == 0) {
       auto enclosure = std::make_unique<SES2EnclosureDevice>(adapter, this, parser);
       addChild(enclosure.release());
     }
-    // Tape, CD-ROM, other devices and SAF-TE enclosures are read by their
-    // own classes; until those exist here their elements are passed over.
+    // SAF-TE enclosures are not read back yet: their elements are passed over.
   } while (parser.parseNext());
   Channel::build();
 }

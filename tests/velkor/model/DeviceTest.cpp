@@ -8,6 +8,7 @@
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/HardDrive.h"
+#include "velkor/model/OtherDevices.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
@@ -236,4 +237,44 @@ TEST(HardDrive, ReadingRules) {
   EXPECT_EQ(d->getAssignedToIds(), (std::vector<int64_t>{1, 3}));
   EXPECT_STREQ(d->getConnectorName(), "Not Applicable");
   d->deleteAllChildren();
+}
+
+TEST(OtherDevices, TypesNamesAndReadingBack) {
+  CDROMDrive cd(nullptr, nullptr, 1, "V", "M", "S", "F", "R");
+  EXPECT_EQ(cd.getDeviceType(), PHYSICAL_DEVICE_CDROM);
+  EXPECT_EQ(cd.getState(), PHYSICAL_DEVICE_STANDBY);
+  const std::pair<int, const char*> names[] = {{0, "RemovableDrive"}, {2, "Printer"},
+                                               {4, "WormDrive"},      {6, "Scanner"},
+                                               {7, "OpticalDrive"},   {8, "MediaChanger"},
+                                               {9, "CommDevice"},     {3, "UnknownDevice"},
+                                               {12, "UnknownDevice"}, {10, "UnknownDevice"}};
+  for (const auto& [type, name] : names)
+    EXPECT_STREQ(OtherDevice(static_cast<EnumPhysicalDeviceType>(type)).serializedName(), name);
+
+  TapeDrive tape(nullptr, nullptr, 2, "V", "M", "S", "F", "R");
+  tape.setStateProperty(PHYSICAL_DEVICE_ONLINE);
+  tape.setEnclosureID(4);
+  TapeDrive copy(tape);
+  EXPECT_EQ(copy.getState(), PHYSICAL_DEVICE_STANDBY);
+  EXPECT_EQ(copy.getEnclosureID(), 0x7FFFFFFFu);
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(tape), "enclosureID"), "<absent>");
+
+  // Devices on a saved channel are read back under every element name.
+  std::string text =
+      "<Channel typeName=\"SASChannel\" channelID=\"0\">"
+      "<CDROMDrive deviceID=\"1\" deviceType=\"5\"><SASPhy phyID=\"0\"/><SASPhy phyID=\"1\"/>"
+      "</CDROMDrive>"
+      "<Scanner deviceID=\"2\" deviceType=\"6\" vendor=\"SCAN\"/>"
+      "<TapeDrive deviceID=\"3\" deviceType=\"1\"/></Channel>";
+  SimpleXmlParser p(text.data(), text.size());
+  p.parseNext();
+  SASChannel ch(nullptr, p);
+  ASSERT_EQ(ch.getNumDevices(), 3u);
+  EXPECT_EQ(ch.getDevice(0)->getNumSASPhys(), 2u);
+  EXPECT_EQ(ch.getDevice(0)->getSASPhy(1)->getAddr().getSASPhyID(), 1u);
+  EXPECT_STREQ(ch.getDevice(1)->serializedName(), "Scanner");
+  EXPECT_STREQ(ch.getDevice(1)->getVendor(), "SCAN");
+  EXPECT_TRUE(ch.getDevice(2)->isInstanceOf("TapeDrive"));
+  EXPECT_EQ(ch.getNumOtherDevices(), 3u);
+  ch.deleteAllChildren();
 }
