@@ -17,6 +17,7 @@
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/cli/Registry.h"
 #include "tolmar/infra/CtPrint.h"
+#include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/infra/Writers.h"
 
@@ -65,6 +66,10 @@ class FrontEndTest : public ::testing::Test {
   }
 
   static void resetAll() {
+    // The front end logs as it goes; the tests keep the log off.
+    DebugLog::shutdown();
+    debugLogSettings() = DebugLogSettings();
+    debugLogSettings().level = 0;
     frontEndState() = FrontEndState();
     outputFlags() = OutputFlags();
     OutputState& s = outputState();
