@@ -12,6 +12,7 @@
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/EnumTexts.h"
 #include "velkor/cli/display/PowerSection.h"
+#include "velkor/cli/display/RaidPropertiesSection.h"
 #include "velkor/cli/display/Primitives.h"
 #include "velkor/cli/display/SealvaultSection.h"
 #include "velkor/model/Adapter.h"
@@ -359,11 +360,14 @@ void printAdapter(const Adapter* a) {
     prop("Expander Scan Time-out", num(a->getExpanderScanTimeout()) + " seconds");
   }
 
-  // Sub-sections. The cache, Quickstow, RAID, BIOS, version, backup-power,
-  // firmware-activation and temperature-sensor sub-sections are not part of
-  // this listing yet.
+  // Sub-sections. The cache, Quickstow, Fenlow backup, drive write cache,
+  // version, backup-power and temperature-sensor sub-sections are not part
+  // of this listing yet.
   printAdapterPowerInfo(a);
   printAdapterI2CSettings(a);
+  printAdapterRaidProperties(a);
+  printAdapterCtrlAProperties(a);
+  if (reads1(featOFASupport)) printOFAInformation(a);
   if (reads1(featEncryptionSupport)) printEncryptionInformation(a);
   if (reads1(featOOBInterfaceSettingSupport)) printOOBInterfaceSettingsInfo(a);
   printConnectors(a, 1);
