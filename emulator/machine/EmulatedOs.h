@@ -5,9 +5,7 @@
 
 #include <fcntl.h>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/Os.h"
@@ -15,7 +13,6 @@
 namespace emulator {
 
 class Machine;
-struct OpenFile;
 struct ResolvedPath;
 
 class EmulatedOs : public platform::Os {
