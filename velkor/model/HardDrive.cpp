@@ -9,6 +9,7 @@
 
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASPhy.h"
@@ -411,4 +412,78 @@ void HardDrive::addAssignedLogical(LogicalDrive* ld) {
   if (!hasSpareChunk(this)) addChild(spareChunk());
   if (!hasSpareChunk(ld)) ld->addChild(spareChunk());
   spareList_.push_back(static_cast<int32_t>(ld->getAddr().getLogicalDriveID()));
+}
+
+void HardDrive::InitFreeSpace(unsigned long long capacity) {
+  // Each call starts from a fresh list, so that a second call gives the same
+  // answer as the first.
+  freeSpace_.reset();
+  if (capacity == 0) capacity = size_;
+  freeSpace_.SetNumSectors(capacity);
+  if (adapter_) {
+    uint32_t begin = static_cast<uint32_t>(adapter_->getReservedInBeginning());
+    uint32_t end = static_cast<uint32_t>(adapter_->getReservedInEnd());
+    freeSpace_.SubtractUsedSpace(0, begin);
+    if (capacity >= end) freeSpace_.SubtractUsedSpace(capacity - end, end);
+  }
+  for (RaidObject* c : childList()) {
+    if (!c->isInstanceOf("Chunk")) continue;
+    auto* chunk = static_cast<Chunk*>(c);
+    if (secondLine() && chunk->getChunkType() == 2) continue;
+    freeSpace_.SubtractUsedSpace(chunk->getStartSector(), chunk->getNumSector());
+  }
+}
+
+std::vector<Chunk*> HardDrive::getChunks() const {
+  std::vector<Chunk*> kept;
+  if (!adapter_) return kept;
+  std::vector<RaidObject*> logicals;
+  adapter_->getChildren(logicals, "LogicalDrive", true, true);
+  for (RaidObject* o : logicals) {
+    auto* ld = static_cast<LogicalDrive*>(o);
+    for (size_t i = 0; i < ld->getNumChunks(); ++i) {
+      Chunk* c = ld->getChunk(i);
+      if (c && c->getProviderHardDrive() == this) kept.push_back(c);
+    }
+  }
+  return kept;
+}
+
+std::vector<std::unique_ptr<Chunk>> HardDrive::enumerateHoles() const {
+  std::vector<std::unique_ptr<Chunk>> holes;
+  std::vector<Chunk*> chunks = getChunks();
+  if (size_ <= 1) return holes;
+  const uint64_t last = size_ - 1;
+  uint64_t channel = channel_ ? channel_->getAddr().getChannelID() : 0x7FFFFFFF;
+  uint64_t p = 0;
+  while (p < last) {
+    const Chunk* covering = nullptr;
+    for (const Chunk* c : chunks)
+      if (c->getStartSector() <= p && p < c->getStartSector() + c->getNumSector()) {
+        covering = c;
+        break;
+      }
+    if (covering) {
+      // The block right after a chunk is free: the hole starts there.
+      p = covering->getStartSector() + covering->getNumSector();
+      continue;
+    }
+    uint64_t b = size_;
+    for (const Chunk* c : chunks)
+      if (c->getStartSector() > p && c->getStartSector() < b) b = c->getStartSector();
+    holes.push_back(std::make_unique<Chunk>(channel, addr.getDeviceID(), p, b - p, 0, 2,
+                                            static_cast<EnumChunkType>(0),
+                                            static_cast<EnumChunkState>(0), 0x7FFFFFFF,
+                                            0x7FFFFFFF));
+    p = b;
+  }
+  return holes;
+}
+
+std::unique_ptr<Chunk> HardDrive::getLargestHole() const {
+  std::vector<std::unique_ptr<Chunk>> holes = enumerateHoles();
+  std::unique_ptr<Chunk> largest;
+  for (auto& h : holes)
+    if (!largest || h->getNumSector() > largest->getNumSector()) largest = std::move(h);
+  return largest;
 }

@@ -4,14 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "velkor/model/AdapterEnums.h"
+#include "velkor/model/FreeSpace.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Device.h"
 
+class Chunk;
 class LogicalDrive;
 
 enum EnumSpareType : int32_t {
@@ -72,6 +75,15 @@ class HardDrive : public PhysicalDevice {
   }
   // Empties the list of assigned logical drives (without freeing them).
   void clearAssignedLogicals() { assignedLogicals_.clear(); }
+  // Builds the free-space list from the capacity (0: the drive's size), the
+  // controller's reserved areas and the chunks on the drive.
+  void InitFreeSpace(unsigned long long capacity);
+  FreeSpaceVector& getFreeSpace() { return freeSpace_; }
+  // The chunks of the controller's logical drives that lie on this drive.
+  std::vector<Chunk*> getChunks() const;
+  // The gaps between those chunks, as new chunk records.
+  std::vector<std::unique_ptr<Chunk>> enumerateHoles() const;
+  std::unique_ptr<Chunk> getLargestHole() const;
   size_t getNumChunks() const { return chunks_.size(); }
   RaidObject* getChunk(size_t i) const { return i < chunks_.size() ? chunks_[i] : nullptr; }
   std::vector<RaidObject*> getChunkVector() const { return chunks_; }
@@ -217,6 +229,7 @@ class HardDrive : public PhysicalDevice {
   void build(SimpleXmlParser& parser);
 
   std::vector<RaidObject*> chunks_;
+  FreeSpaceVector freeSpace_;
   std::vector<LogicalDrive*> assignedLogicals_;
   std::vector<int32_t> spareList_;
   std::vector<int64_t> assignedToIds_;
