@@ -49,6 +49,12 @@ class AdapterData : public RaidElementData {
   virtual int32_t getShowSupportedVDOperations(json::Object& out) = 0;
   virtual int32_t getShowClusterInfo(json::Object& out) = 0;
   virtual int32_t getShowHwConfig(json::Object& out) = 0;
+  virtual int32_t getShowPolicies(json::Object& out) = 0;
+  virtual int32_t getShowBoot(json::Object& out) = 0;
+  virtual int32_t getShowDefaults(json::Object& out) = 0;
+  virtual int32_t getShowCapabilities(json::Object& out) = 0;
+  virtual int32_t getShowNextSchdTask(json::Object& out) = 0;
+  virtual int32_t getSecureBootDetails(json::Object& out) = 0;
 };
 
 class Adapter : public RaidElement {
@@ -84,6 +90,12 @@ class Adapter : public RaidElement {
   int32_t getShowSupportedVDOperations(json::Object& out) { return data_->getShowSupportedVDOperations(out); }
   int32_t getShowClusterInfo(json::Object& out) { return data_->getShowClusterInfo(out); }
   int32_t getShowHwConfig(json::Object& out) { return data_->getShowHwConfig(out); }
+  int32_t getShowPolicies(json::Object& out) { return data_->getShowPolicies(out); }
+  int32_t getShowBoot(json::Object& out) { return data_->getShowBoot(out); }
+  int32_t getShowDefaults(json::Object& out) { return data_->getShowDefaults(out); }
+  int32_t getShowCapabilities(json::Object& out) { return data_->getShowCapabilities(out); }
+  int32_t getShowNextSchdTask(json::Object& out) { return data_->getShowNextSchdTask(out); }
+  int32_t getSecureBootDetails(json::Object& out) { return data_->getSecureBootDetails(out); }
 
  private:
   AdapterData* data_;

@@ -219,7 +219,7 @@ int32_t AdapterDataKfx::isSRL03Supported(uint8_t* out) {
 
 int32_t AdapterDataKfx::getMaxAllowedVd(uint8_t* out) {
   int32_t st = getCtlrInfo();
-  if (st == 0) *out = ctrlInfo_[0x5BC];
+  if (st == 0) *out = ctrlInfo_[0x53F];
   return st;
 }
 

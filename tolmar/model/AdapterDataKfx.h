@@ -41,6 +41,20 @@ class AdapterDataKfx : public AdapterData {
   int32_t getShowSupportedVDOperations(json::Object& out) override;
   int32_t getShowClusterInfo(json::Object& out) override;
   int32_t getShowHwConfig(json::Object& out) override;
+  int32_t getShowPolicies(json::Object& out) override;
+  int32_t getShowBoot(json::Object& out) override;
+  int32_t getShowDefaults(json::Object& out) override;
+  int32_t getShowCapabilities(json::Object& out) override;
+  int32_t getShowNextSchdTask(json::Object& out) override;
+  int32_t getSecureBootDetails(json::Object& out) override;
+  // Consistency-check schedule (cached) and patrol-read properties (read on every call).
+  int32_t getCcScProperties();
+  int32_t getPrProperties();
+
+  // The controller properties record (and its extended form where supported).
+  int32_t getQvCtlrProp();
+  void addPolicyRows(const std::string& policy, const std::string& current, const std::string& dflt,
+                     json::Object& row);
 
   // 0 disabled, 1 on, 2 silenced; status 0x22 when there is no alarm.
   int32_t getalarmState(uint8_t* state);
@@ -82,6 +96,12 @@ class AdapterDataKfx : public AdapterData {
   int32_t readImageList(uint8_t selector, std::vector<uint8_t>* list, uint32_t* count, bool sizeIsBytes);
 
   std::vector<uint8_t> ctrlInfo_;
+  std::vector<uint8_t> ctrlProp_;
+  std::vector<uint8_t> ctrlPropExt_;
+  std::vector<uint8_t> ccScProperties_;
+  std::vector<uint8_t> ccScPropertiesExt_;
+  std::vector<uint8_t> prProperties_;
+  std::vector<uint8_t> prPropertiesExt_;
   std::vector<uint8_t> mfcData_;
   std::vector<uint8_t> batteryInfo_;
   std::vector<uint8_t> batteryCapacityInfo_;

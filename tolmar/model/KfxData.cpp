@@ -283,7 +283,7 @@ int32_t ArrayDataKfx::getMaxLdPerArray(uint8_t* out) {
   std::vector<uint8_t> info(kCtrlInfoSize, 0);
   int32_t st = dcmd(getController(), 0x01010000, 0, info.data(), 0);
   if (st != 0) return st;
-  *out = info[0x53C] != 0 ? info[0x53C] : 16;
+  *out = info[0x788] != 0 ? info[0x788] : 16;
   return 0;
 }
 int32_t ArrayDataKfx::isArrayMissing(uint8_t* out) {

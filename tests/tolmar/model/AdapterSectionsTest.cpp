@@ -2,7 +2,13 @@
 // their exact rows, in the default wording and the OEM-3 wording.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "emulator/dcmd/FrameLog.h"
@@ -54,10 +60,32 @@ const char* kRichController = R"({
   }]
 })";
 
+// A record of n bytes, zero but for little-endian 32-bit words at offsets.
+std::string record(size_t n, std::initializer_list<std::pair<size_t, uint32_t>> words) {
+  std::vector<uint8_t> bytes(n, 0);
+  for (auto [off, v] : words)
+    for (int i = 0; i < 4; ++i) bytes[off + i] = static_cast<uint8_t>(v >> (8 * i));
+  std::string out;
+  char hex[4];
+  for (uint8_t b : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x ", b);
+    out += hex;
+  }
+  return out;
+}
+
 std::string withOem(int oem) {
   std::string s = kRichController;
   s.replace(s.find("%OEM%"), 5, std::to_string(oem));
-  return s;
+  nlohmann::json d = nlohmann::json::parse(s);
+  auto& recs = d["controllers"][0]["records"];
+  // Consistency check weekly, patrol read continuous, learn every 28 days.
+  recs["0x01140200"] = record(168, {{0, 1}, {0x98, 851167815}, {0x9C, 604800}});
+  recs["0x01070200"] = record(208, {{0xC4, 851170000}, {0xC8, 0xFFFFFFFF}});
+  recs["0x05050100"] = record(32, {{0, 2419200}, {4, 851200000}});
+  recs["0x01020100"] = record(64, {{0, 0x012C0000}, {4, 0x00100010}, {8, 0x1E1E1E1E}, {12, 0x0008041E},
+                                   {16, 0x00000200}, {20, 0x05A00008}, {0x1C, 0x00020100}, {0x20, 0x00008400}});
+  return d.dump();
 }
 
 class AdapterSections : public ::testing::Test {
@@ -164,6 +192,15 @@ TEST_F(AdapterSections, DefaultWording) {
   all += "[Supported Adapter Operations]\n" + rows(adp) + "[Enterprise Key management]\n" + rows(ekm) +
          "[Supported PD Operations]\n" + rows(pd) + "[Supported VD Operations]\n" + rows(vd) +
          "[High Availability]\n" + rows(ha) + "[HwCfg]\n" + rows(hw);
+  json::Object policies, boot, defaults, caps, tasks, secure;
+  EXPECT_EQ(data_->getShowPolicies(policies), 0);
+  EXPECT_EQ(data_->getShowBoot(boot), 0);
+  EXPECT_EQ(data_->getShowDefaults(defaults), 0);
+  EXPECT_EQ(data_->getShowCapabilities(caps), 0);
+  EXPECT_EQ(data_->getShowNextSchdTask(tasks), 0);
+  EXPECT_EQ(data_->getSecureBootDetails(secure), 0);
+  all += "[Policies]\n" + rows(policies) + "[Boot]\n" + rows(boot) + "[Defaults]\n" + rows(defaults) +
+         "[Capabilities]\n" + rows(caps) + "[Scheduled Tasks]\n" + rows(tasks) + "[Secure Boot]\n" + rows(secure);
   EXPECT_GOLDEN(all, "tolmar/model/sections-default.txt");
 }
 
