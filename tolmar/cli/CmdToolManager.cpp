@@ -26,8 +26,7 @@ LineParser& lineParser() {
 
 ParsedLine parse(const std::string& line, CmdObject* command) {
   if (lineParser()) return lineParser()(line, command);
-  std::fputs("The command parser is not part of this build: the line cannot be parsed.\n",
-             stderr);
+  std::fputs("The command parser is not part of this build: the line cannot be parsed.\n", stderr);
   return ParsedLine();
 }
 
@@ -64,8 +63,8 @@ std::string CmdToolManager::normalizeLine(const std::string& line) const {
       out += c;
       if (!equals) out += ' ';
       slash = true;
-    } else if (std::string("CDEFPSV").find(upper) != std::string::npos && upper != '\0' &&
-               !blank && slash && nextDigit) {
+    } else if (std::string("CDEFPSV").find(upper) != std::string::npos && upper != '\0' && !blank &&
+               slash && nextDigit) {
       out += c;
       if (!fe.helpSyntaxMode) out += ' ';
     } else {

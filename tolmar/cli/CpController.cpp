@@ -29,9 +29,7 @@ CpController::~CpController() = default;
 
 CmdObject* CpController::getCmdObject() const { return dynamic_cast<CmdObject*>(command_.get()); }
 
-bool CpController::isProcessorComplete() const {
-  return !processor_ || processor_->isComplete();
-}
+bool CpController::isProcessorComplete() const { return !processor_ || processor_->isComplete(); }
 
 int32_t CpController::execute() {
   int32_t status = -1;
@@ -50,8 +48,7 @@ int32_t CpController::execute() {
       int32_t info = access.getControllerInfo(controller_);
       if (info == 250) return 250;
       if (info != 0) {
-        logDebugMessage(1, "CpController::execute controller information failed status=%d",
-                        info);
+        logDebugMessage(1, "CpController::execute controller information failed status=%d", info);
         printMessage(0x3000A, n);
         return info < 0 ? -1 : info;
       }
@@ -111,10 +108,9 @@ void registerCpControllerKinds() {
   if (!pending) return;
   pending = false;
   CpControllerFactory& factory = CpControllerFactory::getInstance();
-  factory.registerCreator(kCpKindTarskSasHwr,
-                          [](Controller* c, std::unique_ptr<ParsedObject> cmd) {
-                            return std::make_unique<TarskSasHwrCpController>(c, std::move(cmd));
-                          });
+  factory.registerCreator(kCpKindTarskSasHwr, [](Controller* c, std::unique_ptr<ParsedObject> cmd) {
+    return std::make_unique<TarskSasHwrCpController>(c, std::move(cmd));
+  });
   factory.registerCreator(kCpKindIt, [](Controller* c, std::unique_ptr<ParsedObject> cmd) {
     return std::make_unique<ITCpController>(c, std::move(cmd));
   });

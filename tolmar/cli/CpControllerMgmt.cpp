@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/cli/CmdToolManager.h"
 #include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/cli/FrontEndTokens.h"
 #include "tolmar/cli/MWCliRootCp.h"
-#include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/Registry.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Messages.h"
@@ -244,8 +244,7 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
         CmdToolManager::printCommandStatus(
             -1, "At least one controller is busy, try after sometime", cpNumber);
       } else if (last == -1) {
-        CmdToolManager::printCommandStatus(-1, "Incomplete configuration data received",
-                                           cpNumber);
+        CmdToolManager::printCommandStatus(-1, "Incomplete configuration data received", cpNumber);
       }
       status = keepFailure(status, last);
       // A processor that is not done yet runs again after every group.

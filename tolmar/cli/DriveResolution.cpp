@@ -1,6 +1,6 @@
 // The drive resolution operations of the root processor.
-#include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/CmdObject.h"
+#include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/CpController.h"
 #include "tolmar/cli/DriveSources.h"
 #include "tolmar/cli/MWCliRootCp.h"
@@ -62,8 +62,8 @@ int32_t MWCliRootCp::extractDriveList(CpController* controller, CmdObject* comma
       return -1;
     }
   }
-  DriveSelection selection = selectRaidDrives(entries, enclosures.full, enclosures.extracted, path,
-                                              getCurrentCtrlNum());
+  DriveSelection selection =
+      selectRaidDrives(entries, enclosures.full, enclosures.extracted, path, getCurrentCtrlNum());
   for (const DriveEntry& chosen : selection.selected) {
     for (size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].deviceId == chosen.deviceId && entries[i].enclosure == chosen.enclosure &&

@@ -114,9 +114,8 @@ DriveSelection selectRaidDrives(std::vector<DriveEntry> drives, const std::vecto
     }
     logDebugMessage(4, "MWCliRootCp::extractDriveList adding drives of enclId=%d to the list", e);
     for (int32_t s : path.slots) {
-      auto it = std::find_if(drives.begin(), drives.end(), [&](const DriveEntry& d) {
-        return d.enclosure == e && d.slot == s;
-      });
+      auto it = std::find_if(drives.begin(), drives.end(),
+                             [&](const DriveEntry& d) { return d.enclosure == e && d.slot == s; });
       if (it != drives.end()) {
         result.selected.push_back(*it);
       } else if (contains(extracted, e)) {
@@ -185,8 +184,8 @@ DriveSelection selectHbaDrives(std::vector<DriveEntry> drives,
   } else {
     for (int32_t e : path.enclosures) {
       if (e < 0 || e > 0xFFFF) {
-        result.rows.push_back({formatText("/c%d/e%d/sall", ctrlNum, e),
-                               formatText("Enclosure %d not found", e)});
+        result.rows.push_back(
+            {formatText("/c%d/e%d/sall", ctrlNum, e), formatText("Enclosure %d not found", e)});
         continue;
       }
       status = enclosureExists(static_cast<uint16_t>(e));
@@ -194,8 +193,8 @@ DriveSelection selectHbaDrives(std::vector<DriveEntry> drives,
         pick(e);
       } else {
         int32_t firstSlot = path.slots.empty() ? 0 : path.slots[0];
-        std::string drive = allSlots ? formatText("/c%d/e%d/sall", ctrlNum, e)
-                                     : slotText(ctrlNum, e, firstSlot);
+        std::string drive =
+            allSlots ? formatText("/c%d/e%d/sall", ctrlNum, e) : slotText(ctrlNum, e, firstSlot);
         result.rows.push_back({drive, formatText("Enclosure %d not found", e)});
       }
     }

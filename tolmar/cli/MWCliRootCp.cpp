@@ -138,8 +138,8 @@ int32_t MWCliRootCp::handleOuput(int32_t status, const std::string& description)
     json::Object status2;
     if (!state.noController) status2["Controller"] = json::Number(state.currentCtrlNum);
     status2["Status"] = "Failure";
-    status2["Description"] = pass == 0 ? "Destination does not have enough space"
-                                       : "Destination Path given is worng";
+    status2["Description"] =
+        pass == 0 ? "Destination does not have enough space" : "Destination Path given is worng";
     json::Object again;
     again["Command Status"] = status2;
     closeOutputFile(again);

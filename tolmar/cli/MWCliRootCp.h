@@ -76,8 +76,7 @@ class MWCliRootCp : public CommandProcessor {
   // (the drives stay the model's); missing drives of error-counter commands
   // are handed back in missing. 0, or -1 when the outcome was reported.
   int32_t extractDriveList(CpController* controller, CmdObject* command,
-                           ArrayList<PhysicalDevice*>* drives,
-                           std::vector<DriveEntry>* missing);
+                           ArrayList<PhysicalDevice*>* drives, std::vector<DriveEntry>* missing);
   // The same on an HBA controller: the device ids of the drives.
   int32_t slExtractDriveList(CpController* controller, CmdObject* command,
                              ArrayList<unsigned short>* deviceIds);

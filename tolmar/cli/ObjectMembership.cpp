@@ -109,8 +109,8 @@ bool MWCliRootCp::GivenPdsValid(const KeyValueListRef& options) {
       if (pd != nullptr && all != nullptr && pd->getDeviceId(&deviceId) == 0) {
         for (uint16_t k = 0; k < all->getCount() && !present; ++k) {
           uint16_t other = 0;
-          present = all->get(k) != nullptr && all->get(k)->getDeviceId(&other) == 0 &&
-                    other == deviceId;
+          present =
+              all->get(k) != nullptr && all->get(k)->getDeviceId(&other) == 0 && other == deviceId;
         }
       }
     }
@@ -234,12 +234,13 @@ int32_t MWCliRootCp::validateIsVDorEPD(VirtualDisk* vd, bool isVd, const std::st
 
 int32_t MWCliRootCp::validateKind(bool vdIsJbod, bool isVd, const std::string& operation,
                                   bool isAll, uint8_t number, bool epdLabel) {
-  logDebugMessage(3, "Entering MWCliRootCp::validateIsVDorEPD ldNumber=%d isEPD=%d isUserReqisVD=%d",
+  logDebugMessage(3,
+                  "Entering MWCliRootCp::validateIsVDorEPD ldNumber=%d isEPD=%d isUserReqisVD=%d",
                   number, vdIsJbod ? 1 : 0, isVd ? 1 : 0);
   if (vdIsJbod != isVd) return 0;
   if (isAll) return -1;
-  std::string message = vdIsJbod ? "Invalid VD number"
-                                 : (epdLabel ? "Invalid EPD number" : "Invalid JBOD number");
+  std::string message =
+      vdIsJbod ? "Invalid VD number" : (epdLabel ? "Invalid EPD number" : "Invalid JBOD number");
   json::Object row;
   crtDtldStatusForLdOp(number, operation, -1, message, row, isVd, false);
   sharedResponse().detailedStatus.Insert(row);

@@ -13,15 +13,15 @@ CpRegistry& CpRegistry::getInstance() {
 
 void CpRegistry::add(uint16_t token, ProcessorFactory factory) {
   if (token >= kTokens) {
-    printMessage(kMsgText, formatText("TokenID %d exceeded MAX_FIRST_OPTION_TOKENS\n", token).c_str());
+    printMessage(kMsgText,
+                 formatText("TokenID %d exceeded MAX_FIRST_OPTION_TOKENS\n", token).c_str());
     return;
   }
   auto& slot = slots_[token];
   if (slot.size() >= kPerToken) {
-    printMessage(kMsgText,
-                 formatText("Count %d exceeded for token id %d\n", static_cast<int>(slot.size()),
-                            token)
-                     .c_str());
+    printMessage(kMsgText, formatText("Count %d exceeded for token id %d\n",
+                                      static_cast<int>(slot.size()), token)
+                               .c_str());
     return;
   }
   slot.push_back(factory);
@@ -52,9 +52,9 @@ void CpSubRegistry::add(uint16_t id, ProcessorFactory factory) {
   }
   auto& slot = slots_[id];
   if (slot.size() >= kPerId) {
-    printMessage(kMsgText,
-                 formatText("Count %d exceeded for token id %d\n", static_cast<int>(slot.size()), id)
-                     .c_str());
+    printMessage(kMsgText, formatText("Count %d exceeded for token id %d\n",
+                                      static_cast<int>(slot.size()), id)
+                               .c_str());
     return;
   }
   slot.push_back(factory);

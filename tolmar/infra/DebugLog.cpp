@@ -74,7 +74,8 @@ DebugLog::DebugLog(bool nolog) {
   if (settings.level == 0) return;
   file_ = FileIO::getInstance().open(settings.logFileName, "a");
   if (file_) {
-    FileIO::getInstance().printf(file_.get(), "------------Debug log started ini=%d level=%d-----\n",
+    FileIO::getInstance().printf(file_.get(),
+                                 "------------Debug log started ini=%d level=%d-----\n",
                                  immediate_ ? 1 : 0, settings.level);
   }
 }

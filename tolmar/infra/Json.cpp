@@ -47,14 +47,11 @@ struct HeldKind : ConstVisitor {
 UnknownElement::UnknownElement() : imp_(std::make_unique<ImpT<Null>>(Null())) {}
 UnknownElement::UnknownElement(const UnknownElement& other) : imp_(other.imp_->Clone()) {}
 UnknownElement::UnknownElement(const Array& value) : imp_(std::make_unique<ImpT<Array>>(value)) {}
-UnknownElement::UnknownElement(const Object& value)
-    : imp_(std::make_unique<ImpT<Object>>(value)) {}
-UnknownElement::UnknownElement(const Number& value)
-    : imp_(std::make_unique<ImpT<Number>>(value)) {}
+UnknownElement::UnknownElement(const Object& value) : imp_(std::make_unique<ImpT<Object>>(value)) {}
+UnknownElement::UnknownElement(const Number& value) : imp_(std::make_unique<ImpT<Number>>(value)) {}
 UnknownElement::UnknownElement(const Unsigned& value)
     : imp_(std::make_unique<ImpT<Unsigned>>(value)) {}
-UnknownElement::UnknownElement(const String& value)
-    : imp_(std::make_unique<ImpT<String>>(value)) {}
+UnknownElement::UnknownElement(const String& value) : imp_(std::make_unique<ImpT<String>>(value)) {}
 UnknownElement::UnknownElement(const Boolean& value)
     : imp_(std::make_unique<ImpT<Boolean>>(value)) {}
 UnknownElement::UnknownElement(const Null& value) : imp_(std::make_unique<ImpT<Null>>(value)) {}

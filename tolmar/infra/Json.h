@@ -22,9 +22,9 @@ using String = TrivialType_T<std::string>;
 using Boolean = TrivialType_T<bool>;
 
 // Display formats.
-inline constexpr int32_t kSignedHex = 1;      // signed numbers shown as 0x%X
+inline constexpr int32_t kSignedHex = 1;        // signed numbers shown as 0x%X
 inline constexpr int32_t kUnsignedInteger = 2;  // unsigned numbers shown as integers
-inline constexpr int32_t kStringWrapped = 1;  // strings wrapped at 48 characters
+inline constexpr int32_t kStringWrapped = 1;    // strings wrapped at 48 characters
 
 class ConstVisitor {
  public:

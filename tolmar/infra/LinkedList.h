@@ -74,8 +74,8 @@ class LinkedList {
       found_ = false;
       return end();
     }
-    Node* inserted = at == tail_ ? linkBetween(tail_->prev, tail_, value)
-                                 : linkBetween(at, at->next, value);
+    Node* inserted =
+        at == tail_ ? linkBetween(tail_->prev, tail_, value) : linkBetween(at, at->next, value);
     found_ = true;
     return iterator(inserted);
   }

@@ -102,12 +102,18 @@ std::string Resource::expand(int32_t index) const {
   }
   if (!hasTerms()) return text;
   const std::pair<const char*, const char*> placeholders[] = {
-      {"[STR_CTRL_OBJ]", controller_}, {"[STR_VD_OBJ]", vdShort_},
-      {"[STR_VD_DET_OBJ]", vdLong_},   {"[STR_DG_OBJ]", diskGroup_},
-      {"[STR_DGS_OBJ]", diskGroups_},  {"[STR_PD_OBJ]", pd_},
-      {"[STR_RECON_OBJ]", reconstruction_}, {"[STR_OBJ_SPARE]", hotSpare_},
-      {"[STR_JBOD_OBJ]", jbod_},       {"[STR_EPD_OBJ]", epd_},
-      {"[STR_OBJ_BBU]", bbu_},         {"[STR_OBJ_MIGRATE]", migrate_},
+      {"[STR_CTRL_OBJ]", controller_},
+      {"[STR_VD_OBJ]", vdShort_},
+      {"[STR_VD_DET_OBJ]", vdLong_},
+      {"[STR_DG_OBJ]", diskGroup_},
+      {"[STR_DGS_OBJ]", diskGroups_},
+      {"[STR_PD_OBJ]", pd_},
+      {"[STR_RECON_OBJ]", reconstruction_},
+      {"[STR_OBJ_SPARE]", hotSpare_},
+      {"[STR_JBOD_OBJ]", jbod_},
+      {"[STR_EPD_OBJ]", epd_},
+      {"[STR_OBJ_BBU]", bbu_},
+      {"[STR_OBJ_MIGRATE]", migrate_},
       {"[STR_OBJ_SPARE2]", hotSpare2_},
   };
   for (const auto& [placeholder, term] : placeholders) {

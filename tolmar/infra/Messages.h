@@ -10,8 +10,8 @@
 namespace tolmar {
 
 // Message ids used by name.
-inline constexpr int32_t kMsgText = 0x1;            // "%s"
-inline constexpr int32_t kMsgExitCode = 0x80002;    // the last line of a run; flushes
+inline constexpr int32_t kMsgText = 0x1;          // "%s"
+inline constexpr int32_t kMsgExitCode = 0x80002;  // the last line of a run; flushes
 
 // One message being printed: its id and looked-up text.
 class CtMessage {

@@ -30,7 +30,7 @@ struct OutputState {
   bool jsonSeparatorDue = false;  // a reply printed before the counting
   bool jsonClosePending = false;  // the last counted reply was printed
   bool jsonCommaPrinted = false;  // "," written, the next reply is due
-  uint64_t repliesPrinted = 0;     // replies ended by flushOutputBuffer
+  uint64_t repliesPrinted = 0;    // replies ended by flushOutputBuffer
 };
 
 OutputState& outputState();

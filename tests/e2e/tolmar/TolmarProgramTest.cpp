@@ -102,8 +102,7 @@ TEST_F(TolmarProgramTest, DebugLogIsWrittenInTheWorkingDirectory) {
   run({"/c0", "show"});
   std::string text = log();
   EXPECT_EQ(text.rfind("------------Debug log started ini=0 level=4-----\n", 0), 0u);
-  EXPECT_NE(text.find("2026 : CtMain::main processing for command=/ c 0 show"),
-            std::string::npos);
+  EXPECT_NE(text.find("2026 : CtMain::main processing for command=/ c 0 show"), std::string::npos);
   EXPECT_NE(text.find("CtMain::main command completed with retcode=-1"), std::string::npos);
 }
 
@@ -115,7 +114,8 @@ TEST_F(TolmarProgramTest, NologWritesNoLog) {
 }
 
 TEST_F(TolmarProgramTest, ConfigurationFileSetsTheLevelAndRotation) {
-  cwd_.write("brevikconf.ini", "# test settings\nDEBUGLEVEL=1\nROTATELOGSIZE=1\nROTATELOGCOUNT=2\n");
+  cwd_.write("brevikconf.ini",
+             "# test settings\nDEBUGLEVEL=1\nROTATELOGSIZE=1\nROTATELOGCOUNT=2\n");
   cwd_.write("brevik.log", std::string(1024, 'o'));
   cwd_.write("brevik.log.1", "older");
   run({"/c0", "show"});

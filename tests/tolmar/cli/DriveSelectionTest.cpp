@@ -33,7 +33,7 @@ DrivePath path(std::vector<int32_t> enclosures, std::vector<int32_t> slots,
 // Enclosure 252 (drives 0, 3, 4), enclosure 300 (drive 44), partner
 // enclosure 9 (drive 1), drives without enclosure in slots 2 and 5.
 const std::vector<DriveEntry> kRaidDrives = {
-    {252, 4, 14}, {252, 0, 10}, {252, 3, 13}, {300, 44, 30},
+    {252, 4, 14}, {252, 0, 10},   {252, 3, 13},   {300, 44, 30},
     {9, 1, 91},   {65535, 2, 22}, {65535, 5, 25},
 };
 const std::vector<uint16_t> kFull = {252, 300, 9};
@@ -70,9 +70,8 @@ TEST(DriveSelectionTest, RaidPaths) {
 // The HBA library lists enclosure devices among the drives (device id equal
 // to the enclosure id); they are never selected.
 const std::vector<DriveEntry> kHbaDrives = {
-    {2, 0, 9},  {2, 1, 10}, {2, 200, 2},  // enclosure 2 and its own device
-    {300, 44, 31}, {44, 44, 45},
-    {65535, 3, 33},
+    {2, 0, 9},     {2, 1, 10},   {2, 200, 2},  // enclosure 2 and its own device
+    {300, 44, 31}, {44, 44, 45}, {65535, 3, 33},
 };
 
 TEST(DriveSelectionTest, HbaPaths) {
@@ -88,7 +87,8 @@ TEST(DriveSelectionTest, HbaPaths) {
       {path({706}, {706}), {2, 300, 44}, "2:0 2:1 300:44 44:44  =0"},
       {path({706}, {706}), {}, "!No Enclosure found. =-1"},
       // Nothing selected is a failure, not an empty success.
-      {path({706}, {9}), {2, 300, 44},
+      {path({706}, {9}),
+       {2, 300, 44},
        "[/c0/e2/s9 Drive not found] [/c0/e300/s9 Drive not found] [/c0/e44/s9 Drive not found] "
        "!No drive found! =-1"},
       {path({300}, {44}), {2, 300, 44}, "300:44  =0"},
@@ -96,8 +96,7 @@ TEST(DriveSelectionTest, HbaPaths) {
       {path({8}, {3, 4}), {2}, "[/c0/e8/s3 Enclosure 8 not found] !No drive found! =-1"},
       {path({65535}, {706}), {2}, "65535:3  =0"},
       {path({65535}, {4}), {2}, "[/c0/s4 Drive not found] !No drive found! =-1"},
-      {path({70000}, {1}), {2},
-       "[/c0/e70000/sall Enclosure 70000 not found] !No drive found! =-1"},
+      {path({70000}, {1}), {2}, "[/c0/e70000/sall Enclosure 70000 not found] !No drive found! =-1"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(selectHbaDrives(kHbaDrives, c.enclosures, exists, c.path, 0)), c.expected);

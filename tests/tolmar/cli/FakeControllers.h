@@ -11,11 +11,11 @@
 namespace tolmar::testing {
 
 struct FakeController {
-  uint8_t type = 0;          // id type: 15/16 HBA, else RAID
-  uint8_t oem = 0;           // OEM code the probe answers
-  int32_t probeStatus = 0;   // status of the OEM-code probe
-  int32_t infoStatus = 0;    // status of the controller-information command
-  bool created = true;       // a controller can be made for the id
+  uint8_t type = 0;         // id type: 15/16 HBA, else RAID
+  uint8_t oem = 0;          // OEM code the probe answers
+  int32_t probeStatus = 0;  // status of the OEM-code probe
+  int32_t infoStatus = 0;   // status of the controller-information command
+  bool created = true;      // a controller can be made for the id
   int32_t initStatus = 0;
   bool appUpdate = false;
   // Filled by the front end:
@@ -26,7 +26,8 @@ struct FakeController {
 
 class FakeControllerAccess : public ControllerAccess {
  public:
-  explicit FakeControllerAccess(std::vector<FakeController> machine) : machine_(std::move(machine)) {}
+  explicit FakeControllerAccess(std::vector<FakeController> machine)
+      : machine_(std::move(machine)) {}
 
   std::vector<FakeController>& machine() { return machine_; }
   std::vector<std::string>& calls() { return calls_; }
@@ -63,9 +64,7 @@ class FakeControllerAccess : public ControllerAccess {
   uint8_t idType(const ControllerId* id) override { return id ? fromId(id)->type : 0; }
   uint8_t idCtrlNum(const ControllerId* id) override { return id ? fromId(id)->number : 255; }
   void setIdCtrlNum(ControllerId* id, uint8_t n) override { fromId(id)->number = n; }
-  ControllerId* idOf(const Controller* c) override {
-    return c ? idPtr(fromCtrl(c)) : nullptr;
-  }
+  ControllerId* idOf(const Controller* c) override { return c ? idPtr(fromCtrl(c)) : nullptr; }
   uint16_t kindCode(const Controller* c) override {
     uint8_t t = fromCtrl(c)->type;
     return (t == 15 || t == 16) ? 15 : 7;

@@ -29,9 +29,9 @@ int tagOf(const std::unique_ptr<CommandProcessor>& p) {
 
 TEST_F(RegistryTest, TheFirstAcceptingFactoryWins) {
   CpSubRegistry& sub = CpSubRegistry::getInstance();
-  sub.add(20, &makeTagged<1, 15, 16>);   // a stop processor for HBA controllers
-  sub.add(20, &makeTagged<2, 15, 16>);   // a locate processor registered later
-  sub.add(20, &makeTagged<3, 7>);        // the RAID one
+  sub.add(20, &makeTagged<1, 15, 16>);  // a stop processor for HBA controllers
+  sub.add(20, &makeTagged<2, 15, 16>);  // a locate processor registered later
+  sub.add(20, &makeTagged<3, 7>);       // the RAID one
   CmdObject command;
   command.setCommandId(20);
   ITCpController hba(nullptr, nullptr);
@@ -50,7 +50,8 @@ TEST_F(RegistryTest, SlotLimitsAreReported) {
   for (int i = 0; i < 5; ++i) sub.add(30, &makeTagged<1, 7>);
   sub.add(255, &makeTagged<1, 7>);
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "Count 4 exceeded for token id 30\nTokenID 255 exceeded MAX_FIRST_OPTION_TOKENS\n");
+  EXPECT_EQ(out,
+            "Count 4 exceeded for token id 30\nTokenID 255 exceeded MAX_FIRST_OPTION_TOKENS\n");
   EXPECT_EQ(sub.countOf(30), 4u);
   EXPECT_TRUE(sub.isEmpty(255));
 

@@ -62,10 +62,12 @@ TEST_F(RootProcessorTest, DescriptionComesFromMessageTitleOrNone) {
 // The title of one command never leaks into the next.
 TEST_F(RootProcessorTest, TheTitleIsResetPerCommand) {
   int32_t status = 0;
-  runScript([](ScriptedProcessor& p, CpController*, CmdObject*) {
-    p.shared().operationTitle = "Start Drive Rebuild";
-    return -1;
-  }, &status);
+  runScript(
+      [](ScriptedProcessor& p, CpController*, CmdObject*) {
+        p.shared().operationTitle = "Start Drive Rebuild";
+        return -1;
+      },
+      &status);
   resetAll();
   nlohmann::json reply =
       runScript([](ScriptedProcessor&, CpController*, CmdObject*) { return 0; }, &status);
@@ -130,11 +132,12 @@ TEST_F(RootProcessorTest, AnEarlyReplyIsPrintedOnce) {
 TEST_F(RootProcessorTest, AnUnwritableOutputIsAFailure) {
   int32_t status = 0;
   outputFlags().driveFull = true;
-  nlohmann::json reply =
-      runScript([](ScriptedProcessor&, CpController*, CmdObject*) {
+  nlohmann::json reply = runScript(
+      [](ScriptedProcessor&, CpController*, CmdObject*) {
         outputFlags().driveFull = true;
         return 0;
-      }, &status);
+      },
+      &status);
   EXPECT_EQ(reply["Command Status"]["Description"], "Destination does not have enough space");
   EXPECT_EQ(status, 255);
 }

@@ -11,9 +11,7 @@ namespace {
 
 class CtPrintTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    outputFlags() = OutputFlags();
-  }
+  void SetUp() override { outputFlags() = OutputFlags(); }
   void TearDown() override { outputFlags() = OutputFlags(); }
   testing::ScopedScriptedOs os_;
   testsupport::TempDir dir_{"ctprint"};
@@ -52,8 +50,8 @@ TEST_F(CtPrintTest, WritesTheFileInBlocksAndOnFlush) {
   EXPECT_EQ(testsupport::readFile(path).size(), 3000u);
   EXPECT_EQ(printer.pendingBytes(), 48u);
   printer.print("tail", true);
-  EXPECT_EQ(testsupport::readFile(path), std::string(1000, 'x') + std::string(2000, 'a') +
-                                             std::string(48, 'b') + "tail");
+  EXPECT_EQ(testsupport::readFile(path),
+            std::string(1000, 'x') + std::string(2000, 'a') + std::string(48, 'b') + "tail");
 
   // A second printer appends to the same file.
   OsCtPrint again;

@@ -62,8 +62,7 @@ TEST_F(DebugLogTest, ConfigurationSetsLevelAndEchoAndWritesAtOnce) {
 }
 
 TEST_F(DebugLogTest, ConfigurationValuesAndTheirLimits) {
-  dir_.write("brevikconf.ini",
-             "ROTATELOGSIZE=1024\nLOGFILENAME=a=b\n=\n==x\nKEY=\n =5\n");
+  dir_.write("brevikconf.ini", "ROTATELOGSIZE=1024\nLOGFILENAME=a=b\n=\n==x\nKEY=\n =5\n");
   DebugLog::getInstance(false);
   EXPECT_EQ(debugLogSettings().rotateSize, 1024u * 1024u);
   EXPECT_EQ(debugLogSettings().logFileName, "a");

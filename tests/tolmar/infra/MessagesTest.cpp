@@ -41,8 +41,7 @@ TEST_F(MessagesTest, LongMessagesAreNotCut) {
   std::string path(5000, 'p');
   ::testing::internal::CaptureStdout();
   printMessage(0x30009, path.c_str());
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "ERROR: Failed to open file " + path + ".\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: Failed to open file " + path + ".\n");
 }
 
 TEST(ResourceTest, ExpandsTemplatesWithTheControllersTerminology) {
