@@ -15,6 +15,7 @@
 #include "velkor/cli/display/RaidPropertiesSection.h"
 #include "velkor/cli/display/Primitives.h"
 #include "velkor/cli/display/SealvaultSection.h"
+#include "velkor/cli/display/VersionsSection.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/HardDrive.h"
@@ -360,13 +361,21 @@ void printAdapter(const Adapter* a) {
     prop("Expander Scan Time-out", num(a->getExpanderScanTimeout()) + " seconds");
   }
 
-  // Sub-sections. The cache, Quickstow, Fenlow backup, drive write cache,
-  // version, backup-power and temperature-sensor sub-sections are not part
-  // of this listing yet.
+  // Sub-sections. The cache, drive write cache, Quickstow and
+  // temperature-sensor sub-sections are not part of this listing yet.
   printAdapterPowerInfo(a);
   printAdapterI2CSettings(a);
+  if (v && reads1(featFenlowBackupSupport)) printFenlowBackupInformation(a);
   printAdapterRaidProperties(a);
   printAdapterCtrlAProperties(a);
+  printVersions(a);
+  if (a->IsBLBUPresent()) {
+    printBLBU(a);
+  } else if (set(featSuperCapManager)) {
+    printFenlowBackup(a);
+  } else if (static_cast<int>(a->getBatStatus()) != 3 && !v) {
+    printBattery(a);
+  }
   if (reads1(featOFASupport)) printOFAInformation(a);
   if (reads1(featEncryptionSupport)) printEncryptionInformation(a);
   if (reads1(featOOBInterfaceSettingSupport)) printOOBInterfaceSettingsInfo(a);
