@@ -93,6 +93,8 @@ class ZorvathFamily : public Family {
     vfs.addDirectory(std::string(kPciParent) + pci + "/" + host);
     vfs.addDirectory(classDir);
     vfs.addFile(classDir + "/proc_name", driver + "\n");
+    if (auto w = c.find("linkWidth"); w != c.end())
+      vfs.addFile("/sys/bus/pci/devices/" + pci + "/current_link_width", std::to_string(w->get<int>()) + "\n");
     vfs.addSymlink(classDir + "/device", "../../../devices/pci0000:00/0000:00:02.0/" + pci + "/" + host);
     Machine* machine = &m;
     vfs.addGeneratedFile(

@@ -1,6 +1,12 @@
 #include "tolmar/controllers/Cddp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/Os.h"
 #include <vector>
 
 #include "tolmar/controllers/Bytes.h"
@@ -70,6 +76,13 @@ int32_t LinuxCddp::getPciLocation(ControllerId* id, uint8_t* record) {
     record[4] = e.device;
     record[5] = e.function;
     bytes::put32(record, 80, e.domain);
+    // The negotiated link width, as the PCI device reports it (bits 4-9).
+    char dev[32];
+    std::snprintf(dev, sizeof dev, "%04x:%02x:%02x.%x", e.domain, e.bus, e.device, e.function);
+    std::optional<std::string> width =
+        platform::os().readFile(std::string("/sys/bus/pci/devices/") + dev + "/current_link_width");
+    uint16_t lanes = width ? static_cast<uint16_t>(std::strtoul(width->c_str(), nullptr, 10) & 0x3F) : 0;
+    bytes::put16(record, 72, static_cast<uint16_t>((bytes::get16(record, 72) & ~0x03F0) | (lanes << 4)));
   }
   return walked > 0 ? 0 : -1;
 }

@@ -32,7 +32,7 @@ const char* kRichController = R"({
   "clock": {"start": "2026-01-15T09:30:00Z"},
   "zorvath": {"driverVersion": "07.727.03.00"},
   "controllers": [{
-    "family": "zorvath", "host": 2, "pci": "0000:3b:00.0", "oem": %OEM%,
+    "family": "zorvath", "host": 2, "pci": "0000:3b:00.0", "oem": %OEM%, "linkWidth": 16,
     "info": {"vendorId": 7818, "deviceId": 20, "subVendorId": 7497, "subDeviceId": 8,
              "productName": "Zorvath 9560-16i 8GB", "serialNumber": "SKC4012345",
              "packageVersion": "52.26.0-5179", "controllerTime": 851167815,

@@ -1,0 +1,183 @@
+// The emulated third-family firmware at the driver packet: routing, malformed
+// packets, records, state changes and injected faults.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "emulator/dcmd/FrameLog.h"
+#include "emulator/dcmd/InfoRecord.h"
+#include "platform/Os.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+using testsupport::EmulatedOsGuard;
+using testsupport::TempMachine;
+
+const char* kMachine = R"({
+  "controllers": [
+    {"family": "zorvath", "host": 4, "pci": "0000:04:00.0", "info": {"productName": "Z4"}},
+    {"family": "zorvath", "host": 6, "pci": "0000:06:00.0", "driver": "zorvsr", "info": {"productName": "Z6"}}
+  ],
+  "faults": [{"family": "zorvath", "opcode": "0x010E8481", "status": 45, "count": 1}]
+})";
+
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void put64(uint8_t* p, uint64_t v) {
+  put32(p, static_cast<uint32_t>(v));
+  put32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+// A direct-command driver packet reading len bytes into buf.
+std::vector<uint8_t> dcmdPacket(uint16_t host, uint32_t opcode, uint8_t* buf, uint32_t len, uint16_t flags = 0x14) {
+  std::vector<uint8_t> p(404, 0);
+  p[0] = static_cast<uint8_t>(host);
+  p[1] = static_cast<uint8_t>(host >> 8);
+  put32(&p[4], len ? 40 : 0);
+  put32(&p[8], len ? 1 : 0);
+  uint8_t* f = &p[20];
+  f[0] = 5;
+  f[2] = 0xFF;
+  f[7] = 1;
+  f[16] = static_cast<uint8_t>(flags);
+  put32(f + 20, len);
+  put32(f + 24, opcode);
+  f[28] = 1;
+  put64(f + 40, reinterpret_cast<uintptr_t>(buf));
+  put32(f + 48, len);
+  put64(&p[148], reinterpret_cast<uintptr_t>(buf));
+  put64(&p[156], len);
+  return p;
+}
+
+class Firmware : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine_ = std::make_unique<TempMachine>(kMachine);
+    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
+    platform::Os& os = platform::os();
+    ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
+    ASSERT_EQ(os.mknod("/dev/zswr", S_IFCHR | 0600, makedev(246, 0)), 0);
+    sas_ = os.open("/dev/zsas", O_RDONLY);
+    swr_ = os.open("/dev/zswr", O_RDONLY);
+    ASSERT_GE(sas_, 0);
+    ASSERT_GE(swr_, 0);
+    emulator::zorvath::clearFrameLog();
+  }
+  void TearDown() override {
+    platform::os().close(sas_);
+    platform::os().close(swr_);
+  }
+  int send(int fd, unsigned long request, std::vector<uint8_t>& packet) {
+    errno = 0;
+    return platform::os().ioctl(fd, request, packet.data());
+  }
+  std::unique_ptr<TempMachine> machine_;
+  std::unique_ptr<EmulatedOsGuard> guard_;
+  int sas_ = -1, swr_ = -1;
+};
+
+TEST_F(Firmware, RoutesByHostAndDriver) {
+  std::vector<uint8_t> info(2488, 0);
+  auto p = dcmdPacket(4, 0x01010000, info.data(), 2488);
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 0);
+  EXPECT_STREQ(reinterpret_cast<char*>(info.data()) + 0x540, "Z4");
+  // Host 6 belongs to the software-RAID driver's node only.
+  p = dcmdPacket(6, 0x01010000, info.data(), 2488);
+  EXPECT_EQ(send(sas_, 0xC1944D01, p), -1);
+  EXPECT_EQ(errno, ENODEV);
+  ASSERT_EQ(send(swr_, 0xC1945201, p), 0);
+  EXPECT_STREQ(reinterpret_cast<char*>(info.data()) + 0x540, "Z6");
+}
+
+TEST_F(Firmware, MalformedPacketsAreRefusedNotFollowed) {
+  std::vector<uint8_t> buf(64, 0);
+  struct Case {
+    const char* what;
+    unsigned long request;
+    size_t offset;
+    uint32_t value;
+    int err;
+  };
+  const Case cases[] = {
+      {"other request", 0xC1945201, 0, 0, ENOTTY},
+      {"unknown host", 0xC1944D01, 0, 99, ENODEV},
+      {"element count", 0xC1944D01, 8, 17, EINVAL},
+      {"null vector", 0xC1944D01, 148, 0, EFAULT},
+      {"huge vector", 0xC1944D01, 160, 1, EFAULT},
+  };
+  for (const Case& c : cases) {
+    auto p = dcmdPacket(4, 0x01020100, buf.data(), 64);
+    if (c.offset == 0 && c.value != 0) {
+      p[0] = static_cast<uint8_t>(c.value);
+    } else if (c.offset == 148) {
+      put64(&p[148], 0);
+    } else if (c.offset == 160) {
+      put64(&p[156], uint64_t{1} << 30);
+    } else if (c.offset != 0) {
+      put32(&p[c.offset], c.value);
+    }
+    EXPECT_EQ(send(sas_, c.request, p), -1) << c.what;
+    EXPECT_EQ(errno, c.err) << c.what;
+  }
+  EXPECT_EQ(platform::os().ioctl(sas_, 0xC1944D01, nullptr), -1);
+}
+
+TEST_F(Firmware, StatusesAndInjectedFaults) {
+  uint8_t oem[24] = {};
+  auto p = dcmdPacket(4, 0x010E8481, oem, 24);
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 45);  // the planned fault, once
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 0);
+  uint8_t none[8] = {};
+  p = dcmdPacket(4, 0x01FF0000, none, 8);
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 1);  // invalid opcode
+  p = dcmdPacket(4, 0x01030100, none, 1);
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 0x22);  // no alarm fitted
+  ASSERT_EQ(emulator::zorvath::frameLog().size(), 4u);
+  EXPECT_EQ(emulator::zorvath::frameLog()[0].opcode, 0x010E8481u);
+}
+
+TEST_F(Firmware, BiosDataWriteNeedsItsChecksum) {
+  std::vector<uint8_t> bios(64, 0);
+  bios[2] = 1;  // sum 1: refused
+  auto p = dcmdPacket(4, 0x010C0200, bios.data(), 64, 0x0C);
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 3);
+  bios[63] = 0xFF;  // sum 0
+  p = dcmdPacket(4, 0x010C0200, bios.data(), 64, 0x0C);
+  ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
+  EXPECT_EQ(p[22], 0);
+  nlohmann::json d = nlohmann::json::parse(machine_->description());
+  EXPECT_EQ(d["controllers"][0]["records"]["0x010C0100"].get<std::string>().substr(0, 8), "00 00 01");
+}
+
+TEST(InfoRecord, FieldsByNameAndRawBytes) {
+  nlohmann::json info = {{"vendorId", 0x1234}, {"productName", "ABC"}, {"raw", {{"0x5E0", "0f 10"}}}};
+  std::vector<uint8_t> r = emulator::zorvath::buildInfoRecord(info);
+  ASSERT_EQ(r.size(), 2488u);
+  EXPECT_EQ(r[0], 0x34);
+  EXPECT_EQ(r[1], 0x12);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&r[0x540])), "ABC");
+  EXPECT_EQ(r[0x5E0], 0x0F);
+  EXPECT_EQ(r[0x5E1], 0x10);
+  EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"nonsense", 1}}), std::runtime_error);
+  EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"vendorId", 0x10000}}), std::runtime_error);
+  EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"raw", {{"0x9B7", "01 02"}}}}), std::runtime_error);
+  EXPECT_THROW(emulator::zorvath::parseHexBytes("0g"), std::runtime_error);
+}
+
+}  // namespace
