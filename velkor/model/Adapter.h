@@ -10,13 +10,21 @@
 #include <vector>
 
 #include "velkor/model/AdapterEnums.h"
+#include "velkor/model/AdapterOperationTypes.h"
 #include "velkor/model/AdapterFeatures.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Buffer.h"
+#include "velkor/support/LogicalDriveSpec.h"
+#include "velkor/support/Progress.h"
+#include "velkor/support/Ret.h"
+#include "velkor/support/SmpCommand.h"
+#include "velkor/support/StorEvent.h"
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Device.h"
 
 class SimpleXmlParser;
+class AddrCollection;
+enum EnumConnFunctionalMode : int32_t;
 
 // One Quickstow algorithm record; type -1 means no record.
 struct QuickstowAlgoInfo {
@@ -58,6 +66,15 @@ class Adapter : public RaidObject {
   AdapterFeatures* getFeatures() const { return features_.get(); }
   // Gives the controller a feature table (replacing one it had).
   void setFeatures(std::unique_ptr<AdapterFeatures> features) { features_ = std::move(features); }
+
+  // Asks getProgress for one record and adds it when the answer is success.
+  virtual Ret getProgress(ProgressCollection& progress);
+
+  // The operations the back end carries out; the model answers each with
+  // "not supported" and changes nothing.
+#define ADAPTER_OPERATION(name, params) virtual Ret name params;
+#include "velkor/model/AdapterOperations.inc"
+#undef ADAPTER_OPERATION
 
   void setAdapterType(EnumAdapterType type);
   virtual uint64_t getDeviceMemberCount() const { return 0; }

@@ -334,3 +334,22 @@ TEST(Adapter, SavedFormChoosesItsListByControllerLine) {
   EXPECT_EQ(attributeValue(s2, "biosVersion"), "<absent>");
   EXPECT_NE(s2.find(" hasLogicalDriveInAbnormalState=\"false\""), std::string::npos);
 }
+
+TEST(Adapter, OperationsAreTheBackEndsAndAnswerNotSupported) {
+  Adapter a;
+  LogicalDriveSpec spec;
+  EXPECT_EQ(a.createLogicalDrive(spec, false).GetReturnCode(), -1);
+  EXPECT_EQ(a.setRebuildPriority(static_cast<EnumPriorityLevel>(2)).GetReturnCode(), -1);
+  EXPECT_EQ(a.encryptionLogin(static_cast<EnumEncryptionAccountRole>(0), "secret").GetReturnCode(),
+            -1);
+  bool paused = true;
+  EXPECT_EQ(a.isPaused(paused).GetReturnCode(), -1);
+  EXPECT_TRUE(paused);
+  unsigned long long size = 77;
+  EXPECT_EQ(a.getQuickstowMaxSize(&size).GetReturnCode(), -1);
+  EXPECT_EQ(size, 77u);
+  EXPECT_EQ(a.getRebuildPriority(), 4);
+  ProgressCollection progress;
+  EXPECT_EQ(a.getProgress(progress).GetReturnCode(), -1);
+  EXPECT_EQ(progress.getProgressCount(), 0u);
+}
