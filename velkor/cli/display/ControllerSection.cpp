@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "velkor/cli/display/CacheSection.h"
 #include "velkor/cli/display/ConnectorSection.h"
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/EnumTexts.h"
@@ -361,11 +362,14 @@ void printAdapter(const Adapter* a) {
     prop("Expander Scan Time-out", num(a->getExpanderScanTimeout()) + " seconds");
   }
 
-  // Sub-sections. The cache, drive write cache, Quickstow and
-  // temperature-sensor sub-sections are not part of this listing yet.
+  // Sub-sections. The temperature sensors are not part of this listing
+  // yet: the tree carries no sensor objects.
   printAdapterPowerInfo(a);
   printAdapterI2CSettings(a);
+  printAdapterCacheProperties(a);
   if (v && reads1(featFenlowBackupSupport)) printFenlowBackupInformation(a);
+  if (reads1(featDriveWCPolicySupport)) printDriveWriteCacheInformation(a);
+  printAdapterQuickstowProperties(a);
   printAdapterRaidProperties(a);
   printAdapterCtrlAProperties(a);
   printVersions(a);
