@@ -142,6 +142,28 @@ TEST_F(RootProcessorTest, AnUnwritableOutputIsAFailure) {
   EXPECT_EQ(status, 255);
 }
 
+// Text output into a file that cannot take it: the reply says so on the
+// screen and the command fails.
+TEST_F(RootProcessorTest, AFullOutputFileIsReportedOnTheScreen) {
+  registerProcessors(kCtrlInfo, {0});
+  ScriptedProcessor::script() = [](ScriptedProcessor& p, CpController*, CmdObject*) {
+    p.shared().responseData["Name"] = "value";
+    return 0;
+  };
+  outputFlags().outputFormat = kOutputText;
+  outputState().outputToFile = true;
+  outputState().outputFileName = "/dev/full";
+  auto command = std::make_unique<CmdObject>();
+  command->setVerb(kShow);
+  command->setCommandId(kCtrlInfo);
+  CpController cp(nullptr, std::move(command));
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(cp.execute(), 255);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Status = Failure\nDescription = Destination does not have enough space\n\n");
+  EXPECT_FALSE(outputState().outputToFile);
+}
+
 TEST_F(RootProcessorTest, FirmwareStatusTexts) {
   std::string text = "unchanged";
   MWCliRootCp::getFWErrorMsg(0, &text);

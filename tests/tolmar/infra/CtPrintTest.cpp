@@ -82,5 +82,18 @@ TEST_F(CtPrintTest, AnUnopenableFileIsReportedAtTheNextBlockWrite) {
   EXPECT_TRUE(outputFlags().fileCreateFailed);
 }
 
+// A device that is always full stands for a disk without space.
+TEST_F(CtPrintTest, AFailedWriteMarksTheDriveFullAndStopsPagedScreenOutput) {
+  OsCtPrint printer;
+  printer.setDest(CtPrint::kFile | CtPrint::kScreen);
+  printer.setPaging(5);
+  printer.setFileName("/dev/full");
+  ::testing::internal::CaptureStdout();
+  printer.print("line one\n", true);
+  EXPECT_TRUE(outputFlags().driveFull);
+  printer.print("line two\n", false);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "line one\n");
+}
+
 }  // namespace
 }  // namespace tolmar
