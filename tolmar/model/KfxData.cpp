@@ -315,6 +315,11 @@ int32_t RmDataKfx::initialize() {
 }
 
 int32_t RmDataKfx::readDeviceIds(std::vector<uint16_t>* ids) {
+  // The drive list is read once per snapshot (initialize reads it anew).
+  if (drivesRead_) {
+    *ids = deviceIds_;
+    return 0;
+  }
   uint8_t head[32] = {};
   int32_t st = dcmd(getController(), 0x02010000, 0, head, 0);
   if (st != 0) return st;
@@ -327,10 +332,9 @@ int32_t RmDataKfx::readDeviceIds(std::vector<uint16_t>* ids) {
   }
   ids->clear();
   for (uint32_t i = 0; i < k; ++i) ids->push_back(b::get16(list.data(), 8 + 24 * i));
-  if (!drivesRead_) {
-    for (uint16_t id : *ids) drives_.push_back(new PhysicalDevice(new PdDataKfx(getController(), id), getController()));
-    drivesRead_ = true;
-  }
+  for (uint16_t id : *ids) drives_.push_back(new PhysicalDevice(new PdDataKfx(getController(), id), getController()));
+  deviceIds_ = *ids;
+  drivesRead_ = true;
   return 0;
 }
 

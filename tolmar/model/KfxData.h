@@ -178,6 +178,7 @@ class RmDataKfx : public RmData {
 
   std::vector<PhysicalDevice*> drives_;   // owned drive elements
   std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
+  std::vector<uint16_t> deviceIds_;
   bool drivesRead_ = false;
 };
 
