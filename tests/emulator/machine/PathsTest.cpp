@@ -172,6 +172,40 @@ TEST(EmulatedTrees, FailLikeLinux) {
   EXPECT_EQ(os.access("/sys/class/echo/echo0/value", W_OK), 0);
 }
 
+TEST(EmulatedTrees, OddPathsResolveAsTheKernelWould) {
+  TempMachine machine(R"({"controllers": [{"family": "echo"}],
+                          "symlinks": {"/sys/abs": "/var/log", "/sys/up": "../../../../tmp"}})");
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  std::string deep = "/sys";
+  for (int i = 0; i < 5000; ++i) deep += "/..";
+  struct Case {
+    std::string path;
+    const char* real;  // nullptr: fails
+  } cases[] = {
+      {"////", "/"},
+      {"/./proc/./devices", "/proc/devices"},
+      {"/proc/../../../dev/echo0", "/dev/echo0"},
+      {"//dev//echo0", "/dev/echo0"},
+      {"/dev/echo0/", nullptr},
+      {"/sys/abs", "/var/log"},  // a Vfs link to a mapped directory
+      {"/sys/up", "/tmp"},       // ".." past the root stays at the root
+      {"/sys/abs/../lock", "/var/lock"},
+      {deep + "/dev/null", "/dev/null"},
+      {"/proc/" + std::string(5000, 'x'), nullptr},
+  };
+  for (const Case& c : cases) {
+    auto real = os.realpath(c.path.c_str());
+    if (c.real == nullptr) {
+      EXPECT_FALSE(real.has_value()) << c.path.substr(0, 40) << " -> " << real.value_or("");
+    } else {
+      EXPECT_EQ(real.value_or("(fails)"), c.real) << c.path.substr(0, 40);
+    }
+  }
+  EXPECT_EQ(os.open(nullptr, O_RDONLY), -1);
+  EXPECT_EQ(errno, EFAULT);
+}
+
 TEST(EmulatedTrees, DescriptionAddsFilesAndSymlinks) {
   TempMachine machine(R"({
     "files": {"/proc/cpuinfo": "processor\t: 0\n", "/sys/module/echo/version": "1.2\n"},
