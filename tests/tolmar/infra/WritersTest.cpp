@@ -222,6 +222,27 @@ TEST_F(WritersTest, TextOfNestedRows) {
   EXPECT_GOLDEN(print(object, kOutputText), "tolmar/infra/text_nested_rows.txt");
 }
 
+// Rows with fewer members than the table has columns show blanks, never
+// the cells of the row before; members beyond the last column are ignored.
+TEST_F(WritersTest, ShortRowsShowBlankCells) {
+  Object full, shorter, longer;
+  full["A"] = "a1";
+  full["B"] = "b1";
+  shorter["A"] = "a2";
+  longer["A"] = "a3";
+  longer["B"] = "b3";
+  longer["C"] = "c3";
+  Array rows;
+  rows.Insert(full);
+  rows.Insert(shorter);
+  rows.Insert(longer);
+  rows.Insert(json::UnknownElement("not a row"));
+  Object object;
+  object["Rows"] = rows;
+  EXPECT_EQ(print(object, kOutputText),
+            "\nRows :\n====\n\n------\nA  B  \n------\na1 b1 \na2    \na3 b3 \n------\n\n");
+}
+
 TEST_F(WritersTest, LongTextLeavesInBlocks) {
   outputFlags().outputFormat = kOutputText;
   ::testing::internal::CaptureStdout();
