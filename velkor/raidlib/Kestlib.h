@@ -13,7 +13,9 @@
 #include "velkor/support/Ret.h"
 
 class osThreadLocker;
+class Addr;
 class Adapter;
+class RaidObject;
 class System;
 class TimeOutObserver;
 enum EnumGetSystemConfigType : int32_t;
@@ -57,6 +59,22 @@ class Kestlib {
   virtual bool canDiscoverStorageVolumeInfo() const { return discoverStorageVolume_; }
   virtual const char* getLogFilePath() const { return logFilePath_.c_str(); }
 
+  // Configuration export. Each fills *out with a new text buffer that the
+  // caller owns (freeBuffer or array delete); the buffer the slot held, which
+  // must be null or one this library handed out, is released. On failure the
+  // slot is left as it was.
+  // A fresh full discovery, written as configuration XML.
+  Ret getSystemConfig(char** out);
+  // The current tree as it is.
+  Ret getXmlConfig(char** out);
+  // The current tree, discovering first when there is none or it is empty.
+  Ret getCachedSystemConfig(char** out);
+  // JSON of the whole system (fresh discovery) or of the object at addr.
+  Ret getConfigJson(const Addr& addr, char** out, bool whole);
+  // The saved-configuration subset, after a fresh discovery.
+  Ret getUserConfig(char** out);
+  Ret getUserConfigJson(char** out);
+
   // The number of controllers of both kinds.
   Ret getControllerCount(unsigned long& count, bool performDiscoverArrayControllers);
   // The controllers of the current tree (null / 0 without a tree).
@@ -93,6 +111,13 @@ class Kestlib {
   using SystemPtr = std::unique_ptr<System, SystemDeleter>;
 
  private:
+  // Discovers everything into a new current tree; false (with ret set) when
+  // no tree could be made.
+  bool discoverAll(Ret& ret);
+  enum class Form { kXml, kXmlSaved, kJson, kJsonSaved };
+  // Writes the object with the writer of the form and hands the text out.
+  bool hand(const RaidObject* object, Form form, char** out, bool configLog);
+
   EnumKestlibType kestlibType_;
   SystemPtr current_;
   SystemPtr parsed_;
