@@ -14,6 +14,7 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASPhy.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 HardDrive::HardDrive() {
@@ -486,4 +487,28 @@ std::unique_ptr<Chunk> HardDrive::getLargestHole() const {
   for (auto& h : holes)
     if (!largest || h->getNumSector() > largest->getNumSector()) largest = std::move(h);
   return largest;
+}
+
+#define HARD_DRIVE_OPERATION(name, params) \
+  Ret HardDrive::name params { return Ret(Ret::kNotSupported); }
+#include "velkor/model/HardDriveOperations.inc"
+#undef HARD_DRIVE_OPERATION
+
+Ret HardDrive::getProgress(ProgressCollection& progress) {
+  Progress record;
+  Ret r = getProgress(record);
+  if (r.GetReturnCode() == Ret::kSuccess) progress.add(record);
+  return r;
+}
+
+Ret HardDrive::getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& c) const {
+  if (!adapter_ || adapter_->getFeature(featDriveErrorCounterSupport) != 1)
+    return Ret(Ret::kNotSupported);
+  c.senseKey4Count = senseKey4Count_;
+  c.mediumErrorCount = mediumErrorCount_;
+  c.parityErrorCount = parityErrorCount_;
+  c.linkFailureCount = linkFailureCount_;
+  c.abortedCmdCount = abortedCmdCount_;
+  c.smartWarningCount = smartWarningCount_;
+  return Ret(Ret::kSuccess);
 }

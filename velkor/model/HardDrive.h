@@ -24,6 +24,23 @@ enum EnumSpareType : int32_t {
   SPARE_AUTO_REPLACE = 4,
 };
 enum EnumErasePattern : int32_t {};
+enum EnumDiskDiagType : int32_t {};
+enum EnumHardDriveTask : int32_t {};
+enum EnumMNPStatistics : int32_t {};
+enum EnumPDPredictiveFailure : int32_t {};
+enum EnumVolatileEncryptionKeyAction : int32_t {};
+struct DISK_DIAGNOSTIC_STATE;
+struct _scsiErrorCounter;
+struct _scsiNonMediumErrorCounter;
+class AddrCollection;
+class Progress;
+class ProgressCollection;
+
+// The six drive error counters, in this order.
+struct _DEVICE_ERROR_COUNTERS {
+  uint32_t senseKey4Count = 0, mediumErrorCount = 0, parityErrorCount = 0, linkFailureCount = 0,
+           abortedCmdCount = 0, smartWarningCount = 0;
+};
 enum EnumSEDSecurityAndOwnershipStatus : int32_t {};
 enum EnumBootVolumeType : int32_t {};
 enum EnumPDConfigurationType : int32_t {};
@@ -64,6 +81,30 @@ class HardDrive : public PhysicalDevice {
   // The drive's device in the device-management library; the back end's
   // drive of the second line holds one, the model has none.
   virtual Common::shared_ptr<Core::Device> getLibraryDevice() const { return {}; }
+
+  // The operations the back end carries out; the model answers each with
+  // "not supported" and changes nothing.
+#define HARD_DRIVE_OPERATION(name, params) virtual Ret name params;
+#include "velkor/model/HardDriveOperations.inc"
+#undef HARD_DRIVE_OPERATION
+  // Asks getProgress for one record and adds it when the answer is success.
+  virtual Ret getProgress(ProgressCollection& progress);
+  virtual uint64_t getPfaWarn() { return 0; }
+  virtual uint8_t processReadDefectData12(unsigned char*, unsigned char&, unsigned int&) {
+    return 0;
+  }
+  virtual uint8_t processReadDefectData10(unsigned char*, unsigned char&, unsigned int&) {
+    return 0;
+  }
+  // The six error counters, when the controller reports them.
+  Ret getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters) const;
+  Ret createGlobalSpare() { return createGlobalHotSpare(); }
+  Ret createDedicatedSpare(const AddrCollection& a, EnumSpareType t) {
+    return createAssignedHotSpare(a, t);
+  }
+  Ret createDedicatedSpare(LogicalDrive* ld) { return createAssignedHotSpare(ld); }
+  Ret deleteSpare() { return deleteHotSpare(); }
+  Ret deleteDedicatedSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
 
   // Makes the drive a dedicated spare of the logical drive (once): the
   // volume lists the drive, the drive turns hot spare and a spare chunk is

@@ -12,6 +12,7 @@
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
+#include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 namespace {
@@ -277,4 +278,27 @@ TEST(OtherDevices, TypesNamesAndReadingBack) {
   EXPECT_TRUE(ch.getDevice(2)->isInstanceOf("TapeDrive"));
   EXPECT_EQ(ch.getNumOtherDevices(), 3u);
   ch.deleteAllChildren();
+}
+
+TEST(HardDrive, OperationsAndErrorCounters) {
+  Adapter a;
+  a.setFeatures(std::make_unique<AdapterFeatures>());
+  HardDrive d(&a, nullptr, 1, 1000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+              static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R", false);
+  d.mediumErrorCount_ = 3;
+  d.smartWarningCount_ = 9;
+  _DEVICE_ERROR_COUNTERS counters;
+  counters.mediumErrorCount = 77;
+  EXPECT_EQ(d.getDriveErrorCounters(counters).GetReturnCode(), -1);
+  EXPECT_EQ(counters.mediumErrorCount, 77u);
+  a.setFeature(featDriveErrorCounterSupport, 1);
+  EXPECT_EQ(d.getDriveErrorCounters(counters).GetReturnCode(), 0);
+  EXPECT_EQ(counters.mediumErrorCount, 3u);
+  EXPECT_EQ(counters.smartWarningCount, 9u);
+  EXPECT_EQ(d.spin(true).GetReturnCode(), -1);
+  EXPECT_EQ(d.createGlobalSpare().GetReturnCode(), -1);
+  EXPECT_EQ(d.setATASecurePassword("pw").GetReturnCode(), -1);
+  ProgressCollection progress;
+  EXPECT_EQ(d.getProgress(progress).GetReturnCode(), -1);
+  EXPECT_EQ(progress.getProgressCount(), 0u);
 }
