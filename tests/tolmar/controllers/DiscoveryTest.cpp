@@ -94,6 +94,16 @@ TEST(LinuxDiscovery, MatchingNodeIsKeptAsItIs) {
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
+TEST(LinuxDiscovery, SomethingElseAtTheNodePathIsLeftAlone) {
+  TempMachine machine(R"({"files": {"/dev/zorvath_sas_ioctl_node": "not a device"},
+    "controllers": [{"family": "zorvath", "host": 0, "pci": "0000:04:00.0"}]})");
+  EmulatedOsGuard guard(machine.directory());
+  EXPECT_TRUE(explore().empty());
+  struct stat st {};
+  ASSERT_EQ(platform::os().lstat("/dev/zorvath_sas_ioctl_node", &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
 TEST(LinuxDiscovery, NoDriverLoadedFindsNothing) {
   TempMachine machine(R"({"zorvath": {"registered": false},
     "controllers": [{"family": "zorvath", "host": 0, "pci": "0000:04:00.0"}]})");

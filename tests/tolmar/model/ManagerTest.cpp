@@ -207,6 +207,19 @@ TEST_F(Manager, ReplacementMustHoldTheMembersShare) {
   EXPECT_EQ(flag, 1);
 }
 
+TEST_F(Manager, TooSmallReplacementIsRefused) {
+  std::string desc = kRaidMachine;
+  const std::string from = "\"deviceId\": 17, \"enclosure\": 252, \"slot\": 9, \"state\": 0, \"blocks\": 3000";
+  desc.replace(desc.find(from), from.size(),
+               "\"deviceId\": 17, \"enclosure\": 252, \"slot\": 9, \"state\": 0, \"blocks\": 900");
+  load(desc.c_str());
+  ASSERT_EQ(rm_->initialize(), 0);
+  uint8_t flag = 1;
+  // Array 1 needs 1000 blocks per drive.
+  EXPECT_EQ(rm_->canReplacePd(rm_->getPd(uint16_t{10}), rm_->getPd(uint16_t{17}), &flag), 0);
+  EXPECT_EQ(flag, 0);
+}
+
 TEST_F(Manager, ConfigurableDrivesAndLimits) {
   load(kRaidMachine);
   ASSERT_EQ(rm_->initialize(), 0);
