@@ -32,7 +32,7 @@ int32_t FirmwareImageShow::fail(const std::string& description) {
 }
 
 int32_t FirmwareImageShow::ShowFirmwareImage(const KeyValueListRef& options) {
-  KeyValue* option = options.getByKey(TOKEN_FILEPATH, 0);
+  KeyValue* option = options.getByKey(tok::TOKEN_FILEPATH, 0);
   if (option == nullptr) return showFile(nullptr);
   std::string path = option->getValue();
   return showFile(&path);
