@@ -15,7 +15,14 @@ bool selectOsFromEnvironment(std::string* error) {
   try {
     setOs(std::make_unique<emulator::EmulatedOs>(dir));
   } catch (const std::exception& e) {
-    if (error != nullptr) *error = std::string("EMULATED_MACHINE: ") + e.what();
+    if (error != nullptr) {
+      // One line, whatever a family's message holds.
+      std::string message = std::string("EMULATED_MACHINE: ") + e.what();
+      for (char& c : message) {
+        if (c == '\n' || c == '\r') c = ' ';
+      }
+      *error = message;
+    }
     return false;
   }
   return true;

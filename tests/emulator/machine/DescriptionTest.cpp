@@ -50,7 +50,7 @@ TEST(MachineDescription, MalformedDescriptionsAreRefusedClearly) {
        "\"controllers\"[0]: family \"nosuch\" is not emulated by this build"},
       {R"({"controllers": {"family": "echo"}})", "\"controllers\" must be a list"},
       {R"({"controllers": [{"family": "echo", "value": "x"}]})",
-       "family \"echo\": \"value\" must be a number"},
+       "family \"echo\": \"value\" must be a number,\nnot a text"},
       {R"({"faults": [{"node": "/dev/x", "errno": "EWHAT"}]})",
        "\"faults\"[0]: unknown errno \"EWHAT\""},
       {R"({"faults": [{"node": "/dev/x", "call": "read", "errno": "EIO"}]})",
@@ -95,6 +95,13 @@ TEST(MachineDescription, SelectionFromTheEnvironment) {
   EXPECT_EQ(error, "EMULATED_MACHINE: " + missing +
                        ": no such machine directory (No such file or directory)");
   EXPECT_EQ(error.find('\n'), std::string::npos);
+
+  testsupport::TempDir bad("select-bad");
+  bad.write("machine.json", R"({"controllers": [{"family": "echo", "value": "x"}]})");
+  ::setenv("EMULATED_MACHINE", bad.path().c_str(), 1);
+  EXPECT_FALSE(platform::selectOsFromEnvironment(&error));
+  EXPECT_EQ(error, "EMULATED_MACHINE: " + bad.path().string() +
+                       "/machine.json: family \"echo\": \"value\" must be a number, not a text");
 
   ::unsetenv("EMULATED_MACHINE");
   error.clear();

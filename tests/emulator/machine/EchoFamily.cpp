@@ -91,7 +91,9 @@ class EchoFamily : public emulator::Family {
     for (size_t i = 0; i < controllers.size(); ++i) {
       if (controllers[i].value("family", "") != "echo") continue;
       if (controllers[i].contains("value") && !controllers[i]["value"].is_number_unsigned()) {
-        throw std::invalid_argument("\"value\" must be a number");
+        throw std::invalid_argument(controllers[i]["value"].is_string()
+                                        ? "\"value\" must be a number,\nnot a text"
+                                        : "\"value\" must be a number");
       }
       if (n == 0) vfs.registerCharMajor(kEchoMajor, "echo");
       const std::string name = "echo" + std::to_string(n);
