@@ -273,3 +273,8 @@ void Array::build(SimpleXmlParser& parser) {
   if (l.Exists("arrayFreeSpacePercentage"))
     freeSpacePercentage_ = static_cast<double>(l.GetULong("arrayFreeSpacePercentage"));
 }
+
+#define ARRAY_OPERATION(name, params) \
+  Ret Array::name params { return Ret(Ret::kNotSupported); }
+#include "velkor/model/ArrayOperations.inc"
+#undef ARRAY_OPERATION

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "velkor/model/DeviceEnums.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Ret.h"
 
@@ -14,6 +15,10 @@ class Adapter;
 class HardDrive;
 class LogicalDrive;
 class SimpleXmlParser;
+class AddrCollection;
+class Progress;
+enum EnumModifyArrayType : int32_t {};
+enum EnumSplitMirrorAction : int32_t {};
 
 // Shrink or expand limits of one kind.
 struct ArrayResizeRange {
@@ -39,6 +44,14 @@ class Array : public RaidObject {
   void writeToXML(Writer* writer) const override;
   void descendantAdded(RaidObject* descendant) override;
   virtual void build(SimpleXmlParser& parser);
+  // The actions the back end carries out; the model answers each with "not
+  // supported" and changes nothing.
+#define ARRAY_OPERATION(name, params) virtual Ret name params;
+#include "velkor/model/ArrayOperations.inc"
+#undef ARRAY_OPERATION
+  virtual uint32_t getLogicalDriveCount() const { return logicalDriveCount_; }
+  virtual uint32_t getDataHardDriveCount() const { return dataHardDriveCount_; }
+  virtual uint32_t getSpareCount() const { return spareCount_; }
 
   bool operator==(const Array& o) const;
   bool operator!=(const Array& o) const { return !(*this == o); }

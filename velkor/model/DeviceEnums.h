@@ -55,3 +55,15 @@ enum EnumSMRDriveZonedType : int32_t {
   SMR_HOST_AWARE = 2,
   SMR_HOST_MANAGED = 3,
 };
+
+// The hot-spare role of a drive.
+enum EnumSpareType : int32_t {
+  SPARE_NONE = 0,
+  SPARE_GLOBAL = 1,
+  SPARE_DEDICATED = 2,
+  SPARE_AUTO_REPLACE = 4,
+};
+
+// 1 primary, 2 secondary, 3 none, 4 primary and secondary.
+enum EnumBootVolumeType : int32_t {};
+enum EnumVolatileEncryptionKeyAction : int32_t {};

@@ -17,18 +17,11 @@
 class Chunk;
 class LogicalDrive;
 
-enum EnumSpareType : int32_t {
-  SPARE_NONE = 0,
-  SPARE_GLOBAL = 1,
-  SPARE_DEDICATED = 2,
-  SPARE_AUTO_REPLACE = 4,
-};
 enum EnumErasePattern : int32_t {};
 enum EnumDiskDiagType : int32_t {};
 enum EnumHardDriveTask : int32_t {};
 enum EnumMNPStatistics : int32_t {};
 enum EnumPDPredictiveFailure : int32_t {};
-enum EnumVolatileEncryptionKeyAction : int32_t {};
 struct DISK_DIAGNOSTIC_STATE;
 struct _scsiErrorCounter;
 struct _scsiNonMediumErrorCounter;
@@ -42,7 +35,6 @@ struct _DEVICE_ERROR_COUNTERS {
            abortedCmdCount = 0, smartWarningCount = 0;
 };
 enum EnumSEDSecurityAndOwnershipStatus : int32_t {};
-enum EnumBootVolumeType : int32_t {};
 enum EnumPDConfigurationType : int32_t {};
 
 // The twenty drive statistics, in order.

@@ -12,6 +12,8 @@
 #include "velkor/model/FixedText.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/LogicalDriveSpec.h"
+#include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 namespace {
@@ -606,4 +608,16 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser) {
   std::memset(stripSizeSupport_, 0, sizeof stripSizeSupport_);
   for (const auto& [attribute, level] : kStripSizesRead)
     if (l.Exists(attribute)) setStripSizeSupport(level, l.GetValue(attribute));
+}
+
+#define LOGICAL_DRIVE_OPERATION(name, params) \
+  Ret LogicalDrive::name params { return Ret(Ret::kNotSupported); }
+#include "velkor/model/LogicalDriveOperations.inc"
+#undef LOGICAL_DRIVE_OPERATION
+
+Ret LogicalDrive::getProgress(ProgressCollection& progress) {
+  Progress record;
+  Ret r = getProgress(record);
+  if (r.GetReturnCode() == Ret::kSuccess) progress.add(record);
+  return r;
 }

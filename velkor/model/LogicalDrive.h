@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "velkor/model/DeviceEnums.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Enums.h"
 #include "velkor/support/Ret.h"
@@ -42,6 +43,15 @@ enum EnumInitMethod : int32_t {};
 enum EnumLDMorphType : int32_t {};
 enum EnumLogicalDriveHasPartition : int32_t {};
 enum EnumLogicalDevicePMState : int32_t {};
+enum EnumLogicalDeviceFOCmd : int32_t {};
+enum EnumQuickstowPreferredSetting : int32_t {};
+enum EnumQuickstowWriteCachePolicySetting : int32_t {};
+enum EnumQuickstowWriteCachePreferredSetting : int32_t {};
+class AddrCollection;
+class ChunkSpec;
+class LogicalDriveSpec;
+class Progress;
+class ProgressCollection;
 
 // The creation time stamp as reported.
 struct LogicalDriveTimeStamp {
@@ -70,6 +80,13 @@ class LogicalDrive : public RaidObject {
   void descendantAdded(RaidObject* descendant) override;
   void writeToReadableFormat(Writer* writer) const;
 
+  // The actions the back end carries out; the model answers each with "not
+  // supported" and changes nothing.
+#define LOGICAL_DRIVE_OPERATION(name, params) virtual Ret name params;
+#include "velkor/model/LogicalDriveOperations.inc"
+#undef LOGICAL_DRIVE_OPERATION
+  // Asks getProgress for one record and adds it when the answer is success.
+  virtual Ret getProgress(ProgressCollection& progress);
   virtual Ret setName(const char* name);
   virtual const char* getName() const { return name_.c_str(); }
   virtual void setLastDriveInArray(bool v) { lastDriveInArray_ = v; }

@@ -12,6 +12,7 @@
 #include "velkor/model/Chunk.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
+#include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 namespace {
@@ -237,4 +238,19 @@ TEST(Array, FormsAndLinks) {
   array->addChild(ld);
   EXPECT_EQ(ld->getAddr().getArrayID(), 1u);
   ctl.deleteAllChildren();
+}
+
+TEST(LogicalDrive, ActionsAnswerNotSupported) {
+  BasicLogicalDrive ld;
+  EXPECT_EQ(ld.verify().GetReturnCode(), -1);
+  EXPECT_EQ(ld.setStripeSize(static_cast<EnumStripeSize>(256)).GetReturnCode(), -1);
+  EXPECT_EQ(ld.getStripSize(), 1);
+  EXPECT_EQ(ld.setName("x").GetReturnCode(), 0);
+  EXPECT_EQ(ld.getInterfaceType(), 3);
+  ProgressCollection progress;
+  EXPECT_EQ(ld.getProgress(progress).GetReturnCode(), -1);
+  Array array;
+  EXPECT_EQ(array.deleteArray().GetReturnCode(), -1);
+  EXPECT_EQ(array.setSSDIOBypass(true).GetReturnCode(), -1);
+  EXPECT_FALSE(array.ssdIOBypass_);
 }
