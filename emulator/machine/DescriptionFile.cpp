@@ -106,6 +106,12 @@ void DescriptionFile::remember(int fd) {
   if (::fstat(fd, &held_) != 0) held_ = {};
 }
 
+void DescriptionFile::forget() {
+  if (heldFd_ >= 0) ::close(heldFd_);
+  heldFd_ = -1;
+  held_ = {};
+}
+
 bool DescriptionFile::changedOnDisk() const {
   struct stat now {};
   if (::stat(path_.c_str(), &now) != 0) return true;

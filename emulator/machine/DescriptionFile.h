@@ -27,6 +27,9 @@ class DescriptionFile {
   nlohmann::json load();
   // True when the file on disk is no longer the one last loaded or saved.
   bool changedOnDisk() const;
+  // Forgets the file last loaded, so that changedOnDisk() is true until the
+  // next load (after a load whose content could not be used).
+  void forget();
   // Writes the description to a temporary file, flushes it and renames it
   // over the description. False with errno set on failure (the old file stays).
   bool save(const nlohmann::json& description);

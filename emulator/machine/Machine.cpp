@@ -213,18 +213,25 @@ Vfs& Machine::vfs() { return *s_->vfs; }
 std::recursive_mutex& Machine::mutex() { return s_->mutex; }
 
 void Machine::reload() {
-  nlohmann::json fresh = s_->file.load();
+  // Until a description loads whole, every call retries it (and fails): the
+  // machine never goes on, nor saves, from a state older than the file.
   try {
-    checkDescription(fresh);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
-  }
-  std::swap(s_->description, fresh);
-  s_->dirty = false;
-  try {
-    rebuildVfs();
-  } catch (...) {
+    nlohmann::json fresh = s_->file.load();
+    try {
+      checkDescription(fresh);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
+    }
     std::swap(s_->description, fresh);
+    s_->dirty = false;
+    try {
+      rebuildVfs();
+    } catch (...) {
+      std::swap(s_->description, fresh);
+      throw;
+    }
+  } catch (...) {
+    s_->file.forget();
     throw;
   }
 }

@@ -133,6 +133,17 @@ TEST(MachinePersistence, DescriptionBrokenMeanwhileFailsCallsUntilMended) {
   EXPECT_EQ(nlohmann::json::parse(machine.description(), nullptr, false).is_discarded(), true)
       << "the emulator never overwrites a description it cannot read";
 
+  // Valid JSON that the family refuses fails the same way, call after call,
+  // and is never overwritten with the older state.
+  const std::string refused = R"({"controllers": [{"family": "echo", "value": "x"}]})";
+  machine.setDescription(refused);
+  for (int i = 0; i < 2; ++i) {
+    errno = 0;
+    EXPECT_EQ(os.ioctl(fd, kIncrement, &value), -1);
+    EXPECT_EQ(errno, EIO);
+  }
+  EXPECT_EQ(machine.description(), refused);
+
   machine.setDescription(R"({"controllers": [{"family": "echo", "value": 8}]})");
   EXPECT_EQ(os.ioctl(fd, kLoad, &value), 0);
   EXPECT_EQ(value, 8u);
