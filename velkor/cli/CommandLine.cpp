@@ -19,13 +19,13 @@ bool is(const char* word, const char* keyword) {
 }
 
 // Words whose following word is a secret.
-const char* const kSecretLeads[] = {"PASSWORD",       "MASTERKEY",    "ANSWER",
-                                    "OLDPASSWORD",    "NEWPASSWORD",  "CRYPTOPASSWORD",
-                                    "USERPASSWORD",   "CHANGEMASTERKEY", "CONTROLLERPASSWORD"};
+const char* const kSecretLeads[] = {"PASSWORD",     "MASTERKEY",       "ANSWER",
+                                    "OLDPASSWORD",  "NEWPASSWORD",     "CRYPTOPASSWORD",
+                                    "USERPASSWORD", "CHANGEMASTERKEY", "CONTROLLERPASSWORD"};
 
 // Words that may follow a drive password on a TASK line.
-const char* const kTaskOptions[] = {"PATTERN", "unrestricted", "noprompt", "nologs",
-                                    "nodiskinfo", "echo",       "eventlog", "errorlog"};
+const char* const kTaskOptions[] = {"PATTERN",    "unrestricted", "noprompt", "nologs",
+                                    "nodiskinfo", "echo",         "eventlog", "errorlog"};
 
 bool leadsSecret(const char* word) {
   for (const char* lead : kSecretLeads) {
@@ -75,7 +75,7 @@ void readProgramNameSwitches(const char* word0) {
     unsigned level;
   };
   static const Switch kSwitches[] = {
-      {"-debug1", 0, 0, 1, 1},    {"-debug2", 0, 0, 1, 0x30}, {"-debug3", 0, 1, 1, 0x32},
+      {"-debug1", 0, 0, 1, 1},    {"-debug2", 0, 0, 1, 0x30},  {"-debug3", 0, 1, 1, 0x32},
       {"-debug4", 0, 1, 1, 0x3E}, {"-devel", 1, 1, 1, 0x1FFF},
   };
   if (word0 == nullptr) return;

@@ -183,8 +183,7 @@ Outcome reportResult(int f, const char* command) {
 }
 
 // The rest of a run once the command table and the library exist.
-int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib,
-                   unsigned long count) {
+int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, unsigned long count) {
   const char* keyword = argc2 > 1 ? argv2[1] : nullptr;
   // No command: the command list.
   if (argc2 <= 1) {
@@ -303,9 +302,8 @@ int runVelkor(int argc, char** argv, const LibraryFactory& makeLibrary) {
     return 1;
   }
   if (!discoverStorageVolume) lib->disableStorageVolumeDiscovery();
-  Kestlib::setKestlibAppName(std::strcmp(appName, "velkor-debug") == 0
-                                 ? appName
-                                 : Kestlib::getKestlibAppName());
+  Kestlib::setKestlibAppName(
+      std::strcmp(appName, "velkor-debug") == 0 ? appName : Kestlib::getKestlibAppName());
   if (debugLevel != 0x7FFFFFFF) lib->enableDebugLogs(logFilePath, debugLevel);
 
   unsigned long count = 0;

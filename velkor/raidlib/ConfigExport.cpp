@@ -70,7 +70,7 @@ bool Kestlib::hand(const RaidObject* object, Form form, char** out, bool configL
     std::memcpy(copy.get(), local, std::strlen(local) + 1);
   }
   if (configLog) StorConfigPrintf(kestlibType_, copy.get());
-  delete[] *out;
+  delete[] * out;
   *out = copy.release();
   return true;
 }

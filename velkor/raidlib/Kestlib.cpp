@@ -204,9 +204,7 @@ Ret Kestlib::freeBuffer(void* buffer) {
 
 void Kestlib::Attach(TimeOutObserver* observer) { observers_.push_back(observer); }
 
-void Kestlib::Detach(TimeOutObserver* observer) {
-  std::erase(observers_, observer);
-}
+void Kestlib::Detach(TimeOutObserver* observer) { std::erase(observers_, observer); }
 
 void Kestlib::Notify(int value, EnumCodeCovered code) {
   for (TimeOutObserver* o : observers_) {

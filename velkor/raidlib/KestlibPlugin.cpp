@@ -41,14 +41,13 @@ RaidObject* KestlibPlugin::findObject(const Addr& addr, Ret& ret) {
   RaidObject* object = getCurrentSystem()->getChild(addr, true);
   if (object == nullptr) {
     ret.returnCode = Ret::kObjectNotFound;
-    StorErrorPrintf(getKestlibType(), kMethodsSource, __LINE__,
-                    "*** Object Not Found (adapterID=0x%08x, channelID=0x%08x, deviceID=0x%08x, "
-                    "logicalDriveID=0x%08x, arrayID=0x%08x) ***",
-                    static_cast<unsigned>(addr.getAdapterID()),
-                    static_cast<unsigned>(addr.getChannelID()),
-                    static_cast<unsigned>(addr.getDeviceID()),
-                    static_cast<unsigned>(addr.getLogicalDriveID()),
-                    static_cast<unsigned>(addr.getArrayID()));
+    StorErrorPrintf(
+        getKestlibType(), kMethodsSource, __LINE__,
+        "*** Object Not Found (adapterID=0x%08x, channelID=0x%08x, deviceID=0x%08x, "
+        "logicalDriveID=0x%08x, arrayID=0x%08x) ***",
+        static_cast<unsigned>(addr.getAdapterID()), static_cast<unsigned>(addr.getChannelID()),
+        static_cast<unsigned>(addr.getDeviceID()), static_cast<unsigned>(addr.getLogicalDriveID()),
+        static_cast<unsigned>(addr.getArrayID()));
   }
   return object;
 }
@@ -70,10 +69,9 @@ void KestlibPlugin::exceptionCaught(Ret& ret) {
 }
 
 Ret KestlibPlugin::setLogicalDriveName(const Addr& addr, const char* name) {
-  return addressed(addr, "Kestlib::setLogicalDriveName()", {"LogicalDrive"},
-                   [name](RaidObject* o, size_t) {
-                     return static_cast<LogicalDrive*>(o)->setName(name);
-                   });
+  return addressed(
+      addr, "Kestlib::setLogicalDriveName()", {"LogicalDrive"},
+      [name](RaidObject* o, size_t) { return static_cast<LogicalDrive*>(o)->setName(name); });
 }
 
 Ret KestlibPlugin::setITNexusLossTime(const Addr& addr, unsigned short time) {

@@ -73,18 +73,28 @@ TEST_F(VelkorRun, HelpUnknownKeywordsAndControllerNumbers) {
       {{"velkor", "GETCONFIG", "help"}, 3, "velkor/run/getconfig_help.txt", ""},
       {{"velkor", "getconfig"}, 3, "velkor/run/getconfig_help.txt", ""},
       {{"velkor", "GETCONFIG", "1", "help"}, 3, "velkor/run/getconfig_1_help.txt", ""},
-      {{"velkor", "FROBNICATE", "1"}, 3, "velkor/run/unknown_keyword.txt",
+      {{"velkor", "FROBNICATE", "1"},
+       3,
+       "velkor/run/unknown_keyword.txt",
        "Status: invalid arguments, ReturnCode: 0x3"},
       {{"velkor", "GETCONFIG", "3"}, 6, "velkor/run/invalid_controller.txt", ""},
       {{"velkor", "GETCONFIG", "0"}, 6, "velkor/run/invalid_controller.txt", ""},
-      {{"velkor", "TASK", "START", "2", "DEVICE", "0", "1", "verify"}, 6,
-       "velkor/run/invalid_controller.txt", ""},
+      {{"velkor", "TASK", "START", "2", "DEVICE", "0", "1", "verify"},
+       6,
+       "velkor/run/invalid_controller.txt",
+       ""},
       // No command answers it; the list is shown without a library.
-      {{"velkor", "DRIVERUPDATE", "1"}, 3, "velkor/run/driverupdate.txt",
+      {{"velkor", "DRIVERUPDATE", "1"},
+       3,
+       "velkor/run/driverupdate.txt",
        "Status: invalid arguments, ReturnCode: 0x3"},
-      {{"velkor", "GETVERSION"}, 1, "velkor/run/not_supported.txt",
+      {{"velkor", "GETVERSION"},
+       1,
+       "velkor/run/not_supported.txt",
        "Status: failure, ReturnCode: 0x1"},
-      {{"velkor", "RESCAN", "ALL"}, 1, "velkor/run/not_supported.txt",
+      {{"velkor", "RESCAN", "ALL"},
+       1,
+       "velkor/run/not_supported.txt",
        "Status: failure, ReturnCode: 0x1"},
   };
   for (const Case& c : cases) {
@@ -106,7 +116,8 @@ TEST_F(VelkorRun, EveryKeywordAloneShowsItsUsage) {
   RunResult list = run({"velkor-devel"});
   std::string all;
   size_t keywords = 0;
-  for (size_t at = list.out.find("\n "); at != std::string::npos; at = list.out.find("\n", at + 1)) {
+  for (size_t at = list.out.find("\n "); at != std::string::npos;
+       at = list.out.find("\n", at + 1)) {
     (void)at;
     break;
   }
@@ -164,8 +175,8 @@ TEST_F(VelkorRun, GlobalOptions) {
   }
   // eventlog <path> and errorlog <path>, behind noprompt.
   fs::remove_all(machine_.path() / "root/var/log");
-  RunResult r = run({"velkor", "GETVERSION", "eventlog", "/tmp/e.log", "errorlog", "/tmp/r.log",
-                     "noprompt"});
+  RunResult r =
+      run({"velkor", "GETVERSION", "eventlog", "/tmp/e.log", "errorlog", "/tmp/r.log", "noprompt"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(exists("/var/log/OryxEvt.log"));
   EXPECT_FALSE(exists("/var/log/OryxErr.log"));
@@ -173,8 +184,9 @@ TEST_F(VelkorRun, GlobalOptions) {
             std::string("1\n") + kEntry +
                 "velkor GETVERSION eventlog /tmp/e.log errorlog /tmp/r.log noprompt \n" + kEntry +
                 "Status: failure, ReturnCode: 0x1\n");
-  EXPECT_NE(log("/tmp/r.log").find("VELKOR GETVERSION ERROR: The requested action is not "
-                                   "supported"),
+  EXPECT_NE(log("/tmp/r.log")
+                .find("VELKOR GETVERSION ERROR: The requested action is not "
+                      "supported"),
             std::string::npos);
   // A trailing eventlog without a path is dropped.
   EXPECT_EQ(run({"velkor", "GETVERSION", "eventlog"}).exitCode, 1);
@@ -217,18 +229,14 @@ TEST_F(VelkorRun, EventLogRotatesAtItsLimitAndNeverTakesAForeignFile) {
   fs::path logDir = machine_.path() / "root/var/log";
   fs::create_directories(logDir);
   testsupport::TempDir unused;
-  {
-    std::ofstream(logDir / "OryxEvt.log") << "2500\n old entry\n";
-  }
+  { std::ofstream(logDir / "OryxEvt.log") << "2500\n old entry\n"; }
   RunResult r = run({"velkor", "GETVERSION"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(log("/var/log/OryxEvt.bak"), "2500\n old entry\n");
   EXPECT_EQ(log("/var/log/OryxEvt.log").substr(0, 2), "1\n");
   // A user path that names a file which is no log is refused, and kept.
   fs::create_directories(machine_.path() / "root/etc");
-  {
-    std::ofstream(machine_.path() / "root/etc/hosts") << "127.0.0.1 localhost\n";
-  }
+  { std::ofstream(machine_.path() / "root/etc/hosts") << "127.0.0.1 localhost\n"; }
   RunResult refused = run({"velkor", "GETVERSION", "eventlog", "/etc/hosts"});
   EXPECT_NE(refused.out.find("Could not open log file: /etc/hosts\n"), std::string::npos);
   EXPECT_EQ(log("/etc/hosts"), "127.0.0.1 localhost\n");

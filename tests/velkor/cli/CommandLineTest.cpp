@@ -70,7 +70,11 @@ TEST(GlobalOptions, PeelingFromTheEnd) {
       {{"velkor", "GETCONFIG", "1", "noprompt"}, 3, 0, false, false, nullptr},
       {{"velkor", "GETCONFIG", "1", "nologs", "nodiskinfo"}, 3, 1, true, true, nullptr},
       {{"velkor", "GETCONFIG", "1", "nodiskinfo", "nologs"}, 3, 1, true, true, nullptr},
-      {{"velkor", "GETCONFIG", "1", "eventlog", "/tmp/e.log", "noprompt"}, 3, 0, false, false,
+      {{"velkor", "GETCONFIG", "1", "eventlog", "/tmp/e.log", "noprompt"},
+       3,
+       0,
+       false,
+       false,
        "/tmp/e.log"},
       {{"velkor", "GETCONFIG", "1", "EVENTLOG"}, 3, 1, false, false, nullptr},
       // noprompt before nologs stays an argument of the command.

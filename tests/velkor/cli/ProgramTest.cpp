@@ -102,7 +102,9 @@ TEST_F(Program, ControllerCheckBeforeTheCommand) {
       {{"velkor", "GETCONFIG", "3"}, two, 6, "Invalid controller number.\n"},
       {{"velkor", "GETCONFIG", "0"}, two, 6, "Invalid controller number.\n"},
       {{"velkor", "GETCONFIG", "2"}, two, 1, "\nCommand failed.\n"},
-      {{"velkor", "GETCONFIG", "1"}, {{9}}, 2,
+      {{"velkor", "GETCONFIG", "1"},
+       {{9}},
+       2,
        "Operation can not be performed as controller is in lockup state. Collect the logs by "
        "executing savesupportarchive command and restart the server. If the condition persists, "
        "contact Tolvex support.\n"},

@@ -29,7 +29,9 @@ bool wellFormed(const char* text) {
 
 class ConfigExport : public ::testing::Test {
  protected:
-  void SetUp() override { lib_.factory = [] { return new FixtureSystem(2); }; }
+  void SetUp() override {
+    lib_.factory = [] { return new FixtureSystem(2); };
+  }
   void TearDown() override { lib_.freeBuffer(slot_); }
   TestLibrary lib_;
   char* slot_ = nullptr;

@@ -133,9 +133,8 @@ TEST_F(Frame, ResultsOfTheFrame) {
   });
   EXPECT_EQ(which, 1u);
   // An exception.
-  Ret thrown = lib_.run(Addr(0), {"Adapter"}, [](RaidObject*, size_t) -> Ret {
-    throw std::runtime_error("firmware");
-  });
+  Ret thrown = lib_.run(Addr(0), {"Adapter"},
+                        [](RaidObject*, size_t) -> Ret { throw std::runtime_error("firmware"); });
   EXPECT_EQ(thrown.GetReturnCode(), -13);
 }
 

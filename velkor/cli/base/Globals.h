@@ -13,14 +13,14 @@ inline constexpr size_t kLogEntryActionSize = 103;
 inline constexpr size_t kEchoSize = 1024;
 
 // Switches of the command line.
-extern int prompt;                   // 0 after "noprompt"
-extern bool disableOryxLog;          // true after "nologs"
-extern bool discoverStorageVolume;   // false after "nodiskinfo"
-extern int ORYX_DEBUG;               // commands trace their start on standard error
-extern int ORYX_LIBRARY_DEBUG;       // the library writes its debug logs
-extern int ORYX_DEVELOPER_MODE;      // hidden commands are listed and explained
-extern unsigned debugLevel;          // 0x7FFFFFFF: no library debug logs
-extern char appName[kAppNameSize];   // "velkor-pro", "velkor-debug" or empty
+extern int prompt;                  // 0 after "noprompt"
+extern bool disableOryxLog;         // true after "nologs"
+extern bool discoverStorageVolume;  // false after "nodiskinfo"
+extern int ORYX_DEBUG;              // commands trace their start on standard error
+extern int ORYX_LIBRARY_DEBUG;      // the library writes its debug logs
+extern int ORYX_DEVELOPER_MODE;     // hidden commands are listed and explained
+extern unsigned debugLevel;         // 0x7FFFFFFF: no library debug logs
+extern char appName[kAppNameSize];  // "velkor-pro", "velkor-debug" or empty
 
 // Log files.
 extern char logFilePath[kLogFilePathSize];  // directory of the default logs
@@ -32,8 +32,8 @@ extern char logEntryAction[kLogEntryActionSize];  // action text of the event-lo
 extern char cliEchoStr[kEchoSize];                // the echoed command line
 
 // Controller classification (set after discovery).
-extern int controllerType;   // 0 none or mixed, 1 first family only, 2/5 second line only
-extern int controllerMode;   // 3 every controller in HBA mode, 4 otherwise
+extern int controllerType;  // 0 none or mixed, 1 first family only, 2/5 second line only
+extern int controllerMode;  // 3 every controller in HBA mode, 4 otherwise
 extern bool isControllerSWRAID;
 extern bool isConnectorModeModifySupported;
 

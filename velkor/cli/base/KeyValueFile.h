@@ -15,7 +15,7 @@ struct key_val {
 struct fileconfig_t {
   std::vector<key_val> items;  // in the order of their last definition
   char commentChar = '#';
-  bool written = false;        // a line was written during this run (later writes append)
+  bool written = false;  // a line was written during this run (later writes append)
   std::string path;
 };
 

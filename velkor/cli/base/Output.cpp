@@ -72,8 +72,8 @@ long leadingCount(const std::string& text) {
 }
 
 bool createFreshLog(const std::string& path) {
-  int fd = platform::os().open(path.c_str(),
-                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kLogMode);
+  int fd = platform::os().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                               kLogMode);
   if (fd < 0) return false;
   bool ok = writeAll(fd, "0\n");
   platform::os().close(fd);
@@ -92,9 +92,7 @@ void printLine(FILE* stream, const char* text) {
 
 }  // namespace
 
-void setOryxLogPath() {
-  std::snprintf(logFilePath, sizeof logFilePath, "%s", "/var/log/");
-}
+void setOryxLogPath() { std::snprintf(logFilePath, sizeof logFilePath, "%s", "/var/log/"); }
 
 void flushAll() { std::fflush(stdout); }
 
@@ -189,8 +187,8 @@ int oryxprintf(EnumOutputStream stream, const char* text) {
   bool toEvent =
       stream == EVENT_LOG_STREAM || stream == STDOUT_AND_EVENT_LOG || stream == ALL_STREAMS;
   // With logging off the error log is left alone altogether.
-  bool toError = !disableOryxLog && (stream == ERROR_LOG_STREAM ||
-                                     stream == STDERR_AND_ERROR_LOG || stream == ALL_STREAMS);
+  bool toError = !disableOryxLog && (stream == ERROR_LOG_STREAM || stream == STDERR_AND_ERROR_LOG ||
+                                     stream == ALL_STREAMS);
   int result = 1;
   int eventFd = -1;
   int errorFd = -1;

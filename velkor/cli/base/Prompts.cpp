@@ -148,8 +148,7 @@ void askPassword(char* buffer, int* cancelled) {
 }
 
 int userwarning(const char* message) {
-  return warnAndAsk(message, "Press y, then ENTER to continue or press ENTER to abort: ",
-                    askYesNo);
+  return warnAndAsk(message, "Press y, then ENTER to continue or press ENTER to abort: ", askYesNo);
 }
 
 int userwarningQuickstowWriteCache(const char* message) {
@@ -164,16 +163,17 @@ int userWarningWithYesNoPrompt(const char* message, const char* promptText) {
 }
 
 int userwarningYesNo(const char* message) {
-  return warnAndAsk(message, "Type 'yes', then ENTER to continue or press ENTER to abort: ",
-                    ConfirmYesNo);
+  return warnAndAsk(message,
+                    "Type 'yes', then ENTER to continue or press ENTER to abort: ", ConfirmYesNo);
 }
 
 int userWarningAskPassword(const char* message, char* buffer) {
   if (!isInteractive()) {
     // A password cannot be read here: never go on with an empty or stale one.
-    std::fputs("\nA password is needed: give it with PASSWORD on the command line, or run "
-               "the command on a terminal.\n",
-               stderr);
+    std::fputs(
+        "\nA password is needed: give it with PASSWORD on the command line, or run "
+        "the command on a terminal.\n",
+        stderr);
     return 0;
   }
   std::fputs(message ? message : "", stdout);

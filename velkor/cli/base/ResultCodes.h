@@ -12,15 +12,15 @@ enum ResultCode {
   kResultAborted = 2,
   kResultInvalidArguments = 3,
   kResultNotLegal = 4,
-  kResultLibraryFailure = 5,      // decided by returnCodes
+  kResultLibraryFailure = 5,  // decided by returnCodes
   kResultInvalidController = 6,
   kResultSuccessNoLog = 7,
   kResultFailureNoLog = 8,
   kResultFailed16 = 16,
-  kResultFailedText = 20,         // "Command failed."
-  kResultNoReboot = 21,           // "Command completed successfully. No reboot required."
-  kResultReboot = 22,             // "Command completed successfully. Reboot required."
-  kResultSuccessText = 23,        // "Command completed succesfully."
+  kResultFailedText = 20,   // "Command failed."
+  kResultNoReboot = 21,     // "Command completed successfully. No reboot required."
+  kResultReboot = 22,       // "Command completed successfully. Reboot required."
+  kResultSuccessText = 23,  // "Command completed succesfully."
 };
 
 // The failing library result of a command that ends with result 5

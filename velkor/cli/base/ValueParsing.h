@@ -8,7 +8,7 @@
 
 namespace velkor::cli {
 
-inline constexpr int kInvalidNumber = INT32_MIN;   // 0x80000000
+inline constexpr int kInvalidNumber = INT32_MIN;  // 0x80000000
 inline constexpr unsigned long kUnsetId = 0x7FFFFFFF;
 
 // A slot, or a range of slots (last is kUnsetId for a single slot).

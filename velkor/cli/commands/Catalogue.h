@@ -13,13 +13,13 @@ namespace velkor::cli {
 
 // How a command's menu line is laid out.
 enum class MenuShape {
-  kStandard,   // " " + keyword in 24 columns + "| " + description
-  kObsi,       // keyword in 23 columns + "|\t" + description
-  kNoLead23,   // keyword in 23 columns + "| " + description
-  kWide31,     // " " + keyword in 31 columns + "| " + description
-  kWide28,     // " " + keyword in 28 columns + "| " + description
-  kTabBeforeBar,  // " " + keyword + "\t |" + " " + description
-  kTrailingBlank, // the standard line followed by one blank
+  kStandard,       // " " + keyword in 24 columns + "| " + description
+  kObsi,           // keyword in 23 columns + "|\t" + description
+  kNoLead23,       // keyword in 23 columns + "| " + description
+  kWide31,         // " " + keyword in 31 columns + "| " + description
+  kWide28,         // " " + keyword in 28 columns + "| " + description
+  kTabBeforeBar,   // " " + keyword + "\t |" + " " + description
+  kTrailingBlank,  // the standard line followed by one blank
 };
 
 // What a visibility rule reads besides the globals.

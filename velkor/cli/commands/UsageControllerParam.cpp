@@ -16,7 +16,6 @@ struct ParamPiece {
   std::function<void(UsageText&)> block;
 };
 
-
 void roleBlock(UsageText& t) {
   t.param("USERROLE", "the Sealvault role; PASSWORD is that account's password,")
       .more("asked for at a prompt when absent");
@@ -31,24 +30,24 @@ ParamPiece queueDepthPiece() {
 }
 
 ParamPiece spareElevatorLatencyPiece() {
-  return {{"SETCONTROLLERPARAM <Controller#> SPAREACTIVATIONMODE <Mode> [nologs]",
-           "SETCONTROLLERPARAM <Controller#> ELEVATORSORT <Enable | Disable> [nologs]",
-           "SETCONTROLLERPARAM <Controller#> LATENCY <Latency> [nologs]"},
-          {"VELKOR SETCONTROLLERPARAM 1 SPAREACTIVATIONMODE 1",
-           "VELKOR SETCONTROLLERPARAM 1 ELEVATORSORT Enable",
-           "VELKOR SETCONTROLLERPARAM 1 LATENCY 2"},
-          [](UsageText& t) {
-            t.param("SPAREACTIVATIONMODE", "0 : activate on failure (default behaviour)")
-                .more("1 : activate on predictive failure")
-                .param("ELEVATORSORT", "Enable or Disable elevator sort")
-                .param("LATENCY", "flexible latency scheduler, in milliseconds:")
-                .more("0 : disable")
-                .more("1 : low (250)")
-                .more("2 : medium (100)")
-                .more("3 : high (50)")
-                .more("4 : aggressive level 1 (30)")
-                .more("5 : aggressive level 2 (10)");
-          }};
+  return {
+      {"SETCONTROLLERPARAM <Controller#> SPAREACTIVATIONMODE <Mode> [nologs]",
+       "SETCONTROLLERPARAM <Controller#> ELEVATORSORT <Enable | Disable> [nologs]",
+       "SETCONTROLLERPARAM <Controller#> LATENCY <Latency> [nologs]"},
+      {"VELKOR SETCONTROLLERPARAM 1 SPAREACTIVATIONMODE 1",
+       "VELKOR SETCONTROLLERPARAM 1 ELEVATORSORT Enable", "VELKOR SETCONTROLLERPARAM 1 LATENCY 2"},
+      [](UsageText& t) {
+        t.param("SPAREACTIVATIONMODE", "0 : activate on failure (default behaviour)")
+            .more("1 : activate on predictive failure")
+            .param("ELEVATORSORT", "Enable or Disable elevator sort")
+            .param("LATENCY", "flexible latency scheduler, in milliseconds:")
+            .more("0 : disable")
+            .more("1 : low (250)")
+            .more("2 : medium (100)")
+            .more("3 : high (50)")
+            .more("4 : aggressive level 1 (30)")
+            .more("5 : aggressive level 2 (10)");
+      }};
 }
 
 void clockBlock(UsageText& t) {
@@ -201,8 +200,7 @@ std::string setControllerParam(const UsageContext& c) {
          "SETCONTROLLERPARAM <Controller#> SANITIZELOCK <sanitizeLock> ",
          "SETCONTROLLERPARAM <Controller#> SMARTPOLL <Enable | <Disable Raw>> [nologs] "
          "[noprompt]"},
-        {"VELKOR SETCONTROLLERPARAM 1 QUEUEDEPTH 0",
-         "VELKOR SETCONTROLLERPARAM 1 LATENCY 2"},
+        {"VELKOR SETCONTROLLERPARAM 1 QUEUEDEPTH 0", "VELKOR SETCONTROLLERPARAM 1 LATENCY 2"},
         [](UsageText& u) {
           queueDepthPiece().block(u);
           u.param("RAID1WRITEBUFFERING", "Enable or Disable buffering of RAID 1 writes, which")

@@ -6,28 +6,34 @@ namespace velkor::cli::usage {
 std::string setState(const UsageContext& c) {
   UsageText t;
   const char* dev = "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [noprompt] [nologs]";
-  const char* devArrays = "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [ARRAY <AR#> [AR#] "
-                          "... ] [SPARETYPE <TYPE>] [noprompt] [nologs]";
-  const char* devLds = "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [LOGICALDRIVE <LD#> "
-                       "[LD#] ... ] [noprompt] [nologs]";
+  const char* devArrays =
+      "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [ARRAY <AR#> [AR#] "
+      "... ] [SPARETYPE <TYPE>] [noprompt] [nologs]";
+  const char* devLds =
+      "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [LOGICALDRIVE <LD#> "
+      "[LD#] ... ] [noprompt] [nologs]";
   const char* devQs = "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> QUICKSTOW";
   bool firstStyle = false;
   if (c.hba()) {
     t.usage(dev);
   } else if (c.controllerType == 0) {
     t.usage(devLds)
-        .usage("SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [ARRAY <AR#>] [SPARETYPE "
-               "<TYPE>] [noprompt] [nologs]")
-        .usage("SETSTATE <Controller#> LOGICALDRIVE <ld#> OPTIMAL [ADVANCED option] [noprompt] "
-               "[nologs]")
-        .usage("SETSTATE <Controller#> QUICKSTOW <Quickstow ld#> OPTIMAL [ADVANCED option] "
-               "[noprompt] [nologs]")
+        .usage(
+            "SETSTATE <Controller#> DEVICE <Channel# ID#> <State> [ARRAY <AR#>] [SPARETYPE "
+            "<TYPE>] [noprompt] [nologs]")
+        .usage(
+            "SETSTATE <Controller#> LOGICALDRIVE <ld#> OPTIMAL [ADVANCED option] [noprompt] "
+            "[nologs]")
+        .usage(
+            "SETSTATE <Controller#> QUICKSTOW <Quickstow ld#> OPTIMAL [ADVANCED option] "
+            "[noprompt] [nologs]")
         .usage(devQs);
     firstStyle = true;
   } else if (c.controllerType == 1) {
     t.usage(devLds)
-        .usage("SETSTATE <Controller#> LOGICALDRIVE <LogicalDrive#> OPTIMAL [ADVANCED option] "
-               "[noprompt] [nologs]")
+        .usage(
+            "SETSTATE <Controller#> LOGICALDRIVE <LogicalDrive#> OPTIMAL [ADVANCED option] "
+            "[noprompt] [nologs]")
         .usage(devQs);
     firstStyle = true;
   } else if (c.controllerType == 2) {
@@ -107,16 +113,20 @@ std::string identify(const UsageContext& c) {
   UsageText t;
   bool timed = true;
   if (c.hba()) {
-    t.usage("IDENTIFY <Controller#> DEVICE <Channel# ID#> [Channel# ID#] ... [TIME <BlinkTime>] "
-            "[START | STOP] [nologs]");
+    t.usage(
+        "IDENTIFY <Controller#> DEVICE <Channel# ID#> [Channel# ID#] ... [TIME <BlinkTime>] "
+        "[START | STOP] [nologs]");
   } else if (c.controllerType == 0) {
-    t.usage("IDENTIFY <Controller#> LOGICALDRIVE <LogicalDrive#> [TIME <BlinkTime>] [START | "
-            "STOP] [nologs]")
-        .usage("IDENTIFY <Controller#> DEVICE <Channel# ID#> [Channel# ID#] ... [TIME "
-               "<BlinkTime>] [START | STOP] [nologs]")
+    t.usage(
+         "IDENTIFY <Controller#> LOGICALDRIVE <LogicalDrive#> [TIME <BlinkTime>] [START | "
+         "STOP] [nologs]")
+        .usage(
+            "IDENTIFY <Controller#> DEVICE <Channel# ID#> [Channel# ID#] ... [TIME "
+            "<BlinkTime>] [START | STOP] [nologs]")
         .usage("IDENTIFY <Controller#> QUICKSTOW [TIME <BlinkTime>] [START | STOP] [nologs]")
-        .usage("IDENTIFY <Controller#> ARRAY <Array#> [TIME <BlinkTime>]  [START | STOP] "
-               "[nologs] ");
+        .usage(
+            "IDENTIFY <Controller#> ARRAY <Array#> [TIME <BlinkTime>]  [START | STOP] "
+            "[nologs] ");
   } else if (c.controllerType == 1) {
     t.usage("IDENTIFY <Controller#> LOGICALDRIVE <LogicalDrive#> [nologs]")
         .usage("IDENTIFY <Controller#> DEVICE <Channel# ID#> [nologs]")
@@ -169,18 +179,24 @@ std::string rescan(const UsageContext&) {
 std::string passthrough(const UsageContext&) {
   UsageText t;
   const std::string eight(8, ' ');
-  t.usage("PASSTHROUGH <Controller#> <Channel# ID#> <read|notransfer> [length] <[> <CDB> <]> "
-          "[rawhex] [noprompt] [nologs]")
-      .usage("PASSTHROUGH <Controller#> <Channel# ID#> <readwithsense|notransferwithsense> "
-             "[length] <[> <CDB> <]> [rawhex] [noprompt] [nologs]")
-      .led(eight, "PASSTHROUGH <Controller#> <Channel# ID#> <write> [length] <[> <CDB> <]> "
-                  "<Filename> [rawhex] [noprompt]")
-      .led(eight, "PASSTHROUGH <Controller#> <Channel# ID#> <writewithsense> [length] <[> <CDB> "
-                  "<]> <Filename> [rawhex] [noprompt]")
-      .led(eight, "PASSTHROUGH <Controller#> <Channel# ID#1-ID#2> <read> [length] <[> <CDB> <]> "
-                  "[rawhex] [noprompt]")
-      .led(eight, "PASSTHROUGH <Controller#> <Channel# ID#1, ID#2, #ID#3> <read> [length] <[> "
-                  "<CDB> <]> [rawhex] [noprompt]")
+  t.usage(
+       "PASSTHROUGH <Controller#> <Channel# ID#> <read|notransfer> [length] <[> <CDB> <]> "
+       "[rawhex] [noprompt] [nologs]")
+      .usage(
+          "PASSTHROUGH <Controller#> <Channel# ID#> <readwithsense|notransferwithsense> "
+          "[length] <[> <CDB> <]> [rawhex] [noprompt] [nologs]")
+      .led(eight,
+           "PASSTHROUGH <Controller#> <Channel# ID#> <write> [length] <[> <CDB> <]> "
+           "<Filename> [rawhex] [noprompt]")
+      .led(eight,
+           "PASSTHROUGH <Controller#> <Channel# ID#> <writewithsense> [length] <[> <CDB> "
+           "<]> <Filename> [rawhex] [noprompt]")
+      .led(eight,
+           "PASSTHROUGH <Controller#> <Channel# ID#1-ID#2> <read> [length] <[> <CDB> <]> "
+           "[rawhex] [noprompt]")
+      .led(eight,
+           "PASSTHROUGH <Controller#> <Channel# ID#1, ID#2, #ID#3> <read> [length] <[> "
+           "<CDB> <]> [rawhex] [noprompt]")
       .example("VELKOR PASSTHROUGH 1 0 1 read [ 12 00 00 00 24 00 ]");
   t.separator().description("Sends a SCSI command to a device.");
   t.param("CDB", "the command block between a \"[\" and a \"]\" word, as space-separated")
@@ -213,8 +229,9 @@ std::string ataPassword(const UsageContext& c) {
 
 std::string setPhy(const UsageContext& c) {
   UsageText t;
-  t.led("Usage: ", "SETPHY <Controller#> MAXSASPHYLINKRATE <MaxSASPhylinkrate#> [noprompt] "
-                   "[nologs]")
+  t.led("Usage: ",
+        "SETPHY <Controller#> MAXSASPHYLINKRATE <MaxSASPhylinkrate#> [noprompt] "
+        "[nologs]")
       .example("VELKOR SETPHY 1 MAXSASPHYLINKRATE 12");
   t.separator().description("Sets the maximum SAS link rate.");
   t.param("MaxSASPhylinkrate#", "6 : 6 Gb/s").more("12 : 12 Gb/s");
@@ -228,10 +245,12 @@ std::string phyErrorLog(const UsageContext& c) {
     t.usage("PHYERRORLOG <Controller#>")
         .usage("PHYERRORLOG <Controller#> DEVICE <Channel# ID#>")
         .usage("PHYERRORLOG <Controller#> DEVICE ALL")
-        .usage("PHYERRORLOG <Controller#> ENCLOSURE <Channel# ID#> EXPANDER <Expander#> PHY "
-               "<PHY#>")
-        .usage("PHYERRORLOG <Controller#> ENCLOSURE <Channel# ID#> EXPANDER <Expander#> PHY  "
-               "ALL");
+        .usage(
+            "PHYERRORLOG <Controller#> ENCLOSURE <Channel# ID#> EXPANDER <Expander#> PHY "
+            "<PHY#>")
+        .usage(
+            "PHYERRORLOG <Controller#> ENCLOSURE <Channel# ID#> EXPANDER <Expander#> PHY  "
+            "ALL");
   } else if (c.controllerType == 0 || c.secondLine()) {
     const char* expander = c.controllerType == 0 ? "<Expander#>" : "<ExpanderID#>";
     t.usage("PHYERRORLOG <Controller#> [noprompt]")
@@ -259,14 +278,18 @@ std::string smp(const UsageContext& c) {
   UsageText t;
   const std::string eight(8, ' ');
   if (c.controllerType == 0) {
-    t.led("Usage: ", "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
-                     "<CommandType1> [rawhex] [ASCII]")
-        .led(eight, "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
-                    "<CommandType2> PHY <PHY#> [rawhex] [ASCII]")
-        .led(eight, "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
-                    "<CommandType2> PHY <PHY#1,PHY#2,PHY#3, etc..> [rawhex] [ASCII]")
-        .led(eight, "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
-                    "<CommandType2> PHY <PHY#1-PHY#2> [rawhex] [ASCII]");
+    t.led("Usage: ",
+          "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
+          "<CommandType1> [rawhex] [ASCII]")
+        .led(eight,
+             "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
+             "<CommandType2> PHY <PHY#> [rawhex] [ASCII]")
+        .led(eight,
+             "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
+             "<CommandType2> PHY <PHY#1,PHY#2,PHY#3, etc..> [rawhex] [ASCII]")
+        .led(eight,
+             "SMP <Controller#> Enclosure <Channel# ID#> Expander <Expander#> "
+             "<CommandType2> PHY <PHY#1-PHY#2> [rawhex] [ASCII]");
     t.separator(62);
     t.example("VELKOR SMP 1 Enclosure 0 2 Expander 0 RGR")
         .example("VELKOR SMP 1 Enclosure 0 2 Expander 0 DR PHY 4")

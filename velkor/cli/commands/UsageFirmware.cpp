@@ -6,8 +6,9 @@ namespace velkor::cli::usage {
 std::string romUpdate(const UsageContext& c) {
   UsageText t;
   if (c.controllerType == 0 || c.controllerType == 1) {
-    t.usage("ROMUPDATE <Controller#|all> <BaseName> [newversion <build#> [force]] [noprompt] "
-            "[nologs]")
+    t.usage(
+         "ROMUPDATE <Controller#|all> <BaseName> [newversion <build#> [force]] [noprompt] "
+         "[nologs]")
         .example("VELKOR ROMUPDATE 1 fw")
         .example("VELKOR ROMUPDATE all fw newversion 12345 force");
     t.separator().description("Updates controller firmware.");
@@ -51,11 +52,13 @@ std::string imageUpdate(const UsageContext& c) {
   const char* lead = " Physical  Device Usage : ";
   bool second = c.secondLine();
   if (c.controllerType == 0 || c.controllerType == 1) {
-    t.led(lead, "IMAGEUPDATE <Controller#> DEVICE <Channel# ID# ChunkSize# Filename> [Mode#] "
-                "[Rescan] [noprompt]");
+    t.led(lead,
+          "IMAGEUPDATE <Controller#> DEVICE <Channel# ID# ChunkSize# Filename> [Mode#] "
+          "[Rescan] [noprompt]");
   } else if (second) {
-    t.led(lead, "IMAGEUPDATE <Controller#> DEVICE <Channel# ID# ChunkSize# Filename> [Mode#] "
-                "[BufferID#] [noprompt]");
+    t.led(lead,
+          "IMAGEUPDATE <Controller#> DEVICE <Channel# ID# ChunkSize# Filename> [Mode#] "
+          "[BufferID#] [noprompt]");
   } else {
     return "";
   }
@@ -95,12 +98,15 @@ std::string imageUpdate(const UsageContext& c) {
 std::string expanderUpgrade(const UsageContext& c) {
   UsageText t;
   const char* lead = " Enclosure Device Usage : ";
-  const char* plain = "EXPANDERUPGRADE <Controller#> ENCLOSURE <Channel# ID#> [ChunkSize#] "
-                      "<UpgradeType> [Filename] [Mode#] [noprompt]";
-  const char* connector = "EXPANDERUPGRADE <Controller#> ENCLOSURE <Connector# Channel# ID#> "
-                          "[ChunkSize#] <UpgradeType> [Filename] [Mode#] [noprompt]";
-  const char* named = "EXPANDERUPGRADE <Controller#> ENCLOSURE <ConnectorName Channel# ID#> "
-                      "[ChunkSize#] <UpgradeType> [Filename] [Mode#] [noprompt]";
+  const char* plain =
+      "EXPANDERUPGRADE <Controller#> ENCLOSURE <Channel# ID#> [ChunkSize#] "
+      "<UpgradeType> [Filename] [Mode#] [noprompt]";
+  const char* connector =
+      "EXPANDERUPGRADE <Controller#> ENCLOSURE <Connector# Channel# ID#> "
+      "[ChunkSize#] <UpgradeType> [Filename] [Mode#] [noprompt]";
+  const char* named =
+      "EXPANDERUPGRADE <Controller#> ENCLOSURE <ConnectorName Channel# ID#> "
+      "[ChunkSize#] <UpgradeType> [Filename] [Mode#] [noprompt]";
   switch (c.controllerType) {
     case 0:
       t.led(lead, plain).led(lead, connector).led(lead, named);
@@ -160,8 +166,7 @@ std::string cpld(const UsageContext& c) {
   t.usage("CPLD <Controller#> FLASHUPDATE [noprompt] [nologs] ")
       .usage("CPLD <Controller#> FORCERELOAD [noprompt] [nologs] ")
       .example("VELKOR CPLD 1 FLASHUPDATE");
-  t.separator().description(
-      "Shows the controller's CPLD version and runs CPLD commands.");
+  t.separator().description("Shows the controller's CPLD version and runs CPLD commands.");
   if (c.controllerType == 0) t.someControllers().blank();
   t.param("FLASHUPDATE", "updates the CPLD flash")
       .param("FORCERELOAD", "reloads the CPLD")

@@ -9,16 +9,19 @@ std::string getConfig(const UsageContext& c) {
   if (c.hba()) {
     form = "GETCONFIG <Controller#> [AD | PD [Channel# ID#  Channel# ID#...]| CN | [AL]] [nologs]";
   } else if (c.controllerType == 0) {
-    form = "GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD [Channel# ID# Channel# ID#...] "
-           "| MC | CN | [AL]] [nologs]";
+    form =
+        "GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD [Channel# ID# Channel# ID#...] "
+        "| MC | CN | [AL]] [nologs]";
   } else if (c.controllerType == 1) {
-    form = "GETCONFIG <Controller#> [AD | LD [LD#] | PD [Channel# ID# Channel# ID#...]| MC | CN | "
-           "[AL]] [nologs]";
+    form =
+        "GETCONFIG <Controller#> [AD | LD [LD#] | PD [Channel# ID# Channel# ID#...]| MC | CN | "
+        "[AL]] [nologs]";
   } else if (c.controllerType == 2) {
     form = "GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD | CN | [AL]] [nologs]";
   } else if (c.controllerType == 5) {
-    form = "GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD [Channel# ID# Channel# "
-           "ID#...]| MC | CN | [AL]] [nologs]";
+    form =
+        "GETCONFIG <Controller#> [AD | LD [LD#] | AR [AR#] | PD [Channel# ID# Channel# "
+        "ID#...]| MC | CN | [AL]] [nologs]";
   } else {
     return "";
   }
@@ -134,8 +137,9 @@ std::string getLogs(const UsageContext& c) {
   if (eventOnly) {
     t.param("Type1", "EVENT  : controller event log");
   } else {
-    t.param("Type1", "DEVICE : device error log").more("DEAD   : dead (failed) drive log").more(
-        "EVENT  : controller event log");
+    t.param("Type1", "DEVICE : device error log")
+        .more("DEAD   : dead (failed) drive log")
+        .more("EVENT  : controller event log");
   }
   if (!c.hba()) {
     t.param("Type2", "STATS  : controller statistics");
@@ -236,11 +240,13 @@ std::string saveSupportArchive(const UsageContext& c) {
   if (c.controllerType == 1) {
     t.usage("SAVESUPPORTARCHIVE [Path] [Firmware|GUI|Velkor|Kestlib|Basecode|Redfish] ");
   } else if (c.controllerType == 5) {
-    t.usage("SAVESUPPORTARCHIVE [Path] [Firmware|GUI|Velkor|Kestlib|Basecode|Redfish] [Firmware "
-            "Uartlog|Diagnostics] ");
+    t.usage(
+        "SAVESUPPORTARCHIVE [Path] [Firmware|GUI|Velkor|Kestlib|Basecode|Redfish] [Firmware "
+        "Uartlog|Diagnostics] ");
   } else if (c.controllerType == 0 || c.controllerType == 2) {
-    t.usage("SAVESUPPORTARCHIVE [Path] [Firmware|GUI|Velkor|Kestlib|Basecode|Redfish] [Firmware "
-            "Uartlog|Diagnostics]");
+    t.usage(
+        "SAVESUPPORTARCHIVE [Path] [Firmware|GUI|Velkor|Kestlib|Basecode|Redfish] [Firmware "
+        "Uartlog|Diagnostics]");
   } else {
     return "";
   }
@@ -275,8 +281,9 @@ std::string saveConfig(const UsageContext&) {
 
 std::string playConfig(const UsageContext& c) {
   UsageText t;
-  t.usage("PLAYCONFIG <config xml file name> [<log file name> <FORCE [ALL | LOGICALSIZE]> "
-          "<SLOTID>]")
+  t.usage(
+       "PLAYCONFIG <config xml file name> [<log file name> <FORCE [ALL | LOGICALSIZE]> "
+       "<SLOTID>]")
       .example("VELKOR PLAYCONFIG config.xml")
       .example("VELKOR PLAYCONFIG config.xml play.log FORCE ALL");
   t.separator().description("Applies the configurations on controllers from an input XML file.");

@@ -28,9 +28,9 @@ std::string create(const UsageContext& c) {
                                                   : CreateText::kSecondLine;
       break;
     case 5:
-      v = c.swRaid                                    ? CreateText::kSwRaid
+      v = c.swRaid                                  ? CreateText::kSwRaid
           : c.namedFeature("featEncryptionSupport") ? CreateText::kEncryption
-                                                      : CreateText::kQuickstow;
+                                                    : CreateText::kQuickstow;
       break;
     default:
       return "";
@@ -40,28 +40,34 @@ std::string create(const UsageContext& c) {
   bool oldForms = combined || first;
   bool qsData = combined || v == CreateText::kQuickstow || v == CreateText::kEncryption;
   UsageText t;
-  t.usage("CREATE <Controller#> LOGICALDRIVE [Options] <Size> <RAID#> <Channel# ID#> [Channel# "
-          "ID#] ... [noprompt] [nologs]");
+  t.usage(
+      "CREATE <Controller#> LOGICALDRIVE [Options] <Size> <RAID#> <Channel# ID#> [Channel# "
+      "ID#] ... [noprompt] [nologs]");
   if (combined) t.blank();
   if (!first) {
-    t.usage("CREATE <Controller#> LOGICALDRIVE [Options] <Size> <RAID#> ARRAY "
-            "<Array#>[noprompt] [nologs]");
+    t.usage(
+        "CREATE <Controller#> LOGICALDRIVE [Options] <Size> <RAID#> ARRAY "
+        "<Array#>[noprompt] [nologs]");
   }
   if (oldForms) {
     t.usage("CREATE <Controller#> LOGICALDRIVE RVOLUME <LD#> <LD#> [LD#] ... [noprompt] [nologs]")
         .usage("CREATE <Controller#> JBOD <Channel# ID#> [Channel# ID#] ... [noprompt] [nologs]")
-        .usage("CREATE <Controller#> QUICKSTOW [options] <size> <RAID#> <Channel# ID#> [Channel# "
-               "ID#] ... [noprompt] [nologs]");
+        .usage(
+            "CREATE <Controller#> QUICKSTOW [options] <size> <RAID#> <Channel# ID#> [Channel# "
+            "ID#] ... [noprompt] [nologs]");
   }
   if (qsData) {
-    t.usage("CREATE <Controller#> QUICKSTOW [options] DataLD <LogicalDrive#> <Size> <RAID#> "
-            "<Channel# ID#> [Channel# ID#] ... [noprompt] [nologs]")
-        .usage("CREATE <Controller#> QUICKSTOW [Options] DataLD <LogicalDrive#> <Size> <RAID#> "
-               "ARRAY <Array#>[noprompt] [nologs]");
+    t.usage(
+         "CREATE <Controller#> QUICKSTOW [options] DataLD <LogicalDrive#> <Size> <RAID#> "
+         "<Channel# ID#> [Channel# ID#] ... [noprompt] [nologs]")
+        .usage(
+            "CREATE <Controller#> QUICKSTOW [Options] DataLD <LogicalDrive#> <Size> <RAID#> "
+            "ARRAY <Array#>[noprompt] [nologs]");
   }
   if (!first) {
-    t.usage("CREATE <Controller#> RAIDZEROARRAY <Channel# ID#> [Channel# ID#] ...  [noprompt] "
-            "[nologs]")
+    t.usage(
+         "CREATE <Controller#> RAIDZEROARRAY <Channel# ID#> [Channel# ID#] ...  [noprompt] "
+         "[nologs]")
         .usage("CREATE <Controller#> RAIDZEROARRAY ALL [noprompt] [nologs]");
   }
   t.example("VELKOR CREATE 1 LOGICALDRIVE Stripesize 64 Name data 1024 5 0 0 0 1 0 2");
@@ -169,8 +175,9 @@ std::string deleteCommand(const UsageContext& c) {
   bool first = c.controllerType == 1;
   if (combined || first) {
     t.usage(ld1)
-        .usage("DELETE <Controller#> LOGICALDRIVE <ld#> <ld#> ... [PRESERVEPARTITION] [noprompt] "
-               "[nologs]")
+        .usage(
+            "DELETE <Controller#> LOGICALDRIVE <ld#> <ld#> ... [PRESERVEPARTITION] [noprompt] "
+            "[nologs]")
         .usage("DELETE <Controller#> LOGICALDRIVE ALL [PRESERVEPARTITION] [noprompt] [nologs]")
         .usage("DELETE <Controller#> JBOD <Channel# ID#> [Channel# ID#] ... [noprompt] [nologs]")
         .usage("DELETE <Controller#> JBOD ALL [noprompt] [nologs]")
@@ -193,7 +200,8 @@ std::string deleteCommand(const UsageContext& c) {
   t.separator().description(
       "Deletes one or more logical drives, JBODs, Quickstow caches or arrays.");
   t.param("ld#", "a logical drive number");
-  if (combined || c.controllerType == 5) t.param("Quickstow ld#", "the Quickstow cache's logical drive number");
+  if (combined || c.controllerType == 5)
+    t.param("Quickstow ld#", "the Quickstow cache's logical drive number");
   if (!first) t.param("arr#", "an array id");
   t.param("ALL", "every logical drive (or JBOD, array, cache)");
   if (combined || first) {
@@ -201,7 +209,8 @@ std::string deleteCommand(const UsageContext& c) {
         .more("applies only with ALL or several drive numbers");
   }
   t.param("noprompt", "no confirmation is asked");
-  if (combined) t.blank().line(" Some controllers do not support multiple Logical Drive/Array deletion.");
+  if (combined)
+    t.blank().line(" Some controllers do not support multiple Logical Drive/Array deletion.");
   return t.str();
 }
 
@@ -211,17 +220,22 @@ std::string modify(const UsageContext& c) {
   t.usage("MODIFY <Controller#> FROM <LogicalDrive#>")
       .line(std::string(15, ' ') +
             "TO [Options] <Size> <RAID#> <Channel# ID#> [Channel# ID#] ... [noprompt] [nologs]");
-  const char* expand = "MODIFY <Controller#> ARRAY <Array#> EXPAND [modifyparitygroups] <Channel# "
-                       "ID#> [Channel# ID#] ... [nologs]";
-  const char* shrink = "MODIFY <Controller#> ARRAY <Array#> SHRINK [modifyparitygroups] <Channel# "
-                       "ID#> [Channel# ID#] ... [nologs]";
-  const char* move = "MODIFY <Controller#> ARRAY <Array#> MOVE <Channel# ID#> [Channel# ID#] ... "
-                     "[nologs]";
-  const char* heal = "MODIFY <Controller#> ARRAY <Array#> HEAL <Channel# ID#> [Channel# ID#] ... "
-                     "[nologs]";
+  const char* expand =
+      "MODIFY <Controller#> ARRAY <Array#> EXPAND [modifyparitygroups] <Channel# "
+      "ID#> [Channel# ID#] ... [nologs]";
+  const char* shrink =
+      "MODIFY <Controller#> ARRAY <Array#> SHRINK [modifyparitygroups] <Channel# "
+      "ID#> [Channel# ID#] ... [nologs]";
+  const char* move =
+      "MODIFY <Controller#> ARRAY <Array#> MOVE <Channel# ID#> [Channel# ID#] ... "
+      "[nologs]";
+  const char* heal =
+      "MODIFY <Controller#> ARRAY <Array#> HEAL <Channel# ID#> [Channel# ID#] ... "
+      "[nologs]";
   const char* moveArray = "MODIFY <Controller#> LOGICALDRIVE <LD#> MOVEARRAY <Array#> [nologs]";
-  const char* newArray = "MODIFY <Controller#> LOGICALDRIVE <LD#> NEWARRAY <Channel# ID#> "
-                         "[Channel# ID#] ... [nologs]";
+  const char* newArray =
+      "MODIFY <Controller#> LOGICALDRIVE <LD#> NEWARRAY <Channel# ID#> "
+      "[Channel# ID#] ... [nologs]";
   if (c.controllerType == 0) {
     t.usage(expand).usage(shrink).usage(move).usage(heal).usage(moveArray).usage(newArray);
   } else if (c.controllerType == 5) {
@@ -337,7 +351,8 @@ std::string setArrayParam(const UsageContext& c) {
   UsageText t;
   const char* spare = "SETARRAYPARAM <Controller#> <Array#> SPARETYPE <Type> [nologs]";
   if (c.controllerType == 0 || c.controllerType == 5) {
-    t.usage(spare).usage("SETARRAYPARAM <Controller#> <Array#> SSDIOBYPASS <enable/disable> [nologs]");
+    t.usage(spare).usage(
+        "SETARRAYPARAM <Controller#> <Array#> SSDIOBYPASS <enable/disable> [nologs]");
   } else if (c.controllerType == 1) {
     t.usage(spare).usage("SETARRAYPARAM <Controller#> <Array#> CONSOLIDATESPACE [nologs]");
   } else if (c.controllerType == 2) {
@@ -363,8 +378,9 @@ std::string setArrayParam(const UsageContext& c) {
 
 std::string setLogicalDeviceParam(const UsageContext&) {
   UsageText t;
-  t.usage("SETLOGICALDEVICEPARAM <Controller#> <LogicalDrive# | ALL > OSVISIBILITY  <Enable | "
-          "Disable> [no logs]")
+  t.usage(
+       "SETLOGICALDEVICEPARAM <Controller#> <LogicalDrive# | ALL > OSVISIBILITY  <Enable | "
+       "Disable> [no logs]")
       .example("VELKOR SETLOGICALDEVICEPARAM 1 0 OSVISIBILITY Disable");
   t.separator().description("Changes a parameter of logical drives.");
   t.param("ALL", "every logical drive of the controller")

@@ -47,11 +47,13 @@ std::string setConnectorMode(const UsageContext& c) {
   int v = threeWay(c);
   if (v < 0) return "";
   UsageText t;
-  t.usage("SETCONNECTORMODE <Controller#> <Connector #> <Functional Mode#> <Connector #> "
-          "<Functional Mode#> ... [noprompt] [nologs]")
+  t.usage(
+       "SETCONNECTORMODE <Controller#> <Connector #> <Functional Mode#> <Connector #> "
+       "<Functional Mode#> ... [noprompt] [nologs]")
       .example("VELKOR SETCONNECTORMODE 1 0 1 1 2");
-  t.separator().description("Changes the functional mode of one or more connectors of a "
-                            "controller.");
+  t.separator().description(
+      "Changes the functional mode of one or more connectors of a "
+      "controller.");
   if (v == 0) t.someControllers().blank();
   t.param("Functional Mode#", "1 : HBA mode").more("2 : RAID: Hide RAW");
   if (v != 1) t.more("3 : Mixed");
@@ -142,8 +144,7 @@ std::string setPerform(const UsageContext& c) {
     return "";
   }
   t.example(modes ? "VELKOR SETPERFORM 1 2" : "VELKOR SETPERFORM 1 MNPDELAY 60");
-  t.separator().description(
-      "Changes the controller's performance mode or performance settings.");
+  t.separator().description("Changes the controller's performance mode or performance settings.");
   if (modes) performanceModes(t);
   if (mnp) t.param("MNPDELAY", "the monitor and performance delay, in minutes");
   if (dpo) t.param("DPO", "enables or disables degraded-mode performance optimization");
@@ -156,8 +157,9 @@ std::string setPower(const UsageContext& c) {
   if (c.controllerType == 0 || c.controllerType == 1) {
     t.usage("SETPOWER <Controller#> <stayawake <disable | starttime# endtime# [DAYS]>> [nologs]")
         .led(eight, "SETPOWER <Controller#> <spinup internal# external#> [nologs]")
-        .led(eight, "SETPOWER <Controller#> LD <LD#> <disable | [slowdown st#] |  [poweroff pt#] "
-                    "| [verify vt#]> [nologs]")
+        .led(eight,
+             "SETPOWER <Controller#> LD <LD#> <disable | [slowdown st#] |  [poweroff pt#] "
+             "| [verify vt#]> [nologs]")
         .led(eight, "SETPOWER <Controller#> POWERMODE <mode>");
     if (c.controllerType == 0) t.led("\t\t  ", "SETPOWER <Controller#> SURVIVALMODE <mode>");
     t.example("VELKOR SETPOWER 1 stayawake 0800 1800")
@@ -213,7 +215,8 @@ std::string fairness(const UsageContext&) {
       .usage("FAIRNESS <Controller#> SETPARAMS <Param1 ParamValue1> [Param2 ParamValue2]...")
       .example("VELKOR FAIRNESS 1 SETMODE 2");
   t.separator().description("Modifies fairness modes and parameters on the controller.");
-  t.param("FairnessMode#", "1 : Disabled").more("2 : Default")
+  t.param("FairnessMode#", "1 : Disabled")
+      .more("2 : Default")
       .param("Param", "IOREAD256KTO512K, IOWRITE256KTO512K, IOREADABOVE512K,")
       .more("IOWRITEABOVE512K");
   return t.str();
@@ -230,7 +233,9 @@ std::string errorTunable(const UsageContext& c) {
       .example("VELKOR ERRORTUNABLE 1 SETPROFILE 2");
   t.separator().description("Sets the error-tunable profile of the controller.");
   if (v == 0) t.someControllers().blank();
-  t.param("Profile#", "1 : Aggressive").more("2 : Normal").more("3 : Relaxed")
+  t.param("Profile#", "1 : Aggressive")
+      .more("2 : Normal")
+      .more("3 : Relaxed")
       .param("GETPARAMS", "reports the current profile's parameters unless a profile is named")
       .param("SAVE / FILE", "the parameter file, by default \"ErrorTunableParams.cfg\"")
       .param("Param", "MAX_ALLOWED_CRC_ERROR_COUNT, CRC_ERROR_DURATION_SEC,")
@@ -259,7 +264,9 @@ std::string setBiosParams(const UsageContext& c) {
       .param("DISPLAYPDONPOST", "show physical drives in the BIOS")
       .param("RUNTIMEBIOS", "the runtime BIOS")
       .param("ARRAYBBSSUPPORT", "array-based BBS")
-      .param("BACKPLANEMODE", "0 : IBPI").more("1 : SGPIO").more("3 : disabled");
+      .param("BACKPLANEMODE", "0 : IBPI")
+      .more("1 : SGPIO")
+      .more("3 : disabled");
   if (c.secondLine()) t.blank().line(" Controller(s) detected do not support this operation.");
   return t.str();
 }
@@ -272,7 +279,9 @@ std::string bootDevice(const UsageContext& c) {
   if (!c.hba()) t.usage("BOOTDEVICE <Controller#> LOGICALDRIVE <LogicalDrive#> [noprompt]");
   t.usage("BOOTDEVICE <Controller#> DISPLAYBOOTDEVICE ");
   if (c.controllerType == 0) t.blank().someControllers();
-  t.blank().example("VELKOR BOOTDEVICE 1 DEVICE 0 1").example("VELKOR BOOTDEVICE 1 DISPLAYBOOTDEVICE");
+  t.blank()
+      .example("VELKOR BOOTDEVICE 1 DEVICE 0 1")
+      .example("VELKOR BOOTDEVICE 1 DISPLAYBOOTDEVICE");
   if (c.secondLine() && !c.hba()) t.blank().notSupported();
   return t.str();
 }

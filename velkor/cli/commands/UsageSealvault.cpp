@@ -21,19 +21,24 @@ void masterKeyWarning(UsageText& t) {
 
 std::string sealvault(const UsageContext&) {
   UsageText t;
-  t.usage("SEALVAULT <Controller#> SETUP manual MODE <enable <ACCEPT <yes | no> > | disable>  "
-          "KEYMANAGEMENTMODE local MIXEDVOLUMES <enable | disable> MASTERKEY <masterkeystring> "
-          "USERROLE crypto [PASSWORD <crypto password>] [nologs]")
-      .usage("SEALVAULT <Controller#> MODE <enable <ACCEPT <yes | no> > | disable> USERROLE "
-             "<crypto | user> [PASSWORD <crypto/user password>] [nologs]")
-      .usage("SEALVAULT <Controller#> ENCODE ARRAY <array#> DATA <preserve/discard> USERROLE "
-             "<crypto | user> [PASSWORD <crypto/user password>] [nologs]")
-      .usage("SEALVAULT <Controller#> ENCODE LOGICALDRIVE <logicaldrive#> DATA "
-             "<preserve/discard> USERROLE <crypto | user> [PASSWORD <crypto/user password>] "
-             "[nologs]")
+  t.usage(
+       "SEALVAULT <Controller#> SETUP manual MODE <enable <ACCEPT <yes | no> > | disable>  "
+       "KEYMANAGEMENTMODE local MIXEDVOLUMES <enable | disable> MASTERKEY <masterkeystring> "
+       "USERROLE crypto [PASSWORD <crypto password>] [nologs]")
+      .usage(
+          "SEALVAULT <Controller#> MODE <enable <ACCEPT <yes | no> > | disable> USERROLE "
+          "<crypto | user> [PASSWORD <crypto/user password>] [nologs]")
+      .usage(
+          "SEALVAULT <Controller#> ENCODE ARRAY <array#> DATA <preserve/discard> USERROLE "
+          "<crypto | user> [PASSWORD <crypto/user password>] [nologs]")
+      .usage(
+          "SEALVAULT <Controller#> ENCODE LOGICALDRIVE <logicaldrive#> DATA "
+          "<preserve/discard> USERROLE <crypto | user> [PASSWORD <crypto/user password>] "
+          "[nologs]")
       .usage("SEALVAULT <Controller#> SHOW certificate [nologs]")
-      .example("VELKOR SEALVAULT 1 SETUP manual MODE enable ACCEPT yes KEYMANAGEMENTMODE local "
-               "MIXEDVOLUMES enable MASTERKEY <masterkey> USERROLE crypto")
+      .example(
+          "VELKOR SEALVAULT 1 SETUP manual MODE enable ACCEPT yes KEYMANAGEMENTMODE local "
+          "MIXEDVOLUMES enable MASTERKEY <masterkey> USERROLE crypto")
       .example("VELKOR SEALVAULT 1 SHOW certificate");
   t.separator().description(
       "Sets up the Sealvault feature, toggles it and encodes existing logical drives.");
@@ -56,15 +61,19 @@ std::string sealvault(const UsageContext&) {
 
 std::string sealvaultAccounts(const UsageContext&) {
   UsageText t;
-  t.usage("SEALVAULTACCOUNTS <Controller#> CHANGEPASSWORD USERROLE <crypto | user> [OLDPASSWORD "
-          "<crypto/user password> NEWPASSWORD <crypto/user password>] [nologs]")
-      .usage("SEALVAULTACCOUNTS <Controller#> CREATEUSER [CRYPTOPASSWORD <crypto password> "
-             "USERPASSWORD <user password>] [nologs]")
-      .usage("SEALVAULTACCOUNTS <Controller#> SETRECOVERYPARAM QUESTION <\"question\"> ANSWER "
-             "<\"answer\"> USERROLE crypto [PASSWORD <crypto password>] [nologs]")
+  t.usage(
+       "SEALVAULTACCOUNTS <Controller#> CHANGEPASSWORD USERROLE <crypto | user> [OLDPASSWORD "
+       "<crypto/user password> NEWPASSWORD <crypto/user password>] [nologs]")
+      .usage(
+          "SEALVAULTACCOUNTS <Controller#> CREATEUSER [CRYPTOPASSWORD <crypto password> "
+          "USERPASSWORD <user password>] [nologs]")
+      .usage(
+          "SEALVAULTACCOUNTS <Controller#> SETRECOVERYPARAM QUESTION <\"question\"> ANSWER "
+          "<\"answer\"> USERROLE crypto [PASSWORD <crypto password>] [nologs]")
       .usage("SEALVAULTACCOUNTS <Controller#> RECOVERPASSWORD SHOW question [nologs]")
-      .usage("SEALVAULTACCOUNTS <Controller#> RECOVERPASSWORD ANSWER <\"answer\"> USERROLE crypto "
-             "[NEWPASSWORD <crypto password>] [nologs]")
+      .usage(
+          "SEALVAULTACCOUNTS <Controller#> RECOVERPASSWORD ANSWER <\"answer\"> USERROLE crypto "
+          "[NEWPASSWORD <crypto password>] [nologs]")
       .example("VELKOR SEALVAULTACCOUNTS 1 CHANGEPASSWORD USERROLE crypto")
       .example("VELKOR SEALVAULTACCOUNTS 1 RECOVERPASSWORD SHOW question");
   t.separator().description(
@@ -84,14 +93,18 @@ std::string sealvaultAccounts(const UsageContext&) {
 
 std::string sealvaultKey(const UsageContext&) {
   UsageText t;
-  t.usage("SEALVAULTKEY <Controller#> CHANGEMASTERKEY <masterkey> USERROLE <crypto | user> "
+  t.usage(
+       "SEALVAULTKEY <Controller#> CHANGEMASTERKEY <masterkey> USERROLE <crypto | user> "
+       "[PASSWORD <crypto/user password>] [nologs]")
+      .usage(
+          "SEALVAULTKEY <Controller#> REKEY ARRAY <array#> USERROLE <crypto | user> [PASSWORD "
+          "<crypto/user password>] [nologs]")
+      .usage(
+          "SEALVAULTKEY <Controller#> REKEY LOGICALDRIVE <logicaldrive# | ALL> USERROLE "
+          "<crypto | user> [PASSWORD <crypto/user password>] [nologs]")
+      .usage(
+          "SEALVAULTKEY <Controller#> IMPORT MASTERKEY <masterkey> USERROLE <crypto | user> "
           "[PASSWORD <crypto/user password>] [nologs]")
-      .usage("SEALVAULTKEY <Controller#> REKEY ARRAY <array#> USERROLE <crypto | user> [PASSWORD "
-             "<crypto/user password>] [nologs]")
-      .usage("SEALVAULTKEY <Controller#> REKEY LOGICALDRIVE <logicaldrive# | ALL> USERROLE "
-             "<crypto | user> [PASSWORD <crypto/user password>] [nologs]")
-      .usage("SEALVAULTKEY <Controller#> IMPORT MASTERKEY <masterkey> USERROLE <crypto | user> "
-             "[PASSWORD <crypto/user password>] [nologs]")
       .example("VELKOR SEALVAULTKEY 1 REKEY LOGICALDRIVE ALL USERROLE crypto");
   t.separator().description("Master-key and data-key operations.");
   t.param("CHANGEMASTERKEY", "replaces the master key: 10 to 32 ASCII characters in local")

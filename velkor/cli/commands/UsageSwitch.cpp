@@ -79,8 +79,9 @@ std::string consistencyCheck(const UsageContext& c) {
   UsageText t;
   const char* parallel = "CONSISTENCYCHECK <Controller#> PARALLELCOUNT <Count> ";
   const char* notify = "CONSISTENCYCHECK <Controller#> EVENTNOTIFY <Enable | Disable> ";
-  const char* repair = "CONSISTENCYCHECK <Controller#> INCONSISTENCYREPAIRPOLICY <Enable | "
-                       "Disable> ";
+  const char* repair =
+      "CONSISTENCYCHECK <Controller#> INCONSISTENCYREPAIRPOLICY <Enable | "
+      "Disable> ";
   if (c.controllerType == 0) {
     t.usage("CONSISTENCYCHECK <Controller#> <On [Delay]|Off|Period <Days>> [noprompt] [nologs]")
         .usage(parallel)
@@ -97,8 +98,7 @@ std::string consistencyCheck(const UsageContext& c) {
     return "";
   }
   t.example("VELKOR CONSISTENCYCHECK 1 On");
-  t.separator().description(
-      "Toggles the background consistency check and sets its parameters.");
+  t.separator().description("Toggles the background consistency check and sets its parameters.");
   t.param("On", "turns the check on");
   if (c.controllerType != 1) {
     t.param("Delay", "the controller idle time in seconds, 0 to 30, after which the")
@@ -154,8 +154,7 @@ std::string setMonitorLogSeverity(const UsageContext& c) {
   UsageText t;
   t.usage("SETMONITORLOGSEVERITY <Controller#> <Severity Level#>")
       .example("VELKOR SETMONITORLOGSEVERITY 1 3");
-  t.separator().description(
-      "Sets the severity level up to which the controller logs events.");
+  t.separator().description("Sets the severity level up to which the controller logs events.");
   t.param("Severity Level#", "0 : Emergency")
       .more("1 : Alert")
       .more("2 : Critical")

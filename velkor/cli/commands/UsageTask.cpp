@@ -52,35 +52,41 @@ std::string task(const UsageContext& c) {
       t.usage("TASK START <Controller#> LOGICALDRIVE <LogicalDrive#> <task> [noprompt] [nologs]")
           .usage("TASK STOP  <Controller#> LOGICALDRIVE <LogicalDrive#> [nologs] ");
       if (v == kCombined) {
-        t.usage("TASK START <Controller#> DEVICE <Channel# ID#> <task> [<password>][PATTERN "
-                "<erasePattern>] [unrestricted] [noprompt] [nologs]");
+        t.usage(
+            "TASK START <Controller#> DEVICE <Channel# ID#> <task> [<password>][PATTERN "
+            "<erasePattern>] [unrestricted] [noprompt] [nologs]");
       } else {
-        t.usage("TASK START <Controller#> DEVICE <Channel# ID#> <task> [<password>][noprompt] "
-                "[nologs]");
+        t.usage(
+            "TASK START <Controller#> DEVICE <Channel# ID#> <task> [<password>][noprompt] "
+            "[nologs]");
       }
       t.usage("TASK START <Controller#> QUICKSTOW <task> [noprompt] [nologs] ")
           .usage(stopDevice)
           .usage("TASK STOP  <Controller#> QUICKSTOW");
       break;
     case kHba:
-      t.usage("TASK START <Controller#> DEVICE <Channel# ID#> <task> [<password>] [PATTERN "
-              "<erasePattern>] [unrestricted] [noprompt] [nologs]")
+      t.usage(
+           "TASK START <Controller#> DEVICE <Channel# ID#> <task> [<password>] [PATTERN "
+           "<erasePattern>] [unrestricted] [noprompt] [nologs]")
           .usage(stopDevice);
       break;
     case kSecondLine:
-      t.usage("TASK START <Controller#> DEVICE <Channel# ID#> <task> [PATTERN "
-              "<erasePattern>][noprompt] [nologs]")
+      t.usage(
+           "TASK START <Controller#> DEVICE <Channel# ID#> <task> [PATTERN "
+           "<erasePattern>][noprompt] [nologs]")
           .usage(allUninit)
           .usage(stopDevice);
       break;
     case kEncryption:
-      t.usage("TASK START <Controller#> DEVICE <Channel# ID#> <Physical Tasks> [PATTERN "
-              "<erasePattern>] [unrestricted] [noprompt] [nologs]")
+      t.usage(
+           "TASK START <Controller#> DEVICE <Channel# ID#> <Physical Tasks> [PATTERN "
+           "<erasePattern>] [unrestricted] [noprompt] [nologs]")
           .usage(allUninit)
           .usage(stopDevice)
           .usage("TASK START  <Controller#> ARRAY <Array# ID#> <Array Tasks> [nologs] ")
-          .usage("TASK START  <Controller#> LOGICALDRIVE <Logicaldrive# ID#> <Logical Tasks> "
-                 "[nologs] ")
+          .usage(
+              "TASK START  <Controller#> LOGICALDRIVE <Logicaldrive# ID#> <Logical Tasks> "
+              "[nologs] ")
           .usage("TASK STOP  <Controller#> LOGICALDRIVE <Logicaldrive# ID#> [nologs] ");
       break;
     case kSwRaid:
@@ -176,8 +182,18 @@ std::string setPriority(const UsageContext& c) {
 }
 
 std::string setCache(const UsageContext& c) {
-  enum { kCombined, kTextA, kFirst, kFirstHba, kDeviceAllOnly, kSecondHba, kPolicyHba, kPolicy,
-         kDeviceAll, kSwRaid } v;
+  enum {
+    kCombined,
+    kTextA,
+    kFirst,
+    kFirstHba,
+    kDeviceAllOnly,
+    kSecondHba,
+    kPolicyHba,
+    kPolicy,
+    kDeviceAll,
+    kSwRaid
+  } v;
   bool named = c.adapter >= 0;
   switch (c.controllerType) {
     case 0:
@@ -203,14 +219,18 @@ std::string setCache(const UsageContext& c) {
     default:
       return "";
   }
-  const char* f1 = "SETCACHE <Controller#> LOGICALDRIVE <LogicalDrive#> <logical mode> [noprompt] "
-                   "[nologs]";
-  const char* f2 = "SETCACHE <Controller#> LOGICALDRIVE <LogicalDrive# | All> <logical mode> "
-                   "[noprompt] [nologs]";
-  const char* f3 = "SETCACHE <Controller#> DRIVEWRITECACHEPOLICY <drive type> <drive cache policy> "
-                   "[noprompt] [nologs]";
-  const char* f4 = "SETCACHE <Controller#> DRIVEWRITECACHEPOLICY <drive Type> <drive cache policy> "
-                   "[noprompt] [nologs]";
+  const char* f1 =
+      "SETCACHE <Controller#> LOGICALDRIVE <LogicalDrive#> <logical mode> [noprompt] "
+      "[nologs]";
+  const char* f2 =
+      "SETCACHE <Controller#> LOGICALDRIVE <LogicalDrive# | All> <logical mode> "
+      "[noprompt] [nologs]";
+  const char* f3 =
+      "SETCACHE <Controller#> DRIVEWRITECACHEPOLICY <drive type> <drive cache policy> "
+      "[noprompt] [nologs]";
+  const char* f4 =
+      "SETCACHE <Controller#> DRIVEWRITECACHEPOLICY <drive Type> <drive cache policy> "
+      "[noprompt] [nologs]";
   const char* f5 = "SETCACHE <Controller#> DEVICE <Channel# ID#> <physical mode> [nologs]";
   const char* f6 = "SETCACHE <Controller#> DEVICEALL <policy> [noprompt] [nologs]";
   const char* f7 = "SETCACHE <Controller#> CACHERATIO <read#> <write#>";
@@ -253,8 +273,8 @@ std::string setCache(const UsageContext& c) {
   }
   t.example("VELKOR SETCACHE 1 DEVICEALL enable");
   t.separator().description("Changes a device's cache mode or a controller's cache setting.");
-  bool logical = v == kCombined || v == kFirst || v == kDeviceAllOnly || v == kPolicy ||
-                 v == kDeviceAll;
+  bool logical =
+      v == kCombined || v == kFirst || v == kDeviceAllOnly || v == kPolicy || v == kDeviceAll;
   if (logical) {
     if (v == kCombined || v == kFirst) {
       t.param("logical mode", "ron  : read cache on")
@@ -265,8 +285,9 @@ std::string setCache(const UsageContext& c) {
           .more("con  : cache on")
           .more("coff : cache off");
     } else {
-      t.param("logical mode", "con : cache on").more("coff : cache off").more(
-          "All applies the mode to every logical drive");
+      t.param("logical mode", "con : cache on")
+          .more("coff : cache off")
+          .more("All applies the mode to every logical drive");
     }
   }
   if (v == kCombined || v == kTextA || v == kFirst || v == kFirstHba) {
@@ -328,8 +349,9 @@ std::string setQuickstow(const UsageContext& c) {
   UsageText t;
   if (c.secondLine()) {
     t.line(" Write Caching: ")
-        .usage("SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] "
-               "QUICKSTOWWRITEPOLICY <Policy> [nologs]")
+        .usage(
+            "SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] "
+            "QUICKSTOWWRITEPOLICY <Policy> [nologs]")
         .example("VELKOR SETQUICKSTOW 1 LOGICALDRIVE 0 QUICKSTOWWRITEPOLICY WB");
     t.separator().description(
         "Changes the Quickstow settings of the controller's cache pool and of logical drives.");
@@ -338,20 +360,24 @@ std::string setQuickstow(const UsageContext& c) {
   }
   if (c.controllerType != 0 && c.controllerType != 1) return "";
   t.line(" Read Caching:")
-      .usage("SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] READCACHE "
-             "<ENABLE/DISABLE> [nologs]")
+      .usage(
+          "SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] READCACHE "
+          "<ENABLE/DISABLE> [nologs]")
       .blank()
       .line(" Write Caching:")
       .usage("SETQUICKSTOW <Controller#> DIRTYPAGETHRESHOLD <DIRTYPAGETHRESHOLD#> [nologs]")
-      .usage("SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] WRITECACHE "
-             "<ENABLE/DISABLE> [QUICKSTOWWRITEPOLICY <Policy>] [nologs]")
-      .usage("SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] QUICKSTOWWRITEPOLICY "
-             "<Policy> [nologs]")
+      .usage(
+          "SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] WRITECACHE "
+          "<ENABLE/DISABLE> [QUICKSTOWWRITEPOLICY <Policy>] [nologs]")
+      .usage(
+          "SETQUICKSTOW <Controller#> LOGICALDRIVE <LD#> [<LD#> <LD#>..] QUICKSTOWWRITEPOLICY "
+          "<Policy> [nologs]")
       .blank()
       .line(" General Quickstow Commands:")
       .usage("SETQUICKSTOW <Controller#> ADDTOPOOL <Channel# ID#> [Channel# ID#] ... [nologs] ")
-      .usage("SETQUICKSTOW <Controller#> REMOVEFROMPOOL <Channel# ID#> [Channel# ID#] ... "
-             "[nologs] ")
+      .usage(
+          "SETQUICKSTOW <Controller#> REMOVEFROMPOOL <Channel# ID#> [Channel# ID#] ... "
+          "[nologs] ")
       .usage("SETQUICKSTOW <Controller#> CLEAR [nologs]")
       .usage("SETQUICKSTOW <Controller#> FLUSHANDFETCHRATE <FLUSHANDFETCHRATE#> [nologs]")
       .usage("SETQUICKSTOW <Controller#> RWBALANCE <READ#> <WRITE#> [nologs]")

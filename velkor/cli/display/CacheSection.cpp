@@ -45,7 +45,8 @@ void printAdapterCacheProperties(const Adapter* a) {
       std::string state = a->getCacheState();
       if (state != "Not Applicable") {
         printProperty("Cache State", state);
-        if (status == 3) printProperty("Cache State Details", a->getCacheStateDisabledReasonString());
+        if (status == 3)
+          printProperty("Cache State Details", a->getCacheStateDisabledReasonString());
       }
       printProperty("Cache Serial Number", a->getCacheSerialNumber());
       printProperty("Cache memory",
@@ -60,9 +61,9 @@ void printAdapterCacheProperties(const Adapter* a) {
     if (cache) {
       printProperty("No-Battery Write Cache", onOff(a->getNoBatteryWriteCache()));
       printProperty("Wait for Cache Room", onOff(a->getWaitForCacheRoom()));
-      printProperty("Write Cache Bypass Threshold Size",
-                    std::to_string(static_cast<uint32_t>(a->getWriteCacheBypassThreshold()) * 16u) +
-                        " KB");
+      printProperty(
+          "Write Cache Bypass Threshold Size",
+          std::to_string(static_cast<uint32_t>(a->getWriteCacheBypassThreshold()) * 16u) + " KB");
     }
   }
   if (!hm && set(featGlobalPhysicalDevicesWriteCachePolicy)) {
@@ -71,7 +72,8 @@ void printAdapterCacheProperties(const Adapter* a) {
                       static_cast<long>(a->getGlobalPhysicalDevicesWriteCachePolicy())));
   }
   if (sr) {
-    printProperty("Read Cache Size", std::to_string(static_cast<uint32_t>(a->getReadCacheSize())) + " MB");
+    printProperty("Read Cache Size",
+                  std::to_string(static_cast<uint32_t>(a->getReadCacheSize())) + " MB");
     printProperty("Write Cache Size",
                   std::to_string(static_cast<uint32_t>(a->getWriteCacheSize())) + " MB");
   }
@@ -86,13 +88,16 @@ void printAdapterQuickstowProperties(const Adapter* a) {
     if (hm || !reads1(featVantleCacheSupport)) return;
     printSubSectionHeader("Quickstow Properties");
     printProperty("Quickstow Version", a->getSsdCachingVersion());
-    printProperty("Quickstow RAID5 WriteBack Enabled", onOff(a->getSsdCachingRaid5WriteBackEnabled()));
+    printProperty("Quickstow RAID5 WriteBack Enabled",
+                  onOff(a->getSsdCachingRaid5WriteBackEnabled()));
     return;
   }
   if (controllerMode == 3 || (!reads1(featQuickstowSupport) && !reads1(featQS7Supported))) return;
   int mode = static_cast<int>(a->getFunctionalMode());
   bool volume = mode == 1 || mode == 4;
-  auto value = [volume](const std::string& v) { return volume ? std::string("Not Applicable") : v; };
+  auto value = [volume](const std::string& v) {
+    return volume ? std::string("Not Applicable") : v;
+  };
   bool qs7 = set(featQS7Supported);
   printSubSectionHeader("Quickstow Properties");
   printProperty("SSDs assigned to Quickstow pool",
@@ -125,8 +130,8 @@ void printDriveWriteCacheInformation(const Adapter* a) {
   if (a == nullptr) return;
   printSubSectionHeader("Physical Drive Write Cache Policy Information");
   if (a->getFeature(featDriveWCPolicySupportConfigured) == 1) {
-    printProperty("Configured Drives",
-                  getDriveWriteCachePolicySetting(static_cast<long>(a->getConfiguredDriveWCPolicy())));
+    printProperty("Configured Drives", getDriveWriteCachePolicySetting(
+                                           static_cast<long>(a->getConfiguredDriveWCPolicy())));
   }
   if (a->getFeature(featDriveWCPolicySupportUnconfigured) == 1) {
     printProperty("Unconfigured Drives", getDriveWriteCachePolicySetting(

@@ -66,8 +66,7 @@ void printLane(const SASLaneInfo* lane, unsigned b) {
                getNegotiatedPhyLinkRateString(static_cast<long>(phy->negPhyLinkRate)));
     }
   } else {
-    std::snprintf(text, sizeof text, "No SAS Phy information available for lane #%d",
-                  lane->laneID);
+    std::snprintf(text, sizeof text, "No SAS Phy information available for lane #%d", lane->laneID);
     title(b + 3, text, 65);
   }
   CONFIGOUT->write("\n");
@@ -100,10 +99,10 @@ void printConnectors(const Adapter* adapter, int form) {
     bool softwareRaid = reads1(featSoftwareRAIDSupport);
     if (softwareRaid || reads1(featVantleHBASupport)) {
       if (!softwareRaid) {
-        std::string mode = c->bConnectorModeChanged
-                               ? std::string(getConnectorModeString(c->pendingFunctionalMode)) +
-                                     "(Transit Mode)"
-                               : getConnectorModeString(c->functionalMode);
+        std::string mode =
+            c->bConnectorModeChanged
+                ? std::string(getConnectorModeString(c->pendingFunctionalMode)) + "(Transit Mode)"
+                : getConnectorModeString(c->functionalMode);
         property(b + 1, "Functional Mode", mode);
       }
       property(b + 1, "Connector Location", c->connectorLocation);

@@ -13,8 +13,8 @@
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/EnumTexts.h"
 #include "velkor/cli/display/PowerSection.h"
-#include "velkor/cli/display/RaidPropertiesSection.h"
 #include "velkor/cli/display/Primitives.h"
+#include "velkor/cli/display/RaidPropertiesSection.h"
 #include "velkor/cli/display/SealvaultSection.h"
 #include "velkor/cli/display/VersionsSection.h"
 #include "velkor/model/Adapter.h"
@@ -43,8 +43,9 @@ std::vector<RaidObject*> objectsOf(const RaidObject* root, const char* className
 }
 
 std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  });
   return s;
 }
 
@@ -140,9 +141,10 @@ void healthAndGate(const Adapter* a, bool v, bool& goOn) {
            "the sg module.");
       break;
     case 10:
-      prop("Recommended Action",
-           "This controller has an incompatible driver. Please resolve the conflict between the "
-           "kelraid and vantlepqi drivers. Refer to controller documentation for more information.");
+      prop(
+          "Recommended Action",
+          "This controller has an incompatible driver. Please resolve the conflict between the "
+          "kelraid and vantlepqi drivers. Refer to controller documentation for more information.");
       break;
     case 13:
       if (v) {
@@ -221,9 +223,11 @@ void printAdapter(const Adapter* a) {
   }
   std::string wwn(a->getControllerWWN());
   if (!wwn.empty() && wwn[0] == '5') prop("Controller World Wide Name", upper(wwn));
-  if (!v) prop("Controller Alarm", getAdapterAlarmStateString(static_cast<long>(a->getAlarmState())));
+  if (!v)
+    prop("Controller Alarm", getAdapterAlarmStateString(static_cast<long>(a->getAlarmState())));
   if (a->getPhysicalSlot() != kNone) {
-    prop("Physical Slot", sr ? std::string(a->getPhysicalSlotForSmart()) : num(a->getPhysicalSlot()));
+    prop("Physical Slot",
+         sr ? std::string(a->getPhysicalSlotForSmart()) : num(a->getPhysicalSlot()));
   }
   if (set(featHeatSensor)) prop("Temperature", temperature(a, v));
   if (!v) {
@@ -241,7 +245,8 @@ void printAdapter(const Adapter* a) {
   }
   if (reads1(featDefaultLDTaskPriority) && !v) {
     prop("Global task priority",
-         hm ? "Not Applicable" : getTaskPriorityString(static_cast<long>(a->getDefaultLDTaskPriority())));
+         hm ? "Not Applicable"
+            : getTaskPriorityString(static_cast<long>(a->getDefaultLDTaskPriority())));
   }
   if (reads1(featPerformanceMode)) {
     prop("Performance Mode",
@@ -332,15 +337,17 @@ void printAdapter(const Adapter* a) {
   if (reads1(featVerifyWriteSupport)) {
     int mode = static_cast<int>(a->getFunctionalMode());
     prop("Verify Write Setting",
-         mode == 1 || mode == 4 ? getVerifyWriteSettingString(static_cast<long>(a->getVerifyWriteSetting()))
-                                : "Not Applicable");
+         mode == 1 || mode == 4
+             ? getVerifyWriteSettingString(static_cast<long>(a->getVerifyWriteSetting()))
+             : "Not Applicable");
   }
   if (reads1(featSaveCustomDefaults)) {
     prop("Save Custom Defaults Setting",
          getSaveCustomDefaultSettingString(static_cast<long>(a->getSaveCustomDefaultSetting())));
   }
   if (reads1(featControllerSanitizeSupport)) {
-    prop("Sanitize Lock Setting", getSanitizeLockString(static_cast<long>(a->getSanitizeLockSetting())));
+    prop("Sanitize Lock Setting",
+         getSanitizeLockString(static_cast<long>(a->getSanitizeLockSetting())));
     if (a->isSanitizeLockSettingChanged()) {
       prop("Pending Sanitize Lock Setting",
            getSanitizeLockString(static_cast<long>(a->getPendingSanitizeLockSetting())));

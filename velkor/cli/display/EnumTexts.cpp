@@ -29,10 +29,10 @@ const char* lookup(const EnumText (&table)[N], long value, int width, const char
 
 }  // namespace
 
-#define ENUM_TEXTS(function, width, fallback, ...)              \
-  const char* function(long value) {                            \
-    static const EnumText kTable[] = {__VA_ARGS__};             \
-    return lookup(kTable, value, width, fallback);              \
+#define ENUM_TEXTS(function, width, fallback, ...)  \
+  const char* function(long value) {                \
+    static const EnumText kTable[] = {__VA_ARGS__}; \
+    return lookup(kTable, value, width, fallback);  \
   }
 #include "velkor/cli/display/EnumTextTables.inc"
 #undef ENUM_TEXTS
@@ -103,10 +103,17 @@ const char* getTaskType(long type, const Addr& addr) {
 
 char* getNegotiatedTapePhyLinkRateString(long rate, char* buffer) {
   static const EnumText kRates[] = {
-      {0, "unknown"},           {1, "PHY disabled"},        {2, "speed negotiation failed"},
-      {3, "spinup hold state"}, {4, "port selector"},       {5, "reset in progress"},
-      {6, "unsupported PHY attached"}, {8, "1.5 Gbps"},     {9, "3 Gbps"},
-      {10, "6 Gbps"},           {11, "12 Gbps"},
+      {0, "unknown"},
+      {1, "PHY disabled"},
+      {2, "speed negotiation failed"},
+      {3, "spinup hold state"},
+      {4, "port selector"},
+      {5, "reset in progress"},
+      {6, "unsupported PHY attached"},
+      {8, "1.5 Gbps"},
+      {9, "3 Gbps"},
+      {10, "6 Gbps"},
+      {11, "12 Gbps"},
   };
   for (const EnumText& e : kRates) {
     if (e.value == static_cast<int32_t>(rate)) {

@@ -90,8 +90,8 @@ void printHardwareLog(char* text, unsigned long length) {
     while (parser.parseNext()) {
       const char* element = parser.getElementName();
       if (element == nullptr) continue;
-      bool known = is(element, "ControllerHardwareLog") || is(element, "HardwareLog") ||
-                   subLog(element);
+      bool known =
+          is(element, "ControllerHardwareLog") || is(element, "HardwareLog") || subLog(element);
       if (known && parser.isAttribute() && parser.getAttributeName() != nullptr) {
         const char* name = parser.getAttributeName();
         const char* value = parser.getAttributeValue() ? parser.getAttributeValue() : "";

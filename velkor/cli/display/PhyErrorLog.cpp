@@ -92,8 +92,9 @@ void displayControllerLinkErrorInfo(const Adapter* adapter, unsigned phy) {
   auto entry = [phy](const std::vector<uint64_t>& list) {
     return phy < list.size() ? static_cast<int32_t>(list[phy]) : 0;
   };
-  counters(phy, entry(adapter->getInvalidDwordPhyCount()), entry(adapter->getRunningDisparityCount()),
-           entry(adapter->getLossOfDwordSyncCount()), entry(adapter->getPhyResetProblemCount()));
+  counters(phy, entry(adapter->getInvalidDwordPhyCount()),
+           entry(adapter->getRunningDisparityCount()), entry(adapter->getLossOfDwordSyncCount()),
+           entry(adapter->getPhyResetProblemCount()));
 }
 
 void printHardDriveInformation(const PhysicalDevice* drive) {
@@ -118,28 +119,47 @@ void printHardDriveInformation(const PhysicalDevice* drive) {
 
 const char* getDescFromID(unsigned id) {
   switch (id & 0xFFFF) {
-    case 0x001: return "Command failed due to ICRC error\n";
-    case 0x002: return "R_ERR response for data FIS\n";
-    case 0x003: return "R_ERR response for device-to-host data FIS\n";
-    case 0x004: return "R_ERR response for host-to-device data FIS\n";
-    case 0x005: return "R_ERR response for non-data FIS\n";
-    case 0x006: return "R_ERR response for device-to-host non-data FIS\n";
-    case 0x007: return "R_ERR response for host-to-device non-data FIS\n";
-    case 0x008: return "Device-to-Host non-data FIS retries\n";
-    case 0x009: return "Transition from drive PHYRDY to drive PHYRDYn\n";
-    case 0x00A: return "Register device to host FISes sent due to a COMRESET\n";
-    case 0x00B: return "CRC errors within a host-to-device FIS\n";
-    case 0x00D: return "Non-CRC errors within a host-to-device FIS\n";
-    case 0x00F: return "R_ERR response for host-to-device data FIS due to CRC errors\n";
-    case 0x010: return "R_ERR response for host-to-device data FIS due to non-CRC errors\n";
-    case 0x012: return "R_ERR response for host-to-device non-data FIS due to CRC errors\n";
-    case 0x013: return "R_ERR response for host-to-device non-data FIS due to non-CRC errors\n";
+    case 0x001:
+      return "Command failed due to ICRC error\n";
+    case 0x002:
+      return "R_ERR response for data FIS\n";
+    case 0x003:
+      return "R_ERR response for device-to-host data FIS\n";
+    case 0x004:
+      return "R_ERR response for host-to-device data FIS\n";
+    case 0x005:
+      return "R_ERR response for non-data FIS\n";
+    case 0x006:
+      return "R_ERR response for device-to-host non-data FIS\n";
+    case 0x007:
+      return "R_ERR response for host-to-device non-data FIS\n";
+    case 0x008:
+      return "Device-to-Host non-data FIS retries\n";
+    case 0x009:
+      return "Transition from drive PHYRDY to drive PHYRDYn\n";
+    case 0x00A:
+      return "Register device to host FISes sent due to a COMRESET\n";
+    case 0x00B:
+      return "CRC errors within a host-to-device FIS\n";
+    case 0x00D:
+      return "Non-CRC errors within a host-to-device FIS\n";
+    case 0x00F:
+      return "R_ERR response for host-to-device data FIS due to CRC errors\n";
+    case 0x010:
+      return "R_ERR response for host-to-device data FIS due to non-CRC errors\n";
+    case 0x012:
+      return "R_ERR response for host-to-device non-data FIS due to CRC errors\n";
+    case 0x013:
+      return "R_ERR response for host-to-device non-data FIS due to non-CRC errors\n";
     case 0xC00:
       return "(Port Multiplier) host-to-device non-data FIS R_ERR ending status due to "
              "collision\n";
-    case 0xC01: return "(Port Multiplier) Signature register - device-to-host FISes\n";
-    case 0xC02: return "(Port Multiplier) Corrupt CRC propagation of device-to-host FISes\n";
-    default: return "Unknown";
+    case 0xC01:
+      return "(Port Multiplier) Signature register - device-to-host FISes\n";
+    case 0xC02:
+      return "(Port Multiplier) Corrupt CRC propagation of device-to-host FISes\n";
+    default:
+      return "Unknown";
   }
 }
 

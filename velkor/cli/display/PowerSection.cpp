@@ -60,7 +60,8 @@ void printAdapterI2CSettings(const Adapter* a) {
   printProperty("I2C Address", hex(static_cast<long>(a->geti2cAddress())));
   if (a->geti2cEnabled()) {
     printProperty("I2C Clock Speed", geti2cClockSpeed(static_cast<long>(a->geti2cClockSpeed())));
-    printProperty("I2C Clock Stretching", a->geti2cClockStretchingStatus() ? "Enabled" : "Disabled");
+    printProperty("I2C Clock Stretching",
+                  a->geti2cClockStretchingStatus() ? "Enabled" : "Disabled");
   }
 }
 
@@ -74,10 +75,12 @@ void printOOBInterfaceSettingsInfo(const Adapter* a) {
   printProperty("Pending OOB Interface", getOOBInterfaceString(pending));
   printProperty("I2C Address",
                 active == 2 ? "Not Applicable" : hex(static_cast<long>(a->getActiveI2cAddress())));
-  printProperty("Pending I2C Address",
-                pending == 2 ? "Not Applicable" : hex(static_cast<long>(a->getPendingI2cAddress())));
+  printProperty("Pending I2C Address", pending == 2
+                                           ? "Not Applicable"
+                                           : hex(static_cast<long>(a->getPendingI2cAddress())));
   box("OBSI");
-  printProperty("I2C Clock Speed", getOOBI2CClockSpeed(static_cast<long>(a->getActiveI2cClockSpeed())));
+  printProperty("I2C Clock Speed",
+                getOOBI2CClockSpeed(static_cast<long>(a->getActiveI2cClockSpeed())));
   printProperty("I2C Clock Stretching", status(a->getActiveI2cClockStretchingStatus()));
   printProperty("Pending I2C Clock Speed",
                 getOOBI2CClockSpeed(static_cast<long>(a->getPendingI2cClockSpeed())));
@@ -91,7 +94,8 @@ void printOOBInterfaceSettingsInfo(const Adapter* a) {
   printProperty("Pending SMBus Device Type",
                 getSMBusDeviceTypeString(static_cast<long>(a->getPendingSMBusDeviceType())));
   printProperty("Pending SMBus Channel", status(a->getPendingSMBusChannel()));
-  printProperty("Pending Static EIDs Use On Initialization", status(a->getPendingStaticEidsUsage()));
+  printProperty("Pending Static EIDs Use On Initialization",
+                status(a->getPendingStaticEidsUsage()));
   printProperty("Pending VDM Notification", status(a->getPendingVDMDiscoveryNotify()));
 }
 

@@ -32,9 +32,9 @@ struct LevelFlag {
 };
 
 const LevelFlag kLevels[] = {
-    {0, featRaid0},          {1, featRaid1},          {2, featRaid1E},  {5, featRaid5},
-    {7, featRaid5EE},        {9, featRaid10},         {11, featRaid50}, {13, featSpannedVolume},
-    {15, featSimpleVolume},  {16, featRaid6},         {17, featRaid60}, {20, featRaid1ZAD},
+    {0, featRaid0},         {1, featRaid1},  {2, featRaid1E},  {5, featRaid5},
+    {7, featRaid5EE},       {9, featRaid10}, {11, featRaid50}, {13, featSpannedVolume},
+    {15, featSimpleVolume}, {16, featRaid6}, {17, featRaid60}, {20, featRaid1ZAD},
     {21, featRaid10ZAD},
 };
 
@@ -156,9 +156,11 @@ void printAdapterRaidProperties(const Adapter* a) {
   printProperty("Inconsistency Repair Policy", enabledText(a->getInconsistencyRepairPolicy()));
   printProperty("Consistency Check Inconsistency Notify",
                 enabledText(a->getConsistencyCheckInconsistencyNotification()));
-  printProperty("Rebuild Priority", getTaskPriorityString(static_cast<long>(a->getRebuildPriority())));
+  printProperty("Rebuild Priority",
+                getTaskPriorityString(static_cast<long>(a->getRebuildPriority())));
   if (a->getFeature(featSoftwareRAIDSupport) != 1) {
-    printProperty("Expand Priority", getTaskPriorityString(static_cast<long>(a->getExpandPriority())));
+    printProperty("Expand Priority",
+                  getTaskPriorityString(static_cast<long>(a->getExpandPriority())));
   }
   if (a->getFeature(featRaid1WriteBufferingSupport) != 0) {
     printProperty("Raid1 Write buffering", a->getRaid1WriteBuffering() ? "True" : "False");

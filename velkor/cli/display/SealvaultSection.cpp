@@ -44,8 +44,9 @@ void printEncryptionInformation(const Adapter* a) {
   sealvaultLine("Allow New Plaintext Logical device(s)",
                 officer && on ? yesNo(a->isEncryptionAllowPlainTextVolumes()) : "Not Applicable");
   sealvaultLine("Key Management Mode",
-                !officer ? "Not Configured"
-                         : (a->isEncryptionLocalKeyManagamentModeConfigured() ? "Local" : "Remote"));
+                !officer
+                    ? "Not Configured"
+                    : (a->isEncryptionLocalKeyManagamentModeConfigured() ? "Local" : "Remote"));
   sealvaultLine("Master Key", configured(a->isEncryptionMasterKeyConfigured()));
   if (remote) {
     sealvaultLine("Remote Mode Master Key Mismatch",

@@ -12,9 +12,7 @@ namespace velkor::cli {
 namespace {
 
 // A byte of the frame; bytes beyond its length count as zero.
-unsigned at(const Buffer& b, uint64_t pos) {
-  return pos < b.getLength() ? b.getData()[pos] : 0u;
-}
+unsigned at(const Buffer& b, uint64_t pos) { return pos < b.getLength() ? b.getData()[pos] : 0u; }
 
 int32_t bigEndian32(const Buffer& b, uint64_t pos) {
   uint32_t v = (at(b, pos) << 24) | (at(b, pos + 1) << 16) | (at(b, pos + 2) << 8) | at(b, pos + 3);
@@ -153,8 +151,8 @@ void printSMPDiscoverFunctionResponse(const Buffer& b, bool ascii, bool compact)
     mappedHeader();
     line(35, "PHY Identifier", std::to_string(at(b, 9)));
     char address[20];
-    std::snprintf(address, sizeof address, "%02x%02x%02x%02x%02x%02x%02x%02x", at(b, 24),
-                  at(b, 25), at(b, 26), at(b, 27), at(b, 28), at(b, 29), at(b, 30), at(b, 31));
+    std::snprintf(address, sizeof address, "%02x%02x%02x%02x%02x%02x%02x%02x", at(b, 24), at(b, 25),
+                  at(b, 26), at(b, 27), at(b, 28), at(b, 29), at(b, 30), at(b, 31));
     toUpper(address);
     line(35, "Attached SAS Address", address);
     const char* rate = linkRate(at(b, 13));

@@ -101,37 +101,30 @@ void supercap(const Adapter* a, int fuel) {
 }  // namespace
 
 const char* getBUStatusString(int status) {
-  static const char* const kTexts[] = {"Not Present", "Not Ready",     "Ready",
-                                       "Failed",      "Fatal",         "Preparing",
-                                       "Health Normal", "Health Low",  "Health Dead"};
+  static const char* const kTexts[] = {"Not Present",   "Not Ready",  "Ready",
+                                       "Failed",        "Fatal",      "Preparing",
+                                       "Health Normal", "Health Low", "Health Dead"};
   return pickText(kTexts, status, "Invalid");
 }
 
 const char* getBuLearnStatusString(int status) {
-  static const char* const kTexts[] = {"Not Ready",         "Idle",           "Pending",
-                                       "Active, Scheduled", "Active, Requested", "Active, Manual",
-                                       "Passed",            "Failed",         "Fatal",
-                                       "Not Present"};
+  static const char* const kTexts[] = {
+      "Not Ready", "Idle",   "Pending", "Active, Scheduled", "Active, Requested", "Active, Manual",
+      "Passed",    "Failed", "Fatal",   "Not Present"};
   return pickText(kTexts, status, "Unknown");
 }
 
 const char* getFenlowBackupPowerstatusString(int status) {
-  static const char* const kTexts[] = {"Unintialized", "Disconnected", "Charging",
-                                       "Charged",      "Not charged",  "Hot removed",
-                                       "Charge Timeout", "Failure"};
+  static const char* const kTexts[] = {"Unintialized", "Disconnected", "Charging",       "Charged",
+                                       "Not charged",  "Hot removed",  "Charge Timeout", "Failure"};
   return pickText(kTexts, status, "Unknown");
 }
 
 const char* getFenlowBackupHardwareErrorString(int error) {
-  static const char* const kTexts[] = {"No Error",
-                                       "Disconnected",
-                                       "Region Error",
-                                       "Enable Protection Error",
-                                       nullptr,
-                                       "Set Preservation Error",
-                                       "Charge Start Error",
-                                       "Check Preservation Error",
-                                       "NAND Erase Error"};
+  static const char* const kTexts[] = {
+      "No Error",        "Disconnected",           "Region Error",       "Enable Protection Error",
+      nullptr,           "Set Preservation Error", "Charge Start Error", "Check Preservation Error",
+      "NAND Erase Error"};
   return pickText(kTexts, error, "Unknown");
 }
 
@@ -182,7 +175,8 @@ void printVersions(const Adapter* a) {
     }
     if (a->getFeature(featFctCustInitStringVersion) != 0) {
       char hex[24];
-      std::snprintf(hex, sizeof hex, "0x%x", static_cast<unsigned>(a->getFctCustInitStringVersion()));
+      std::snprintf(hex, sizeof hex, "0x%x",
+                    static_cast<unsigned>(a->getFctCustInitStringVersion()));
       at(1, "FCT Custom Init String Version", hex);
     }
     return;
@@ -248,9 +242,17 @@ void printFenlowBackup(const Adapter* a) {
 void printBattery(const Adapter* a) {
   if (a == nullptr) return;
   printSubSectionHeader("Controller Battery Information");
-  static const char* const kTexts[] = {nullptr,   nullptr,     nullptr,       nullptr,
-                                       "Not Installed", "Optimal", "Failed", "Charging",
-                                       "Discharging", "Maintenance mode", "Charging disabled"};
+  static const char* const kTexts[] = {nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       nullptr,
+                                       "Not Installed",
+                                       "Optimal",
+                                       "Failed",
+                                       "Charging",
+                                       "Discharging",
+                                       "Maintenance mode",
+                                       "Charging disabled"};
   int status = static_cast<int>(a->getBatStatus());
   at(1, "Status", pickText(kTexts, status, "Unknown"));
   if (status == 4 || status == 6) return;

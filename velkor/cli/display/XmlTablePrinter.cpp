@@ -117,20 +117,26 @@ const Pair kTags[] = {
     {"LogicalLog", "Logical log"},
 };
 
-const Pair kControllerLog[] = {{"controllerID", "Controller ID"}, {"type", "Type"},
-                               {"time", "Time"},                  {"deviceVendor", "Device vendor"},
-                               {"deviceName", "Device name"},     {"serialNumber", "Serial number"}};
-const Pair kOutstanding[] = {
-    {"cmdCnt0", "Command count 0"},     {"cmdCnt1", "Command count 1"},
-    {"cmdCnt2", "Command count 2"},     {"cmdCnt4", "Command count 4"},
-    {"cmdCnt8", "Command count 8"},     {"cmdCnt16", "Command count 16"},
-    {"cmdCnt32", "Command count 32"},   {"cmdCnt64", "Command count 64"},
-    {"cmdCnt128", "Command count 128"}, {"cmdCnt256", "Command count 256"},
-    {"cmdCnt512", "Command count 512"}};
-const Pair kPhysical[] = {{"channel", "Channel"},          {"id", "Device ID"},
-                          {"senseKey4Cnt", "Hardware errors"}, {"mediumErrCnt", "Medium errors"},
-                          {"parityErrCnt", "Parity errors"},   {"linkFailCnt", "Link failures"},
-                          {"abortedCmdCnt", "Aborted commands"}, {"smartWarnCnt", "SMART errors"}};
+const Pair kControllerLog[] = {{"controllerID", "Controller ID"},
+                               {"type", "Type"},
+                               {"time", "Time"},
+                               {"deviceVendor", "Device vendor"},
+                               {"deviceName", "Device name"},
+                               {"serialNumber", "Serial number"}};
+const Pair kOutstanding[] = {{"cmdCnt0", "Command count 0"},     {"cmdCnt1", "Command count 1"},
+                             {"cmdCnt2", "Command count 2"},     {"cmdCnt4", "Command count 4"},
+                             {"cmdCnt8", "Command count 8"},     {"cmdCnt16", "Command count 16"},
+                             {"cmdCnt32", "Command count 32"},   {"cmdCnt64", "Command count 64"},
+                             {"cmdCnt128", "Command count 128"}, {"cmdCnt256", "Command count 256"},
+                             {"cmdCnt512", "Command count 512"}};
+const Pair kPhysical[] = {{"channel", "Channel"},
+                          {"id", "Device ID"},
+                          {"senseKey4Cnt", "Hardware errors"},
+                          {"mediumErrCnt", "Medium errors"},
+                          {"parityErrCnt", "Parity errors"},
+                          {"linkFailCnt", "Link failures"},
+                          {"abortedCmdCnt", "Aborted commands"},
+                          {"smartWarnCnt", "SMART errors"}};
 const Pair kDram[] = {{"dramFullHitReads", "DRAM cache full hit reads"},
                       {"dramWaitHitReads", "DRAM cache fetch/flush wait reads"},
                       {"dramHybridHitReads", "DRAM cache hybrid reads"},
@@ -192,7 +198,8 @@ const Pair kLogical[] = {{"id", "Logical drive ID"},
                          {"ttlDiskFailures", "Overall disk failures"},
                          {"pwrMgtState1", "Power management state1"},
                          {"pwrMgtState2", "Power management state2"}};
-const Pair kUncached[] = {{"uncachedReads", "Uncached reads"}, {"uncachedWrites", "Uncached writes"}};
+const Pair kUncached[] = {{"uncachedReads", "Uncached reads"},
+                          {"uncachedWrites", "Uncached writes"}};
 const Pair kControllerStats[] = {{"statsVersion", "Statistics version"},
                                  {"secondsSinceLastUpdate", "Seconds since last update"},
                                  {"ldCount", "Logical drive count"},
@@ -263,7 +270,8 @@ class StatisticsNames : public XmlTableNames {
       size_t at = label.find(s.prefix);
       if (at != std::string::npos) {
         label.replace(at, std::strlen(s.prefix), s.text);
-      } else if (s.otherPrefix != nullptr && (at = label.find(s.otherPrefix)) != std::string::npos) {
+      } else if (s.otherPrefix != nullptr &&
+                 (at = label.find(s.otherPrefix)) != std::string::npos) {
         label.replace(at, std::strlen(s.otherPrefix), s.otherText);
       }
       return dotted(label);
@@ -308,8 +316,8 @@ void printXmlTable(const char* text, DisplayStream* stream, const XmlTableNames&
     unsigned width = names.elementWidth();
     if (heading.size() > width - 1) heading.resize(width - 1);
     char field[64];
-    getFormattedString(static_cast<unsigned>(depth + 1 > 0 ? depth + 1 : 0), heading.c_str(),
-                       width, field);
+    getFormattedString(static_cast<unsigned>(depth + 1 > 0 ? depth + 1 : 0), heading.c_str(), width,
+                       field);
     out.write(std::string("\n") + field + "\n");
     if (*end == ' ') {
       const char* stop = attributes(end, depth, heading, names, out);

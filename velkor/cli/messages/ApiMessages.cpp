@@ -15,8 +15,8 @@ size_t apiMessageCount() { return sizeof kApiMessages / sizeof kApiMessages[0]; 
 
 const char* findApiMessage(int code) {
   const ApiMessage* end = kApiMessages + apiMessageCount();
-  const ApiMessage* it = std::lower_bound(
-      kApiMessages, end, code, [](const ApiMessage& m, int c) { return m.code < c; });
+  const ApiMessage* it = std::lower_bound(kApiMessages, end, code,
+                                          [](const ApiMessage& m, int c) { return m.code < c; });
   return it != end && it->code == code ? it->text : nullptr;
 }
 

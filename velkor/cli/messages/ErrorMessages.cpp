@@ -21,12 +21,14 @@ char* put(char* buf, size_t size, const std::string& text) {
   return buf;
 }
 
-std::string unsupported(const char* what) { return std::string("Unsupported Error (") + what + ")"; }
+std::string unsupported(const char* what) {
+  return std::string("Unsupported Error (") + what + ")";
+}
 
 void logLine(const char* command, const char* message, size_t lineSize) {
   char line[kLineSize] = {};
-  std::snprintf(line, lineSize < sizeof line ? lineSize : sizeof line, "%s %s ERROR: %s",
-                "VELKOR", command ? command : "", message ? message : "");
+  std::snprintf(line, lineSize < sizeof line ? lineSize : sizeof line, "%s %s ERROR: %s", "VELKOR",
+                command ? command : "", message ? message : "");
   oryxprintf(ERROR_LOG_STREAM, line);
 }
 
@@ -190,7 +192,8 @@ char* getErrorTunableErrorMessage(char* buf, Ret ret, const char* command, size_
       break;
     case 693:
       if (first == second) {
-        std::snprintf(text, sizeof text, "The value for parameter (%s) can only take one value (%d).",
+        std::snprintf(text, sizeof text,
+                      "The value for parameter (%s) can only take one value (%d).",
                       getErrorTunableParamString(third), first);
       } else {
         std::snprintf(text, sizeof text,

@@ -16,8 +16,8 @@ using testing::ScriptedTerminal;
 
 TEST(KeyValueFile, ReadingCommentsRedefinitionAndCase) {
   testsupport::TempDir dir;
-  auto path = dir.write("p.cfg",
-                        "# comment\n/ also a comment\nAlpha 1 extra\nbeta 2\nALPHA 3\nlonely\n");
+  auto path =
+      dir.write("p.cfg", "# comment\n/ also a comment\nAlpha 1 extra\nbeta 2\nALPHA 3\nlonely\n");
   fileconfig_t cfg;
   ASSERT_EQ(config_init(path.c_str(), &cfg), 1);
   ASSERT_EQ(cfg.items.size(), 3u);
@@ -46,9 +46,9 @@ TEST(KeyValueFile, OverwriteReplacesOnceThenAppends) {
   EXPECT_EQ(config_overwrite("key", "value", &cfg, false), 1);
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "\n " + path.string() + " file exists.");
-  EXPECT_EQ(testsupport::readFile(path),
-            "# Performance Mode" + std::string(28, ' ') + " Dynamic\n" + "key" +
-                std::string(43, ' ') + " value\n");
+  EXPECT_EQ(testsupport::readFile(path), "# Performance Mode" + std::string(28, ' ') +
+                                             " Dynamic\n" + "key" + std::string(43, ' ') +
+                                             " value\n");
   resetGlobals();
 }
 

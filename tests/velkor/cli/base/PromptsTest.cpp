@@ -39,8 +39,8 @@ TEST(Confirmation, YesNoAnswersOnATerminal) {
     int userwarningResult;
     int yesNoResult;
   } cases[] = {
-      {"y\n", 1, 0}, {"Y\n", 1, 0},  {"yes\n", 0, 1}, {"YES\n", 0, 1}, {"\n", 0, 0},
-      {"n\n", 0, 0}, {"", 0, 0},     {"y", 0, 0},     {"yess\n", 0, 0}, {"ye\n", 0, 0},
+      {"y\n", 1, 0}, {"Y\n", 1, 0}, {"yes\n", 0, 1}, {"YES\n", 0, 1},  {"\n", 0, 0},
+      {"n\n", 0, 0}, {"", 0, 0},    {"y", 0, 0},     {"yess\n", 0, 0}, {"ye\n", 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ask(true, true, 1, c.keys, [] { return userwarning("Delete? "); }).result,
@@ -74,8 +74,7 @@ TEST(Confirmation, WithoutTerminalOnlyNopromptGoesOn) {
       {true, true, 0, 1},    // noprompt
       {false, false, 0, 1},  // noprompt in a script
       {true, false, 1, 0},   // output piped away: never a silent yes
-      {false, true, 1, 0},
-      {false, false, 1, 0},
+      {false, true, 1, 0},  {false, false, 1, 0},
   };
   for (const Case& c : cases) {
     Answer a = ask(c.inTty, c.outTty, c.promptSwitch, "y\n", [] { return userwarning("M"); });

@@ -67,8 +67,12 @@ class ScriptedTerminal : public platform::Os {
   int gettimeofday(struct timeval* tv, struct timezone* tz) override {
     return real_.gettimeofday(tv, tz);
   }
-  int clock_gettime(clockid_t c, struct timespec* ts) override { return real_.clock_gettime(c, ts); }
-  struct tm* localtime_r(const time_t* t, struct tm* out) override { return ::gmtime_r(t, out); }
+  int clock_gettime(clockid_t c, struct timespec* ts) override {
+    return real_.clock_gettime(c, ts);
+  }
+  struct tm* localtime_r(const time_t* t, struct tm* out) override {
+    return ::gmtime_r(t, out);
+  }
   long utcOffset(time_t) override { return 0; }
   unsigned int sleep(unsigned int) override { return 0; }
   int usleep(useconds_t) override { return 0; }

@@ -62,12 +62,8 @@ TEST(ChannelDevicePairs, OneOrTwoWords) {
     int result;
     unsigned long channel, device;
   } cases[] = {
-      {{"0,3"}, 1, 0, 3},
-      {{"0", "3"}, 2, 0, 3},
-      {{"0"}, -2, 0, 0},
-      {{"0,x"}, -1, 0, 0},
-      {{"a", "3"}, -1, 0, 0},
-      {{"1,2", "9"}, 1, 1, 2},
+      {{"0,3"}, 1, 0, 3},  {{"0", "3"}, 2, 0, 3},  {{"0"}, -2, 0, 0},
+      {{"0,x"}, -1, 0, 0}, {{"a", "3"}, -1, 0, 0}, {{"1,2", "9"}, 1, 1, 2},
   };
   for (Case& c : cases) {
     Words w(c.words);
@@ -86,25 +82,18 @@ TEST(DriveLocations, SingleSlotListsRangesAndThreeWords) {
     int result;
     unsigned long connector, enclosure, first, last;
   } cases[] = {
-      {{"1:2:7"}, 1, 1, 2, 7, kUnsetId},
-      {{"1:2:1,2,3"}, 0, 1, 2, 3, kUnsetId},
-      {{"1:2:3-5"}, 0, 1, 2, 3, 5},
-      {{"1", "2", "7"}, 3, 1, 2, 7, kUnsetId},
-      {{"1:x:7"}, -1, 0, 0, 0, 0},
-      {{"1:2"}, -1, 0, 0, 0, 0},
-      {{"1:2:3:4"}, -1, 0, 0, 0, 0},
-      {{"1:2:"}, -1, 0, 0, 0, 0},
-      {{"1:2:1,"}, -1, 0, 0, 0, 0},
-      {{"1:2:3-"}, -1, 0, 0, 0, 0},
-      {{"1", "2"}, -1, 0, 0, 0, 0},
-      {{"1", "2", "z"}, -1, 0, 0, 0, 0},
+      {{"1:2:7"}, 1, 1, 2, 7, kUnsetId}, {{"1:2:1,2,3"}, 0, 1, 2, 3, kUnsetId},
+      {{"1:2:3-5"}, 0, 1, 2, 3, 5},      {{"1", "2", "7"}, 3, 1, 2, 7, kUnsetId},
+      {{"1:x:7"}, -1, 0, 0, 0, 0},       {{"1:2"}, -1, 0, 0, 0, 0},
+      {{"1:2:3:4"}, -1, 0, 0, 0, 0},     {{"1:2:"}, -1, 0, 0, 0, 0},
+      {{"1:2:1,"}, -1, 0, 0, 0, 0},      {{"1:2:3-"}, -1, 0, 0, 0, 0},
+      {{"1", "2"}, -1, 0, 0, 0, 0},      {{"1", "2", "z"}, -1, 0, 0, 0, 0},
   };
   for (Case& c : cases) {
     Words w(c.words);
     unsigned long con = 0, enc = 0;
     SlotSpec slot;
-    EXPECT_EQ(getnextdeviceAddress(w.size(), w.get(), &con, &enc, &slot), c.result)
-        << c.words[0];
+    EXPECT_EQ(getnextdeviceAddress(w.size(), w.get(), &con, &enc, &slot), c.result) << c.words[0];
     if (c.result >= 0) {
       EXPECT_EQ(con, c.connector) << c.words[0];
       EXPECT_EQ(enc, c.enclosure) << c.words[0];

@@ -113,10 +113,9 @@ TEST(Catalogue, SoftwareRaidHidesItsCommands) {
   apply({5, 4, true});
   FakeFacts facts({FakeController{}});
   std::set<std::string> hidden = hiddenKeywords({&facts, -1});
-  for (const char* k :
-       {"ROMUPDATE", "MODIFY", "SMP", "EXPANDERLIST", "EXPANDERUPGRADE", "SLOTCONFIG",
-        "SPLITMIRROR", "SETQUICKSTOW", "RESETSTATISTICSCOUNTERS", "SETSTATSDATACOLLECTION",
-        "SETCONNECTORMODE", "SETCONTROLLERMODE"}) {
+  for (const char* k : {"ROMUPDATE", "MODIFY", "SMP", "EXPANDERLIST", "EXPANDERUPGRADE",
+                        "SLOTCONFIG", "SPLITMIRROR", "SETQUICKSTOW", "RESETSTATISTICSCOUNTERS",
+                        "SETSTATSDATACOLLECTION", "SETCONNECTORMODE", "SETCONTROLLERMODE"}) {
     EXPECT_TRUE(hidden.count(k)) << k;
   }
   resetGlobals();
@@ -156,23 +155,43 @@ TEST(Catalogue, FeatureRules) {
       {"connector, one multi mode", {0}, {oneMode, multiMode}, true, -1, "SETCONNECTORMODE", false},
       {"connector, named one mode", {0}, {oneMode, multiMode}, true, 0, "SETCONNECTORMODE", true},
       {"connector, named missing, type 1", {1}, {multiMode}, true, 5, "SETCONNECTORMODE", true},
-      {"connector, named, hba without modify", {5, 3}, {multiMode}, true, 0, "SETCONNECTORMODE",
+      {"connector, named, hba without modify",
+       {5, 3},
+       {multiMode},
+       true,
+       0,
+       "SETCONNECTORMODE",
        true},
-      {"connector, named, hba with modify", {5, 3, false, true}, {multiMode}, true, 0,
-       "SETCONNECTORMODE", false},
+      {"connector, named, hba with modify",
+       {5, 3, false, true},
+       {multiMode},
+       true,
+       0,
+       "SETCONNECTORMODE",
+       false},
       {"connector, no library, type 1", {1}, {}, false, -1, "SETCONNECTORMODE", true},
       // SETCONTROLLERMODE
       {"mode, none at all", {0}, {}, true, -1, "SETCONTROLLERMODE", true},
       {"mode, one multi mode", {5}, {multiMode}, true, -1, "SETCONTROLLERMODE", false},
-      {"mode, named multi, type 5 modify", {5, 4, false, true}, {multiMode}, true, 0,
-       "SETCONTROLLERMODE", true},
+      {"mode, named multi, type 5 modify",
+       {5, 4, false, true},
+       {multiMode},
+       true,
+       0,
+       "SETCONTROLLERMODE",
+       true},
       {"mode, named multi, type 1", {1}, {multiMode}, true, 0, "SETCONTROLLERMODE", false},
       // appName rules
       {"uart as pro", {0, 0, false, false, "VELKOR-PRO"}, {}, true, -1, "UARTLOG", false},
       {"uart plain", {0}, {}, true, -1, "UARTLOG", true},
       {"exception second line", {5}, {}, true, -1, "GETEXCEPTION", true},
-      {"exception second line pro", {5, 0, false, false, "velkor-pro"}, {}, true, -1,
-       "GETEXCEPTION", false},
+      {"exception second line pro",
+       {5, 0, false, false, "velkor-pro"},
+       {},
+       true,
+       -1,
+       "GETEXCEPTION",
+       false},
   };
   for (const Case& c : cases) {
     apply(c.g);
@@ -191,8 +210,12 @@ TEST(Catalogue, CommandListPerClassification) {
     const char* name;
     Globals g;
   } cases[] = {
-      {"combined", {0}},           {"first_family", {1, 4}},  {"second_line_named", {2, 4}},
-      {"second_line", {5, 4}},     {"software_raid", {5, 0, true}}, {"hba", {0, 3}},
+      {"combined", {0}},
+      {"first_family", {1, 4}},
+      {"second_line_named", {2, 4}},
+      {"second_line", {5, 4}},
+      {"software_raid", {5, 0, true}},
+      {"hba", {0, 3}},
       {"pro_second_line", {5, 4, false, false, "velkor-pro"}},
   };
   std::string all;

@@ -74,9 +74,13 @@ TEST(UsageText, EveryKeywordAgainstItsGoldenFile) {
 
 TEST(UsageText, EveryTextStartsWithItsUsageLine) {
   FakeFacts facts({everything(), FakeController{}});
-  const std::vector<std::string> leads = {" Usage: ",  "Usage: ",   " Usage ", " Usage:  ",
+  const std::vector<std::string> leads = {" Usage: ",
+                                          "Usage: ",
+                                          " Usage ",
+                                          " Usage:  ",
                                           " Physical  Device Usage : ",
-                                          " Enclosure Device Usage : ", " Read Caching:",
+                                          " Enclosure Device Usage : ",
+                                          " Read Caching:",
                                           " Write Caching: "};
   for (size_t i = 0; i < catalogueSize(); ++i) {
     const CatalogueEntry& e = catalogue()[i];
@@ -96,7 +100,9 @@ TEST(UsageText, VariantChoices) {
   auto text = [&](const char* keyword, const Variant& v) {
     return usageOf(*findCatalogueEntry(keyword), v, &facts);
   };
-  auto has = [](const std::string& s, const char* part) { return s.find(part) != std::string::npos; };
+  auto has = [](const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+  };
   // CREATE on the second line: the encryption text only for a named controller with the feature.
   EXPECT_TRUE(has(text("CREATE", {"", 2, 4, false, 0}), "Encode <ENCODE>"));
   EXPECT_FALSE(has(text("CREATE", {"", 2, 4, false, -1}), "Encode <ENCODE>"));

@@ -87,7 +87,8 @@ TEST(ControllerSection, BlocksAgainstGolden) {
   FixtureController plain(false);
   plain.stayAwake(90, 1439, 0x41);
   FixtureController vantle(true);
-  EXPECT_GOLDEN(shownController(plain) + "====\n" + shownController(vantle), "velkor/display/controller.txt");
+  EXPECT_GOLDEN(shownController(plain) + "====\n" + shownController(vantle),
+                "velkor/display/controller.txt");
 }
 
 TEST(ControllerSection, HealthHead) {
@@ -153,9 +154,14 @@ TEST(ControllerSection, ValuesAndConditions) {
     long t;
     const char* status;
   } temperatures[] = {
-      {true, 50, "Maximum Continuous Temperature"}, {true, 55, "Abnormal"}, {true, 65, "Warning"},
-      {true, 75, "Caution"}, {true, 85, "Dead"}, {true, -3, "Normal"},
-      {false, 55, "Normal"}, {false, 70, "Abnormal"},
+      {true, 50, "Maximum Continuous Temperature"},
+      {true, 55, "Abnormal"},
+      {true, 65, "Warning"},
+      {true, 75, "Caution"},
+      {true, 85, "Dead"},
+      {true, -3, "Normal"},
+      {false, 55, "Normal"},
+      {false, 70, "Abnormal"},
   };
   for (const Temperature& c : temperatures) {
     FixtureController t(c.vantle);
@@ -170,7 +176,8 @@ TEST(ControllerSection, ValuesAndConditions) {
     int type;
     float version;
     const char* text;
-  } buses[] = {{3, 0.0f, "PCIe"}, {3, 4.0f, "PCIe 4.0"}, {7, 0.0f, "<absent>"}, {-1, 0.0f, "<absent>"}};
+  } buses[] = {
+      {3, 0.0f, "PCIe"}, {3, 4.0f, "PCIe 4.0"}, {7, 0.0f, "<absent>"}, {-1, 0.0f, "<absent>"}};
   for (const Bus& b : buses) {
     FixtureController x(false);
     x.bus(b.type, b.version);

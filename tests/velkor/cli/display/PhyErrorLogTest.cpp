@@ -15,8 +15,8 @@ namespace velkor::cli {
 namespace {
 
 PhysicalDevice drive(int interfaceType, const char* serial) {
-  PhysicalDevice d(nullptr, nullptr, 3, static_cast<EnumPhysicalDeviceType>(0), "VENDOR",
-                   "MODEL-X", serial, "FW1", static_cast<EnumPhysicalDeviceState>(0), "");
+  PhysicalDevice d(nullptr, nullptr, 3, static_cast<EnumPhysicalDeviceType>(0), "VENDOR", "MODEL-X",
+                   serial, "FW1", static_cast<EnumPhysicalDeviceState>(0), "");
   d.getAddr2().setChannelID(0);
   d.getAddr2().setDeviceID(3);
   d.setInterfaceType(static_cast<EnumChannelType>(interfaceType));
@@ -47,26 +47,25 @@ std::vector<unsigned char> sataPage(std::vector<unsigned char> reserved,
 
 TEST(PhyErrorLog, SataCounters) {
   PhysicalDevice d = drive(1, "  SN-123 \n");
-  std::string text = shown(
-      sataPage({0, 0, 0, 0},
-               {{0x01, 0x10, 0x05, 0x00},              // 0x001, one word: 5
-                {0x0A, 0x20, 0xFF, 0xFF, 0xFF, 0xFF},  // 0x00A, two words: -1
-                {0x0E, 0x10, 0x02, 0x00},              // 0x00E has no text
-                {0x00, 0x4C, 1, 2, 3, 4, 5, 6, 7, 8}}),  // 0xC00, four words
-      true, [&] { printSATAPhyErrorLog(&d); });
+  std::string text =
+      shown(sataPage({0, 0, 0, 0}, {{0x01, 0x10, 0x05, 0x00},                // 0x001, one word: 5
+                                    {0x0A, 0x20, 0xFF, 0xFF, 0xFF, 0xFF},    // 0x00A, two words: -1
+                                    {0x0E, 0x10, 0x02, 0x00},                // 0x00E has no text
+                                    {0x00, 0x4C, 1, 2, 3, 4, 5, 6, 7, 8}}),  // 0xC00, four words
+            true, [&] { printSATAPhyErrorLog(&d); });
   EXPECT_GOLDEN(text, "velkor/display/sata_phy_log.txt");
   EXPECT_EQ(text.find("Reserved"), std::string::npos);
 }
 
 TEST(PhyErrorLog, SataEdges) {
   PhysicalDevice d = drive(6, "none");
-  std::string sizeZero = shown(sataPage({0, 0, 0, 0}, {{0x01, 0x00, 5, 0}}), false,
-                               [&] { printSATAPhyErrorLog(&d); });
+  std::string sizeZero =
+      shown(sataPage({0, 0, 0, 0}, {{0x01, 0x00, 5, 0}}), false, [&] { printSATAPhyErrorLog(&d); });
   const std::string header = "ID      Size     Value  Description\n";
   EXPECT_EQ(sizeZero.substr(sizeZero.size() - header.size()), header);
   EXPECT_EQ(sizeZero.find("Serial number"), std::string::npos);
-  std::string reserved = shown(sataPage({1, 0, 0, 0x80}, {}), false,
-                               [&] { printSATAPhyErrorLog(&d); });
+  std::string reserved =
+      shown(sataPage({1, 0, 0, 0x80}, {}), false, [&] { printSATAPhyErrorLog(&d); });
   EXPECT_NE(reserved.find("[Reserved: 0x01 0x00 0x00 0x80]\n\n"), std::string::npos);
   // A short page: a counter that does not lie wholly inside is not read.
   std::string cut = shown({0, 0, 0, 0, 0x01, 0x20, 0x07}, false, [&] { printSATAPhyErrorLog(&d); });
@@ -82,10 +81,10 @@ std::vector<unsigned char> sasParameter(unsigned char protocol, unsigned char le
   p[6] = 2;
   p[7] = 1;
   p[9] = 0;
-  p[12] = 0x11;        // end device, power on
-  p[13] = 0x2A;        // reason hard reset, 6 Gbit/s
+  p[12] = 0x11;  // end device, power on
+  p[13] = 0x2A;  // reason hard reset, 6 Gbit/s
   p[14] = 0x00;
-  p[15] = 0x08;        // SSP target
+  p[15] = 0x08;  // SSP target
   for (int i = 0; i < 8; ++i) p[16 + i] = static_cast<unsigned char>(0x50 + i);
   for (int i = 0; i < 8; ++i) p[24 + i] = static_cast<unsigned char>(0xA0 + i);
   p[32] = 4;
@@ -113,8 +112,8 @@ TEST(PhyErrorLog, SasPortPage) {
   EXPECT_GOLDEN(text, "velkor/display/sas_phy_log.txt");
   EXPECT_NE(text.find("SSP - 0  STP - 0  SMP - 0\n"), std::string::npos);
   EXPECT_NE(text.find("SSP - 1  STP - 0  SMP - 0\n"), std::string::npos);
-  std::string invalid = shown(sasPage({sasParameter(4, 0x34)}), false,
-                              [&] { valid = printSASPhyErrorLog(&d); });
+  std::string invalid =
+      shown(sasPage({sasParameter(4, 0x34)}), false, [&] { valid = printSASPhyErrorLog(&d); });
   EXPECT_FALSE(valid);
   EXPECT_NE(invalid.find("\nProtocol identifier is invalid\n\n"), std::string::npos);
   EXPECT_EQ(invalid.find("Relative Target Port ID"), std::string::npos);

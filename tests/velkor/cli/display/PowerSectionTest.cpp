@@ -79,8 +79,8 @@ TEST(PowerSection, TimeAndPowerStateTexts) {
   struct Span {
     unsigned long minutes;
     const char* text;
-  } spans[] = {{0, "never"}, {45, "45m"}, {59, "59m"}, {60, "1h"}, {61, "1h,1m"}, {120, "2h"},
-               {135, "2h,15m"}};
+  } spans[] = {{0, "never"},  {45, "45m"}, {59, "59m"},    {60, "1h"},
+               {61, "1h,1m"}, {120, "2h"}, {135, "2h,15m"}};
   for (const Span& s : spans) {
     char buf[24];
     timeString(s.minutes, buf);

@@ -20,8 +20,8 @@ TEST(Primitives, FormattedStringColumns) {
     std::string expected;
   } cases[] = {
       {1, "Controller Status", 47, "   Controller Status" + std::string(26, ' ')},
-      {1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       47, "   ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq"},
+      {1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 47,
+       "   ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq"},
       {3, "x", 47, std::string(9, ' ') + "x" + std::string(36, ' ')},
       {16, "hidden", 47, std::string(46, ' ')},
       {0, "any", 1, ""},
@@ -29,8 +29,7 @@ TEST(Primitives, FormattedStringColumns) {
   };
   for (const Case& c : cases) {
     char buf[128];
-    EXPECT_EQ(std::string(getFormattedString(c.level, c.text, c.width, buf)), c.expected)
-        << c.text;
+    EXPECT_EQ(std::string(getFormattedString(c.level, c.text, c.width, buf)), c.expected) << c.text;
   }
 }
 
@@ -82,12 +81,11 @@ TEST(Primitives, PropertyLinesAndHeaders) {
   printSubSectionHeader("Controller Version Information");
   printSectionHeader("Controller information");
   CONFIGOUT = standardOutputStream();
-  std::string expected = "   Controller Status" + std::string(26, ' ') + ": Optimal\n" +
-                         std::string(9, ' ') + "Device" + std::string(31, ' ') +
-                         ": Not Applicable\n" + "   " + std::string(56, '-') +
-                         "\n   Controller Version Information\n   " + std::string(56, '-') + "\n" +
-                         std::string(70, '-') + "\nController information\n" +
-                         std::string(70, '-') + "\n";
+  std::string expected =
+      "   Controller Status" + std::string(26, ' ') + ": Optimal\n" + std::string(9, ' ') +
+      "Device" + std::string(31, ' ') + ": Not Applicable\n" + "   " + std::string(56, '-') +
+      "\n   Controller Version Information\n   " + std::string(56, '-') + "\n" +
+      std::string(70, '-') + "\nController information\n" + std::string(70, '-') + "\n";
   EXPECT_EQ(s.text(), expected);
   EXPECT_EQ(s.text().find(':'), 46u) << "the colon stands in column 47";
 }

@@ -77,9 +77,9 @@ TEST(RaidProperties, CountsAndPolicies) {
   EXPECT_NE(hbaText.find("Spare Activation Mode                      : Not Applicable"),
             std::string::npos);
   RaidController v(true);
-  EXPECT_GOLDEN(text + "====\n" + hbaText + "====\n" +
-                    captureRaid([&] { printAdapterRaidProperties(&v); }),
-                "velkor/display/raid_properties.txt");
+  EXPECT_GOLDEN(
+      text + "====\n" + hbaText + "====\n" + captureRaid([&] { printAdapterRaidProperties(&v); }),
+      "velkor/display/raid_properties.txt");
   a.deleteAllChildren();
 }
 
@@ -115,12 +115,14 @@ TEST(RaidProperties, FirmwareActivationAndRelaxedOrdering) {
   EXPECT_NE(text.find("Delay Time Remaining"), std::string::npos);
   EXPECT_EQ(text.find("Percentage Complete"), std::string::npos);
   a.relaxed(true, true);
-  EXPECT_NE(captureRaid([&] { printPCIeRelaxedOrderingSettingsInfo(&a); })
-                .find("Pending PCIe Relaxed Ordering              : Not Applicable"),
+  EXPECT_NE(captureRaid([&] {
+              printPCIeRelaxedOrderingSettingsInfo(&a);
+            }).find("Pending PCIe Relaxed Ordering              : Not Applicable"),
             std::string::npos);
   a.relaxed(true, false);
-  EXPECT_NE(captureRaid([&] { printPCIeRelaxedOrderingSettingsInfo(&a); })
-                .find("Pending PCIe Relaxed Ordering              : Disabled"),
+  EXPECT_NE(captureRaid([&] {
+              printPCIeRelaxedOrderingSettingsInfo(&a);
+            }).find("Pending PCIe Relaxed Ordering              : Disabled"),
             std::string::npos);
   RaidController plain(false);
   EXPECT_EQ(captureRaid([&] { printOFAInformation(&plain); }), "");

@@ -43,7 +43,8 @@ TEST(SmpPrinter, RawDumps) {
   EXPECT_EQ(ascii, header +
                        "00:   41 42 43 44 45 46 47 48 - 49 4a 4b 4c 4d 4e 4f 50    "
                        "A B C D E F G H I J K L M N O P \n"
-                       "10:   51 52 53 54 " + std::string(38, ' ') + "   Q R S T \n");
+                       "10:   51 52 53 54 " +
+                       std::string(38, ' ') + "   Q R S T \n");
   EXPECT_EQ(shown([&] { printSMPRawData(Buffer(), false); }), header);
 }
 
@@ -79,18 +80,17 @@ TEST(SmpPrinter, DiscoverRatesAndDeviceTypes) {
   };
   for (const Case& c : cases) {
     std::string text = shown([&] {
-      printSMPDiscoverFunctionResponse(frame(discover(c.rate, c.type, c.initiator, c.target,
-                                                      c.virtualPhy)),
-                                       false, false);
+      printSMPDiscoverFunctionResponse(
+          frame(discover(c.rate, c.type, c.initiator, c.target, c.virtualPhy)), false, false);
     });
     EXPECT_NE(text.find("Attached SAS Address              : 5061728394A5B6C7\n"),
               std::string::npos);
-    std::string rate = std::string("Negotiated Logical Link Rate      : ") +
-                       (c.rateLine ? c.rateLine : "") + "\n";
+    std::string rate =
+        std::string("Negotiated Logical Link Rate      : ") + (c.rateLine ? c.rateLine : "") + "\n";
     EXPECT_EQ(text.find(rate) != std::string::npos, c.rateLine != nullptr) << c.rate;
     EXPECT_EQ(text.find("Negotiated") != std::string::npos, c.rateLine != nullptr) << c.rate;
-    std::string type = std::string("Attached Device Type              : ") +
-                       (c.typeLine ? c.typeLine : "") + "\n";
+    std::string type =
+        std::string("Attached Device Type              : ") + (c.typeLine ? c.typeLine : "") + "\n";
     EXPECT_EQ(text.find(type) != std::string::npos, c.typeLine != nullptr) << c.rate;
     EXPECT_EQ(text.find("Attached Device Type") != std::string::npos, c.typeLine != nullptr);
   }
@@ -108,9 +108,9 @@ TEST(SmpPrinter, DecodedFramesAgainstGolden) {
   manufacturer[50] = 0x03;
   std::vector<unsigned char> errors(28, 0);
   errors[9] = 7;
-  errors[15] = 5;                                    // 5
+  errors[15] = 5;                                                              // 5
   errors[16] = 0xFF, errors[17] = 0xFF, errors[18] = 0xFF, errors[19] = 0xFE;  // -2
-  errors[22] = 1;                                    // 256
+  errors[22] = 1;                                                              // 256
   std::string all = shown([&] {
     printSMPResponse(0x00, frame(general), false, false);
     printSMPResponse(0x01, frame(manufacturer), true, true);

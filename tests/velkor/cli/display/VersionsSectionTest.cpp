@@ -84,7 +84,8 @@ TEST_F(BackupPower, CacheBackupUnitBlocks) {
     printFenlowBackup(&missing);
   });
   EXPECT_GOLDEN(all, "velkor/display/backup_unit.txt");
-  EXPECT_NE(all.find("Supercap Status                      : Fatal (Code: 5)\n"), std::string::npos);
+  EXPECT_NE(all.find("Supercap Status                      : Fatal (Code: 5)\n"),
+            std::string::npos);
   std::string events = testsupport::readFile(dir_.path() / "OryxEvt.log");
   EXPECT_NE(events.find("Code Backup Unit:0\n"), std::string::npos);
   EXPECT_NE(events.find("Code Backup Unit:5\n"), std::string::npos);
@@ -94,8 +95,13 @@ TEST_F(BackupPower, LifeTimeAndTemperatureLines) {
   struct Case {
     int days;
     const char* text;
-  } cases[] = {{400, "1 Year, 1 Month"}, {30, "0 Year, 1 Month"}, {365, "1 Year, 0 Month"},
-               {2920, "8 Years, 0 Month"}, {2921, nullptr}, {20, nullptr}, {0, nullptr}};
+  } cases[] = {{400, "1 Year, 1 Month"},
+               {30, "0 Year, 1 Month"},
+               {365, "1 Year, 0 Month"},
+               {2920, "8 Years, 0 Month"},
+               {2921, nullptr},
+               {20, nullptr},
+               {0, nullptr}};
   for (const Case& c : cases) {
     BackupController a;
     a.setFeature(featSuperCapLifeEstimation, 1);
@@ -126,8 +132,7 @@ TEST_F(BackupPower, Battery) {
   EXPECT_NE(text.find(": 0 days, 20 hours, 0 minutes\n"), std::string::npos);
   a.battery(6, 1000, 500, 250);
   text = capture([&] { printBattery(&a); });
-  EXPECT_EQ(text.substr(text.find("   Status")),
-            "   Status" + std::string(37, ' ') + ": Failed\n");
+  EXPECT_EQ(text.substr(text.find("   Status")), "   Status" + std::string(37, ' ') + ": Failed\n");
 }
 
 TEST_F(BackupPower, Texts) {

@@ -86,13 +86,12 @@ TEST_F(ErrorMessages, ErrorLogGetsTheLineAndTheRecord) {
   char buf[1024] = {};
   getErrorMessage(r, buf, "getconfig");
   std::string p = kPrefix;
-  EXPECT_EQ(errorLog(), std::string("5\n") + p +
-                            "VELKOR getconfig ERROR: The requested controller does not exist.\n" +
-                            p + "** Return structure details **\n" + p +
-                            "   ReturnCode()          = 0xfffffffb\n" + p +
-                            "   APIReturnCode()       = 0x3\n" + p +
-                            "   RetryNumber()         = 0x2\n" + p +
-                            "   SenseKey()            = 0x5\n");
+  EXPECT_EQ(errorLog(),
+            std::string("5\n") + p +
+                "VELKOR getconfig ERROR: The requested controller does not exist.\n" + p +
+                "** Return structure details **\n" + p + "   ReturnCode()          = 0xfffffffb\n" +
+                p + "   APIReturnCode()       = 0x3\n" + p + "   RetryNumber()         = 0x2\n" +
+                p + "   SenseKey()            = 0x5\n");
 }
 
 TEST_F(ErrorMessages, NologsKeepsTheErrorLogUntouched) {
@@ -124,7 +123,8 @@ TEST_F(ErrorMessages, ErrorTunableTexts) {
       {692, 7, 0, 0,
        "The parameter (MAX_IO_TIMEOUT_SEC) requested in the error tunable command is not "
        "supported on this controller."},
-      {693, 5, 5, 0, "The value for parameter (MAX_ALLOWED_CRC_ERROR_COUNT) can only take one value (5)."},
+      {693, 5, 5, 0,
+       "The value for parameter (MAX_ALLOWED_CRC_ERROR_COUNT) can only take one value (5)."},
       {693, 1, 10, 12,
        "The value for parameter (MEDIUM_ERROR_DURATION_SEC) can be in the range of 1 and 10."},
       {1, 0, 0, 0, "There was an error in executing the requested error tunable operation."},
