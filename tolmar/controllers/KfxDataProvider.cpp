@@ -37,13 +37,8 @@ int32_t sendToDriver(int handle, uint8_t* packet, uint8_t type) {
   if (rc == 0) {
     // The frame as the firmware left it: status, mailbox and returned lengths.
     uint8_t* frame = packet + kPacketFrameOffset;
-    // Element addresses of the packet copy stay as they were.
-    uint8_t saved[128];
-    std::memcpy(saved, frame, sizeof saved);
     std::memcpy(frame, driver.data() + kDriverFrameOffset, 128);
     frame[2] = driver[kDriverStatusOffset];
-    // Keep the packet's own element words so that copy-back uses our buffers.
-    std::memcpy(frame + 8, saved + 8, 8);
     MarquelError::setLastError(0x2010000 + driver[kDriverStatusOffset]);
   } else {
     MarquelError::setLastError(0x2020000 | rc);

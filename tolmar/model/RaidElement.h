@@ -71,6 +71,9 @@ class EnclSlotId {
  public:
   EnclSlotId(uint16_t enclDeviceId, uint8_t slotNumber)
       : enclDeviceId_(enclDeviceId), slotNumber_(slotNumber) {}
+  virtual ~EnclSlotId() = default;
+  uint16_t getEnclDevId() const { return enclDeviceId_; }
+  uint8_t getSlotNum() const { return slotNumber_; }
   uint16_t getEnclDeviceId() const { return enclDeviceId_; }
   uint8_t getSlotNumber() const { return slotNumber_; }
 

@@ -223,6 +223,23 @@ TEST_F(Transport, ScsiCommandBlockCarriesSenseAreaAndTarget) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(inq) + 8, 7), "ZORVATH");
 }
 
+TEST_F(Transport, LongSenseGetsRoomOfItsOwn) {
+  load(zorvathtest::kOneController);
+  uint8_t cdb[6] = {0x00};  // TEST UNIT READY: the firmware refuses it here
+  uint8_t data[16] = {};
+  uint8_t sense[80];
+  std::memset(sense, 0x5A, sizeof sense);
+  DcdbKfxDpParams p(4, 8, 0, 6, cdb, 16, data, 2, 80, b::addressOf(sense), 30, 0);
+  EXPECT_EQ(ctrl(0)->processCommand(&p), 1);
+  const uint8_t* d = frameLog().back().packet.data();
+  EXPECT_EQ(b::get32(d, 16), 80u);
+  // The sense area lies after the data, not over it.
+  EXPECT_EQ(b::get64(d + 20, 24), b::get64(d, 148) + 16);
+  // What the driver left there reaches the caller's buffer.
+  EXPECT_EQ(sense[0], 0);
+  EXPECT_EQ(sense[79], 0);
+}
+
 TEST_F(Transport, ManagementProtocolPacketLengthsAndResponse) {
   load(zorvathtest::kOneController);
   uint8_t req[4] = {0x40, 0x10, 0, 0};
