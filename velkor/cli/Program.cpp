@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -280,6 +281,8 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
 }  // namespace
 
 bool hasAdminAuthority() { return ::geteuid() == 0; }
+
+void dllSafeDeleteStorVelk(void* block) { std::free(block); }
 
 int runVelkor(int argc, char** argv, const LibraryFactory& makeLibrary) {
   if (!hasAdminAuthority()) return 2;

@@ -15,5 +15,8 @@ using LibraryFactory = std::function<std::unique_ptr<VelkLib>()>;
 int runVelkor(int argc, char** argv, const LibraryFactory& makeLibrary = nullptr);
 // True when the process has administrator rights (effective user id 0).
 bool hasAdminAuthority();
+// Releases a block from the malloc family, for callers that must not mix
+// allocators.
+void dllSafeDeleteStorVelk(void* block);
 
 }  // namespace velkor::cli

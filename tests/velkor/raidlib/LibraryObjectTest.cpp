@@ -145,3 +145,17 @@ TEST(FrameWithoutTree, BadParameter) {
 }
 
 }  // namespace
+
+#include "velkor/raidlib/KestlibSDK.h"
+
+namespace {
+
+TEST(LibraryHandle, OwnsOneLibraryObject) {
+  velkSDK::KestlibSDK sdk;
+  ASSERT_NE(sdk.getLibHandle(), nullptr);
+  unsigned long count = 9;
+  EXPECT_EQ(sdk.getLibHandle()->getControllerCount(count, true).GetReturnCode(), 0);
+  EXPECT_EQ(count, 0u);
+}
+
+}  // namespace
