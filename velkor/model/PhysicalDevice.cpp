@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/SASConnector.h"
 #include "velkor/model/FixedText.h"
 #include "velkor/model/SASPhy.h"
 #include "velkor/model/Writer.h"
@@ -192,4 +195,48 @@ void PhysicalDevice::build() {
   sataPort_ = static_cast<int32_t>(l.GetLong("sataPort"));
   unsupportedDeviceReason_ = l.GetULong("unsupportedDeviceReason");
   zonedType_ = static_cast<EnumSMRDriveZonedType>(l.GetULong("zonedType"));
+}
+
+std::string PhysicalDevice::getlocation(const Adapter* adapter, const PhysicalDevice* device) {
+  const uint64_t unset = 0x7FFFFFFF;
+  char text[256];
+  if (!device) return "Unknown";
+  if (device->isInstanceOf("HardDrive")) {
+    auto* drive = static_cast<const HardDrive*>(device);
+    if (drive->getEnclosureID() != unset && drive->getSlotID() != unset) {
+      std::snprintf(text, sizeof text, "%s %d  %s %d", "Enclosure ",
+                    static_cast<int>(drive->getEnclosureID()), " Slot ",
+                    static_cast<int>(drive->getSlotID()));
+      return text;
+    }
+  }
+  const Addr& a = device->getAddr();
+  if (device->isInstanceOf("SES2EnclosureDevice") && a.getChannelID() != unset &&
+      a.getDeviceID() != unset) {
+    std::snprintf(text, sizeof text, "%s %d %s %d", "Enclosure ", static_cast<int>(a.getDeviceID()),
+                  " Channel ", static_cast<int>(a.getChannelID()));
+    return text;
+  }
+  if (static_cast<uint64_t>(device->getSataPortMultiplierNumber()) != unset) {
+    std::snprintf(text, sizeof text, "%s %d %s %d", "Multiplier ",
+                  device->getSataPortMultiplierNumber(), " Port ", device->getSataPortNumber());
+    return text;
+  }
+  std::string found = "Unknown";
+  if (adapter && device->getChannel()) {
+    int64_t channel = static_cast<int64_t>(device->getChannel()->getAddr().getChannelID());
+    int64_t id = static_cast<int64_t>(a.getDeviceID());
+    for (size_t c = 0; c < adapter->getNumSASConnector(); ++c) {
+      auto* connector = static_cast<const SASConnector*>(adapter->getSASConnector(c));
+      for (uint32_t l = 0; connector && l < connector->getNumSASLaneInfo(); ++l) {
+        const SASLaneInfo* lane = connector->getSASLaneInfo(l);
+        if (lane->channelID == channel && lane->deviceID == id) {
+          std::snprintf(text, sizeof text, "%s %d %s %d", "Connector ", connector->connectorID,
+                        " Device ", lane->laneID);
+          found = text;
+        }
+      }
+    }
+  }
+  return found;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "velkor/model/DeviceEnums.h"
@@ -94,6 +95,10 @@ class PhysicalDevice : public RaidObject {
 
   // Reads the fields from the element's attribute list.
   void build();
+
+  // Where the device is: "Enclosure 1  Slot 4", "Multiplier 2 Port 1",
+  // "Connector 0 Device 3" and the like, or "Unknown".
+  static std::string getlocation(const Adapter* adapter, const PhysicalDevice* device);
 
  protected:
   Adapter* adapter_ = nullptr;

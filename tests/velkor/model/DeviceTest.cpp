@@ -302,3 +302,30 @@ TEST(HardDrive, OperationsAndErrorCounters) {
   EXPECT_EQ(d.getProgress(progress).GetReturnCode(), -1);
   EXPECT_EQ(progress.getProgressCount(), 0u);
 }
+
+TEST(PhysicalDevice, Locations) {
+  Adapter a;
+  auto* ch = new SASChannel(&a, 0, static_cast<EnumSpeed>(0));
+  a.addChild(ch);
+  auto* connector = new SASConnector;
+  connector->connectorID = 2;
+  a.addChild(connector);
+  for (int i = 0; i < 2; ++i) {
+    auto* lane = new SASLaneInfo;
+    lane->channelID = 0;
+    lane->deviceID = 5;
+    lane->laneID = i;  // the last matching lane wins
+    connector->addChild(lane);
+  }
+  auto* d = new HardDrive(&a, ch, 5, 1000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+                          static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R", false);
+  ch->addChild(d);
+  EXPECT_EQ(PhysicalDevice::getlocation(&a, d), "Connector  2  Device  1");
+  EXPECT_EQ(PhysicalDevice::getlocation(nullptr, d), "Unknown");
+  d->setEnclosureID(1);
+  d->setSlotID(4);
+  EXPECT_EQ(PhysicalDevice::getlocation(&a, d), "Enclosure  1   Slot  4");
+  HardDrive loose;  // no channel: no lane can match
+  EXPECT_EQ(PhysicalDevice::getlocation(&a, &loose), "Unknown");
+  a.deleteAllChildren();
+}
