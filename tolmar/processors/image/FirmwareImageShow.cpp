@@ -113,8 +113,8 @@ int32_t FirmwareImageShow::listComponents(const ImageReader& reader) {
       row["Version"] = reader.readSbrPnpId(entry.position);
     } else if (is("BIOS")) {
       row["Version"] = trimTrailingSpaces(version);
-    } else if (is("CBB") || is("HIIM") || is("NVDT") || is("CTLR") || is("PCLI") ||
-               is("BTBL") || is("PBLP")) {
+    } else if (is("CBB") || is("HIIM") || is("NVDT") || is("CTLR") || is("PCLI") || is("BTBL") ||
+               is("PBLP")) {
       row["Version"] = version;
     } else if (is("APP ")) {
       row["Version"] = version;

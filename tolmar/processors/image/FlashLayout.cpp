@@ -55,7 +55,8 @@ std::optional<uint64_t> ImageReader::findFlashLayoutRecord() {
     const uint64_t block = *base + k * kFlashBlockStep;
     if (!image_.has(block, 52)) break;
     if (*image_.u32(block + 44) == kNoOffset) continue;
-    const bool signature = hasFullSas3Form(image_, block) || isMaskedQuelixWord(*image_.u32(block + 4));
+    const bool signature =
+        hasFullSas3Form(image_, block) || isMaskedQuelixWord(*image_.u32(block + 4));
     const uint32_t first = *image_.u32(block + 48);
     if (!signature || first == 0) continue;
     if (auto record = findExtHeader(block, block + first, kExtTypeFlashLayout)) return record;

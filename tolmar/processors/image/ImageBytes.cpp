@@ -14,7 +14,8 @@ std::string ImageBytes::text(uint64_t offset, size_t maxLength) const {
   size_t limit = maxLength < available ? maxLength : available;
   const char* start = reinterpret_cast<const char*>(data_ + offset);
   const void* nul = std::memchr(start, 0, limit);
-  size_t length = nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - start) : limit;
+  size_t length =
+      nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - start) : limit;
   return std::string(start, length);
 }
 

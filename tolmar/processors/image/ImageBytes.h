@@ -51,8 +51,7 @@ class ImageBytes {
 
   // Position of the first occurrence of the bytes within [from, to), or
   // nullopt.
-  std::optional<uint64_t> find(uint64_t from, uint64_t to, const char* bytes,
-                               size_t length) const;
+  std::optional<uint64_t> find(uint64_t from, uint64_t to, const char* bytes, size_t length) const;
 
  private:
   const uint8_t* data_;
@@ -63,7 +62,7 @@ class ImageBytes {
 inline constexpr uint32_t kSignedImageMagic = 0xEB000042;
 inline constexpr uint32_t kSignedHeaderMark = 0x50584546;
 inline constexpr uint32_t kSignedHeaderLength = 256;
-inline constexpr uint32_t kKindBootBlock = 0x20424243;   // "CBB "
+inline constexpr uint32_t kKindBootBlock = 0x20424243;    // "CBB "
 inline constexpr uint32_t kKindApplication = 0x20505041;  // "APP "
 inline constexpr uint32_t kSas3Word0 = 0xEA000000;
 inline constexpr uint32_t kSas3Words[3] = {0x5AFAA55A, 0xA55AFAA5, 0x5AA55AFA};

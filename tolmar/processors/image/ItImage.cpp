@@ -105,8 +105,7 @@ void ImageReader::setNvdata(uint32_t version, const uint16_t ids[4]) {
   it_.pnpId = text;
 }
 
-std::optional<uint64_t> ImageReader::findExtHeader(uint64_t base, uint64_t first,
-                                                   uint8_t type) {
+std::optional<uint64_t> ImageReader::findExtHeader(uint64_t base, uint64_t first, uint8_t type) {
   std::set<uint64_t> visited;
   uint64_t at = first;
   for (int hop = 0;; ++hop) {
@@ -126,8 +125,7 @@ std::optional<uint64_t> ImageReader::findExtHeader(uint64_t base, uint64_t first
   }
 }
 
-int32_t ImageReader::checkITNVDATASignature(uint64_t region, uint32_t* version,
-                                            uint16_t ids[4]) {
+int32_t ImageReader::checkITNVDATASignature(uint64_t region, uint32_t* version, uint16_t ids[4]) {
   logDebugMessage(3, "ShowSystemCp::checkITNVDATASignature Entering");
   int32_t result = -1;
   std::optional<uint64_t> base;
@@ -190,8 +188,8 @@ ItImageResult ImageReader::readITImageContents() {
     it_.bootBlockVerified = image_.u32Or(16, 0) == kKindBootBlock;
     logDebugMessage(3, "ShowSystemCp::readITImageContents bootBlockVerified:%d",
                     it_.bootBlockVerified ? 1 : 0);
-    it_.fwVerified = classifyImageHeader(kSignedHeaderLimit) == 3 &&
-                     image_.size() <= kMaxSignedFirmwareSize;
+    it_.fwVerified =
+        classifyImageHeader(kSignedHeaderLimit) == 3 && image_.size() <= kMaxSignedFirmwareSize;
     logDebugMessage(3, "ShowSystemCp::readITImageContents fwVerified:%d", it_.fwVerified ? 1 : 0);
     it_.isValidFWChecksum = true;
     mainHeader = image_.u32Or(24, 0);

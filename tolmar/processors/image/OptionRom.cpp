@@ -89,8 +89,8 @@ void ImageReader::readBIOSVersionFromFlash(uint64_t region, uint64_t regionSize)
       case kCodeLegacy: {
         const uint64_t at = pcir + (revision > 2 ? 0x1C : 0x18);
         if (at + 2 > end) break;
-        legacy = codeRevision << 16 | static_cast<uint32_t>(*image_.u8(at)) << 8 |
-                 *image_.u8(at + 1);
+        legacy =
+            codeRevision << 16 | static_cast<uint32_t>(*image_.u8(at)) << 8 | *image_.u8(at + 1);
         break;
       }
       case kCodeEfi:

@@ -31,8 +31,19 @@ const uint32_t kFamilySignatures[22] = {
 };
 
 const char kComponentNames[13][5] = {
-    {'S', 'B', 'R', '\0', '\0'}, "APP ", "CTLR", "BCON", "BIOS", "HIIM", "PCLI",
-    "BOOT",                      "NVDT", "BTBL", "PSIC", "CBB ", "PBLP",
+    {'S', 'B', 'R', '\0', '\0'},
+    "APP ",
+    "CTLR",
+    "BCON",
+    "BIOS",
+    "HIIM",
+    "PCLI",
+    "BOOT",
+    "NVDT",
+    "BTBL",
+    "PSIC",
+    "CBB ",
+    "PBLP",
 };
 
 void ImageReader::noteFault(const std::string& what) {
