@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "tolmar/grammar/ScannerState.h"
 #include "tolmar/infra/Messages.h"
 
 namespace tolmar {
@@ -22,9 +23,14 @@ ParseState& parseState() {
 }
 
 void reportParseError(ScannerHandle, const char* message) {
+  if (message == nullptr) {
+    // Message 0x10001 names the token at which the parse stopped.
+    printMessage(0x10001, scannerState().lastTokenText.c_str());
+    return;
+  }
   const ParseErrorPrinter& print = errorPrinter();
   print("\n");
-  print(message != nullptr ? message : "");
+  print(message);
   print("\n\n");
 }
 

@@ -25,7 +25,8 @@ ParseState& parseState();
 int legacyParse(ScannerHandle scanner);
 int objectPathParse(ScannerHandle scanner);
 
-// Prints "\n", the message and "\n\n" through the message printer.
+// Prints "\n", the message and "\n\n" through the message printer; without a
+// message, the invalid-input message with the text of the last token read.
 void reportParseError(ScannerHandle scanner, const char* message);
 
 // Where parse errors go; by default the message printer. Returns the previous one.

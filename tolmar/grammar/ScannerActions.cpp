@@ -144,6 +144,7 @@ ScanResult returned(int token, const std::string& text, ScanMode mode = ScanMode
   ScanResult r;
   r.token = token;
   r.text = parserTextCopy(text);
+  scannerState().lastTokenText = text;
   r.mode = mode;
   return r;
 }

@@ -17,6 +17,8 @@ void releaseParserTexts() {
   }
   s.parserTexts.clear();
   s.parserTextSizes.clear();
+  wipeText(s.lastTokenText);
+  s.lastTokenText.clear();
 }
 
 void startScannerInput(const char* text) {

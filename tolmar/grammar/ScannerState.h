@@ -27,6 +27,8 @@ struct ScannerState {
   // next pass starts or the scanner state is reset.
   std::vector<std::unique_ptr<char[]>> parserTexts;
   std::vector<size_t> parserTextSizes;
+  // Text of the last token handed to the parser (for error reports).
+  std::string lastTokenText;
 };
 
 ScannerState& scannerState();

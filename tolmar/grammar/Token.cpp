@@ -4,12 +4,12 @@
 
 namespace tolmar {
 
-TokenValueStr::~TokenValueStr() {
-  if (!text_.empty()) {
-    volatile char* p = text_.data();
-    for (size_t i = 0; i < text_.size(); ++i) p[i] = 0;
-  }
+void wipeText(std::string& text) {
+  volatile char* p = text.data();
+  for (size_t i = 0; i < text.size(); ++i) p[i] = 0;
 }
+
+TokenValueStr::~TokenValueStr() { wipeText(text_); }
 
 void deleteTokenList(TokenList* list) {
   if (list == nullptr) return;

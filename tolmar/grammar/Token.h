@@ -9,6 +9,9 @@
 
 namespace tolmar {
 
+// Overwrites the text with zeros (it may hold a key or a pass phrase).
+void wipeText(std::string& text);
+
 // Abstract value of a token.
 class TokenValue {
  public:
