@@ -143,8 +143,10 @@ void DebugLog::rotate() {
 
 void DebugLog::write(const std::string& line) {
   if (screen_) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
+    // The echo is a diagnostic: it goes to standard error, so that standard
+    // output keeps the command's own output (a JSON document stays whole).
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
   }
   if (immediate_) {
     flush(line);

@@ -134,6 +134,13 @@ TEST_F(TolmarProgramTest, ConfigurationFileSetsTheLevelAndRotation) {
   EXPECT_EQ(testsupport::readFile(cwd_.path() / "brevik.log.2"), "older");
 }
 
+TEST_F(TolmarProgramTest, TheLogEchoLeavesTheJsonDocumentWhole) {
+  cwd_.write("brevikconf.ini", "SCREEN=1\n");
+  testsupport::RunResult result = run({"/c0", "show", "J"});
+  EXPECT_NO_THROW(nlohmann::json::parse(result.out)) << result.out;
+  EXPECT_NE(result.err.find("CtMain::main processing for command="), std::string::npos);
+}
+
 TEST_F(TolmarProgramTest, SecretsNeverReachTheLog) {
   const std::vector<std::vector<std::string>> lines = {
       {"/c0", "set", "securitykey=Sekr1tKey", "passphrase=PhraseOne"},

@@ -52,10 +52,10 @@ TEST_F(DebugLogTest, ConfigurationSetsLevelAndEchoAndWritesAtOnce) {
   DebugLog::getInstance(false);
   EXPECT_EQ(debugLogSettings().level, 2);
   EXPECT_EQ(debugLogSettings().rotateCount, 5);
-  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   logDebugMessage(2, "kept");
   logDebugMessage(3, "dropped");
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Thu Dec 17 11:15:10.123 2026 : kept\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Thu Dec 17 11:15:10.123 2026 : kept\n");
   EXPECT_EQ(log(),
             "------------Debug log started ini=1 level=2-----\n"
             "Thu Dec 17 11:15:10.123 2026 : kept\n");
