@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/InfoRecord.h"
@@ -94,8 +94,10 @@ class ZorvathFamily : public Family {
     vfs.addDirectory(classDir);
     vfs.addFile(classDir + "/proc_name", driver + "\n");
     if (auto w = c.find("linkWidth"); w != c.end())
-      vfs.addFile("/sys/bus/pci/devices/" + pci + "/current_link_width", std::to_string(w->get<int>()) + "\n");
-    vfs.addSymlink(classDir + "/device", "../../../devices/pci0000:00/0000:00:02.0/" + pci + "/" + host);
+      vfs.addFile("/sys/bus/pci/devices/" + pci + "/current_link_width",
+                  std::to_string(w->get<int>()) + "\n");
+    vfs.addSymlink(classDir + "/device",
+                   "../../../devices/pci0000:00/0000:00:02.0/" + pci + "/" + host);
     Machine* machine = &m;
     vfs.addGeneratedFile(
         classDir + "/scan", [] { return std::string(); },
@@ -111,8 +113,8 @@ class ZorvathFamily : public Family {
   void addDisks(Machine& m, Vfs& vfs, const json& ctrls) {
     unsigned index = 0;
     Machine* machine = &m;
-    auto add = [&](size_t ctrl, int host, int channel, int target, const json& item, const char* list,
-                   size_t itemIndex) {
+    auto add = [&](size_t ctrl, int host, int channel, int target, const json& item,
+                   const char* list, size_t itemIndex) {
       if (index > 701) return;
       std::string letters;
       if (index / 26 != 0) letters += static_cast<char>(96 + index / 26);
@@ -124,8 +126,8 @@ class ZorvathFamily : public Family {
       }
       disks_.push_back(std::make_unique<ScsiDisk>(host, channel, target, page));
       vfs.addCharDevice("/dev/sd" + letters, 8, index * 16, disks_.back().get());
-      std::string dev = "/sys/bus/scsi/devices/" + std::to_string(host) + ":" + std::to_string(channel) +
-                        ":" + std::to_string(target) + ":0";
+      std::string dev = "/sys/bus/scsi/devices/" + std::to_string(host) + ":" +
+                        std::to_string(channel) + ":" + std::to_string(target) + ":0";
       vfs.addDirectory(dev + "/block/sd" + letters);
       std::string key = list;
       vfs.addGeneratedFile(
@@ -142,7 +144,8 @@ class ZorvathFamily : public Family {
       int host = c["host"].get<int>();
       const json& vds = familyList(c, "virtualDrives");
       for (size_t v = 0; v < vds.size(); ++v)
-        if (vds[v].value("exposed", true)) add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", v);
+        if (vds[v].value("exposed", true))
+          add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", v);
       const json& pds = familyList(c, "drives");
       for (size_t p = 0; p < pds.size(); ++p)
         if (pds[p].value("state", 0) == 64 && pds[p].value("exposed", true))

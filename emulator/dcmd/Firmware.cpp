@@ -137,7 +137,6 @@ const json* findItem(const json& list, const char* key, unsigned value) {
   return nullptr;
 }
 
-
 // The drive-information record of one drive.
 std::vector<uint8_t> pdInfo(const json& pd) {
   std::vector<uint8_t> r(512, 0);
@@ -170,7 +169,8 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
   const json& vds = listOf(ctrl, "virtualDrives");
   const json& spares = listOf(ctrl, "spares");
   const size_t arrayEntry = 288, vdEntry = 256, spareEntry = 40;
-  size_t total = 32 + arrays.size() * arrayEntry + vds.size() * vdEntry + spares.size() * spareEntry;
+  size_t total =
+      32 + arrays.size() * arrayEntry + vds.size() * vdEntry + spares.size() * spareEntry;
   std::vector<uint8_t> r(std::max<size_t>(total, 872), 0);
   put32(r.data(), static_cast<uint32_t>(total));
   put16(r.data() + 4, static_cast<uint16_t>(arrays.size()));
@@ -215,10 +215,12 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
   for (const json& sp : spares) {
     put16(p, static_cast<uint16_t>(sp.value("deviceId", 0)));
     const json& dedicated = listOf(sp, "dedicated");
-    p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.value("revertible", false) ? 2 : 0) |
-                                (sp.value("enclosureAffinity", false) ? 4 : 0));
+    p[4] =
+        static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.value("revertible", false) ? 2 : 0) |
+                             (sp.value("enclosureAffinity", false) ? 4 : 0));
     p[7] = static_cast<uint8_t>(std::min<size_t>(dedicated.size(), 16));
-    for (size_t i = 0; i < dedicated.size() && i < 16; ++i) put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
+    for (size_t i = 0; i < dedicated.size() && i < 16; ++i)
+      put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
     p += spareEntry;
   }
   return r;
@@ -468,7 +470,8 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   }
   if (fault) {
     if (fault->status) reply.status = static_cast<uint8_t>(*fault->status);
-    if (fault->truncate && reply.data.size() > *fault->truncate) reply.data.resize(*fault->truncate);
+    if (fault->truncate && reply.data.size() > *fault->truncate)
+      reply.data.resize(*fault->truncate);
   }
   if (reply.status == kStatusOk && fromController && !vecs.empty()) {
     size_t n = std::min<size_t>(reply.data.size(), vecs[0].len);

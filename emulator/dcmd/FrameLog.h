@@ -13,7 +13,7 @@ struct ReceivedFrame {
   uint16_t host = 0;
   std::vector<uint8_t> packet;  // the 404-byte driver packet as received
   uint8_t frameCommand = 0;
-  uint32_t opcode = 0;          // direct and driver commands
+  uint32_t opcode = 0;  // direct and driver commands
   uint8_t mailbox[12] = {};
   std::vector<uint64_t> vectorLengths;
   std::vector<uint8_t> dataOut;  // bytes the program sent in the first vector

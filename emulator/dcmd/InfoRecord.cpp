@@ -67,7 +67,8 @@ std::vector<uint8_t> parseHexBytes(const std::string& text) {
   int pending = -1;
   for (char ch : text) {
     if (ch == ' ' || ch == ':' || ch == '\n') continue;
-    if (!std::isxdigit(static_cast<unsigned char>(ch))) throw std::runtime_error("bad hex text \"" + text + "\"");
+    if (!std::isxdigit(static_cast<unsigned char>(ch)))
+      throw std::runtime_error("bad hex text \"" + text + "\"");
     int v = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : (std::tolower(ch) - 'a' + 10);
     if (pending < 0) {
       pending = v;
@@ -96,11 +97,13 @@ std::vector<uint8_t> buildInfoRecord(const nlohmann::json& info) {
       if (s.size() > field->width) throw std::runtime_error("\"info\".\"" + key + "\" is too long");
       for (size_t i = 0; i < s.size(); ++i) rec[field->offset + i] = static_cast<uint8_t>(s[i]);
     } else {
-      if (!value.is_number_integer()) throw std::runtime_error("\"info\".\"" + key + "\" must be a number");
+      if (!value.is_number_integer())
+        throw std::runtime_error("\"info\".\"" + key + "\" must be a number");
       uint64_t v = value.get<uint64_t>();
       if (field->width < 8 && v >> (8 * field->width) != 0)
         throw std::runtime_error("\"info\".\"" + key + "\" does not fit its field");
-      for (int i = 0; i < field->width; ++i) rec[field->offset + i] = static_cast<uint8_t>(v >> (8 * i));
+      for (int i = 0; i < field->width; ++i)
+        rec[field->offset + i] = static_cast<uint8_t>(v >> (8 * i));
     }
   }
   if (auto raw = info.find("raw"); raw != info.end()) {

@@ -20,7 +20,8 @@ int ScsiDisk::ioctl(Machine&, unsigned long request, void* arg) {
       return 0;
     case SCSI_IOCTL_GET_IDLUN: {
       auto* idlun = static_cast<int*>(arg);
-      idlun[0] = static_cast<int>(uint32_t{target_} | (uint32_t{channel_} << 16) | (uint32_t{host_} << 24));
+      idlun[0] = static_cast<int>(uint32_t{target_} | (uint32_t{channel_} << 16) |
+                                  (uint32_t{host_} << 24));
       idlun[1] = 0;
       return 0;
     }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "emulator/machine/EmulatedOs.h"
 #include "emulator/machine/Family.h"
@@ -90,7 +90,8 @@ uint32_t answer(const char* variant, void* request) {
       status = kBadCommandType;
       return 0;
     }
-    std::string opname = std::string(variant) + ":" + std::to_string(type) + "/" + std::to_string(cmd);
+    std::string opname =
+        std::string(variant) + ":" + std::to_string(type) + "/" + std::to_string(cmd);
     m.countCommand("hba", opname);
     if (auto fault = m.takeFault("hba", opname); fault && fault->status) {
       status = static_cast<uint32_t>(*fault->status);
@@ -116,14 +117,16 @@ uint32_t answer(const char* variant, void* request) {
     }
     std::vector<const json*> mine;
     for (const json& c : listOf(d, "controllers"))
-      if (c.value("family", std::string()) == "hba" && c.value("variant", std::string("it")) == variant)
+      if (c.value("family", std::string()) == "hba" &&
+          c.value("variant", std::string("it")) == variant)
         mine.push_back(&c);
     if (type == 0 && cmd == 3) {  // controller list
       uint8_t list[260] = {};
       size_t n = std::min<size_t>(mine.size(), 64);
       list[0] = static_cast<uint8_t>(n);
       list[1] = static_cast<uint8_t>(n >> 8);
-      for (size_t i = 0; i < n; ++i) put32(list + 4 + 4 * i, mine[i]->value("libId", static_cast<int>(i)));
+      for (size_t i = 0; i < n; ++i)
+        put32(list + 4 + 4 * i, mine[i]->value("libId", static_cast<int>(i)));
       reply(data, size, list, sizeof list);
       return 0;
     }
@@ -137,7 +140,8 @@ uint32_t answer(const char* variant, void* request) {
     if (type == 1 && cmd == 11) {  // PCI information
       uint8_t pci[112] = {};
       unsigned domain = 0, bus = 0, dev = 0, fn = 0;
-      std::sscanf(ctrl->value("pci", std::string("0000:00:00.0")).c_str(), "%x:%x:%x.%x", &domain, &bus, &dev, &fn);
+      std::sscanf(ctrl->value("pci", std::string("0000:00:00.0")).c_str(), "%x:%x:%x.%x", &domain,
+                  &bus, &dev, &fn);
       put32(pci, bus);
       pci[4] = static_cast<uint8_t>(dev);
       pci[5] = static_cast<uint8_t>(fn);
@@ -171,5 +175,9 @@ const FamilyRegistrar registrar("hba", [] { return std::make_unique<HbaFamily>()
 
 }  // namespace emulator::hba
 
-extern "C" uint32_t emulatedHbaLibraryIT(void* request) { return emulator::hba::answer("it", request); }
-extern "C" uint32_t emulatedHbaLibraryIR3(void* request) { return emulator::hba::answer("ir3", request); }
+extern "C" uint32_t emulatedHbaLibraryIT(void* request) {
+  return emulator::hba::answer("it", request);
+}
+extern "C" uint32_t emulatedHbaLibraryIR3(void* request) {
+  return emulator::hba::answer("ir3", request);
+}

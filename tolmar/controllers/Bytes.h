@@ -32,7 +32,9 @@ inline void put64(uint8_t* p, size_t off, uint64_t v) {
 }
 
 // Addresses travel through frames and packets as 64-bit values.
-inline uint64_t addressOf(const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
+inline uint64_t addressOf(const void* p) {
+  return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+}
 inline uint8_t* pointerAt(uint64_t address) {
   return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
 }

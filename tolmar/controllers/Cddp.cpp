@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Os.h"
 #include <vector>
+#include "platform/Os.h"
 
 #include "tolmar/controllers/Bytes.h"
 #include "tolmar/controllers/ControllerId.h"
@@ -81,8 +81,10 @@ int32_t LinuxCddp::getPciLocation(ControllerId* id, uint8_t* record) {
     std::snprintf(dev, sizeof dev, "%04x:%02x:%02x.%x", e.domain, e.bus, e.device, e.function);
     std::optional<std::string> width =
         platform::os().readFile(std::string("/sys/bus/pci/devices/") + dev + "/current_link_width");
-    uint16_t lanes = width ? static_cast<uint16_t>(std::strtoul(width->c_str(), nullptr, 10) & 0x3F) : 0;
-    bytes::put16(record, 72, static_cast<uint16_t>((bytes::get16(record, 72) & ~0x03F0) | (lanes << 4)));
+    uint16_t lanes =
+        width ? static_cast<uint16_t>(std::strtoul(width->c_str(), nullptr, 10) & 0x3F) : 0;
+    bytes::put16(record, 72,
+                 static_cast<uint16_t>((bytes::get16(record, 72) & ~0x03F0) | (lanes << 4)));
   }
   return walked > 0 ? 0 : -1;
 }

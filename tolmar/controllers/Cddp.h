@@ -12,7 +12,9 @@ class ControllerId;
 class CddpData {
  public:
   CddpData(uint16_t deviceId, uint16_t subDeviceId, uint16_t vendorId, uint16_t subVendorId)
-      : deviceId_(deviceId), subDeviceId_(subDeviceId), vendorId_(vendorId),
+      : deviceId_(deviceId),
+        subDeviceId_(subDeviceId),
+        vendorId_(vendorId),
         subVendorId_(subVendorId) {}
   virtual ~CddpData() = default;
   uint16_t getDeviceId() const { return deviceId_; }

@@ -25,7 +25,7 @@ enum : uint16_t {
   kKindTarskSasHwr = 7,  // every controller behind the RAID driver
   kKindRaidBase = 10,
   kKindHwr = 11,
-  kKindDvIt = 15,        // every controller found through the HBA library
+  kKindDvIt = 15,  // every controller found through the HBA library
   kKindNone = 255,
 };
 

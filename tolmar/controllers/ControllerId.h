@@ -7,10 +7,10 @@ namespace tolmar {
 
 // Type codes of a controller id.
 enum : uint8_t {
-  kCtrlTypeRaidNode = 0,     // behind the RAID driver's ioctl node
-  kCtrlTypeSwRaidNode = 1,   // behind the software-RAID driver's ioctl node
-  kCtrlTypeHbaIt = 15,       // served by the HBA library's IT variant
-  kCtrlTypeHbaIr3 = 16,      // served by the HBA library's IR3 variant
+  kCtrlTypeRaidNode = 0,    // behind the RAID driver's ioctl node
+  kCtrlTypeSwRaidNode = 1,  // behind the software-RAID driver's ioctl node
+  kCtrlTypeHbaIt = 15,      // served by the HBA library's IT variant
+  kCtrlTypeHbaIr3 = 16,     // served by the HBA library's IR3 variant
 };
 
 class ControllerId {

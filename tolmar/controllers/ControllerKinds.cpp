@@ -30,8 +30,7 @@ void registerAt(ControllerDetectMethodList*& list, DetectMethod method) {
   list->add(method);
 }
 
-uint16_t detectAtLevel(const ControllerDetectMethodList* list, const CddpData* data,
-                       uint16_t own) {
+uint16_t detectAtLevel(const ControllerDetectMethodList* list, const CddpData* data, uint16_t own) {
   if (list != nullptr && list->getCount() > 0) return list->detect(data);
   return own;
 }
@@ -51,9 +50,8 @@ uint16_t commonType(const ControllerTypeList& own, const ControllerTypeList* oth
 // Maker and system vendor PCI ids of the supported chips.
 constexpr uint32_t kSystemVendor = 0x1D49;
 constexpr uint32_t kMakerVendor = 0x1E8A;
-constexpr uint32_t kRaidDevices[] = {0x0014, 0x0015, 0x0016, 0x0017, 0x001B, 0x001C, 0x0010,
-                                     0x0011, 0x0012, 0x0013, 0x00E0, 0x00E1, 0x00E2, 0x00E5,
-                                     0x00E6};
+constexpr uint32_t kRaidDevices[] = {0x0014, 0x0015, 0x0016, 0x0017, 0x001B, 0x001C, 0x0010, 0x0011,
+                                     0x0012, 0x0013, 0x00E0, 0x00E1, 0x00E2, 0x00E5, 0x00E6};
 constexpr uint32_t kHbaDevices[] = {0x00E0, 0x00E1};
 
 }  // namespace
@@ -156,7 +154,9 @@ void TarskSasHwrController::registerDetectMethod(DetectMethod method) {
 uint16_t TarskSasHwrController::detectType(const CddpData* data) {
   return detectAtLevel(levels().tarskSasHwr, data, kKindTarskSasHwr);
 }
-Controller* TarskSasHwrController::create(ControllerId* id) { return new TarskSasHwrController(id); }
+Controller* TarskSasHwrController::create(ControllerId* id) {
+  return new TarskSasHwrController(id);
+}
 
 ArrayList<CtVendorDeviceId*>* TarskSasHwrController::getSupportedDeviceIds() {
   auto* list = new ArrayList<CtVendorDeviceId*>(4);
@@ -220,7 +220,8 @@ void registerControllerKinds() {
     ControllerMgmt::registerVendorDeviceIds(ids);
     delete ids;
     TarskController::registerDetectMethod(&TarskSasHwrController::detectType);
-    if (factory != nullptr) factory->registerCreator(kKindTarskSasHwr, &TarskSasHwrController::create);
+    if (factory != nullptr)
+      factory->registerCreator(kKindTarskSasHwr, &TarskSasHwrController::create);
   }
   // The HBA kind: device ids, detector at the DvIt level, creator in slot 15.
   {

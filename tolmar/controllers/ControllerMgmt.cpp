@@ -54,7 +54,8 @@ int compareCtrlIds(const void* l, const void* r) {
 }
 
 std::string trimEnd(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\r' || s.back() == '\t'))
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\n' || s.back() == '\r' || s.back() == '\t'))
     s.pop_back();
   return s;
 }
@@ -286,7 +287,8 @@ uint32_t LinuxControllerExplorer::getCtrlCount() {
   return count_;
 }
 
-ArrayList<ControllerId*>* LinuxControllerExplorer::explore(ArrayList<CtVendorDeviceId*>* supported) {
+ArrayList<ControllerId*>* LinuxControllerExplorer::explore(
+    ArrayList<CtVendorDeviceId*>* supported) {
   if (supported == nullptr) return nullptr;
   ctlLog(3, "Entering LinuxControllerExplorer::explore ");
   uint32_t count = getCtrlCount();
@@ -323,15 +325,17 @@ int isKernelAtLeast(int major, int minor) {
   return 0;
 }
 
-int cli_get_adapter_map(uint32_t* count, AdapterMap* map, std::array<int, kAdapterMapEntries>* types) {
+int cli_get_adapter_map(uint32_t* count, AdapterMap* map,
+                        std::array<int, kAdapterMapEntries>* types) {
   std::string classPath;
   if (cli_get_class_path(&classPath, "scsi_host") != 0) return -1;
   ctlLog(4, "cli_sysfs_scan_for_new_devices: classpath = %s\n", classPath.c_str());
   platform::Os& os = platform::os();
   std::optional<std::vector<platform::DirEntry>> entries = os.listDirectory(classPath.c_str());
   if (!entries) return -1;
-  std::sort(entries->begin(), entries->end(),
-            [](const platform::DirEntry& a, const platform::DirEntry& b) { return a.name < b.name; });
+  std::sort(
+      entries->begin(), entries->end(),
+      [](const platform::DirEntry& a, const platform::DirEntry& b) { return a.name < b.name; });
   uint32_t found = 0;
   for (const platform::DirEntry& de : *entries) {
     if (found >= kAdapterMapEntries) break;  // the map holds 32 hosts
@@ -395,12 +399,14 @@ int readProcHbaMap(uint32_t* count, AdapterMap* map, std::array<int, kAdapterMap
   for (int type = 0; type < 2; ++type) {
     std::optional<std::vector<platform::DirEntry>> entries = os.listDirectory(dirs[type]);
     if (!entries) continue;
-    std::sort(entries->begin(), entries->end(),
-              [](const platform::DirEntry& a, const platform::DirEntry& b) { return a.name < b.name; });
+    std::sort(
+        entries->begin(), entries->end(),
+        [](const platform::DirEntry& a, const platform::DirEntry& b) { return a.name < b.name; });
     for (const platform::DirEntry& de : *entries) {
       if (n >= kAdapterMapEntries) break;
       int host = std::atoi(de.name.c_str());
-      std::optional<std::string> text = os.readFile(std::string(dirs[type]) + de.name + "/bus_devfn");
+      std::optional<std::string> text =
+          os.readFile(std::string(dirs[type]) + de.name + "/bus_devfn");
       if (!text) continue;
       unsigned long v = std::strtoul(text->c_str(), nullptr, 10);
       AdapterMapEntry e;

@@ -109,7 +109,8 @@ class LinuxControllerExplorer : public ControllerExplorer {
 int isKernelAtLeast(int major, int minor);
 // Sysfs scan: 0 with the count set when an adapter was mapped, 1 when none,
 // -1 when the scsi_host class cannot be read. At most 32 entries.
-int cli_get_adapter_map(uint32_t* count, AdapterMap* map, std::array<int, kAdapterMapEntries>* types);
+int cli_get_adapter_map(uint32_t* count, AdapterMap* map,
+                        std::array<int, kAdapterMapEntries>* types);
 // /proc scan of older kernels: 0 when an adapter was mapped, else 1.
 int readProcHbaMap(uint32_t* count, AdapterMap* map, std::array<int, kAdapterMapEntries>* types);
 

@@ -7,17 +7,17 @@
 namespace tolmar {
 
 enum DcmdLengthRule : uint8_t {
-  kFixed,     // the table's length whatever the caller gave
-  kGiven,     // the caller's length
-  kGivenOr,   // the caller's length, or the table's when the caller gave 0
-  kNoEntry,   // no length recorded: the caller's length (never a blind 64 KiB)
+  kFixed,    // the table's length whatever the caller gave
+  kGiven,    // the caller's length
+  kGivenOr,  // the caller's length, or the table's when the caller gave 0
+  kNoEntry,  // no length recorded: the caller's length (never a blind 64 KiB)
 };
 
 struct DcmdOpcodeRule {
   uint32_t opcode;
   DcmdLengthRule rule;
   uint32_t length;
-  uint16_t direction;  // kFrameFlagRead / kFrameFlagWrite bits
+  uint16_t direction;        // kFrameFlagRead / kFrameFlagWrite bits
   int8_t forcedMailboxByte;  // -1 none
 };
 

@@ -124,15 +124,24 @@ struct PrvRule {
   uint16_t direction;
 };
 constexpr PrvRule kPrvRules[] = {
-    {0x010E8481, 24, kFrameFlagRead},  {0x010E8482, 24, kFrameFlagWrite},
-    {0x010E8483, 24, kFrameFlagRead},  {0x010E0382, 32, kFrameFlagWrite},
-    {0x010E0383, 32, kFrameFlagWrite}, {0x010E0182, 8, kFrameFlagWrite},
-    {0x010E0482, -1, kFrameFlagWrite}, {0x010E8486, -1, kFrameFlagWrite},
-    {0x010EE100, -1, kFrameFlagRead},  {0x010EE101, -1, kFrameFlagWrite},
-    {0x010EE300, -1, kFrameFlagRead},  {0x01120600, -1, kFrameFlagRead},
-    {0x010DE100, 0, 0},                {0x011E0401, 0, kFrameFlagWrite},
-    {0x011E0402, 0, kFrameFlagWrite},  {0x0200E100, 0, 0},
-    {0x0305E100, 0, 0},                {0x0C041000, 0, 0},
+    {0x010E8481, 24, kFrameFlagRead},
+    {0x010E8482, 24, kFrameFlagWrite},
+    {0x010E8483, 24, kFrameFlagRead},
+    {0x010E0382, 32, kFrameFlagWrite},
+    {0x010E0383, 32, kFrameFlagWrite},
+    {0x010E0182, 8, kFrameFlagWrite},
+    {0x010E0482, -1, kFrameFlagWrite},
+    {0x010E8486, -1, kFrameFlagWrite},
+    {0x010EE100, -1, kFrameFlagRead},
+    {0x010EE101, -1, kFrameFlagWrite},
+    {0x010EE300, -1, kFrameFlagRead},
+    {0x01120600, -1, kFrameFlagRead},
+    {0x010DE100, 0, 0},
+    {0x011E0401, 0, kFrameFlagWrite},
+    {0x011E0402, 0, kFrameFlagWrite},
+    {0x0200E100, 0, 0},
+    {0x0305E100, 0, 0},
+    {0x0C041000, 0, 0},
 };
 const PrvRule* findPrvRule(uint32_t opcode) {
   for (const PrvRule& r : kPrvRules)
@@ -182,12 +191,10 @@ DriverKfxDPParams::DriverKfxDPParams(uint32_t opcode, uint32_t mbox0, uint32_t m
   DriverKfxDPParams::buildFrame();
 }
 
-DriverKfxDPParams::DriverKfxDPParams(uint32_t opcode, uint64_t mbox01, uint32_t mbox2,
-                                     void* buffer, uint32_t dataLength, uint16_t timeout,
-                                     uint32_t controlCode)
-    : DriverKfxDPParams(opcode, static_cast<uint32_t>(mbox01),
-                        static_cast<uint32_t>(mbox01 >> 32), mbox2, buffer, dataLength, timeout,
-                        controlCode) {}
+DriverKfxDPParams::DriverKfxDPParams(uint32_t opcode, uint64_t mbox01, uint32_t mbox2, void* buffer,
+                                     uint32_t dataLength, uint16_t timeout, uint32_t controlCode)
+    : DriverKfxDPParams(opcode, static_cast<uint32_t>(mbox01), static_cast<uint32_t>(mbox01 >> 32),
+                        mbox2, buffer, dataLength, timeout, controlCode) {}
 
 uint32_t DriverKfxDPParams::getDataLength() const {
   uint32_t given = givenLength();
@@ -285,8 +292,8 @@ void DcdbKfxDpParams::buildFrame() {
 StpKfxDpParams::StpKfxDpParams(uint32_t frameCommand, uint8_t targetId, uint8_t extra1,
                                const uint8_t* fis, uint32_t fisLength, uint64_t responseBuffer,
                                uint32_t dataLength, void* buffer, uint8_t direction,
-                               uint32_t stpFlags, uint8_t extra2, uint64_t extra3,
-                               uint16_t timeout, uint32_t controlCode)
+                               uint32_t stpFlags, uint8_t extra2, uint64_t extra3, uint16_t timeout,
+                               uint32_t controlCode)
     : KfxDpParams(frameCommand, buffer),
       targetId_(targetId),
       extra1_(extra1),
@@ -344,8 +351,8 @@ SMPKfxDpParams::SMPKfxDpParams(uint32_t frameCommand, uint64_t sasAddress, uint8
 void SMPKfxDpParams::buildFrame() {
   KfxFrame* f = getFrame();
   writeHeader(0, 2, flags_, getTimeout(), responseLength_);
-  uint8_t phy = phyValid_ == 0 ? 0
-                               : static_cast<uint8_t>((phyValid_ & 1) | ((phyNumber_ & 0x7F) << 1));
+  uint8_t phy =
+      phyValid_ == 0 ? 0 : static_cast<uint8_t>((phyValid_ & 1) | ((phyNumber_ & 0x7F) << 1));
   f->setByte(4, phy);
   f->setQword(24, sasAddress_);
   uint64_t rsp = bytes::addressOf(responseBuffer_);

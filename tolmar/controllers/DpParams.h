@@ -140,9 +140,8 @@ class DcmdKfxDpParams : public KfxDpParams {
 // manufacturing and OEM opcodes.
 class DcmdKfxDpPrvParams : public DcmdKfxDpParams {
  public:
-  DcmdKfxDpPrvParams(uint32_t opcode, uint32_t mbox0, uint32_t mbox1, uint32_t mbox2,
-                     void* buffer, uint32_t dataLength, uint16_t timeout = 0,
-                     uint32_t controlCode = 0);
+  DcmdKfxDpPrvParams(uint32_t opcode, uint32_t mbox0, uint32_t mbox1, uint32_t mbox2, void* buffer,
+                     uint32_t dataLength, uint16_t timeout = 0, uint32_t controlCode = 0);
   DcmdKfxDpPrvParams(uint32_t opcode, uint64_t mbox01, uint32_t mbox2, void* buffer,
                      uint32_t dataLength, uint16_t timeout, uint32_t controlCode);
 
@@ -233,10 +232,10 @@ class StpKfxDpParams : public KfxDpParams {
 // SAS management protocol request and response.
 class SMPKfxDpParams : public KfxDpParams {
  public:
-  SMPKfxDpParams(uint32_t frameCommand, uint64_t sasAddress, uint8_t direction,
-                 void* requestBuffer, void* responseBuffer, uint32_t requestLength,
-                 uint32_t responseLength, uint8_t function, uint8_t frameType, uint8_t extra,
-                 uint16_t timeout, uint32_t controlCode, uint8_t phyNumber, uint8_t phyValid);
+  SMPKfxDpParams(uint32_t frameCommand, uint64_t sasAddress, uint8_t direction, void* requestBuffer,
+                 void* responseBuffer, uint32_t requestLength, uint32_t responseLength,
+                 uint8_t function, uint8_t frameType, uint8_t extra, uint16_t timeout,
+                 uint32_t controlCode, uint8_t phyNumber, uint8_t phyValid);
 
   uint32_t getKind() const override { return kParamSmp; }
   void buildFrame() override;

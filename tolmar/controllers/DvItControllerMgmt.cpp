@@ -37,7 +37,8 @@ std::vector<uint32_t> getCtrlList(DravlibItDp* dp, uint32_t* status, uint16_t* l
   uint16_t count = bytes::get16(data.data(), 0);
   *listed = count;
   std::vector<uint32_t> ids;
-  for (uint32_t i = 0; i < count && i < kMaxListed; ++i) ids.push_back(bytes::get32(data.data(), 4 + 4 * i));
+  for (uint32_t i = 0; i < count && i < kMaxListed; ++i)
+    ids.push_back(bytes::get32(data.data(), 4 + 4 * i));
   return ids;
 }
 
@@ -79,11 +80,13 @@ std::vector<ControllerId*> exploreIr3(DravlibItDp* dp, uint16_t* listed) {
     uint32_t st = getPciInfo(dp, ids[i], &loc);
     DvItCtrlId* ctrl = nullptr;
     if (st == 0 && infoOk[i]) {
-      ctrl = new DvItCtrlId(ids[i], loc.bus, loc.device, loc.function, loc.domain, kAdapterUsable, 255);
+      ctrl = new DvItCtrlId(ids[i], loc.bus, loc.device, loc.function, loc.domain, kAdapterUsable,
+                            255);
     } else if (st == kDvRecoverable && !anyRecoveryFlag()) {
       ctrl = new DvItCtrlId(ids[i], 0, 0, 0, 0, kAdapterRecoverable, 255);
     } else if (st == kDvRecoverable) {
-      ctrl = new DvItCtrlId(ids[i], loc.bus, loc.device, loc.function, loc.domain, kAdapterUsable, 255);
+      ctrl = new DvItCtrlId(ids[i], loc.bus, loc.device, loc.function, loc.domain, kAdapterUsable,
+                            255);
     }
     if (ctrl != nullptr) {
       ctrl->setType(kCtrlTypeHbaIr3);
@@ -98,7 +101,8 @@ std::vector<ControllerId*> exploreIt(DravlibItDp* dp, uint16_t* listed) {
   ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_CTRL_LIST to DVIT");
   uint32_t status = 0;
   std::vector<uint32_t> ids = getCtrlList(dp, &status, listed);
-  ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_CTRL_LIST to DVIT - retCode:0x%x", status);
+  ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_CTRL_LIST to DVIT - retCode:0x%x",
+         status);
   dp->setEnclCtrlId(ids.empty() ? 0 : ids[0]);
   ctlLog(3, "DvItControllerExplorer::explore - Controller count:%d", static_cast<int>(*listed));
   for (size_t i = 0; i < ids.size(); ++i) {
@@ -106,7 +110,8 @@ std::vector<ControllerId*> exploreIt(DravlibItDp* dp, uint16_t* listed) {
     ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_PCI_INFO to DVIT");
     PciLocation loc;
     uint32_t st = getPciInfo(dp, ids[i], &loc);
-    ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_PCI_INFO to DVIT - retCode:0x%x", st);
+    ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_PCI_INFO to DVIT - retCode:0x%x",
+           st);
     if (st == 0) {
       ctlLog(3, "DvItControllerExplorer::explore - Domain:%d Bus:%d device:%d Function:%d",
              loc.domain, static_cast<int>(loc.bus), loc.device, loc.function);
@@ -115,21 +120,26 @@ std::vector<ControllerId*> exploreIt(DravlibItDp* dp, uint16_t* listed) {
     }
     ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_CTRL_INFO to DVIT");
     uint32_t info = getCtrlInfo(dp, ids[i]);
-    ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_CTRL_INFO to DVIT - retCode:0x%x", info);
+    ctlLog(3, "DvItControllerExplorer::explore - Issuing DV_GET_CTRL_INFO to DVIT - retCode:0x%x",
+           info);
     uint32_t adapterState;
     if (info == 0) {
       ctlLog(3, "DvItControllerExplorer::explore - Adapter is good");
       adapterState = kAdapterUsable;
     } else if (info == kDvRecoverable) {
-      ctlLog(3, "DvItControllerExplorer::explore - Adapter is in invalid state but can be recovered");
+      ctlLog(3,
+             "DvItControllerExplorer::explore - Adapter is in invalid state but can be recovered");
       adapterState = anyRecoveryFlag() ? kAdapterUsable : kAdapterRecoverable;
     } else if (info == kDvTampered) {
-      ctlLog(3, "DvItControllerExplorer::explore - Adapter is in invalid/tampered state but cannot be recovered");
+      ctlLog(3,
+             "DvItControllerExplorer::explore - Adapter is in invalid/tampered state but cannot be "
+             "recovered");
       adapterState = kAdapterTampered;
     } else {
       continue;
     }
-    auto* ctrl = new DvItCtrlId(ids[i], loc.bus, loc.device, loc.function, loc.domain, adapterState, 255);
+    auto* ctrl =
+        new DvItCtrlId(ids[i], loc.bus, loc.device, loc.function, loc.domain, adapterState, 255);
     ctrl->setType(kCtrlTypeHbaIt);
     out.push_back(ctrl);
   }
@@ -181,8 +191,10 @@ ArrayList<ControllerId*>* DvItControllerExplorer::explore(ArrayList<CtVendorDevi
   // the other's controllers.
   uint16_t ir3Listed = 0, itListed = 0;
   std::vector<ControllerId*> ir3Ids;
-  if (DravlibItDp* ir3 = DravlibItDp::getInstance(kCtrlTypeHbaIr3)) ir3Ids = exploreIr3(ir3, &ir3Listed);
-  ctlLog(3, "DvItControllerExplorer::explore - Getting the Dravlib instance for Quelix IT controller");
+  if (DravlibItDp* ir3 = DravlibItDp::getInstance(kCtrlTypeHbaIr3))
+    ir3Ids = exploreIr3(ir3, &ir3Listed);
+  ctlLog(3,
+         "DvItControllerExplorer::explore - Getting the Dravlib instance for Quelix IT controller");
   std::vector<ControllerId*> itIds;
   DravlibItDp* it = DravlibItDp::getInstance(kCtrlTypeHbaIt);
   if (it == nullptr) {

@@ -188,7 +188,8 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
     case 5:
       user = bytes::pointerAt(bytes::get64(f, 40));
       dataBytes = len;
-      ctlLog(1, "LinuxKfxDataProvider::fireIoctl DCMD=%lx mbox.w[0]=%lx mbox.w[1]=%lx mbox.w[2]=%lx",
+      ctlLog(1,
+             "LinuxKfxDataProvider::fireIoctl DCMD=%lx mbox.w[0]=%lx mbox.w[1]=%lx mbox.w[2]=%lx",
              static_cast<unsigned long>(bytes::get32(f, 24)),
              static_cast<unsigned long>(bytes::get32(f, 28)),
              static_cast<unsigned long>(bytes::get32(f, 32)),

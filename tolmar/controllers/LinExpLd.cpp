@@ -46,7 +46,8 @@ int writeProcScsi(const std::string& line) {
   platform::Os& os = platform::os();
   int fd = os.open("/proc/scsi/scsi", O_RDWR | O_CLOEXEC);
   if (fd < 0) {
-    std::fprintf(stderr, "proc_add_new_ld: Failed to open handle to /proc/scsi/scsi: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "proc_add_new_ld: Failed to open handle to /proc/scsi/scsi: %s\n",
+                 std::strerror(errno));
     return -1;
   }
   ssize_t n = os.write(fd, line.data(), line.size());
@@ -225,7 +226,8 @@ int32_t LinExpLd::distribute(const std::vector<Wanted>& wanted, std::vector<OsDr
   return rc;
 }
 
-int32_t LinExpLd::GetLDDistributionFunc(Controller* c, std::vector<OsDriveEntry>* map, uint16_t target) {
+int32_t LinExpLd::GetLDDistributionFunc(Controller* c, std::vector<OsDriveEntry>* map,
+                                        uint16_t target) {
   ctlLog(3, "Entering LinExpLd::GetLDDistributionFunc targetID=%d", target);
   map->clear();
   std::vector<Wanted> wanted;
@@ -249,7 +251,8 @@ int32_t LinExpLd::GetLDDistributionFunc(Controller* c, std::vector<OsDriveEntry>
   return rc;
 }
 
-int32_t LinExpLd::GetPDDistributionFunc(Controller* c, std::vector<OsDriveEntry>* map, uint16_t device) {
+int32_t LinExpLd::GetPDDistributionFunc(Controller* c, std::vector<OsDriveEntry>* map,
+                                        uint16_t device) {
   ctlLog(3, "Entering LinExpLd::GetPDDistributionFunc deviceId=%d", device);
   map->clear();
   std::vector<Wanted> wanted;
@@ -318,7 +321,8 @@ int32_t LinExpLd::procAddNewLd(uint32_t host, const std::vector<uint8_t>& target
   int32_t rc = -1;
   for (uint8_t t : targets) {
     char line[96];
-    std::snprintf(line, sizeof line, "scsi add-single-device %u %u %u %u\n", host, kVdChannel, t, 0u);
+    std::snprintf(line, sizeof line, "scsi add-single-device %u %u %u %u\n", host, kVdChannel, t,
+                  0u);
     if (writeProcScsi(line) != 0) return -1;
     rc = 0;
   }
@@ -328,7 +332,8 @@ int32_t LinExpLd::procAddNewLd(uint32_t host, const std::vector<uint8_t>& target
 int32_t LinExpLd::removeFromOs(uint32_t host, uint8_t target, bool newKernel) {
   if (!newKernel) {
     char line[96];
-    std::snprintf(line, sizeof line, "scsi remove-single-device %u %u %u %u\n", host, kVdChannel, target, 0u);
+    std::snprintf(line, sizeof line, "scsi remove-single-device %u %u %u %u\n", host, kVdChannel,
+                  target, 0u);
     return writeProcScsi(line);
   }
   std::string mnt;

@@ -31,8 +31,8 @@ class ExpLd {
 
 // A disk of the operating system matched to a controller object.
 struct OsDriveEntry {
-  uint32_t id = 0;        // target id or device id
-  uint32_t diskIndex = 0; // /dev/sd<letters of the index>
+  uint32_t id = 0;         // target id or device id
+  uint32_t diskIndex = 0;  // /dev/sd<letters of the index>
   uint32_t channel = 0;
   uint32_t targetId = 0;
   std::string path;
@@ -59,8 +59,10 @@ class LinExpLd : public ExpLd {
   // The page-0x83 identification of a disk (at most 64 bytes).
   int32_t GetOSVPD83(uint32_t index, ScsiAddress* address, std::string* name,
                      std::vector<uint8_t>* identification);
-  int32_t GetLDDistributionFunc(Controller* controller, std::vector<OsDriveEntry>* map, uint16_t target);
-  int32_t GetPDDistributionFunc(Controller* controller, std::vector<OsDriveEntry>* map, uint16_t device);
+  int32_t GetLDDistributionFunc(Controller* controller, std::vector<OsDriveEntry>* map,
+                                uint16_t target);
+  int32_t GetPDDistributionFunc(Controller* controller, std::vector<OsDriveEntry>* map,
+                                uint16_t device);
 
  private:
   struct Wanted {
@@ -73,7 +75,8 @@ class LinExpLd : public ExpLd {
   int32_t getLdVpd83(Controller* c, uint16_t target, std::vector<uint8_t>* out, uint8_t* presented,
                      uint8_t* keep);
   int32_t getPdVpd83(Controller* c, uint16_t device, std::vector<uint8_t>* out);
-  int32_t sendInquiry(const std::string& path, uint8_t page, size_t length, std::vector<uint8_t>* out);
+  int32_t sendInquiry(const std::string& path, uint8_t page, size_t length,
+                      std::vector<uint8_t>* out);
   int32_t matchDisks(const std::vector<Wanted>& wanted, std::vector<OsDriveEntry>* map);
   int32_t distribute(const std::vector<Wanted>& wanted, std::vector<OsDriveEntry>* map, bool retry);
   int32_t rescanScsiHost(uint32_t host);

@@ -7,6 +7,7 @@ RaidElement* Adapter::create(RaidElementData* data, Controller* controller) {
   return ad != nullptr ? new Adapter(ad, controller) : nullptr;
 }
 
-Adapter::Adapter(AdapterData* data, Controller* controller) : RaidElement(data, controller), data_(data) {}
+Adapter::Adapter(AdapterData* data, Controller* controller)
+    : RaidElement(data, controller), data_(data) {}
 
 }  // namespace tolmar

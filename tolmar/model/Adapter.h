@@ -84,10 +84,16 @@ class Adapter : public RaidElement {
   int32_t getShowBus(json::Object& out) { return data_->getShowBus(out); }
   int32_t getShowPendingImages(json::Object& out) { return data_->getShowPendingImages(out); }
   int32_t getShowStatus(json::Object& out) { return data_->getShowStatus(out); }
-  int32_t getShowSupportedAdpOperations(json::Object& out) { return data_->getShowSupportedAdpOperations(out); }
+  int32_t getShowSupportedAdpOperations(json::Object& out) {
+    return data_->getShowSupportedAdpOperations(out);
+  }
   int32_t getSecureEKMSDetails(json::Object& out) { return data_->getSecureEKMSDetails(out); }
-  int32_t getShowSupportedPDOperations(json::Object& out) { return data_->getShowSupportedPDOperations(out); }
-  int32_t getShowSupportedVDOperations(json::Object& out) { return data_->getShowSupportedVDOperations(out); }
+  int32_t getShowSupportedPDOperations(json::Object& out) {
+    return data_->getShowSupportedPDOperations(out);
+  }
+  int32_t getShowSupportedVDOperations(json::Object& out) {
+    return data_->getShowSupportedVDOperations(out);
+  }
   int32_t getShowClusterInfo(json::Object& out) { return data_->getShowClusterInfo(out); }
   int32_t getShowHwConfig(json::Object& out) { return data_->getShowHwConfig(out); }
   int32_t getShowPolicies(json::Object& out) { return data_->getShowPolicies(out); }

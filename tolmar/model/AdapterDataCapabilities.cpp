@@ -51,8 +51,8 @@ std::string hours(uint32_t period, bool zeroUnknown) {
 }
 
 // Names of the OEM ids 1 to 10.
-const char* const kOemNames[] = {"Tarsk",   "OEM 2", "OEM 3", "OEM 4", "OEM 5",
-                                  "OEM 6",   "OEM 7", "OEM 8", "OEM 9", "OEM 10"};
+const char* const kOemNames[] = {"Tarsk", "OEM 2", "OEM 3", "OEM 4", "OEM 5",
+                                 "OEM 6", "OEM 7", "OEM 8", "OEM 9", "OEM 10"};
 
 }  // namespace
 
@@ -77,12 +77,15 @@ int32_t AdapterDataKfx::getShowCapabilities(json::Object& out) {
   const uint8_t* m = mfcData_.data();
   std::string levels;
   if (infoBit(0x5DC, 0)) levels = joined(levels, "RAID0");
-  if (infoBit(0x5DC, 1)) levels = joined(levels, m[0x32] == 0 && infoBit(0x5DD, 2) ? "RAID1(2 or more drives)" : "RAID1");
+  if (infoBit(0x5DC, 1))
+    levels =
+        joined(levels, m[0x32] == 0 && infoBit(0x5DD, 2) ? "RAID1(2 or more drives)" : "RAID1");
   if (infoBit(0x5DC, 2)) levels = joined(levels, "RAID5");
   if (infoBit(0x5DC, 3)) levels = joined(levels, "RAID1E");
   if (infoBit(0x5DC, 4)) levels = joined(levels, "RAID6");
   if (!infoBit(0x5DD, 1)) levels = joined(levels, "RAID00");
-  if (infoBit(0x5DC, 5)) levels = joined(levels, infoBit(0x5DD, 3) ? "RAID10(2 or more drives per span)" : "RAID10");
+  if (infoBit(0x5DC, 5))
+    levels = joined(levels, infoBit(0x5DD, 3) ? "RAID10(2 or more drives per span)" : "RAID10");
   if (infoBit(0x5DC, 6)) levels = joined(levels, "RAID50");
   if (infoBit(0x5DC, 7)) levels = joined(levels, "RAID60");
   out["RAID Level Supported"] = json::String(levels);
@@ -167,18 +170,20 @@ int32_t AdapterDataKfx::getShowNextSchdTask(json::Object& out) {
   bool prLong = !prProperties_.empty();
   const std::vector<uint8_t>& pr = prLong ? prProperties_ : prPropertiesExt_;
   struct tm prTm = controllerTm(bytes::get32(pr.data(), prLong ? 0xC4 : 0x68));
-  out["Patrol Read Reoccurrence"] = json::String(hours(bytes::get32(pr.data(), prLong ? 0xC8 : 0x6C), true));
+  out["Patrol Read Reoccurrence"] =
+      json::String(hours(bytes::get32(pr.data(), prLong ? 0xC8 : 0x6C), true));
   std::snprintf(text, sizeof text, "%02d/%02d/%02d, %02d:00:00", prTm.tm_mon + 1, prTm.tm_mday,
                 prTm.tm_year + 1900, prTm.tm_hour);
   out["Next Patrol Read launch"] = json::String(text);
   bool bbu = getBBUProperties() == 0;
   out["Battery learn Reoccurrence"] =
-      json::String(bbu ? std::to_string(bytes::get32(bbuProperties_.data(), 0) / 3600) + " hrs" : std::string("NA"));
+      json::String(bbu ? std::to_string(bytes::get32(bbuProperties_.data(), 0) / 3600) + " hrs"
+                       : std::string("NA"));
   if (oem != 2) {
     if (bbu) {
       struct tm learn = controllerTm(bytes::get32(bbuProperties_.data(), 4));
-      std::snprintf(text, sizeof text, "%02d/%02d/%02d, %02d:%02d:%02d", learn.tm_mon + 1, learn.tm_mday,
-                    learn.tm_year + 1900, learn.tm_hour, learn.tm_min, learn.tm_sec);
+      std::snprintf(text, sizeof text, "%02d/%02d/%02d, %02d:%02d:%02d", learn.tm_mon + 1,
+                    learn.tm_mday, learn.tm_year + 1900, learn.tm_hour, learn.tm_min, learn.tm_sec);
       out["Next Battery Learn"] = json::String(text);
     } else {
       out["Next Battery Learn"] = json::String("NA");

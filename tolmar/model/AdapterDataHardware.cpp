@@ -25,30 +25,50 @@ struct BitRow {
 };
 
 constexpr BitRow kPdOperationRows[] = {
-    {"Force Online", 0x5EC, 0},          {"Force Offline", 0x5EC, 1},
-    {"Force Rebuild", 0x5EC, 2},         {"Deny Force Failed", 0x5EC, 3},
-    {"Deny Force Good/Bad", 0x5EC, 4},   {"Deny Missing Replace", 0x5EC, 5},
-    {"Deny Clear", 0x5EC, 6},            {"Deny Locate", 0x5EC, 7},
-    {"Support Power State", 0x5ED, 0},   {"Set Power State For Cfg", 0x5ED, 1},
-    {"Support T10 Power State", 0x5ED, 2}, {"Support Temperature", 0x5ED, 3},
-    {"NCQ", 0x5ED, 6},                   {"Support Max Rate SATA", 0x5ED, 7},
-    {"Support Degraded Media", 0x5EE, 0}, {"Support Parallel FW Update", 0x5EE, 1},
-    {"Support Drive Crypto Erase", 0x5EE, 2}, {"Support SSD Wear Gauge", 0x5EE, 4},
-    {"Support Sanitize", 0x5EE, 3},      {"Support Extended Sanitize", 0x5EE, 6},
+    {"Force Online", 0x5EC, 0},
+    {"Force Offline", 0x5EC, 1},
+    {"Force Rebuild", 0x5EC, 2},
+    {"Deny Force Failed", 0x5EC, 3},
+    {"Deny Force Good/Bad", 0x5EC, 4},
+    {"Deny Missing Replace", 0x5EC, 5},
+    {"Deny Clear", 0x5EC, 6},
+    {"Deny Locate", 0x5EC, 7},
+    {"Support Power State", 0x5ED, 0},
+    {"Set Power State For Cfg", 0x5ED, 1},
+    {"Support T10 Power State", 0x5ED, 2},
+    {"Support Temperature", 0x5ED, 3},
+    {"NCQ", 0x5ED, 6},
+    {"Support Max Rate SATA", 0x5ED, 7},
+    {"Support Degraded Media", 0x5EE, 0},
+    {"Support Parallel FW Update", 0x5EE, 1},
+    {"Support Drive Crypto Erase", 0x5EE, 2},
+    {"Support SSD Wear Gauge", 0x5EE, 4},
+    {"Support Sanitize", 0x5EE, 3},
+    {"Support Extended Sanitize", 0x5EE, 6},
 };
 
 // Row 6 (key nullptr) takes the reconstruction word of the word set.
 constexpr BitRow kVdOperationRows[] = {
-    {"Read Policy", 0x5E4, 0},           {"Write Policy", 0x5E4, 1},
-    {"IO Policy", 0x5E4, 2},             {"Access Policy", 0x5E4, 3},
-    {"Disk Cache Policy", 0x5E4, 4},     {nullptr, 0x5E4, 5},
-    {"Deny Locate", 0x5E4, 6},           {"Deny CC", 0x5E4, 7},
-    {"Allow Ctrl Encryption", 0x5E5, 0}, {"Enable LDBBM", 0x5E5, 1},
-    {"Support Rapidline", 0x5E5, 2},     {"Performance Metrics", 0x5E5, 3},
-    {"Power Savings", 0x5E5, 4},         {"Support Powersave Max With Cache", 0x5E5, 5},
-    {"Support Breakmirror", 0x5E5, 6},   {"Support SSC WriteBack", 0x5E5, 7},
-    {"Support SSC Association", 0x5E6, 0}, {"Support VD Hide", 0x5E6, 5},
-    {"Support VD Cachebypass", 0x7EA, 1}, {"Support VD discardCacheDuringLDDelete", 0x7EA, 3},
+    {"Read Policy", 0x5E4, 0},
+    {"Write Policy", 0x5E4, 1},
+    {"IO Policy", 0x5E4, 2},
+    {"Access Policy", 0x5E4, 3},
+    {"Disk Cache Policy", 0x5E4, 4},
+    {nullptr, 0x5E4, 5},
+    {"Deny Locate", 0x5E4, 6},
+    {"Deny CC", 0x5E4, 7},
+    {"Allow Ctrl Encryption", 0x5E5, 0},
+    {"Enable LDBBM", 0x5E5, 1},
+    {"Support Rapidline", 0x5E5, 2},
+    {"Performance Metrics", 0x5E5, 3},
+    {"Power Savings", 0x5E5, 4},
+    {"Support Powersave Max With Cache", 0x5E5, 5},
+    {"Support Breakmirror", 0x5E5, 6},
+    {"Support SSC WriteBack", 0x5E5, 7},
+    {"Support SSC Association", 0x5E6, 0},
+    {"Support VD Hide", 0x5E6, 5},
+    {"Support VD Cachebypass", 0x7EA, 1},
+    {"Support VD discardCacheDuringLDDelete", 0x7EA, 3},
     {"Support VD Scsi Unmap", 0x5E6, 4},
 };
 
@@ -72,7 +92,8 @@ int32_t AdapterDataKfx::getShowSupportedVDOperations(json::Object& out) {
   if (st != 0) return st;
   const char* recon = Resource::getInstance().reconstruction();
   if (recon == nullptr) recon = "Reconstruction";
-  for (const BitRow& r : kVdOperationRows) out[r.key != nullptr ? r.key : recon] = yesNo(infoBit(r.offset, r.bit));
+  for (const BitRow& r : kVdOperationRows)
+    out[r.key != nullptr ? r.key : recon] = yesNo(infoBit(r.offset, r.bit));
   logDebugMessage(3, "Exiting AdapterDataKfx::getShowSupportedVDOperations retcode = %d", 0);
   return 0;
 }
@@ -96,8 +117,9 @@ int32_t AdapterDataKfx::getShowClusterInfo(json::Object& out) {
     }
     out["Domain Id"] = json::String(domain);
     uint8_t peer = infoByte(0x7D0);
-    out["Peer Controller Status"] =
-        json::String((peer & 0x03) == 0x03 ? "Incompatible" : (peer & 0x01) ? "Active" : "Inactive");
+    out["Peer Controller Status"] = json::String((peer & 0x03) == 0x03 ? "Incompatible"
+                                                 : (peer & 0x01)       ? "Active"
+                                                                       : "Inactive");
     out["Maximum Controller Nodes"] = json::Number(permitted, 0);
     if (peer & 0x80) {
       if (infoBit(0x7A7, 0))
@@ -162,7 +184,8 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   const uint8_t* info = ctrlInfo_.data();
   char text[100];
   std::snprintf(text, sizeof text, " %.2s", reinterpret_cast<const char*>(info + 0x0A));
-  out["ChipRevision"] = json::String(isSoftwareRaid() ? std::string("NA") : std::string(text, strnlen(text, 3)));
+  out["ChipRevision"] =
+      json::String(isSoftwareRaid() ? std::string("NA") : std::string(text, strnlen(text, 3)));
   std::string fru = "N/A";
   if (infoBit(0x5E0, 7)) {
     uint8_t reply[33] = {};
@@ -197,7 +220,8 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   out["On Board Memory Size"] = json::String(text);
   uint64_t first = 0, moduleMB = 0;
   std::string holdwell = "NA";
-  if (adpFlashQuery(&first, &moduleMB) == 0 && infoBit(0x5B0, 0)) holdwell = formatSizeUnits(moduleMB * 1024);
+  if (adpFlashQuery(&first, &moduleMB) == 0 && infoBit(0x5B0, 0))
+    holdwell = formatSizeUnits(moduleMB * 1024);
   out["Holdwell Flash Size"] = json::String(holdwell);
   out["TPM"] = presence(infoBit(0x5B0, 6));
   out["On Board Expander"] = presence(infoBit(0x5B0, 7));

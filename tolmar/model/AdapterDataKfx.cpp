@@ -94,9 +94,13 @@ int32_t AdapterDataKfx::cachedRead(std::vector<uint8_t>& field, uint32_t opcode,
   return st;
 }
 
-int32_t AdapterDataKfx::getCtlrInfo() { return cachedRead(ctrlInfo_, 0x01010000, kCtrlInfoSize, "getCtlrInfo"); }
+int32_t AdapterDataKfx::getCtlrInfo() {
+  return cachedRead(ctrlInfo_, 0x01010000, kCtrlInfoSize, "getCtlrInfo");
+}
 int32_t AdapterDataKfx::getMFCdata() { return cachedRead(mfcData_, 0x010E0201, 80, "getMFCdata"); }
-int32_t AdapterDataKfx::getBatteryInfo() { return cachedRead(batteryInfo_, 0x05010000, 64, "getBatteryInfo"); }
+int32_t AdapterDataKfx::getBatteryInfo() {
+  return cachedRead(batteryInfo_, 0x05010000, 64, "getBatteryInfo");
+}
 int32_t AdapterDataKfx::getBatteryCapacityInfo() {
   return cachedRead(batteryCapacityInfo_, 0x05020000, 48, "getBatteryCapacityInfo");
 }
@@ -106,7 +110,9 @@ int32_t AdapterDataKfx::getBatteryDesignInfo() {
 int32_t AdapterDataKfx::getBBUProperties() {
   return cachedRead(bbuProperties_, 0x05050100, 32, "getBBUProperties");
 }
-int32_t AdapterDataKfx::getBIOSData() { return cachedRead(biosData_, 0x010C0100, 64, "getBIOSData"); }
+int32_t AdapterDataKfx::getBIOSData() {
+  return cachedRead(biosData_, 0x010C0100, 64, "getBIOSData");
+}
 
 int32_t AdapterDataKfx::getConfigAllowedOps() {
   logDebugMessage(3, "Entering AdapterDataKfx::getConfigAllowedOps");
@@ -175,7 +181,8 @@ int32_t AdapterDataKfx::getControllerInfo(uint8_t* out) {
 // Compatibility words of the controller information record: the oldest
 // application the firmware works with (0x7A2) and the oldest firmware this
 // application works with (0x7A4 holds the firmware's own compatibility level).
-int32_t AdapterDataKfx::doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion, uint16_t* appVersion) {
+int32_t AdapterDataKfx::doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion,
+                                               uint16_t* appVersion) {
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
   uint16_t needed = bytes::get16(ctrlInfo_.data(), 0x7A2);
@@ -185,7 +192,8 @@ int32_t AdapterDataKfx::doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersio
   return 0;
 }
 
-int32_t AdapterDataKfx::doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion, uint16_t* appVersion) {
+int32_t AdapterDataKfx::doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion,
+                                              uint16_t* appVersion) {
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
   uint16_t level = bytes::get16(ctrlInfo_.data(), 0x7A4);
@@ -208,8 +216,12 @@ int32_t infoFlag(AdapterDataKfx* a, size_t offset, int bit, uint8_t* out) {
 int32_t AdapterDataKfx::isAllowMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 0, out); }
 int32_t AdapterDataKfx::isAllowHDDSSDMix(uint8_t* out) { return infoFlag(this, 0x5F0, 1, out); }
 int32_t AdapterDataKfx::isAllowSSDMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 2, out); }
-int32_t AdapterDataKfx::isNewFrnCfgAPISupported(uint8_t* out) { return infoFlag(this, 0x7E8, 2, out); }
-int32_t AdapterDataKfx::isEnhancedRaid1Esupported(uint8_t* out) { return infoFlag(this, 0x5E2, 4, out); }
+int32_t AdapterDataKfx::isNewFrnCfgAPISupported(uint8_t* out) {
+  return infoFlag(this, 0x7E8, 2, out);
+}
+int32_t AdapterDataKfx::isEnhancedRaid1Esupported(uint8_t* out) {
+  return infoFlag(this, 0x5E2, 4, out);
+}
 
 int32_t AdapterDataKfx::isSRL03Supported(uint8_t* out) {
   int32_t st = getCtlrInfo();

@@ -93,7 +93,8 @@ class AdapterDataKfx : public AdapterData {
   struct Record;
   int32_t cachedRead(std::vector<uint8_t>& field, uint32_t opcode, size_t size, const char* name);
   int32_t sendDcmd(uint32_t opcode, uint32_t mbox0, void* buffer, uint32_t length);
-  int32_t readImageList(uint8_t selector, std::vector<uint8_t>* list, uint32_t* count, bool sizeIsBytes);
+  int32_t readImageList(uint8_t selector, std::vector<uint8_t>* list, uint32_t* count,
+                        bool sizeIsBytes);
 
   std::vector<uint8_t> ctrlInfo_;
   std::vector<uint8_t> ctrlProp_;

@@ -13,12 +13,12 @@ namespace {
 
 struct OperationRow {
   int number;
-  const char* key;     // nullptr: built at run time
-  uint16_t offset;     // controller information byte
+  const char* key;  // nullptr: built at run time
+  uint16_t offset;  // controller information byte
   uint8_t bit;
-  int condOffset;      // -1: always present
+  int condOffset;  // -1: always present
   uint8_t condBit;
-  bool inverted;       // "Yes" when the bit is 0
+  bool inverted;  // "Yes" when the bit is 0
 };
 
 // In the order the section lists them.

@@ -86,7 +86,8 @@ int32_t AdapterDataKfx::getShowPolicies(json::Object& out) {
   out["ECC Bucket Leak Rate (hrs)"] = json::Number(bytes::get16(p, 0x16) / 60, 0);
   out[std::string("Restore ") + spareWord() + " on Insertion"] = boolOnOff(p[0x18] != 0);
   out["Expose Enclosure Devices"] = boolOnOff(p[0x19] != 0);
-  out[oem3Wording ? "Maintain Drive Fail History" : "Maintain PD Fail History"] = boolOnOff(p[0x1A] != 0);
+  out[oem3Wording ? "Maintain Drive Fail History" : "Maintain PD Fail History"] =
+      boolOnOff(p[0x1A] != 0);
   out["Reorder Host Requests"] = boolOnOff(p[0x1B] == 0);
   const char* backplane = "SGPIO/i2c SEP";
   if (p[0x1E] == 1) backplane = "disable auto detect SGPIO";
@@ -121,7 +122,10 @@ int32_t AdapterDataKfx::getShowBoot(json::Object& out) {
   const uint8_t* bios = biosData_.data();
   out["Stop BIOS on Error"] = boolOnOff(bios[3] == 0);
   out["Delay during POST"] = json::Number(m[0x2E], 0);
-  const char* spin = m[0x16] == 1 ? "Internal Only" : m[0x16] == 2 ? "external only" : m[0x16] == 3 ? "all" : "None";
+  const char* spin = m[0x16] == 1   ? "Internal Only"
+                     : m[0x16] == 2 ? "external only"
+                     : m[0x16] == 3 ? "all"
+                                    : "None";
   out["Spin Down Mode"] = json::String(spin);
   out["Enable PCU"] = boolYesNo(m[0x1C] == 0);
   out["Enable Cindrel"] = boolYesNo(m[0x1D] != 0);
@@ -131,7 +135,8 @@ int32_t AdapterDataKfx::getShowBoot(json::Object& out) {
   if (st != 0) return st;
   const uint8_t* p = ctrlProp_.data();
   out["Max Drives to Spinup at One Time"] = json::Number(p[0x0E], 0);
-  out["Maximum number of direct attached drives to spin up in 1 min"] = json::Number(infoByte(0x7C8), 0);
+  out["Maximum number of direct attached drives to spin up in 1 min"] =
+      json::Number(infoByte(0x7C8), 0);
   out["Delay Among Spinup Groups (sec)"] = json::Number(p[0x0F], 0);
   out["Allow Boot with Preserved Cache"] = boolOnOff((p[0x21] >> 3) & 1);
   logDebugMessage(3, "Exiting AdapterDataKfx::getShowBoot retCode = %d", 0);
@@ -157,7 +162,9 @@ int32_t AdapterDataKfx::getShowDefaults(json::Object& out) {
     out["Strip Size"] = json::String(text);
   }
   out["Write Policy"] = json::String(m[0x0C] == 0 ? "WT" : m[0x0C] == 2 ? "Adaptive" : "WB");
-  out["Read Policy"] = json::String(m[0x0D] == 0 ? "No Read Ahead" : m[0x0D] == 2 ? "Adaptive" : "RA");
+  out["Read Policy"] = json::String(m[0x0D] == 0   ? "No Read Ahead"
+                                    : m[0x0D] == 2 ? "Adaptive"
+                                                   : "RA");
   out["Cache When BBU Bad"] = boolOnOff(m[0x0E] != 0);
   out["Cached IO"] = boolOnOff(m[0x0F] != 0);
   st = getQvCtlrProp();
@@ -184,7 +191,9 @@ int32_t AdapterDataKfx::getShowDefaults(json::Object& out) {
   out["VD PowerSave Policy"] = json::String(ps);
   out["Default spin down time (mins)"] = json::Number(bytes::get16(p, 0x26), 0);
   out["Coercion Mode"] = json::String(m[0x12] == 1 ? "128 MB" : m[0x12] == 2 ? "1 GB" : "None");
-  out["ZCR Config"] = json::String(m[0x13] == 1 ? "RAIDOS" : (m[0x13] >= 16 && m[0x13] <= 31) ? "IDSEL" : "Unknown");
+  out["ZCR Config"] = json::String(m[0x13] == 1                       ? "RAIDOS"
+                                   : (m[0x13] >= 16 && m[0x13] <= 31) ? "IDSEL"
+                                                                      : "Unknown");
   out["Max Chained Enclosures"] = json::Number(m[0x1B], 0);
   out[oem3Wording ? "Direct Drive Mapping" : "Direct PD Mapping"] = one(m[0x1F]);
   out[std::string("Restore ") + spareWord() + " on Insertion"] = one(m[0x21]);
@@ -194,7 +203,9 @@ int32_t AdapterDataKfx::getShowDefaults(json::Object& out) {
   out["Disable Puncturing"] = one(m[0x24]);
   out["EnableLDBBM"] = one(m[0x30]);
   out["DisableHII"] = boolYesNo((m[0x41] >> 5) & 1);
-  out["Un-Certified Hard Disk Drives"] = json::String(m[0x31] == 1 ? "Allow" : m[0x31] == 2 ? "Warn & Allow" : "Block");
+  out["Un-Certified Hard Disk Drives"] = json::String(m[0x31] == 1   ? "Allow"
+                                                      : m[0x31] == 2 ? "Warn & Allow"
+                                                                     : "Block");
   out["SMART Mode"] = json::String(m[0x10] == 1 ? "Disable" : m[0x10] == 2 ? "Mode 2" : "Mode 6");
   out["Enable LED Header"] = one(m[0x2B]);
   out["LED Show Drive Activity"] = one(m[0x28]);

@@ -33,20 +33,24 @@ struct ComponentName {
 };
 
 constexpr ComponentName kVersionComponents[] = {
-    {"APP", 3, "Firmware Version"}, {"BIOS", 4, "Bios Version"},   {"BTBL", 4, "Boot Block Version"},
-    {"NVDT", 4, "NVDATA Version"},  {"BOOT", 4, "Bootloader Version"}, {"BCON", 4, "Cindrel Version"},
-    {"CTLR", 4, "PCU Version"},     {"CTLM", 4, "PMU Version"},    {"HBX1", 4, "HBX Version"},
-    {"PCLI", 4, "Preboot CLI Version"}, {"HIIM", 4, "HII Version"}, {"SBR", 3, "SBR Version"},
-    {"CBB", 3, "CBB Version"},      {"HIIA", 4, "HIIA Version"},
+    {"APP", 3, "Firmware Version"},    {"BIOS", 4, "Bios Version"},
+    {"BTBL", 4, "Boot Block Version"}, {"NVDT", 4, "NVDATA Version"},
+    {"BOOT", 4, "Bootloader Version"}, {"BCON", 4, "Cindrel Version"},
+    {"CTLR", 4, "PCU Version"},        {"CTLM", 4, "PMU Version"},
+    {"HBX1", 4, "HBX Version"},        {"PCLI", 4, "Preboot CLI Version"},
+    {"HIIM", 4, "HII Version"},        {"SBR", 3, "SBR Version"},
+    {"CBB", 3, "CBB Version"},         {"HIIA", 4, "HIIA Version"},
 };
 
 constexpr ComponentName kPendingComponents[] = {
-    {"APP", 3, "Firmware Version"}, {"BIOS", 4, "Bios Version"},   {"BTBL", 4, "Boot Block Version"},
-    {"NVDT", 4, "NVDATA Version"},  {"BOOT", 4, "Bootloader Version"}, {"BCON", 4, "Cindrel Version"},
-    {"CTLR", 4, "PCU Version"},     {"CTLM", 4, "PMU Version"},    {"HBX1", 4, "HBX Version"},
-    {"PCLI", 4, "Preboot CLI Version"}, {"HIIM", 4, "HII Version"}, {"SBR", 3, "SBR Version"},
-    {"PMCU", 4, "PMCU Version"},    {"PBLP", 4, "PMCU Version"},   {"CBB", 3, "CBB Version"},
-    {"HIIA", 4, "HIIA Version"},
+    {"APP", 3, "Firmware Version"},    {"BIOS", 4, "Bios Version"},
+    {"BTBL", 4, "Boot Block Version"}, {"NVDT", 4, "NVDATA Version"},
+    {"BOOT", 4, "Bootloader Version"}, {"BCON", 4, "Cindrel Version"},
+    {"CTLR", 4, "PCU Version"},        {"CTLM", 4, "PMU Version"},
+    {"HBX1", 4, "HBX Version"},        {"PCLI", 4, "Preboot CLI Version"},
+    {"HIIM", 4, "HII Version"},        {"SBR", 3, "SBR Version"},
+    {"PMCU", 4, "PMCU Version"},       {"PBLP", 4, "PMCU Version"},
+    {"CBB", 3, "CBB Version"},         {"HIIA", 4, "HIIA Version"},
 };
 
 template <size_t N>
@@ -98,7 +102,8 @@ int32_t AdapterDataKfx::getShowBasic(json::Object& out) {
   int32_t pciStatus = static_cast<uint8_t>(getController()->getPciInfo(pci));
   if (pciStatus == 0) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02x:%02x:%02x:%02x", b::get32(pci, 80), b::get32(pci, 0), pci[4], pci[5]);
+    std::snprintf(buf, sizeof buf, "%02x:%02x:%02x:%02x", b::get32(pci, 80), b::get32(pci, 0),
+                  pci[4], pci[5]);
     out["PCI Address"] = json::String(buf);
   } else {
     out["PCI Address"] = json::String("NA");
@@ -123,7 +128,8 @@ int32_t AdapterDataKfx::getShowVersion(json::Object& out) {
     out["Firmware Package Build"] = json::String(textAt(info, 0x640, 96));
     out["Firmware Version"] = json::String(textAt(info, 0x640, 96));
   }
-  if (infoBit(0x5B1, 6) && infoBit(0x7EA, 5)) out["CPLD Version"] = json::String(textAt(info, 0x7F0, 12));
+  if (infoBit(0x5B1, 6) && infoBit(0x7EA, 5))
+    out["CPLD Version"] = json::String(textAt(info, 0x7F0, 12));
   if (infoBit(0x84D, 2)) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", b::get16(info, 0x990));
@@ -181,7 +187,10 @@ int32_t AdapterDataKfx::getShowBus(json::Object& out) {
   out["Host Interface"] = json::String(host);
   if (infoBit(0x20, 1) && linkInfo) {
     uint8_t code = info[0x22];
-    const char* rate = code == 1 ? "2.5GT/s" : code == 2 ? "5GT/s" : code == 3 ? "8GT/s" : "Unrecognized Link Rate";
+    const char* rate = code == 1   ? "2.5GT/s"
+                       : code == 2 ? "5GT/s"
+                       : code == 3 ? "8GT/s"
+                                   : "Unrecognized Link Rate";
     char buf[64];
     std::snprintf(buf, sizeof buf, "0x%02x (%s)", code, rate);
     out["PCIe Link Rate"] = json::String(buf);
@@ -190,7 +199,7 @@ int32_t AdapterDataKfx::getShowBus(json::Object& out) {
     int bit;
     const char* name;
   };
-  const DeviceIf deviceIfs[] = {{7, "SAS-22.5G"}, {5, "SAS-12G"}, {4, "SAS-6G"},  {1, "SAS-3G"},
+  const DeviceIf deviceIfs[] = {{7, "SAS-22.5G"}, {5, "SAS-12G"}, {4, "SAS-6G"},    {1, "SAS-3G"},
                                 {6, "SATA-6G"},   {3, "SATA-3G"}, {2, "SATA-1-5G"}, {0, "SPI"}};
   for (const DeviceIf& d : deviceIfs) {
     if (infoBit(0x68, d.bit)) {

@@ -19,14 +19,16 @@ void freeExtents(ArrayList<ArraySpaceInfo*>* list) {
 // Primary level of the array's first virtual drive.
 int32_t firstVdLevel(const Array& array, uint8_t* level) {
   ArrayList<VirtualDisk*>* vds = nullptr;
-  if (array.getVdList(&vds) != 0 || vds == nullptr || vds->getCount() == 0 || vds->get(0) == nullptr)
+  if (array.getVdList(&vds) != 0 || vds == nullptr || vds->getCount() == 0 ||
+      vds->get(0) == nullptr)
     return kRmNotThere;
   return vds->get(0)->getPrl(level);
 }
 
 }  // namespace
 
-Array::Array(ArrayData* data, Controller* controller) : RaidElement(data, controller), data_(data) {}
+Array::Array(ArrayData* data, Controller* controller)
+    : RaidElement(data, controller), data_(data) {}
 
 Array::~Array() {
   if (spares_ != nullptr) {
@@ -159,7 +161,8 @@ int32_t Array::getSpaceInfoList(ArrayList<ArraySpaceInfo*>** out) {
       result->add(new ArraySpaceInfo(x, start - x, nullptr));
       x = start;
     }
-    if (v->getVdDataCapacity(&capacity) != 0 || v->getPrl(&level) != 0 || v->getSpanDepth(&depth) != 0)
+    if (v->getVdDataCapacity(&capacity) != 0 || v->getPrl(&level) != 0 ||
+        v->getSpanDepth(&depth) != 0)
       return kRmNotThere;
     if (depth == 0) return kRmNotThere;
     uint64_t length = 0;
@@ -332,7 +335,8 @@ int32_t DiskGroup::getArrayList(ArrayList<Array*>** out) const {
 }
 
 bool DiskGroup::isArrayMissing(uint8_t index) const {
-  if (arrays_ == nullptr || index >= arrays_->getCount() || arrays_->get(index) == nullptr) return false;
+  if (arrays_ == nullptr || index >= arrays_->getCount() || arrays_->get(index) == nullptr)
+    return false;
   uint8_t missing = 0;
   arrays_->get(index)->isArrayMissing(&missing);
   return missing != 0;
@@ -410,7 +414,8 @@ uint64_t DiskGroup::getArrayFreeSpace(uint8_t index) const {
 
 uint64_t DiskGroup::getTotalFreeSpace() const {
   uint64_t total = 0;
-  for (uint16_t i = 0; i < getArrayCount(); ++i) total += getArrayFreeSpace(static_cast<uint8_t>(i));
+  for (uint16_t i = 0; i < getArrayCount(); ++i)
+    total += getArrayFreeSpace(static_cast<uint8_t>(i));
   return total;
 }
 

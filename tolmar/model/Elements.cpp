@@ -64,7 +64,8 @@ Spare* Spare::create(RaidElementData* data, Controller* controller) {
   auto* sp = dynamic_cast<SpareData*>(data);
   return sp != nullptr ? new Spare(sp, controller) : nullptr;
 }
-Spare::Spare(SpareData* data, Controller* controller) : RaidElement(data, controller), spare_(data) {}
+Spare::Spare(SpareData* data, Controller* controller)
+    : RaidElement(data, controller), spare_(data) {}
 Spare::~Spare() { delete arrays_; }
 
 int32_t Spare::addArray(Array* array) {

@@ -13,7 +13,7 @@ namespace tolmar {
 namespace json {
 class Object;
 class Array;
-}
+}  // namespace json
 class Array;
 class Span;
 class Spare;

@@ -1,8 +1,8 @@
 #include "tolmar/model/KfxData.h"
 
 #include <algorithm>
-#include <map>
 #include <cstring>
+#include <map>
 #include <numeric>
 
 #include "tolmar/controllers/Bytes.h"
@@ -52,12 +52,12 @@ int32_t PdDataKfx::getQvPdInfo() {
   return st;
 }
 
-#define PD_READ(expr)                  \
-  int32_t st = getQvPdInfo();          \
-  if (st != 0) return st;              \
-  const uint8_t* i = info_.data();     \
-  (void)i;                             \
-  expr;                                \
+#define PD_READ(expr)              \
+  int32_t st = getQvPdInfo();      \
+  if (st != 0) return st;          \
+  const uint8_t* i = info_.data(); \
+  (void)i;                         \
+  expr;                            \
   return 0
 
 int32_t PdDataKfx::getDeviceId(uint16_t* out) { PD_READ(*out = b::get16(i, 0)); }
@@ -65,7 +65,9 @@ int32_t PdDataKfx::getEnclDeviceId(uint16_t* out) { PD_READ(*out = b::get16(i, 2
 int32_t PdDataKfx::getSlotNumber(uint8_t* out) { PD_READ(*out = i[259]); }
 int32_t PdDataKfx::getFwState(uint16_t* out) { PD_READ(*out = b::get16(i, 184)); }
 int32_t PdDataKfx::getDeviceType(uint8_t* out) { PD_READ(*out = i[165]); }
-int32_t PdDataKfx::getDeviceInterface(uint8_t* out) { PD_READ(*out = static_cast<uint8_t>(i[189] >> 4)); }
+int32_t PdDataKfx::getDeviceInterface(uint8_t* out) {
+  PD_READ(*out = static_cast<uint8_t>(i[189] >> 4));
+}
 int32_t PdDataKfx::getPhyDeviceType(uint8_t* out) { PD_READ(*out = i[370]); }
 int32_t PdDataKfx::getBlockSize(uint16_t* out) {
   PD_READ(*out = b::get16(i, 404) == 0 ? 512 : b::get16(i, 404));
@@ -107,25 +109,53 @@ int32_t PdDataKfx::PdInfo(json::Object& row) {
   if (st != 0) return st;
   const uint8_t* i = info_.data();
   uint16_t encl = b::get16(i, 256);
-  std::string where = (encl == 0xFFFF ? std::string(" ") : std::to_string(encl)) + ":" + std::to_string(i[259]);
+  std::string where =
+      (encl == 0xFFFF ? std::string(" ") : std::to_string(encl)) + ":" + std::to_string(i[259]);
   row["EID:Slt"] = json::String(where);
   row["DID"] = json::Number(b::get16(i, 0), 0);
   const char* state = "-";
   switch (b::get16(i, 184)) {
-    case 0x00: state = i[164] ? "UGUnsp" : "UGood"; break;
-    case 0x01: state = i[164] ? "UBUnsp" : "UBad"; break;
-    case 0x02: state = (i[188] & 0x04) ? "GHS" : (i[188] & 0x08) ? "DHS" : "HSP"; break;
-    case 0x04: state = "Sntze"; break;
-    case 0x10: state = "Offln"; break;
-    case 0x11: state = "Failed"; break;
-    case 0x14: state = "Rbld"; break;
-    case 0x18: state = "Onln"; break;
-    case 0x20: state = "Cpybck"; break;
-    case 0x40: state = "JBOD"; break;
-    case 0x80: state = "UGShld"; break;
-    case 0x82: state = "HSPShld"; break;
-    case 0x90: state = "CFShld"; break;
-    default: break;
+    case 0x00:
+      state = i[164] ? "UGUnsp" : "UGood";
+      break;
+    case 0x01:
+      state = i[164] ? "UBUnsp" : "UBad";
+      break;
+    case 0x02:
+      state = (i[188] & 0x04) ? "GHS" : (i[188] & 0x08) ? "DHS" : "HSP";
+      break;
+    case 0x04:
+      state = "Sntze";
+      break;
+    case 0x10:
+      state = "Offln";
+      break;
+    case 0x11:
+      state = "Failed";
+      break;
+    case 0x14:
+      state = "Rbld";
+      break;
+    case 0x18:
+      state = "Onln";
+      break;
+    case 0x20:
+      state = "Cpybck";
+      break;
+    case 0x40:
+      state = "JBOD";
+      break;
+    case 0x80:
+      state = "UGShld";
+      break;
+    case 0x82:
+      state = "HSPShld";
+      break;
+    case 0x90:
+      state = "CFShld";
+      break;
+    default:
+      break;
   }
   row["State"] = json::String(state);
   uint16_t block = b::get16(i, 404) == 0 ? 512 : b::get16(i, 404);
@@ -231,7 +261,8 @@ int32_t VdDataKfx::getVdDataCapacity(uint64_t* out) {
     if (level == 17 && spans_ != nullptr && s < spans_->getCount()) {
       Array* a = nullptr;
       ArrayList<PhysicalDevice*>* pds = nullptr;
-      if (spans_->get(s)->getArray(&a) == 0 && a != nullptr && a->getPdList(&pds) == 0) drives = pds->getCount();
+      if (spans_->get(s)->getArray(&a) == 0 && a != nullptr && a->getPdList(&pds) == 0)
+        drives = pds->getCount();
     }
     switch (level) {
       case 0:
@@ -332,7 +363,8 @@ int32_t RmDataKfx::readDeviceIds(std::vector<uint16_t>* ids) {
   }
   ids->clear();
   for (uint32_t i = 0; i < k; ++i) ids->push_back(b::get16(list.data(), 8 + 24 * i));
-  for (uint16_t id : *ids) drives_.push_back(new PhysicalDevice(new PdDataKfx(getController(), id), getController()));
+  for (uint16_t id : *ids)
+    drives_.push_back(new PhysicalDevice(new PdDataKfx(getController(), id), getController()));
   deviceIds_ = *ids;
   drivesRead_ = true;
   return 0;
@@ -390,7 +422,8 @@ int32_t RmDataKfx::getPdList(ArrayList<PhysicalDevice*>** out) {
   return filteredList(out, [](uint16_t) { return true; });
 }
 int32_t RmDataKfx::getUncfgPdList(ArrayList<PhysicalDevice*>** out) {
-  return filteredList(out, [](uint16_t s) { return s == kPdUnconfiguredGood || s == kPdUnconfiguredBad; });
+  return filteredList(
+      out, [](uint16_t s) { return s == kPdUnconfiguredGood || s == kPdUnconfiguredBad; });
 }
 int32_t RmDataKfx::getSystemPdList(ArrayList<PhysicalDevice*>** out) {
   return filteredList(out, [](uint16_t s) { return s == kPdSystem; });
@@ -434,10 +467,11 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
   uint16_t nVds = b::get16(r, 8), vdSize = b::get16(r, 10);
   uint16_t nSpares = b::get16(r, 12), spareSize = b::get16(r, 14);
   bool extended = arraySize == 544;
-  if ((nArrays != 0 && arraySize != 288 && arraySize != 544) || (nVds != 0 && vdSize < kVdEntrySize) ||
-      (nSpares != 0 && spareSize < kSpareEntrySize))
+  if ((nArrays != 0 && arraySize != 288 && arraySize != 544) ||
+      (nVds != 0 && vdSize < kVdEntrySize) || (nSpares != 0 && spareSize < kSpareEntrySize))
     return kRmNotThere;
-  size_t need = 32 + size_t{nArrays} * arraySize + size_t{nVds} * vdSize + size_t{nSpares} * spareSize;
+  size_t need =
+      32 + size_t{nArrays} * arraySize + size_t{nVds} * vdSize + size_t{nSpares} * spareSize;
   if (need > rec.size()) return kRmNotThere;  // a record cut short is not believed
   Controller* c = getController();
   auto cfg = std::make_unique<RmCfg>();
@@ -579,8 +613,8 @@ int32_t RmDataKfx::getControllerStatus() {
   std::vector<uint8_t> info(kCtrlInfoSize, 0);
   int32_t st = dcmd(getController(), 0x01010000, 0, info.data(), 0);
   if (st != 0) return st;
-  if (info[0x5F9] & 0x04) return 2;   // booted into safe mode
-  if (info[0x94D] & 0x02) return 3;   // certificate provision mode
+  if (info[0x5F9] & 0x04) return 2;  // booted into safe mode
+  if (info[0x94D] & 0x02) return 3;  // certificate provision mode
   // A virtual drive that is not optimal needs attention.
   std::vector<uint8_t> rec;
   if (getQvCfgData(&rec) == 0) {
@@ -599,7 +633,8 @@ void registerKfxDataCreators() {
   static bool done = false;
   if (done) return;
   done = true;
-  RmDataFactory::getInstance()->registerCreator([](Controller* c) -> RmData* { return new RmDataKfx(c); });
+  RmDataFactory::getInstance()->registerCreator(
+      [](Controller* c) -> RmData* { return new RmDataKfx(c); });
 }
 
 }  // namespace tolmar

@@ -132,7 +132,8 @@ class SpanDataKfx : public SpanData {
 
 class SpareDataKfx : public SpareData {
  public:
-  SpareDataKfx(Controller* controller, uint8_t flags) : SpareData(controller, nullptr), flags_(flags) {}
+  SpareDataKfx(Controller* controller, uint8_t flags)
+      : SpareData(controller, nullptr), flags_(flags) {}
   int32_t isEnclAffinity(uint8_t* out) override {
     *out = (flags_ >> 2) & 1;
     return 0;

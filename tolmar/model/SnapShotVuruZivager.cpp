@@ -230,7 +230,8 @@ int32_t SnapShotVuruZivager::getFrnCfgCount(uint8_t* status) {
   return foreignCount_;
 }
 
-int32_t SnapShotVuruZivager::getConfigurablePdList(ArrayList<PhysicalDevice*>** out, uint8_t sataOnly) {
+int32_t SnapShotVuruZivager::getConfigurablePdList(ArrayList<PhysicalDevice*>** out,
+                                                   uint8_t sataOnly) {
   ArrayList<PhysicalDevice*>* uncfg = nullptr;
   int32_t st = getUncfgPdList(&uncfg);
   if (st != 0) return st;
@@ -349,7 +350,8 @@ bool SnapShotVuruZivager::isPdMixAllowed(PhysicalDevice* a, PhysicalDevice* b) {
   return PdMixTable::getInstance()->isAllowed(mixClass(a), mixClass(b));
 }
 
-bool SnapShotVuruZivager::isPdCompatibleWithList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list) {
+bool SnapShotVuruZivager::isPdCompatibleWithList(PhysicalDevice* pd,
+                                                 ArrayList<PhysicalDevice*>* list) {
   uint16_t block = 0;
   pd->getBlockSize(&block);
   for (uint16_t i = 0; list != nullptr && i < list->getCount(); ++i) {
@@ -413,7 +415,7 @@ int32_t SnapShotVuruZivager::isSpareUsableForArray(Spare* spare, Array* array, u
 }
 
 int32_t SnapShotVuruZivager::canReplacePd(PhysicalDevice* member, PhysicalDevice* candidate,
-                                           uint8_t* flag) {
+                                          uint8_t* flag) {
   *flag = 0;
   Array* array = nullptr;
   if (member->getArray(&array) != 0 || array == nullptr) return 0;

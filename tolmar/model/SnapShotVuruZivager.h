@@ -48,13 +48,17 @@ class SnapShotVuruZivager : public VuruZivager {
   int32_t getFrnCfgCount(uint8_t* status) override;
   int32_t configAllowed(uint8_t* allowed, uint8_t* piFlag) override;
   int32_t configAllowedOnDg(DiskGroup* group, uint8_t* allowed) override;
-  int32_t isPdConfigurable(PhysicalDevice* pd, uint8_t* flag) override { return pd->isConfigurable(flag); }
+  int32_t isPdConfigurable(PhysicalDevice* pd, uint8_t* flag) override {
+    return pd->isConfigurable(flag);
+  }
   int32_t isPdUsableForArray(PhysicalDevice* pd, Array* array, uint8_t* flag) override;
   int32_t isSpareUsableForArray(Spare* spare, Array* array, uint8_t* flag) override;
   bool isPdMixAllowed(PhysicalDevice* a, PhysicalDevice* b) override;
   bool isPdCompatibleWithList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list) override;
   int32_t getLastFwStatus() override;
-  int32_t sortVdList(ArrayList<VirtualDisk*>* list) override { return getRmData()->sortVdList(list); }
+  int32_t sortVdList(ArrayList<VirtualDisk*>* list) override {
+    return getRmData()->sortVdList(list);
+  }
   int32_t getControllerStatus() override { return getRmData()->getControllerStatus(); }
 
   // Forgets the foreign-configuration count (after an import or a clear).
@@ -64,9 +68,9 @@ class SnapShotVuruZivager : public VuruZivager {
   void dropSnapshot();
   int32_t usableFor(PhysicalDevice* pd, Array* array, uint8_t* flag);
 
-  Adapter* adapter_ = nullptr;                  // owned
+  Adapter* adapter_ = nullptr;                    // owned
   ArrayList<PhysicalDevice*>* allPds_ = nullptr;  // container owned
-  RmCfg* cfg_ = nullptr;                        // owned
+  RmCfg* cfg_ = nullptr;                          // owned
   ArrayList<PhysicalDevice*>* uncfgPds_ = nullptr;
   ArrayList<PhysicalDevice*>* systemPds_ = nullptr;
   int32_t foreignCount_ = -1;

@@ -43,8 +43,10 @@ std::string DiskGroup::getPolicyText(uint8_t policy) {
 
 std::string DiskGroup::getTopologyLegend() {
   if (oem3Wording) {
-    return "DG=Array|VD=Logical Drive|Slot=Drive Bay No|Span=Span Index|Row=Row Index|EID=Enclosure Device ID\n"
-           "DID=Device ID|Type=Physical Drive or RAID Type|Onln=Online|Rbld=Rebuild|Optl=Optimal|Dgrd=Degraded\n"
+    return "DG=Array|VD=Logical Drive|Slot=Drive Bay No|Span=Span Index|Row=Row "
+           "Index|EID=Enclosure Device ID\n"
+           "DID=Device ID|Type=Physical Drive or RAID "
+           "Type|Onln=Online|Rbld=Rebuild|Optl=Optimal|Dgrd=Degraded\n"
            "Pdgd=Partially degraded|Offln=Offline|BT=Background Task Active\n"
            "PDC=Drive Cache|PI=Data Integrity Info|SED=Self Encrypting Drive|Frgn=Foreign\n"
            "LS3=Lull Shift 3|dflt=Default|Msng=Missing|FSpace=Free Space Present\n"
@@ -206,7 +208,8 @@ void DiskGroup::getTopology(json::Array& rows, uint8_t groupIndex, uint8_t cache
     uint8_t pdMissing = 0;
     pd->isPdMissing(&pdMissing);
     if (pdMissing) {
-      for (const char* col : {"EID:Slot", "Row", "DID", "FSpace", "Size", "PDC", "PI", "SED", "LS3"})
+      for (const char* col :
+           {"EID:Slot", "Row", "DID", "FSpace", "Size", "PDC", "PI", "SED", "LS3"})
         row[col] = json::String("-");
       row["Type"] = json::String("DRIVE");
       row["State"] = json::String("Msng");

@@ -2,9 +2,9 @@
 // packets, records, state changes and injected faults.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstring>
@@ -38,7 +38,8 @@ void put64(uint8_t* p, uint64_t v) {
 }
 
 // A direct-command driver packet reading len bytes into buf.
-std::vector<uint8_t> dcmdPacket(uint16_t host, uint32_t opcode, uint8_t* buf, uint32_t len, uint16_t flags = 0x14) {
+std::vector<uint8_t> dcmdPacket(uint16_t host, uint32_t opcode, uint8_t* buf, uint32_t len,
+                                uint16_t flags = 0x14) {
   std::vector<uint8_t> p(404, 0);
   p[0] = static_cast<uint8_t>(host);
   p[1] = static_cast<uint8_t>(host >> 8);
@@ -110,10 +111,8 @@ TEST_F(Firmware, MalformedPacketsAreRefusedNotFollowed) {
     int err;
   };
   const Case cases[] = {
-      {"other request", 0xC1945201, 0, 0, ENOTTY},
-      {"unknown host", 0xC1944D01, 0, 99, ENODEV},
-      {"element count", 0xC1944D01, 8, 17, EINVAL},
-      {"null vector", 0xC1944D01, 148, 0, EFAULT},
+      {"other request", 0xC1945201, 0, 0, ENOTTY},  {"unknown host", 0xC1944D01, 0, 99, ENODEV},
+      {"element count", 0xC1944D01, 8, 17, EINVAL}, {"null vector", 0xC1944D01, 148, 0, EFAULT},
       {"huge vector", 0xC1944D01, 160, 1, EFAULT},
   };
   for (const Case& c : cases) {
@@ -162,11 +161,13 @@ TEST_F(Firmware, BiosDataWriteNeedsItsChecksum) {
   ASSERT_EQ(send(sas_, 0xC1944D01, p), 0);
   EXPECT_EQ(p[22], 0);
   nlohmann::json d = nlohmann::json::parse(machine_->description());
-  EXPECT_EQ(d["controllers"][0]["records"]["0x010C0100"].get<std::string>().substr(0, 8), "00 00 01");
+  EXPECT_EQ(d["controllers"][0]["records"]["0x010C0100"].get<std::string>().substr(0, 8),
+            "00 00 01");
 }
 
 TEST(InfoRecord, FieldsByNameAndRawBytes) {
-  nlohmann::json info = {{"vendorId", 0x1234}, {"productName", "ABC"}, {"raw", {{"0x5E0", "0f 10"}}}};
+  nlohmann::json info = {
+      {"vendorId", 0x1234}, {"productName", "ABC"}, {"raw", {{"0x5E0", "0f 10"}}}};
   std::vector<uint8_t> r = emulator::zorvath::buildInfoRecord(info);
   ASSERT_EQ(r.size(), 2488u);
   EXPECT_EQ(r[0], 0x34);
@@ -176,7 +177,8 @@ TEST(InfoRecord, FieldsByNameAndRawBytes) {
   EXPECT_EQ(r[0x5E1], 0x10);
   EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"nonsense", 1}}), std::runtime_error);
   EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"vendorId", 0x10000}}), std::runtime_error);
-  EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"raw", {{"0x9B7", "01 02"}}}}), std::runtime_error);
+  EXPECT_THROW(emulator::zorvath::buildInfoRecord({{"raw", {{"0x9B7", "01 02"}}}}),
+               std::runtime_error);
   EXPECT_THROW(emulator::zorvath::parseHexBytes("0g"), std::runtime_error);
 }
 

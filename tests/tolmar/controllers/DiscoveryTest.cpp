@@ -34,7 +34,8 @@ struct IdView {
 
 std::vector<IdView> explore() {
   ControllerMgmt::getInstance(255);
-  std::unique_ptr<ArrayList<ControllerId*>> ids(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
+  std::unique_ptr<ArrayList<ControllerId*>> ids(
+      LinuxControllerMgmt::getInstance()->discoverCtrlIds());
   std::vector<IdView> out;
   if (!ids) return out;
   for (uint16_t i = 0; i < ids->getCount(); ++i) {
@@ -87,7 +88,8 @@ TEST(LinuxDiscovery, MatchingNodeIsKeptAsItIs) {
   TempMachine machine(R"({"zorvath": {"staleNodeMajor": 245},
     "controllers": [{"family": "zorvath", "host": 0, "pci": "0000:04:00.0"}]})");
   EmulatedOsGuard guard(machine.directory());
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(platform::os().stat("/dev/zorvath_sas_ioctl_node", &before), 0);
   explore();
   ASSERT_EQ(platform::os().stat("/dev/zorvath_sas_ioctl_node", &after), 0);
@@ -118,7 +120,8 @@ TEST(LinuxDiscovery, KernelReleaseChoosesTheHostMap) {
     size_t found;
   };
   // The /proc map names host 9 on bus 2; sysfs names host 0 on bus 4.
-  for (const Case& c : {Case{"2.4.21", 1}, Case{"2.6.18", 1}, Case{"5.14.0", 1}, Case{"nodot", 0}}) {
+  for (const Case& c :
+       {Case{"2.4.21", 1}, Case{"2.6.18", 1}, Case{"5.14.0", 1}, Case{"nodot", 0}}) {
     std::string desc = std::string(R"({"uname": {"release": ")") + c.release + R"("},
       "files": {"/proc/scsi/zorvath_sas/hba_map/9/bus_devfn": "133120\n"},
       "controllers": [{"family": "zorvath", "host": 0, "pci": "0000:04:00.0"}]})";
@@ -184,7 +187,8 @@ TEST(LinuxDiscovery, ControllerThatAnswersBecomesATarskController) {
   TempMachine machine(zorvathtest::kThreeControllers);
   EmulatedOsGuard guard(machine.directory());
   ControllerMgmt* mgmt = ControllerMgmt::getInstance(255);
-  std::unique_ptr<ArrayList<ControllerId*>> ids(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
+  std::unique_ptr<ArrayList<ControllerId*>> ids(
+      LinuxControllerMgmt::getInstance()->discoverCtrlIds());
   ASSERT_TRUE(ids);
   std::unique_ptr<ArrayList<Controller*>> ctrls(mgmt->getControllers(ids.get()));
   ASSERT_TRUE(ctrls);
@@ -220,7 +224,8 @@ TEST(LinuxDiscovery, BusyControllerGivesNoControllerAndIsNoted) {
   EmulatedOsGuard guard(machine.directory());
   controllerBusySeen = false;
   ControllerMgmt* mgmt = ControllerMgmt::getInstance(255);
-  std::unique_ptr<ArrayList<ControllerId*>> ids(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
+  std::unique_ptr<ArrayList<ControllerId*>> ids(
+      LinuxControllerMgmt::getInstance()->discoverCtrlIds());
   ASSERT_TRUE(ids);
   ASSERT_EQ(ids->getCount(), 2);
   std::unique_ptr<Controller> busy(mgmt->createController(ids->get(0)));
@@ -242,9 +247,9 @@ TEST(LinuxDiscovery, PciLocationComesFromTheSavedMap) {
   EXPECT_EQ(record[0], 0xEE);
   explore();
   ASSERT_EQ(LinuxCddp::getInstance()->getPciLocation(&id, record), 0);
-  EXPECT_EQ(record[0], 3);  // bus
-  EXPECT_EQ(record[4], 0);  // device
-  EXPECT_EQ(record[80], 0); // domain
+  EXPECT_EQ(record[0], 3);   // bus
+  EXPECT_EQ(record[4], 0);   // device
+  EXPECT_EQ(record[80], 0);  // domain
 }
 
 TEST(LinuxDiscovery, AggregateForgetsModulesThatFoundNothing) {

@@ -22,16 +22,16 @@ TEST(OpcodeTable, LengthDirectionAndMailboxRules) {
     uint32_t mbox1;
   };
   const Case cases[] = {
-      {0x01010000, 100, 2488, 0x0017, 0x01, 0},      // fixed length, byte 0 forced
-      {0x02010000, 0, 32, 0x0017, 0, 0},             // given/32 with nothing given
-      {0x02010000, 4104, 4104, 0x0017, 0, 0},        // given/32 with a length
-      {0x01180100, 7, 7, 0x0007, 0, 0},              // no length recorded: the caller's
-      {0x01FF0000, 12, 12, 0x0017, 0, 0},            // unlisted: the caller's, read
-      {0x03090000, 0, 0, 0x0007, 0, 0x00000100},     // byte 5 forced
-      {0x04030000, 0, 0, 0x0007, 0x00000100, 0},     // byte 1 forced
-      {0x01170600, 0, 312, 0x0017, 0x00010000, 0},   // byte 2 forced
-      {0x010F0600, 0, 24, 0x001F, 0, 0},             // both directions
-      {0x01020200, 0, 64, 0x000F, 0, 0},             // write
+      {0x01010000, 100, 2488, 0x0017, 0x01, 0},     // fixed length, byte 0 forced
+      {0x02010000, 0, 32, 0x0017, 0, 0},            // given/32 with nothing given
+      {0x02010000, 4104, 4104, 0x0017, 0, 0},       // given/32 with a length
+      {0x01180100, 7, 7, 0x0007, 0, 0},             // no length recorded: the caller's
+      {0x01FF0000, 12, 12, 0x0017, 0, 0},           // unlisted: the caller's, read
+      {0x03090000, 0, 0, 0x0007, 0, 0x00000100},    // byte 5 forced
+      {0x04030000, 0, 0, 0x0007, 0x00000100, 0},    // byte 1 forced
+      {0x01170600, 0, 312, 0x0017, 0x00010000, 0},  // byte 2 forced
+      {0x010F0600, 0, 24, 0x001F, 0, 0},            // both directions
+      {0x01020200, 0, 64, 0x000F, 0, 0},            // write
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> buf(8192);

@@ -93,7 +93,8 @@ class HbaDiscovery : public ::testing::Test {
   };
   std::vector<Found> explore() {
     std::vector<Found> out;
-    std::unique_ptr<ArrayList<ControllerId*>> ids(DvItControllerExplorer::getInstance()->explore(nullptr));
+    std::unique_ptr<ArrayList<ControllerId*>> ids(
+        DvItControllerExplorer::getInstance()->explore(nullptr));
     if (!ids) return out;
     for (uint16_t i = 0; i < ids->getCount(); ++i) {
       auto* id = static_cast<DvItCtrlId*>(ids->get(i));

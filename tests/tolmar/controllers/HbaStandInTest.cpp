@@ -48,8 +48,10 @@ std::vector<Seen> discover() {
   std::vector<Seen> out;
   for (uint16_t i = 0; ids && i < ids->getCount(); ++i) {
     ControllerId* id = ids->get(i);
-    if (auto* l = dynamic_cast<LinuxCtrlId*>(id)) out.push_back({l->getType(), l->getHostNo(), l->getBus()});
-    if (auto* h = dynamic_cast<DvItCtrlId*>(id)) out.push_back({h->getType(), h->getLibCtrlId(), h->getBus()});
+    if (auto* l = dynamic_cast<LinuxCtrlId*>(id))
+      out.push_back({l->getType(), l->getHostNo(), l->getBus()});
+    if (auto* h = dynamic_cast<DvItCtrlId*>(id))
+      out.push_back({h->getType(), h->getLibCtrlId(), h->getBus()});
     delete id;
   }
   return out;
@@ -66,7 +68,8 @@ TEST(HbaStandIn, TamperedAdapterIsListedWithItsState) {
   TempMachine machine(with(""));
   EmulatedOsGuard guard(machine.directory());
   ControllerMgmt::getInstance(255);
-  std::unique_ptr<ArrayList<ControllerId*>> ids(DvItControllerMgmt::getInstance(0)->discoverCtrlIds());
+  std::unique_ptr<ArrayList<ControllerId*>> ids(
+      DvItControllerMgmt::getInstance(0)->discoverCtrlIds());
   ASSERT_TRUE(ids);
   ASSERT_EQ(ids->getCount(), 3);
   EXPECT_EQ(static_cast<DvItCtrlId*>(ids->get(1))->getAdapterState(), kAdapterTampered);

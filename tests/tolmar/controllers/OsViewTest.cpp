@@ -80,9 +80,11 @@ TEST_F(OsView, OlderKernelsAddTheRealTargetsThroughProc) {
                     "/proc/scsi/zorvath_sas/hba_map/3/bus_devfn": "327680\n"},)");
   ASSERT_EQ(LinExpLd::getInstance()->updateOsDevices(ctrls_[1].get(), 0, kOsAddNew), 0);
   EXPECT_EQ(description()["zorvath"]["procScsiWrites"],
-            nlohmann::json::array({"scsi add-single-device 3 2 0 0\n", "scsi add-single-device 3 2 3 0\n"}));
+            nlohmann::json::array(
+                {"scsi add-single-device 3 2 0 0\n", "scsi add-single-device 3 2 3 0\n"}));
   ASSERT_EQ(LinExpLd::getInstance()->updateOsDevices(ctrls_[1].get(), 0, kOsRemoveOne), 0);
-  EXPECT_EQ(description()["zorvath"]["procScsiWrites"].back(), "scsi remove-single-device 3 2 0 0\n");
+  EXPECT_EQ(description()["zorvath"]["procScsiWrites"].back(),
+            "scsi remove-single-device 3 2 0 0\n");
 }
 
 TEST_F(OsView, RemovalDeletesTheScsiDevice) {
@@ -128,7 +130,8 @@ TEST(DiskLetters, Table) {
     uint32_t index;
     const char* letters;
   };
-  for (const Case& c : {Case{0, "a"}, Case{25, "z"}, Case{26, "aa"}, Case{27, "ab"}, Case{701, "zz"}, Case{702, ""}})
+  for (const Case& c : {Case{0, "a"}, Case{25, "z"}, Case{26, "aa"}, Case{27, "ab"},
+                        Case{701, "zz"}, Case{702, ""}})
     EXPECT_EQ(LinExpLd::getDiskLetters(c.index), c.letters) << c.index;
 }
 

@@ -82,7 +82,7 @@ TEST_F(Transport, ControllerInformationReachesTheFirmwareAsTheDriverPacket) {
   const auto& rx = frameLog()[0];
   EXPECT_EQ(rx.request, kIoctlRaidNode);
   const uint8_t* d = rx.packet.data();
-  EXPECT_EQ(b::get16(d, 0), 5);    // host
+  EXPECT_EQ(b::get16(d, 0), 5);  // host
   EXPECT_EQ(b::get16(d, 2), 0);
   EXPECT_EQ(b::get32(d, 4), 40u);  // element list offset
   EXPECT_EQ(b::get32(d, 8), 1u);   // element count
@@ -95,9 +95,9 @@ TEST_F(Transport, ControllerInformationReachesTheFirmwareAsTheDriverPacket) {
   EXPECT_EQ(b::get32(f, 20), 2488u);
   EXPECT_EQ(b::get32(f, 24), 0x01010000u);
   EXPECT_EQ(b::get32(f, 28), 1u);
-  EXPECT_EQ(b::get64(d, 148 + 8), 2488u);  // one vector of 2488 bytes
-  EXPECT_EQ(b::get64(d, 148 + 16), 0u);    // and no second one
-  EXPECT_EQ(b::get64(f, 40), b::get64(d, 148));  // the vector is the frame's element
+  EXPECT_EQ(b::get64(d, 148 + 8), 2488u);                 // one vector of 2488 bytes
+  EXPECT_EQ(b::get64(d, 148 + 16), 0u);                   // and no second one
+  EXPECT_EQ(b::get64(f, 40), b::get64(d, 148));           // the vector is the frame's element
   EXPECT_NE(b::get64(d, 148), b::addressOf(buf.data()));  // pointing into the packet
   // The record arrived in the caller's buffer.
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()) + 0x540), "Zorvath 9560-8i");
@@ -244,7 +244,8 @@ TEST_F(Transport, ManagementProtocolPacketLengthsAndResponse) {
   load(zorvathtest::kOneController);
   uint8_t req[4] = {0x40, 0x10, 0, 0};
   std::vector<uint8_t> rsp(1032, 0);
-  SMPKfxDpParams p(7, 0x5000000000000001ull, 3, req, rsp.data(), 4, 1032, 0x10, 0x40, 0, 30, 0, 0, 0);
+  SMPKfxDpParams p(7, 0x5000000000000001ull, 3, req, rsp.data(), 4, 1032, 0x10, 0x40, 0, 30, 0, 0,
+                   0);
   EXPECT_EQ(p.getFrame()->getAddress()[2], 0);
   EXPECT_EQ(b::get16(p.getFrame()->getAddress(), 18), 180);
   ctrl(0)->processCommand(&p);
@@ -281,7 +282,8 @@ TEST_F(Transport, SataPassThroughPacket) {
   std::vector<uint8_t> data(512);
   StpKfxDpParams p(8, 8, 0, fis, 32, b::addressOf(rspFis), 512, data.data(), 2, 0, 0, 0, 30, 0);
   EXPECT_EQ(p.getFisLength(), 20u);
-  EXPECT_EQ(b::get32(p.getFrame()->getAddress(), 60), static_cast<uint32_t>(b::addressOf(data.data())));
+  EXPECT_EQ(b::get32(p.getFrame()->getAddress(), 60),
+            static_cast<uint32_t>(b::addressOf(data.data())));
   ctrl(0)->processCommand(&p);
   const auto& rx = frameLog().back();
   EXPECT_EQ(b::get32(rx.packet.data(), 4), 48u);

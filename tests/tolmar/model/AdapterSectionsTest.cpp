@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "emulator/dcmd/FrameLog.h"
 #include "tests/support/Golden.h"
@@ -83,8 +83,14 @@ std::string withOem(int oem) {
   recs["0x01140200"] = record(168, {{0, 1}, {0x98, 851167815}, {0x9C, 604800}});
   recs["0x01070200"] = record(208, {{0xC4, 851170000}, {0xC8, 0xFFFFFFFF}});
   recs["0x05050100"] = record(32, {{0, 2419200}, {4, 851200000}});
-  recs["0x01020100"] = record(64, {{0, 0x012C0000}, {4, 0x00100010}, {8, 0x1E1E1E1E}, {12, 0x0008041E},
-                                   {16, 0x00000200}, {20, 0x05A00008}, {0x1C, 0x00020100}, {0x20, 0x00008400}});
+  recs["0x01020100"] = record(64, {{0, 0x012C0000},
+                                   {4, 0x00100010},
+                                   {8, 0x1E1E1E1E},
+                                   {12, 0x0008041E},
+                                   {16, 0x00000200},
+                                   {20, 0x05A00008},
+                                   {0x1C, 0x00020100},
+                                   {0x20, 0x00008400}});
   return d.dump();
 }
 
@@ -124,8 +130,10 @@ std::string rows(const json::Object& section) {
   std::string out;
   for (auto it = section.Begin(); it != section.End(); ++it) {
     out += it->name + " = ";
-    if (const json::String* s = it->element.get<json::String>()) out += "\"" + s->Value() + "\"";
-    else if (const json::Number* n = it->element.get<json::Number>()) out += std::to_string(n->Value()) + (n->DisplayFormat() ? " (hex)" : "");
+    if (const json::String* s = it->element.get<json::String>())
+      out += "\"" + s->Value() + "\"";
+    else if (const json::Number* n = it->element.get<json::Number>())
+      out += std::to_string(n->Value()) + (n->DisplayFormat() ? " (hex)" : "");
     else if (const json::Array* a = it->element.get<json::Array>()) {
       out += "[";
       for (auto e = a->Begin(); e != a->End(); ++e) {
@@ -180,8 +188,9 @@ TEST_F(AdapterSections, DefaultWording) {
   EXPECT_EQ(data_->getShowBus(bus), 0);
   EXPECT_EQ(data_->getShowPendingImages(pending), 0);
   EXPECT_EQ(data_->getShowStatus(status), 0);
-  std::string all = "[Basics]\n" + rows(basic) + "[Version]\n" + rows(version) + "[Bus]\n" + rows(bus) +
-                    "[Pending Images in Flash]\n" + rows(pending) + "[Status]\n" + rows(status);
+  std::string all = "[Basics]\n" + rows(basic) + "[Version]\n" + rows(version) + "[Bus]\n" +
+                    rows(bus) + "[Pending Images in Flash]\n" + rows(pending) + "[Status]\n" +
+                    rows(status);
   json::Object adp, ekm, pd, vd, ha, hw;
   EXPECT_EQ(data_->getShowSupportedAdpOperations(adp), 0);
   EXPECT_EQ(data_->getSecureEKMSDetails(ekm), 0);
@@ -189,9 +198,9 @@ TEST_F(AdapterSections, DefaultWording) {
   EXPECT_EQ(data_->getShowSupportedVDOperations(vd), 0);
   EXPECT_EQ(data_->getShowClusterInfo(ha), 0);
   EXPECT_EQ(data_->getShowHwConfig(hw), 0);
-  all += "[Supported Adapter Operations]\n" + rows(adp) + "[Enterprise Key management]\n" + rows(ekm) +
-         "[Supported PD Operations]\n" + rows(pd) + "[Supported VD Operations]\n" + rows(vd) +
-         "[High Availability]\n" + rows(ha) + "[HwCfg]\n" + rows(hw);
+  all += "[Supported Adapter Operations]\n" + rows(adp) + "[Enterprise Key management]\n" +
+         rows(ekm) + "[Supported PD Operations]\n" + rows(pd) + "[Supported VD Operations]\n" +
+         rows(vd) + "[High Availability]\n" + rows(ha) + "[HwCfg]\n" + rows(hw);
   json::Object policies, boot, defaults, caps, tasks, secure;
   EXPECT_EQ(data_->getShowPolicies(policies), 0);
   EXPECT_EQ(data_->getShowBoot(boot), 0);
@@ -199,8 +208,9 @@ TEST_F(AdapterSections, DefaultWording) {
   EXPECT_EQ(data_->getShowCapabilities(caps), 0);
   EXPECT_EQ(data_->getShowNextSchdTask(tasks), 0);
   EXPECT_EQ(data_->getSecureBootDetails(secure), 0);
-  all += "[Policies]\n" + rows(policies) + "[Boot]\n" + rows(boot) + "[Defaults]\n" + rows(defaults) +
-         "[Capabilities]\n" + rows(caps) + "[Scheduled Tasks]\n" + rows(tasks) + "[Secure Boot]\n" + rows(secure);
+  all += "[Policies]\n" + rows(policies) + "[Boot]\n" + rows(boot) + "[Defaults]\n" +
+         rows(defaults) + "[Capabilities]\n" + rows(caps) + "[Scheduled Tasks]\n" + rows(tasks) +
+         "[Secure Boot]\n" + rows(secure);
   EXPECT_GOLDEN(all, "tolmar/model/sections-default.txt");
 }
 

@@ -8,10 +8,10 @@
 
 #include "tests/support/Golden.h"
 #include "tests/support/TempMachine.h"
-#include "tolmar/controllers/DiscoverySwitches.h"
-#include "tolmar/infra/Json.h"
 #include "tolmar/controllers/Cddp.h"
 #include "tolmar/controllers/ControllerMgmt.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
+#include "tolmar/infra/Json.h"
 #include "tolmar/model/KfxData.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
 #include "tolmar/model/VuruZivager.h"
@@ -150,7 +150,8 @@ TEST_F(Manager, ExtentsAndCapacities) {
     ArrayList<ArraySpaceInfo*>* map = nullptr;
     if (a->getSpaceInfoList(&map) != 0) return out;
     for (uint16_t i = 0; i < map->getCount(); ++i) {
-      out.push_back({map->get(i)->getStartBlock(), map->get(i)->getNumBlocks(), map->get(i)->getVd() == nullptr});
+      out.push_back({map->get(i)->getStartBlock(), map->get(i)->getNumBlocks(),
+                     map->get(i)->getVd() == nullptr});
       delete map->get(i);
     }
     delete map;
@@ -159,16 +160,17 @@ TEST_F(Manager, ExtentsAndCapacities) {
   // RAID 1 of 1500 data blocks on two drives of 2000: 1500 used, 500 free.
   EXPECT_EQ(extents(arrays->get(0)), (std::vector<Extent>{{0, 1500, false}, {1500, 500, true}}));
   // RAID 5 on three drives: 600 data blocks take 300 per drive, 400 take 200.
-  EXPECT_EQ(extents(arrays->get(1)), (std::vector<Extent>{{0, 300, false}, {300, 200, false}, {500, 500, true}}));
+  EXPECT_EQ(extents(arrays->get(1)),
+            (std::vector<Extent>{{0, 300, false}, {300, 200, false}, {500, 500, true}}));
   // A spanned mirror without enhanced RAID 1E: one extent of the whole capacity.
   EXPECT_EQ(extents(arrays->get(2)), (std::vector<Extent>{{0, 2000, false}}));
   ArrayList<ArraySpaceInfo*>* free = nullptr;
   EXPECT_EQ(arrays->get(2)->getFreeSpaceList(&free), kNoFreeExtent);
   ArrayList<DiskGroup*>* groups = nullptr;
   rm_->getDiskGroupList(&groups);
-  EXPECT_EQ(groups->get(1)->getTotalFreeSpace(), 1000u);  // 500 per drive x (3 - 1)
-  EXPECT_EQ(groups->get(0)->getTotalFreeSpace(), 500u);   // (500 x 2) / 2
-  EXPECT_EQ(groups->get(2)->getSpannedCapacity(), 2000u); // (2 / 2) x 1000 x 2 arrays
+  EXPECT_EQ(groups->get(1)->getTotalFreeSpace(), 1000u);   // 500 per drive x (3 - 1)
+  EXPECT_EQ(groups->get(0)->getTotalFreeSpace(), 500u);    // (500 x 2) / 2
+  EXPECT_EQ(groups->get(2)->getSpannedCapacity(), 2000u);  // (2 / 2) x 1000 x 2 arrays
   EXPECT_EQ(groups->get(2)->getTotalFreeSpace(), 0u);
 }
 
@@ -209,7 +211,8 @@ TEST_F(Manager, ReplacementMustHoldTheMembersShare) {
 
 TEST_F(Manager, TooSmallReplacementIsRefused) {
   std::string desc = kRaidMachine;
-  const std::string from = "\"deviceId\": 17, \"enclosure\": 252, \"slot\": 9, \"state\": 0, \"blocks\": 3000";
+  const std::string from =
+      "\"deviceId\": 17, \"enclosure\": 252, \"slot\": 9, \"state\": 0, \"blocks\": 3000";
   desc.replace(desc.find(from), from.size(),
                "\"deviceId\": 17, \"enclosure\": 252, \"slot\": 9, \"state\": 0, \"blocks\": 900");
   load(desc.c_str());
@@ -252,7 +255,8 @@ TEST_F(Manager, ControllerStatusFromTheFirmware) {
   std::string desc = kRaidMachine;
   load(desc.c_str());
   EXPECT_EQ(rm_->getControllerStatus(), 0);
-  machine_->setDescription(R"({"controllers": [{"family": "zorvath", "host": 0, "pci": "0000:02:00.0",
+  machine_->setDescription(
+      R"({"controllers": [{"family": "zorvath", "host": 0, "pci": "0000:02:00.0",
      "arrays": [{"ref": 0, "size": 10, "drives": []}],
      "virtualDrives": [{"target": 0, "level": 0, "state": 2, "drivesPerSpan": 1,
                         "spans": [{"array": 0, "start": 0, "blocks": 10}]}]}]})");
@@ -267,7 +271,8 @@ std::string tableText(const json::Array& rows) {
       if (m != o->Begin()) out += " | ";
       out += m->name + "=";
       if (const json::String* s = m->element.get<json::String>()) out += s->Value();
-      if (const json::Number* n = m->element.get<json::Number>()) out += "#" + std::to_string(n->Value());
+      if (const json::Number* n = m->element.get<json::Number>())
+        out += "#" + std::to_string(n->Value());
     }
     out += "\n";
   }
@@ -280,15 +285,18 @@ TEST_F(Manager, TopologyOfMirrorParityAndSpannedMirror) {
   auto swap = [&desc](const std::string& from, const std::string& to) {
     desc.replace(desc.find(from), from.size(), to);
   };
-  swap("\"deviceId\": 11, \"enclosure\": 252, \"slot\": 3,", "\"deviceId\": 11, \"enclosure\": 252, \"slot\": 3, \"progress\": 1,");
+  swap("\"deviceId\": 11, \"enclosure\": 252, \"slot\": 3,",
+       "\"deviceId\": 11, \"enclosure\": 252, \"slot\": 3, \"progress\": 1,");
   swap("\"drives\": [15, 16]", "\"drives\": [15, 99]");
   load(desc.c_str());
   ASSERT_EQ(rm_->initialize(), 0);
   ArrayList<DiskGroup*>* groups = nullptr;
   ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
   json::Array rows;
-  for (uint16_t g = 0; g < groups->getCount(); ++g) groups->get(g)->getTopology(rows, static_cast<uint8_t>(g), 0, 0, 0);
-  EXPECT_GOLDEN(tableText(rows) + "\n" + DiskGroup::getTopologyLegend(), "tolmar/model/topology.txt");
+  for (uint16_t g = 0; g < groups->getCount(); ++g)
+    groups->get(g)->getTopology(rows, static_cast<uint8_t>(g), 0, 0, 0);
+  EXPECT_GOLDEN(tableText(rows) + "\n" + DiskGroup::getTopologyLegend(),
+                "tolmar/model/topology.txt");
 }
 
 TEST(Topology, PolicyWords) {
@@ -296,8 +304,8 @@ TEST(Topology, PolicyWords) {
     uint8_t code;
     const char* word;
   };
-  for (const Case& c : {Case{0, "dflt"}, Case{1, "auto"}, Case{2, "max"}, Case{6, "maxnchc"}, Case{254, "none"},
-                        Case{3, "dflt"}, Case{255, "dflt"}})
+  for (const Case& c : {Case{0, "dflt"}, Case{1, "auto"}, Case{2, "max"}, Case{6, "maxnchc"},
+                        Case{254, "none"}, Case{3, "dflt"}, Case{255, "dflt"}})
     EXPECT_EQ(DiskGroup::getPolicyText(c.code), c.word) << int(c.code);
 }
 
