@@ -3,9 +3,13 @@
 #include <cstring>
 
 #include "velkor/model/ModelIds.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/model/SASConnector.h"
 
-Adapter::Adapter() { initProperties(); }
+Adapter::Adapter() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Adapter::Adapter()");
+  initProperties();
+}
 
 void Adapter::initProperties() {
 #define ADAPTER_VAL(type, getter, member, init, copied) member = static_cast<type>(init);
@@ -20,6 +24,7 @@ void Adapter::initProperties() {
 }
 
 Adapter::Adapter(const Adapter& other) : RaidObject() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Adapter::Adapter(const Adapter &)");
   initProperties();
   addr.setAdapterID(other.addr.getAdapterID());
   addr.setKestlibType(other.addr.getKestlibType());
@@ -50,7 +55,7 @@ Adapter::Adapter(const Adapter& other) : RaidObject() {
   std::memcpy(onBoardExpandersWWN_, other.onBoardExpandersWWN_, sizeof onBoardExpandersWWN_);
 }
 
-Adapter::~Adapter() = default;
+Adapter::~Adapter() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Adapter::~Adapter()"); }
 
 bool Adapter::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "Adapter") == 0) return true;

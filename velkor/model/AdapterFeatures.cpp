@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/XmlAttributeList.h"
 
 namespace {
@@ -41,9 +42,13 @@ const char* AdapterFeatures::featureName(int feature) {
   return feature >= 0 && feature < kFeatureCount ? kFeatureNames[feature] : nullptr;
 }
 
-AdapterFeatures::AdapterFeatures() { setAll(0); }
+AdapterFeatures::AdapterFeatures() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "AdapterFeatures::AdapterFeatures()");
+  setAll(0);
+}
 
 AdapterFeatures::AdapterFeatures(const AdapterFeatures& other) : RaidObject(other) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "AdapterFeatures::AdapterFeatures(const AdapterFeatures &)");
   std::memcpy(values_, other.values_, sizeof values_);
 }
 
@@ -80,3 +85,5 @@ void AdapterFeatures::initFromXML(XmlAttributeList_C& list) {
     if (list.Exists(name)) setFeature(static_cast<FeatureEnum>(i), static_cast<int>(list.GetLong(name)));
   }
 }
+
+AdapterFeatures::~AdapterFeatures() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "AdapterFeatures::~AdapterFeatures()"); }

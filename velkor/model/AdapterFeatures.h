@@ -19,7 +19,7 @@ class AdapterFeatures : public RaidObject {
  public:
   AdapterFeatures();
   AdapterFeatures(const AdapterFeatures& other);
-  ~AdapterFeatures() override = default;
+  ~AdapterFeatures() override;
 
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "AdapterFeatures"; }

@@ -9,6 +9,7 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 namespace {
@@ -42,17 +43,24 @@ void Array::setAllTexts(const char* text) {
     *t = text;
 }
 
-Array::Array() { setAllTexts("Not Applicable"); }
+Array::Array() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array()");
+  setAllTexts("Not Applicable");
+}
+
+Array::~Array() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::~Array()"); }
 
 Array::Array(Adapter* adapter, unsigned long arrayID, unsigned long long size,
              unsigned long long freeSpace, int nestedLevel)
     : adapter_(adapter), size_(size), freeSpace_(freeSpace),
       nestedLevel_(static_cast<uint32_t>(nestedLevel)) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(Adapter *, ...)");
   addr.setArrayID(arrayID);
   uniqueID_ = "Not Applicable";
 }
 
 Array::Array(Adapter* adapter, SimpleXmlParser& parser) : adapter_(adapter) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(Adapter *, SimpleXmlParser &)");
   attributes.setInitElements(64);
   build(parser);
 }
@@ -81,6 +89,7 @@ Array::Array(const Array& o)
       spareRebuildMode_(o.spareRebuildMode_), concatenate_(o.concatenate_),
       totalUsableSize_(o.totalUsableSize_),
       associatedSplitMirrorArray_(o.associatedSplitMirrorArray_) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(const Array &)");
   addr.setArrayID(o.addr.getArrayID());
 }
 

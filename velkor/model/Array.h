@@ -31,6 +31,7 @@ class Array : public RaidObject {
   static constexpr int kRaidLevels = 24;
 
   Array();
+  ~Array() override;
   Array(Adapter* adapter, unsigned long arrayID, unsigned long long size,
         unsigned long long freeSpace, int nestedLevel);
   Array(Adapter* adapter, SimpleXmlParser& parser);

@@ -8,6 +8,7 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 Chunk::Chunk(unsigned long channelID, unsigned long deviceID, unsigned long long startSector,
@@ -16,6 +17,7 @@ Chunk::Chunk(unsigned long channelID, unsigned long deviceID, unsigned long long
              unsigned long groupSize)
     : startSector_(startSector), numSectors_(numSectors), reserved_(reserved), group_(group),
       groupPosition_(groupPosition), groupSize_(groupSize), type_(type), state_(state) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk(ULONG channelIDIN, ...) *** DEPRECATED ***");
   addr.setChannelID(channelID);
   addr.setDeviceID(deviceID);
   addr.setChunkID(startSector);
@@ -27,6 +29,7 @@ Chunk::Chunk(RaidObject* provider, LogicalDrive* consumer, unsigned long long st
     : provider_(provider), consumer_(consumer), startSector_(startSector),
       numSectors_(numSectors), group_(group), groupPosition_(groupPosition),
       groupSize_(groupSize), type_(type), state_(state) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk( RaidObject *, ...)");
   addr.setChunkID(startSector);
   if (provider && provider->isInstanceOf("HardDrive")) {
     providerDrive_ = static_cast<HardDrive*>(provider);
@@ -55,6 +58,7 @@ Chunk::Chunk(RaidObject* provider, Array* array, LogicalDrive* /*logicalDrive*/,
 }
 
 Chunk::Chunk(RaidObject* provider, LogicalDrive* consumer, SimpleXmlParser& parser) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk(SimpleXmlParser &xmlParser)");
   attributes.setInitElements(10);
   build(parser);
   setProvider(provider);
@@ -71,7 +75,13 @@ Chunk::Chunk(const Chunk& o)
       providerLogical_(o.providerLogical_), consumer_(o.consumer_), startSector_(o.startSector_),
       numSectors_(o.numSectors_), reserved_(o.reserved_), group_(o.group_),
       groupPosition_(o.groupPosition_), groupSize_(o.groupSize_), type_(o.type_),
-      state_(o.state_) {}
+      state_(o.state_) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk(const Chunk &)");
+}
+
+Chunk::Chunk() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk()"); }
+
+Chunk::~Chunk() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::~Chunk()"); }
 
 Chunk& Chunk::operator=(const Chunk& o) {
   if (this == &o) return *this;

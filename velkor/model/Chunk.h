@@ -17,7 +17,8 @@ enum EnumChunkState : int32_t {};
 
 class Chunk : public RaidObject {
  public:
-  Chunk() = default;
+  Chunk();
+  ~Chunk() override;
   Chunk(unsigned long channelID, unsigned long deviceID, unsigned long long startSector,
         unsigned long long numSectors, unsigned long reserved, unsigned long group,
         EnumChunkType type, EnumChunkState state, unsigned long groupPosition,

@@ -11,6 +11,7 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 
 namespace {
 
@@ -45,8 +46,13 @@ Adapter* owningController(RaidObject* o) {
 DeviceAlerts::DeviceAlerts(const DeviceAlerts& o)
     : RaidObject(), level_(o.level_), message_(o.message_), objectAddr_(o.objectAddr_),
       code_(o.code_) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::DeviceAlerts(const DeviceAlerts &)");
   objectAddr_.setChunkID(o.objectAddr_.getChunkID());
 }
+
+DeviceAlerts::DeviceAlerts() { StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::DeviceAlerts()"); }
+
+DeviceAlerts::~DeviceAlerts() { StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::~DeviceAlerts()"); }
 
 bool DeviceAlerts::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "DeviceAlerts") == 0) return true;

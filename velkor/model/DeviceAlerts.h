@@ -17,7 +17,8 @@ enum EnumDeviceAlertLevel : int32_t {};
 
 class DeviceAlerts : public RaidObject {
  public:
-  DeviceAlerts() = default;
+  DeviceAlerts();
+  ~DeviceAlerts() override;
   DeviceAlerts(const DeviceAlerts& other);
 
   // Creates the alert for object (held by controller) and adds it below the

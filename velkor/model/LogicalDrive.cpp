@@ -12,6 +12,7 @@
 #include "velkor/model/FixedText.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/LogicalDriveSpec.h"
 #include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
@@ -45,6 +46,7 @@ LogicalDrive::LogicalDrive(Adapter* adapter, Array* array, unsigned long number,
                            bool lastDriveInArray, bool osPartition)
     : adapter_(adapter), array_(array), state_(state), raidLevel_(level), dataSpace_(dataSpace),
       paritySpace_(paritySpace), blockedAccess_(blockedAccess), writeCacheMode_(writeCacheMode) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive(Adapter *, Array *, ...)");
   addr.setLogicalDriveID(number);
   lastDriveInArray_ = lastDriveInArray;
   osPartition_ = osPartition;
@@ -56,12 +58,18 @@ LogicalDrive::LogicalDrive(Adapter* adapter, Array* array, unsigned long number,
 }
 
 LogicalDrive::LogicalDrive(Adapter* adapter, unsigned long number) : adapter_(adapter) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive(Adapter *, STORID_T, ...)");
   addr.setLogicalDriveID(number);
   volumeUniqueID_.clear();
   initMethod_ = static_cast<EnumInitMethod>(0);
 }
 
+LogicalDrive::LogicalDrive() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive()"); }
+
+LogicalDrive::~LogicalDrive() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::~LogicalDrive()"); }
+
 LogicalDrive::LogicalDrive(const LogicalDrive& o) : RaidObject() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive(const LogicalDrive &)");
   // Every property, then what a copy does not take.
   *this = o;
   adapter_ = o.adapter_;

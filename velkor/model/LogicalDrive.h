@@ -63,7 +63,8 @@ class LogicalDrive : public RaidObject {
   static constexpr int kRaidLevels = 24;
   static constexpr size_t kStripSizeTextSize = 40;
 
-  LogicalDrive() = default;
+  LogicalDrive();
+  ~LogicalDrive() override;
   LogicalDrive(Adapter* adapter, Array* array, unsigned long number, EnumLogicalDeviceState state,
                EnumRaidLevel level, unsigned long long dataSpace, unsigned long long paritySpace,
                bool blockedAccess, EnumLogicalDriveCacheMode writeCacheMode,

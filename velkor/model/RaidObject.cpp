@@ -7,17 +7,22 @@
 
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 uint64_t globalRaidObjectCounter = 0;
 
-RaidObject::RaidObject() : attributes(0, 1) { ++globalRaidObjectCounter; }
+RaidObject::RaidObject() : attributes(0, 1) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::RaidObject()");
+  ++globalRaidObjectCounter;
+}
 
 RaidObject::RaidObject(const RaidObject& other)
     : Serializable(other),
       attributes(0, 1),
       children_(other.children_),
       parent_(other.parent_) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::RaidObject(const RaidObject &)");
   ++globalRaidObjectCounter;
 }
 
@@ -26,7 +31,10 @@ RaidObject& RaidObject::operator=(const RaidObject& other) {
   return *this;
 }
 
-RaidObject::~RaidObject() { --globalRaidObjectCounter; }
+RaidObject::~RaidObject() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::~RaidObject()");
+  --globalRaidObjectCounter;
+}
 
 bool RaidObject::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "RaidObject") == 0) return true;
@@ -209,6 +217,7 @@ bool RaidObject::isAncestorOf(const RaidObject* object) const {
 bool RaidObject::operator==(const RaidObject& other) const { return addr.IsEqual2(other.addr); }
 
 void RaidObject::deleteAllChildren() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::deleteAllChildren()");
   for (RaidObject* c : children_) {
     c->deleteAllChildren();
     delete c;
@@ -217,6 +226,7 @@ void RaidObject::deleteAllChildren() {
 }
 
 void RaidObject::deleteChild(RaidObject* child) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::deleteChild (RaidObject* pChildIN)");
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   child->deleteAllChildren();

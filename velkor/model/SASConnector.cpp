@@ -4,7 +4,10 @@
 
 #include "velkor/model/FixedText.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
+
+SASConnector::SASConnector() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "SASConnector::SASConnector()"); }
 
 SASConnector::SASConnector(const SASConnector& o)
     : RaidObject(),

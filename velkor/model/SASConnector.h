@@ -26,7 +26,7 @@ enum EnumConnFunctionalMode : int32_t {
 
 class SASConnector : public RaidObject {
  public:
-  SASConnector() = default;
+  SASConnector();
   SASConnector(const SASConnector& other);
   explicit SASConnector(SimpleXmlParser& parser);
 

@@ -6,17 +6,22 @@
 
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/Ret.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 System::System(EnumKestlibType type) {
   addr.setKestlibType(type);
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "System::System()");
   char version[64];
   std::snprintf(version, sizeof version, "Version %s.%s.%s (%d)", "1", "05", "00", 10500);
   buildVersion_ = version;
 }
 
-System::~System() { deleteAllChildren(); }
+System::~System() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "System::~System()");
+  deleteAllChildren();
+}
 
 bool System::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "System") == 0) return true;
