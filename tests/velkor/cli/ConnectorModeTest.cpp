@@ -5,6 +5,8 @@
 #include "velkor/model/Adapter.h"
 #include "velkor/model/SASConnector.h"
 
+#include <memory>
+
 namespace velkor::cli {
 namespace {
 
@@ -35,6 +37,51 @@ TEST(ConnectorMode, BothRaidModesSetTheFlagAndOneModeClearsIt) {
     a.deleteAllChildren();
   }
   resetGlobals();
+}
+
+}  // namespace
+}  // namespace velkor::cli
+
+#include "velkor/model/HardDrive.h"
+
+namespace velkor::cli {
+namespace {
+
+class StateDrive : public HardDrive {
+ public:
+  StateDrive(int state, uint32_t connector) {
+    state_ = static_cast<EnumPhysicalDeviceState>(state);
+    connectorIds_ = {connector};
+  }
+};
+
+// A controller with configuration limit 21 (drives usable in HBA mode) of 3.
+class LimitAdapter : public Adapter {
+ public:
+  LimitAdapter() {
+    setFeatures(std::make_unique<AdapterFeatures>());
+    extendedLimitVersion_ = 1;
+    extendedLimits_[21 - kLimitFirstExtended] = 3;
+  }
+};
+
+TEST(DriveHelpers, HbaInitializeLimitAndTransitMode) {
+  LimitAdapter a;
+  auto* transit = new SASConnector();
+  transit->connectorID = 1;
+  transit->bTransitMode = true;
+  a.addChild(transit);
+  for (int state : {0, 1, 2, 10}) a.addChild(new StateDrive(state, 1));
+  EXPECT_TRUE(initializeInVantleHBAEnable(&a)) << "2 usable drives, limit 3";
+  a.addChild(new StateDrive(0, 0));
+  EXPECT_FALSE(initializeInVantleHBAEnable(&a)) << "3 usable drives, limit 3";
+  StateDrive onTransit(0, 1);
+  StateDrive elsewhere(0, 0);
+  EXPECT_FALSE(isDriveInTransistMode(&a, &onTransit)) << "needs HBA support";
+  a.setFeature(featVantleHBASupport, 1);
+  EXPECT_TRUE(isDriveInTransistMode(&a, &onTransit));
+  EXPECT_FALSE(isDriveInTransistMode(&a, &elsewhere));
+  a.deleteAllChildren();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "velkor/cli/base/Globals.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/HardDrive.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/System.h"
 #include "velkor/raidlib/Kestlib.h"
@@ -39,6 +40,29 @@ void getConnectorModeSupportedInfo(Adapter* adapter) {
     }
   }
   if (adapter->getConnectorHasOneMode()) isConnectorModeModifySupported = false;
+}
+
+bool initializeInVantleHBAEnable(Adapter* adapter) {
+  if (adapter == nullptr) return false;
+  std::vector<RaidObject*> drives;
+  adapter->getChildren(drives, "HardDrive", true, true);
+  long usable = 0;
+  for (RaidObject* o : drives) {
+    if (o == nullptr || !o->isInstanceOf("HardDrive")) continue;
+    int state = static_cast<int>(static_cast<HardDrive*>(o)->getState());
+    if (state != 2 && state != 10) ++usable;
+  }
+  return usable < adapter->getLimit(static_cast<Limit>(21));
+}
+
+bool isDriveInTransistMode(Adapter* adapter, HardDrive* drive) {
+  if (adapter == nullptr || drive == nullptr || adapter->getFeature(featVantleHBASupport) == 0) {
+    return false;
+  }
+  for (uint32_t connector : drive->getDeviceConnectorIdVector()) {
+    if (adapter->isConnectorInTransitMode(static_cast<int>(connector))) return true;
+  }
+  return false;
 }
 
 void setControllerTypeAndMode(Kestlib* lib, long count) {

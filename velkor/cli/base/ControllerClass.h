@@ -4,6 +4,7 @@
 
 class Kestlib;
 class Adapter;
+class HardDrive;
 
 namespace velkor::cli {
 
@@ -13,5 +14,11 @@ namespace velkor::cli {
 void setControllerTypeAndMode(Kestlib* lib, long count);
 // Updates isConnectorModeModifySupported from one controller.
 void getConnectorModeSupportedInfo(Adapter* adapter);
+// True when the controller's drives that are neither failed nor raw pass
+// through number fewer than its configuration limit 21.
+bool initializeInVantleHBAEnable(Adapter* adapter);
+// True when the controller supports HBA mode and one of the drive's
+// connectors is in transit mode.
+bool isDriveInTransistMode(Adapter* adapter, HardDrive* drive);
 
 }  // namespace velkor::cli
