@@ -171,7 +171,9 @@ int32_t CmdToolManager::run(const std::string& line, CmdObject* given) {
   out.outputLines = 0;
 
   KeyValueListRef options(command->getKeyValueList());
-  if (options.countOfKey(fe::TOKEN_LOG_FILE) > 0) {
+  // After the help fallback the options are those of the rejected line:
+  // they neither redirect the help nor change which controllers are served.
+  if (options.countOfKey(fe::TOKEN_LOG_FILE) > 0 && !parsed.helpFallback) {
     printer.fileOutputOn();
     std::string name = options.getByKey(fe::TOKEN_LOG_FILE)->getValue();
     out.outputFileName = name;
@@ -225,7 +227,7 @@ int32_t CmdToolManager::run(const std::string& line, CmdObject* given) {
     KeyValueListRef ref(cmd->getKeyValueList());
     int skip = ref.countOfKey(fe::TOKEN_OBJ_CONTROLLER);
     for (int i = skip; i < ref.getCount(); ++i) {
-      if (ref.at(i) != nullptr && ref.at(i)->getKey() == fe::TOKEN_QVONLY) {
+      if (ref.at(i) != nullptr && ref.at(i)->getKey() == fe::TOKEN_QVONLY && !parsed.helpFallback) {
         fe.qvOnlyRequested = true;
       }
     }

@@ -94,6 +94,29 @@ TEST_F(ManagerTest, OutputFileOptionMovesTextToTheFile) {
   EXPECT_NE(dir.read("out.txt").find("Storage Management Utility Ver"), std::string::npos);
 }
 
+// A rejected line answered with the general help keeps its options in the
+// command object; its output file is not used for the help.
+TEST_F(ManagerTest, TheHelpFallbackIgnoresTheRejectedLinesOutputFile) {
+  machine({});
+  registerProcessors();
+  setLineParser([](const std::string&, CmdObject* command) {
+    command->setNewSyntax(1);
+    command->addOption(924, "/nonexistent/help.txt");  // left by the rejected parse
+    command->setVerb(135);
+    command->setCommandId(1);
+    command->addOption(756, "");
+    ParsedLine parsed;
+    parsed.accepted = true;
+    parsed.helpFallback = true;
+    return parsed;
+  });
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_NE(out.find("help - lists all the commands"), std::string::npos);
+  EXPECT_FALSE(outputState().outputToFile);
+  EXPECT_EQ(status, 255);
+}
+
 TEST_F(ManagerTest, QvonlyIsSeenAfterTheControllerOptions) {
   machine({});
   parseAs({[](CmdObject& c) {
