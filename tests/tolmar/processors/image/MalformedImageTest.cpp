@@ -97,7 +97,15 @@ TEST(MalformedImageTest, FailsWithTheReason) {
 TEST(MalformedImageTest, EveryTruncationEnds) {
   const std::vector<uint8_t> fixtures[] = {raidPair(), nvdataQuelix(), signedFlashImage()};
   for (const std::vector<uint8_t>& full : fixtures) {
-    for (size_t length = 1; length < full.size(); length += 37) {
+    // Densely where the headers are, sparsely over the rest.
+    std::vector<size_t> lengths;
+    for (size_t length = 1; length < full.size() && length < 4096; length += 13) {
+      lengths.push_back(length);
+    }
+    for (size_t length = 4096; length < full.size(); length += full.size() / 61) {
+      lengths.push_back(length);
+    }
+    for (size_t length : lengths) {
       std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<long>(length));
       ShowOutcome out = showBytes(cut);
       EXPECT_TRUE(out.code == 0 || out.code == -1);
