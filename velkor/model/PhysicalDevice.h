@@ -17,6 +17,8 @@
 class Adapter;
 class Channel;
 class SASPhy;
+class SCSICommand;
+class SATACommand;
 
 class PhysicalDevice : public RaidObject {
  public:
@@ -44,8 +46,18 @@ class PhysicalDevice : public RaidObject {
   virtual Ret setITNexusLossTime(uint16_t time);
   virtual Ret setDeviceConnectorIdVector(uint32_t id);
   virtual Ret setDeviceControllerPhyIdVector(uint32_t id);
+  virtual Ret scsiPassThruCommand(SCSICommand& command);
+  virtual Ret sataPassThruCommand(SATACommand& command);
   virtual Ret identifyDevice(bool start, uint32_t duration);
   virtual Ret upgradeFirmware(const char* path, bool flag);
+  // Reads a whole firmware file (a regular file of at most 64 MiB).
+  virtual Ret readDriveFirmwareFile(const char* path, Buffer& buffer);
+  // Downloads firmware into a SAS drive: chunk by chunk with WRITE BUFFER on
+  // the first family.
+  virtual Ret upgradeSASDriveFirmware(const char* path, uint64_t chunkSize, uint8_t mode,
+                                      uint8_t bufferId);
+  virtual Ret requeryPhysicalDevice();
+  Ret flashSasDevice(const char* path, uint64_t chunkSize, uint8_t mode);
 
   bool operator==(const PhysicalDevice& other) const;
   bool operator!=(const PhysicalDevice& other) const { return !(*this == other); }
@@ -129,4 +141,6 @@ class PhysicalDevice : public RaidObject {
   std::vector<uint32_t> connectorIds_;
   std::vector<uint32_t> controllerPhyIds_;
   Buffer imageBuffer_;
+  // The file the image buffer was read from.
+  std::string imagePath_;
 };
