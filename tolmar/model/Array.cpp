@@ -258,6 +258,43 @@ int32_t Array::getMinPdSize(uint64_t* out) {
   return 0;
 }
 
+int32_t Array::setSizeToMinPd() {
+  uint64_t size = 0;
+  int32_t st = getMinPdSize(&size);
+  if (st != 0) return st;
+  return data_->setSize(size);
+}
+
+int32_t Array::hasForeignCfg(uint8_t* out) {
+  ArrayList<PhysicalDevice*>* pds = nullptr;
+  int32_t st = getPdList(&pds);
+  if (st != 0) return st;
+  for (uint16_t i = 0; i < pds->getCount(); ++i) {
+    uint8_t missing = 1;
+    if (pds->get(i)->isPdMissing(&missing) != 0 || missing) continue;
+    uint8_t foreign = 0;
+    st = pds->get(i)->doesPdContainFrnCfg(&foreign);
+    if (st != 0) return st;
+    if (foreign) {
+      *out = 1;
+      return 0;
+    }
+  }
+  st = 0;
+  for (uint16_t i = 0; spares_ != nullptr && i < spares_->getCount(); ++i) {
+    PhysicalDevice* pd = nullptr;
+    if (spares_->get(i)->getPd(&pd) != 0 || pd == nullptr) continue;
+    uint8_t foreign = 0;
+    st = pd->doesPdContainFrnCfg(&foreign);
+    if (st == 0 && foreign) {
+      *out = 1;
+      return 0;
+    }
+  }
+  *out = 0;
+  return st;
+}
+
 int32_t Array::areAllVdsOptimal(uint8_t* out) {
   int32_t st = 0;
   for (uint16_t i = 0; vds_ != nullptr && i < vds_->getCount(); ++i) {
@@ -417,6 +454,27 @@ uint64_t DiskGroup::getTotalFreeSpace() const {
   for (uint16_t i = 0; i < getArrayCount(); ++i)
     total += getArrayFreeSpace(static_cast<uint8_t>(i));
   return total;
+}
+
+int32_t DiskGroup::hasForeignCfg(uint8_t* out) const {
+  if (arrays_ == nullptr) return kRmNotThere;
+  for (uint16_t i = 0; i < arrays_->getCount(); ++i) {
+    Array* a = arrays_->get(i);
+    if (a == nullptr) return kRmNotThere;
+    uint8_t missing = 0;
+    int32_t st = a->isArrayMissing(&missing);
+    if (st != 0) return st;
+    if (missing) continue;
+    uint8_t foreign = 0;
+    st = a->hasForeignCfg(&foreign);
+    if (st != 0) return st;
+    if (foreign) {
+      *out = 1;
+      return 0;
+    }
+  }
+  *out = 0;
+  return 0;
 }
 
 int32_t DiskGroup::isOptimal(uint8_t* out) const {

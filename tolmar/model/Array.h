@@ -58,6 +58,8 @@ class Array : public RaidElement {
   // The free extents only; 13 when there is none.
   int32_t getFreeSpaceList(ArrayList<ArraySpaceInfo*>** out);
   int32_t getMinPdSize(uint64_t* out);
+  int32_t setSizeToMinPd();
+  int32_t hasForeignCfg(uint8_t* out);
   int32_t areAllVdsOptimal(uint8_t* out);
   // Orders virtual drives by the start block of their first span.
   static int vdStartBlockSortFunc(const void* a, const void* b);
@@ -105,6 +107,7 @@ class DiskGroup : public RaidElement {
   uint64_t getArrayFreeSpace(uint8_t index) const;
   uint64_t getTotalFreeSpace() const;
   int32_t isOptimal(uint8_t* out) const;
+  int32_t hasForeignCfg(uint8_t* out) const;
   // Appends the group's topology rows (group, arrays with their drives, the
   // spares of the first array) to rows.
   void getTopology(json::Array& rows, uint8_t groupIndex, uint8_t cacheOnly, uint8_t unused,

@@ -1,5 +1,7 @@
 #include "tolmar/model/Elements.h"
 
+#include "tolmar/infra/Json.h"
+#include "tolmar/infra/Messages.h"
 #include "tolmar/model/Array.h"
 
 namespace tolmar {
@@ -58,6 +60,60 @@ int32_t VirtualDisk::getSpareList(ArrayList<Spare*>** out) {
   }
   *out = spares_;
   return status;
+}
+
+int32_t VirtualDisk::hasForeignCfg(uint8_t* out) {
+  ArrayList<Span*>* spans = nullptr;
+  int32_t status = getSpanList(&spans);
+  if (status != 0) return status;
+  if (spans == nullptr) return kRmNotThere;
+  for (uint16_t s = 0; s < spans->getCount(); ++s) {
+    Span* span = spans->get(s);
+    if (span == nullptr) return kRmNotThere;
+    Array* array = nullptr;
+    status = span->getArray(&array);
+    if (status != 0) return status;
+    if (array == nullptr) return kRmNotThere;
+    uint8_t missing = 0;
+    status = array->isArrayMissing(&missing);
+    if (status != 0) return status;
+    if (missing) continue;
+    uint8_t foreign = 0;
+    status = array->hasForeignCfg(&foreign);
+    if (status != 0) return status;
+    if (foreign) {
+      *out = 1;
+      return 0;
+    }
+  }
+  *out = 0;
+  return 0;
+}
+
+int32_t PhysicalDevice::getSpareInfo(json::Object& out) {
+  return spare_ != nullptr ? spare_->getSpareInfo(out) : 0;
+}
+
+int32_t Spare::getSpareInfo(json::Object& out) {
+  const char* word = Resource::getInstance().hotSpare();
+  if (word == nullptr) word = "Hot Spare";
+  out["Type"] = json::String(std::string(arrays_ != nullptr ? "Dedicated " : "Global ") + word);
+  uint8_t affinity = 0, revertible = 0;
+  isEnclAffinity(&affinity);
+  isRevertible(&revertible);
+  out["Enclosure Affinity"] = json::String(affinity ? "Yes" : "No");
+  out["Revertible"] = json::String(revertible ? "Yes" : "No");
+  if (arrays_ != nullptr) {
+    std::string refs;
+    for (uint16_t i = 0; i < arrays_->getCount(); ++i) {
+      uint16_t ref = 0;
+      if (arrays_->get(i)->getArrayRef(&ref) != 0) continue;
+      if (i != 0) refs += ", ";
+      refs += std::to_string(ref);
+    }
+    out["Dedicated Array(s)"] = json::String(refs);
+  }
+  return 0;
 }
 
 Spare* Spare::create(RaidElementData* data, Controller* controller) {

@@ -93,6 +93,8 @@ class PhysicalDevice : public RaidElement {
     return 0;
   }
   Spare* getSpare() const { return spare_; }
+  // Adds the spare's rows when the drive is a spare; nothing otherwise.
+  int32_t getSpareInfo(json::Object& out);
 
  private:
   PdData* pd_;
@@ -151,6 +153,8 @@ class VirtualDisk : public RaidElement {
   // The hot spares dedicated to the arrays under the virtual drive, each once;
   // cached after the first call.
   int32_t getSpareList(ArrayList<Spare*>** out);
+  // Whether a present array under the virtual drive holds a foreign configuration.
+  int32_t hasForeignCfg(uint8_t* out);
 
  private:
   VdData* vd_;
@@ -180,6 +184,9 @@ class Spare : public RaidElement {
   int32_t isEnclAffinity(uint8_t* out) { return spare_->isEnclAffinity(out); }
   int32_t isRevertible(uint8_t* out) { return spare_->isRevertible(out); }
   std::string getSpareTypeText();
+  // Adds "Type", "Enclosure Affinity", "Revertible" and, for a dedicated
+  // spare, "Dedicated Array(s)" to a drive's presentation.
+  int32_t getSpareInfo(json::Object& out);
 
  private:
   SpareData* spare_;

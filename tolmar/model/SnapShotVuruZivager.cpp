@@ -465,6 +465,142 @@ int32_t SnapShotVuruZivager::canReplacePd(PhysicalDevice* member, PhysicalDevice
   return 0;
 }
 
+namespace {
+
+void freeExtentList(ArrayList<ArraySpaceInfo*>* list) {
+  if (list == nullptr) return;
+  for (uint16_t i = 0; i < list->getCount(); ++i) delete list->get(i);
+  delete list;
+}
+
+// 0 when both arrays have the same free extents; 11 when either has none
+// (or cannot say), 12 when they differ.
+int32_t compareFreeExtents(Array* a, Array* b) {
+  ArrayList<ArraySpaceInfo*>* fa = nullptr;
+  ArrayList<ArraySpaceInfo*>* fb = nullptr;
+  int32_t sa = a->getFreeSpaceList(&fa);
+  int32_t sb = b->getFreeSpaceList(&fb);
+  int32_t result = 0;
+  if (sa != 0 || sb != 0 || fa == nullptr || fb == nullptr || fa->getCount() == 0 ||
+      fb->getCount() == 0) {
+    result = 11;
+  } else if (fa->getCount() != fb->getCount()) {
+    result = 12;
+  } else {
+    for (uint16_t i = 0; i < fa->getCount() && result == 0; ++i) {
+      bool found = false;
+      for (uint16_t j = 0; j < fb->getCount() && !found; ++j)
+        found = fa->get(i)->isSameExtent(fb->get(j));
+      if (!found) result = 12;
+    }
+  }
+  if (sa == 0) freeExtentList(fa);
+  if (sb == 0) freeExtentList(fb);
+  return result;
+}
+
+int32_t checkGroupAgainstSpans(DiskGroup* group, ArrayList<ArrayList<PhysicalDevice*>*>* spans) {
+  ArrayList<Array*>* arrays = nullptr;
+  if (group->getArrayList(&arrays) != 0 || arrays == nullptr) return 9;
+  if (arrays->getCount() != spans->getCount()) return 10;
+  for (uint16_t i = 0; i < arrays->getCount(); ++i) {
+    if (arrays->get(i) == nullptr) return 9;
+    bool found = false;
+    for (uint16_t s = 0; s < spans->getCount() && !found; ++s) {
+      Array* a = nullptr;
+      if (spans->get(s)->get(0)->getArray(&a) != 0 || a == nullptr) return 9;
+      DiskGroup* g = nullptr;
+      if (a->getDiskGroup(&g) != 0 || g == nullptr) return 8;
+      found = g == group;
+    }
+    if (!found) return 10;
+  }
+  for (uint16_t i = 1; i < arrays->getCount(); ++i) {
+    int32_t rc = compareFreeExtents(arrays->get(0), arrays->get(i));
+    if (rc != 0) return rc;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t SnapShotVuruZivager::getDgFromPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans,
+                                          DiskGroup** out, uint8_t unevenSpans) {
+  if (spans == nullptr) return 6;
+  if (spans->getCount() == 0) return 7;
+  int mode = -1;  // 1: configurable drives (a new group), 0: drives of an existing group
+  uint16_t reference = 0;
+  for (uint16_t s = 0; s < spans->getCount(); ++s) {
+    ArrayList<PhysicalDevice*>* span = spans->get(s);
+    if (span == nullptr) return 6;
+    if (span->getCount() == 0) return 7;
+    if (s == 0) reference = span->getCount();
+    if (unevenSpans != 1 && span->getCount() != reference) return 3;
+    for (uint16_t d = 0; d < span->getCount(); ++d) {
+      PhysicalDevice* pd = span->get(d);
+      uint8_t configurable = 0, epd = 0;
+      pd->isConfigurable(&configurable);
+      pd->isPdEpd(&epd);
+      if (mode < 0) mode = configurable ? 1 : 0;
+      uint16_t state = 0;
+      if (epd || pd->getFwState(&state) != 0 || state == kPdUnconfiguredBad || state == kPdFailed)
+        return 2;
+      if ((configurable ? 1 : 0) != mode) return 1;
+    }
+  }
+  if (mode == 1) {
+    *out = nullptr;
+    return 0;
+  }
+  bool degraded = false;
+  Array* last = nullptr;
+  for (uint16_t s = 0; s < spans->getCount(); ++s) {
+    ArrayList<PhysicalDevice*>* span = spans->get(s);
+    Array* array = nullptr;
+    span->get(0)->getArray(&array);
+    if (array == nullptr) return 1;
+    last = array;
+    ArrayList<PhysicalDevice*>* members = nullptr;
+    if (array->getPdList(&members) != 0) return 5;
+    for (uint16_t m = 0; m < members->getCount(); ++m) {
+      uint16_t id = 0xFFFF;
+      members->get(m)->getDeviceId(&id);
+      uint8_t missing = 0;
+      members->get(m)->isPdMissing(&missing);
+      if (id == 0xFFFF || missing) {
+        ArrayList<VirtualDisk*>* vds = nullptr;
+        if (array->getVdList(&vds) != 0 || vds == nullptr || vds->getCount() == 0)
+          return kRmNotThere;
+        uint8_t state = 0;
+        vds->get(0)->getState(&state);
+        if (state != 3) degraded = true;
+      }
+    }
+    if (members->getCount() != span->getCount() && !degraded) return 5;
+    for (uint16_t m = 0; m < members->getCount(); ++m) {
+      uint16_t encl = 0;
+      uint8_t slot = 0;
+      members->get(m)->getEnclDeviceId(&encl);
+      members->get(m)->getSlotNumber(&slot);
+      bool found = false;
+      for (uint16_t d = 0; d < span->getCount() && !found; ++d) {
+        uint16_t e2 = 1;
+        uint8_t s2 = 1;
+        span->get(d)->getEnclDeviceId(&e2);
+        span->get(d)->getSlotNumber(&s2);
+        found = e2 == encl && s2 == slot;
+      }
+      if (!found && !degraded) return 5;
+    }
+  }
+  DiskGroup* group = nullptr;
+  if (last->getDiskGroup(&group) != 0 || group == nullptr) return 8;
+  int32_t rc = checkGroupAgainstSpans(group, spans);
+  if (rc != 0) return rc;
+  *out = group;
+  return 0;
+}
+
 int32_t SnapShotVuruZivager::getLastFwStatus() {
   int32_t word = MarquelError::takeLastError();
   if (word != 0 && ((word >> 16) & 0xFF) == 1 && (word & 0xFFFF) != 0) return word;

@@ -56,6 +56,8 @@ class SnapShotVuruZivager : public VuruZivager {
   bool isPdMixAllowed(PhysicalDevice* a, PhysicalDevice* b) override;
   bool isPdCompatibleWithList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list) override;
   int32_t getLastFwStatus() override;
+  int32_t getDgFromPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, DiskGroup** out,
+                       uint8_t unevenSpans) override;
   int32_t sortVdList(ArrayList<VirtualDisk*>* list) override {
     return getRmData()->sortVdList(list);
   }

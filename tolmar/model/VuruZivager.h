@@ -156,6 +156,10 @@ class VuruZivager {
   virtual bool isPdMixAllowed(PhysicalDevice* a, PhysicalDevice* b) = 0;
   virtual bool isPdCompatibleWithList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list) = 0;
   virtual int32_t getLastFwStatus() = 0;
+  // The existing disk group that the user's drive lists (one per span) name,
+  // or none (null) for a new group; 0 or the refusal code.
+  virtual int32_t getDgFromPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, DiskGroup** out,
+                               uint8_t unevenSpans) = 0;
   virtual int32_t sortVdList(ArrayList<VirtualDisk*>* list) = 0;
   virtual int32_t getControllerStatus() = 0;
 

@@ -299,6 +299,73 @@ TEST_F(Manager, TopologyOfMirrorParityAndSpannedMirror) {
                 "tolmar/model/topology.txt");
 }
 
+TEST_F(Manager, DiskGroupFromDriveLists) {
+  load(kRaidMachine);
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<DiskGroup*>* groups = nullptr;
+  ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
+  auto spansOf = [this](std::vector<std::vector<uint16_t>> ids) {
+    auto* spans = new ArrayList<ArrayList<PhysicalDevice*>*>(4);
+    for (auto& span : ids) {
+      auto* list = new ArrayList<PhysicalDevice*>(4);
+      for (uint16_t id : span) list->add(rm_->getPd(id));
+      spans->add(list);
+    }
+    return spans;
+  };
+  auto release = [](ArrayList<ArrayList<PhysicalDevice*>*>* spans) {
+    for (uint16_t i = 0; i < spans->getCount(); ++i) delete spans->get(i);
+    delete spans;
+  };
+  struct Case {
+    std::vector<std::vector<uint16_t>> spans;
+    uint8_t uneven;
+    int32_t status;
+    int group;  // index in the group list, -1 for none
+  };
+  const Case cases[] = {
+      {{}, 0, 7, -1},
+      {{{17}}, 0, 0, -1},          // unconfigured: a new group
+      {{{17, 10}}, 0, 1, -1},      // configurable and configured mixed
+      {{{8, 9}, {17}}, 0, 3, -1},  // spans of different drive counts
+      {{{8, 9}}, 0, 0, 0},         // the RAID 1 group
+      {{{10, 11}}, 0, 5, -1},      // part of an array
+  };
+  for (const Case& c : cases) {
+    auto* spans = spansOf(c.spans);
+    DiskGroup* found = reinterpret_cast<DiskGroup*>(1);
+    EXPECT_EQ(rm_->getDgFromPds(spans, &found, c.uneven), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(found, c.group < 0 ? nullptr : groups->get(static_cast<uint16_t>(c.group)));
+    }
+    release(spans);
+  }
+  DiskGroup* found = nullptr;
+  EXPECT_EQ(rm_->getDgFromPds(nullptr, &found, 0), 6);
+}
+
+TEST_F(Manager, SpareRowsOfADrive) {
+  load(kRaidMachine);
+  ASSERT_EQ(rm_->initialize(), 0);
+  json::Object global, dedicated, plain;
+  EXPECT_EQ(rm_->getPd(uint16_t{18})->getSpareInfo(global), 0);
+  EXPECT_EQ(rm_->getPd(uint16_t{19})->getSpareInfo(dedicated), 0);
+  EXPECT_EQ(rm_->getPd(uint16_t{17})->getSpareInfo(plain), 0);
+  EXPECT_TRUE(plain.Empty());
+  auto text = [](json::Object& o, const char* k) { return o[k].get<json::String>()->Value(); };
+  EXPECT_EQ(text(global, "Type"), "Global Hot Spare");
+  EXPECT_EQ(text(global, "Revertible"), "No");
+  EXPECT_EQ(global.Find("Dedicated Array(s)"), global.End());
+  EXPECT_EQ(text(dedicated, "Type"), "Dedicated Hot Spare");
+  EXPECT_EQ(text(dedicated, "Revertible"), "Yes");
+  EXPECT_EQ(text(dedicated, "Dedicated Array(s)"), "1");
+  uint8_t foreign = 1;
+  ArrayList<VirtualDisk*>* vds = nullptr;
+  rm_->getVdList(&vds);
+  EXPECT_EQ(vds->get(0)->hasForeignCfg(&foreign), 0);
+  EXPECT_EQ(foreign, 0);
+}
+
 TEST(Topology, PolicyWords) {
   struct Case {
     uint8_t code;
