@@ -11,6 +11,7 @@
 #include "tolmar/cli/FrontEndTokens.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/infra/CtPrint.h"
+#include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Messages.h"
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/infra/Writers.h"
@@ -144,6 +145,7 @@ void CmdToolManager::applyLegacyOptions(
 }
 
 int32_t CmdToolManager::run(const std::string& line, CmdObject* given) {
+  logDebugMessage(3, "Entering CmdToolManager::run");
   CtPrint& printer = CtPrint::getInstance();
   FrontEndState& fe = frontEndState();
   printer.fileOutputOff();

@@ -32,6 +32,7 @@ CmdObject* CpController::getCmdObject() const { return dynamic_cast<CmdObject*>(
 bool CpController::isProcessorComplete() const { return !processor_ || processor_->isComplete(); }
 
 int32_t CpController::execute() {
+  logDebugMessage(3, "Entering CpController::execute kind=%d", kindCode());
   int32_t status = -1;
   CmdObject* command = getCmdObject();
   if (command == nullptr) return -1;

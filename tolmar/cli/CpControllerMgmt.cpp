@@ -179,6 +179,8 @@ void CpControllerMgmt::printStatus(int32_t status, const std::string& message, u
 }
 
 int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed) {
+  logDebugMessage(3, "Entering CpControllerMgmt::run parsedObjects=%d",
+                  static_cast<int>(parsed.size()));
   ControllerAccess& access = controllerAccess();
   FrontEndState& fe = frontEndState();
   OutputState& out = outputState();
@@ -286,6 +288,7 @@ int32_t CpControllerMgmt::finish(int32_t status) {
     }
   }
   closeRun();
+  logDebugMessage(3, "Exiting CpControllerMgmt::run status=%d", status != 0 ? status : exitStatus);
   return status != 0 ? status : exitStatus;
 }
 
