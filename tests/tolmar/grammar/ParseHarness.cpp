@@ -66,9 +66,7 @@ ParseOutcome parseRaw(const std::string& line, bool resetState) {
   outcome.objectType = command->getObjectType();
   outcome.outputFormat = command->getOutputFormat();
   outcome.pageSize = command->getPageSize();
-  KeyValueListRef options(command->getKeyValueList());
-  for (int i = 0; i < options.getCount(); ++i) {
-    KeyValue* option = options.getAt(i);
+  for (KeyValue* option : *command->getKeyValueList()) {
     outcome.options.emplace_back(option->getKey(), option->getValue());
   }
   return outcome;

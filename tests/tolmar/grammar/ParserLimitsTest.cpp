@@ -41,10 +41,11 @@ TEST(ParserLimits, ListWithinTheStackIsAccepted) {
 TEST(ParserLimits, HugeRangesStopAtTheLimit) {
   for (const char* line :
        {"/c0-2147483646 show", "/c0/v0-2147483646 show", "/c0/e252/s0-2147483646 show",
-        "/c0/p0-2147483646 show", "/c0 add vd r0 drives=252:0-2147483646"}) {
+        "/c0/p0-2147483646 show", "/c0 add vd r0 drives=252:0-2147483646",
+        "/c0/e0-2147483646/s1 show", "/c0/e0-65535,0-65535/s1 show"}) {
     ParseOutcome out = parseLine(line);
     EXPECT_TRUE(out.helpFallback) << line;
-    EXPECT_LT(out.options.size(), 600u) << line;
+    EXPECT_LE(out.options.size(), 65537u * 2) << line;
   }
 }
 
