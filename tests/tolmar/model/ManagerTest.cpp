@@ -366,6 +366,36 @@ TEST_F(Manager, SpareRowsOfADrive) {
   EXPECT_EQ(foreign, 0);
 }
 
+TEST_F(Manager, TruncatedAndFailingRepliesNeverRunPastTheRecords) {
+  struct Case {
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"family": "zorvath", "opcode": "0x04010000", "truncate": 40, "count": 4})"},
+      {R"({"family": "zorvath", "opcode": "0x02010000", "truncate": 12, "count": 4})"},
+      {R"({"family": "zorvath", "opcode": "0x02020000", "truncate": 3, "count": 40})"},
+      {R"({"family": "zorvath", "opcode": "0x04010000", "status": 45, "count": 4})"},
+      {R"({"family": "zorvath", "opcode": "0x02010000", "status": 45, "count": 4})"},
+  };
+  for (const Case& c : cases) {
+    std::string desc = kRaidMachine;
+    desc.insert(desc.find("\"controllers\""), std::string("\"faults\": [") + c.fault + "],\n  ");
+    load(desc.c_str());
+    rm_->initialize();
+    ArrayList<DiskGroup*>* groups = nullptr;
+    if (rm_->getDiskGroupList(&groups) == 0 && groups != nullptr) {
+      json::Array rows;
+      for (uint16_t g = 0; g < groups->getCount(); ++g)
+        groups->get(g)->getTopology(rows, 0, 0, 0, 0);
+    }
+    // The next machine replaces this one only after it is gone.
+    TearDown();
+    ids_.reset();
+    guard_.reset();
+    machine_.reset();
+  }
+}
+
 TEST(Topology, PolicyWords) {
   struct Case {
     uint8_t code;
