@@ -30,7 +30,13 @@ class SystemControllerAccess : public ControllerAccess {
 
   std::vector<ControllerId*> discoverIds() override {
     releaseAll();
-    hbaLibraryOff = frontEndState().qvOnlyRequested;
+    const FrontEndState& fe = frontEndState();
+    hbaLibraryOff = fe.qvOnlyRequested;
+    // Download, erase and set/get commands may also reach HBA adapters in a
+    // recoverable state.
+    recoveryFlags[0] = fe.downloadCommand;
+    recoveryFlags[1] = fe.eraseCommand;
+    recoveryFlags[2] = fe.setOrGetCommand;
     registerOnce();
     ArrayList<ControllerId*>* found = ControllerMgmt::getInstance(255)->discoverCtrlIds();
     std::vector<ControllerId*> ids;
