@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "velkor/model/Adapter.h"
+#include "velkor/model/Array.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/LogicalDrive.h"
+#include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/raidlib/Kestlib.h"
 #include "velkor/support/Addr.h"
@@ -25,6 +30,9 @@ class KestlibPlugin : public Kestlib {
   // The I_T nexus loss time of a physical device, or of every physical
   // device of a controller (the last failing device's record, if any).
   Ret setITNexusLossTime(const Addr& addr, unsigned short time);
+
+  // Operations that pass their arguments straight to the object's operation.
+#include "velkor/raidlib/AddressedOperations.inc"
 
   // Code-path markers sent to the time-out observers around an operation.
   static constexpr int kMarkerStart = 29;
