@@ -7,6 +7,7 @@
 #include "ModelTestSupport.h"
 #include "XmlCheck.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/TemperatureSensor.h"
 #include "velkor/support/SimpleXmlParser.h"
 
 using modeltest::Node;
@@ -352,4 +353,19 @@ TEST(Adapter, OperationsAreTheBackEndsAndAnswerNotSupported) {
   ProgressCollection progress;
   EXPECT_EQ(a.getProgress(progress).GetReturnCode(), -1);
   EXPECT_EQ(progress.getProgressCount(), 0u);
+}
+
+TEST(TemperatureSensor, DefaultsCopiesAndTheControllerList) {
+  TemperatureSensor s;
+  std::string a = modeltest::attributesOf(s);
+  EXPECT_EQ(modeltest::valueOf(a, "sensorID"), "2147483647");
+  EXPECT_EQ(modeltest::valueOf(a, "temperatureSensorLocation"), "8");
+  EXPECT_EQ(modeltest::attributesOf(TemperatureSensor(s)), a);
+  EXPECT_EQ(modeltest::attributesOf(s, true), "");
+  Adapter ctl;
+  auto* sensor = new TemperatureSensor;
+  ctl.addChild(sensor);
+  EXPECT_EQ(ctl.getTemperatureSensor(0), sensor);
+  EXPECT_EQ(ctl.getTemperatureSensorVec().size(), 1u);
+  ctl.deleteAllChildren();
 }
