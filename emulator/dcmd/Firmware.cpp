@@ -298,6 +298,16 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
       std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
       return r;
     }
+    case 0x03090000: {  // delete a virtual drive: mailbox bytes 0-3 its reference
+      const json& vds = listOf(ctrl, "virtualDrives");
+      for (size_t i = 0; i < vds.size(); ++i) {
+        if (vds[i].value("target", -1) != mbox[0]) continue;
+        m.mutableDescription()["controllers"][index]["virtualDrives"].erase(i);
+        return r;
+      }
+      r.status = kStatusDeviceMissing;
+      return r;
+    }
     case 0x01030100: {
       auto alarm = ctrl.find("alarm");
       if (alarm == ctrl.end() || alarm->is_null()) {

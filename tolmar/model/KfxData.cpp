@@ -8,6 +8,7 @@
 #include "tolmar/controllers/Bytes.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/DpParams.h"
+#include "tolmar/controllers/LinExpLd.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/infra/Numbers.h"
@@ -586,9 +587,35 @@ int32_t RmDataKfx::getVd(VdId* id, VirtualDisk** out, uint8_t known) {
   return 0;
 }
 
-int32_t RmDataKfx::deleteVd(VirtualDisk*, uint8_t, uint8_t, uint8_t) {
-  // Deleting virtual drives belongs to the configuration commands, not built here.
-  return kRmNotThere;
+int32_t RmDataKfx::deleteVd(VirtualDisk* vd, uint8_t skipOsUpdate, uint8_t byte4, uint8_t byte6) {
+  auto* id = vd != nullptr ? dynamic_cast<VdIdKfx*>(vd->getId()) : nullptr;
+  if (id == nullptr) return kRmNotThere;
+  uint8_t mbox[12] = {};
+  mbox[4] = byte4;
+  mbox[6] = byte6;
+  std::vector<uint8_t> list(4104, 0);
+  int32_t st = dcmd(getController(), 0x03010000, 0, list.data(), 0);
+  if (st != 0) return st;
+  uint32_t n = std::min<uint32_t>(b::get32(list.data(), 0), 256);
+  bool found = false;
+  for (uint32_t i = 0; i < n && !found; ++i) {
+    const uint8_t* e = list.data() + 8 + 16 * i;
+    if (e[0] != id->getTargetId()) continue;
+    std::memcpy(mbox, e, 4);
+    found = true;
+  }
+  if (!found) return kRmNotThere;
+  // The operating system lets go of the drive before the controller deletes it.
+  int32_t osView = 0;
+  if (!skipOsUpdate &&
+      LinExpLd::getInstance()->updateOsDevices(getController(), mbox[0], kOsRemoveOne) != 0)
+    osView = -2;
+  DcmdKfxDpParams p(0x03090000, b::get32(mbox, 0), b::get32(mbox, 4), b::get32(mbox, 8), nullptr, 0,
+                    0, 0);
+  st = getController()->processCommand(&p);
+  if (st != 0) return st;
+  logDebugMessage(3, "Exiting RmDataKfx::deleteVd");
+  return osView;
 }
 
 int32_t RmDataKfx::getFrnCfgCount(uint8_t* status) {

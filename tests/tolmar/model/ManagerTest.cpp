@@ -2,6 +2,8 @@
 // configuration model with disk groups, arrays, spans, spares and extents.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -394,6 +396,29 @@ TEST_F(Manager, TruncatedAndFailingRepliesNeverRunPastTheRecords) {
     guard_.reset();
     machine_.reset();
   }
+}
+
+TEST_F(Manager, DeletingAVirtualDriveWithdrawsItFromTheOsFirst) {
+  std::string desc = kRaidMachine;
+  desc.insert(desc.find("\"controllers\""),
+              "\"uname\": {\"release\": \"2.4.21\"},\n  \"files\": "
+              "{\"/proc/scsi/zorvath_sas/hba_map/0/bus_devfn\": \"131072\\n\"},\n  ");
+  load(desc.c_str());
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<VirtualDisk*>* vds = nullptr;
+  ASSERT_EQ(rm_->getVdList(&vds), 0);
+  ASSERT_EQ(rm_->deleteVd(vds->get(1), 0, 0, 0), 0);
+  nlohmann::json d = nlohmann::json::parse(machine_->description());
+  EXPECT_EQ(d["zorvath"]["procScsiWrites"],
+            nlohmann::json::array({"scsi remove-single-device 0 2 1 0\n"}));
+  ASSERT_EQ(d["controllers"][0]["virtualDrives"].size(), 3u);
+  EXPECT_EQ(d["controllers"][0]["virtualDrives"][1]["target"], 2);
+  // The snapshot lists the deleted drive until the next initialize.
+  rm_->getVdList(&vds);
+  EXPECT_EQ(vds->getCount(), 4);
+  ASSERT_EQ(rm_->initialize(), 0);
+  rm_->getVdList(&vds);
+  EXPECT_EQ(vds->getCount(), 3);
 }
 
 TEST(Topology, PolicyWords) {
