@@ -19,6 +19,9 @@
 #include "velkor/support/Addr.h"
 #include "velkor/support/Ret.h"
 
+// Where a controller configuration comes from (passed through unread).
+enum EnumConfigurationSource : int32_t;
+
 class KestlibPlugin : public Kestlib {
  public:
   explicit KestlibPlugin(EnumKestlibType type);
@@ -30,6 +33,30 @@ class KestlibPlugin : public Kestlib {
   // The I_T nexus loss time of a physical device, or of every physical
   // device of a controller (the last failing device's record, if any).
   Ret setITNexusLossTime(const Addr& addr, unsigned short time);
+
+  // Operations that choose or adapt the object's operation.
+  Ret getAlarmState(const Addr& addr, EnumAlarmState& state);
+  Ret setAlarmState(const Addr& addr, EnumAlarmState state);
+  Ret setControllerConfiguration(const Addr& addr, EnumConfigurationSource source,
+                                 const Buffer& configuration);
+  Ret pauseResumeIO(const Addr& addr, unsigned long value);
+  Ret syncRescan(const Addr& addr);
+  Ret asyncRescan(const Addr& addr);
+  Ret setVerifyWriteSetting(const Addr& addr, unsigned int setting);
+  Ret setBackplaneDiscoveryProtocol(const Addr& addr, const char* protocol);
+  Ret getTasks(const Addr& addr, ProgressCollection& tasks);
+  Ret setTaskPriority(const Addr& addr, unsigned long task, EnumPriorityLevel level);
+  Ret isQuickstowHasDirtyData(const Addr& addr);
+  // Task types: 1 clear/initialize, 4 build/verify with fix, 5 verify,
+  // 13 secure erase, 18 ATA secure erase. A type the object has no task for
+  // is refused as not supported.
+  Ret startTask(const Addr& addr, EnumTaskType type, EnumErasePattern pattern, char* patternText,
+                bool flag);
+  Ret synchronizeLogicalDrive(const Addr& addr, bool synchronize);
+  // Sets (true) or clears (false) a hard drive's ATA password; the text is
+  // never stored or logged.
+  Ret configureATAPassword(const Addr& addr, const char* password, bool set);
+  Ret encryptionDisableOnUnit(const Addr& addr);
 
   // Operations that pass their arguments straight to the object's operation.
 #include "velkor/raidlib/AddressedOperations.inc"
