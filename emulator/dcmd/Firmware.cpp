@@ -298,6 +298,10 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
       std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
       return r;
     }
+    case 0x04060100:  // foreign-configuration scan
+      r.data.assign(196, 0);
+      r.data[0] = static_cast<uint8_t>(listOf(ctrl, "foreignConfigs").size());
+      return r;
     case 0x03090000: {  // delete a virtual drive: mailbox bytes 0-3 its reference
       const json& vds = listOf(ctrl, "virtualDrives");
       for (size_t i = 0; i < vds.size(); ++i) {

@@ -619,9 +619,13 @@ int32_t RmDataKfx::deleteVd(VirtualDisk* vd, uint8_t skipOsUpdate, uint8_t byte4
 }
 
 int32_t RmDataKfx::getFrnCfgCount(uint8_t* status) {
-  // The foreign-configuration scan is not built here: no count.
-  if (status != nullptr) *status = 1;
-  return -1;
+  std::vector<uint8_t> scan(196, 0);
+  int32_t st = dcmd(getController(), 0x04060100, 0, scan.data(), 196);
+  uint8_t low = static_cast<uint8_t>(st);
+  if (status != nullptr) *status = low;
+  if (low != 0) return -1;
+  logDebugMessage(3, "Exiting RmDataKfx::getFrnCfgCount");
+  return scan[0];
 }
 
 int32_t RmDataKfx::sortVdList(ArrayList<VirtualDisk*>* list) {

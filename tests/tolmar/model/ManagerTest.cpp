@@ -421,6 +421,22 @@ TEST_F(Manager, DeletingAVirtualDriveWithdrawsItFromTheOsFirst) {
   EXPECT_EQ(vds->getCount(), 3);
 }
 
+TEST_F(Manager, ForeignCountIsReadAgainAfterInitialize) {
+  std::string desc = kRaidMachine;
+  desc.insert(desc.find("\"drives\""), "\"foreignConfigs\": [{}, {}],\n    ");
+  load(desc.c_str());
+  uint8_t status = 0xFF;
+  EXPECT_EQ(rm_->getFrnCfgCount(&status), 2);
+  EXPECT_EQ(status, 0);
+  // Another program imported one of them.
+  std::string after = machine_->description();
+  after.replace(after.find("[{}, {}]"), 8, "[{}]");
+  machine_->setDescription(after);
+  EXPECT_EQ(rm_->getFrnCfgCount(&status), 2);  // held until the next snapshot
+  ASSERT_EQ(rm_->initialize(), 0);
+  EXPECT_EQ(rm_->getFrnCfgCount(&status), 1);
+}
+
 TEST(Topology, PolicyWords) {
   struct Case {
     uint8_t code;
