@@ -58,6 +58,25 @@ class KestlibPlugin : public Kestlib {
   Ret configureATAPassword(const Addr& addr, const char* password, bool set);
   Ret encryptionDisableOnUnit(const Addr& addr);
 
+  // Operations that hand texts and logs to the caller. Buffers a caller
+  // receives are its own (freeBuffer); a buffer it passes in must be null or
+  // one this library handed out.
+  // The controller log into the caller's buffer: *length is the buffer's
+  // capacity on entry and the log's length on return (never more than the
+  // capacity). On failure the caller's buffer pointer is left as it was.
+  Ret getControllerLog(const Addr& addr, EnumLogTypeRequest type, char** buffer,
+                       unsigned long* length, bool localTime);
+  // The controller log as XML and CSV in buffers made for the caller; a part
+  // whose pointers are null is not wanted. The two slots must differ.
+  Ret getControllerLog(const Addr& addr, EnumLogTypeRequest type, char** xml,
+                       unsigned long* xmlLength, char** csv, unsigned long* csvLength,
+                       bool localTime);
+  // The events from a number on, as XML text made for the caller.
+  Ret getEvents(const Addr& addr, unsigned long first, char** xml);
+  // The tasks of the object at the address, as XML text made for the caller
+  // (also on failure: then without records).
+  Ret getTasks(const Addr& addr, char** xml);
+
   // Operations that pass their arguments straight to the object's operation.
 #include "velkor/raidlib/AddressedOperations.inc"
 
