@@ -290,7 +290,7 @@ Adapter::Adapter(SimpleXmlParser& parser) {
   initProperties();
   failedControllerLockupCode_ = "Not Applicable";
   attributes.setInitElements(110);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 
 void Adapter::build(SimpleXmlParser& parser) {

@@ -62,7 +62,7 @@ Array::Array(Adapter* adapter, unsigned long arrayID, unsigned long long size,
 Array::Array(Adapter* adapter, SimpleXmlParser& parser) : adapter_(adapter) {
   StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(Adapter *, SimpleXmlParser &)");
   attributes.setInitElements(64);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 
 Array::Array(const Array& o)

@@ -132,7 +132,7 @@ SASChannel::SASChannel(Adapter* adapter, unsigned long channelNumber, EnumSpeed 
     : Channel(adapter, channelNumber, CHANNEL_SAS, speed) {}
 SASChannel::SASChannel(Adapter* adapter, SimpleXmlParser& parser) : SASChannel() {
   attributes.setInitElements(4);
-  buildFrom(adapter, parser, true);
+  buildOrRelease([&] { buildFrom(adapter, parser, true); });
 }
 bool SASChannel::isInstanceOf(const char* n) const {
   return named(n, "SASChannel", "SasChannel") || Channel::isInstanceOf(n);
@@ -151,7 +151,7 @@ SATAChannel::SATAChannel(Adapter* adapter, unsigned long channelNumber, EnumSpee
     : Channel(adapter, channelNumber, CHANNEL_SATA, speed), portCount_(portCount) {}
 SATAChannel::SATAChannel(Adapter* adapter, SimpleXmlParser& parser) : SATAChannel() {
   attributes.setInitElements(5);
-  buildFrom(adapter, parser, false);
+  buildOrRelease([&] { buildFrom(adapter, parser, false); });
   if (attributes.Exists("ports")) portCount_ = static_cast<uint64_t>(attributes.GetLong("ports"));
 }
 bool SATAChannel::isInstanceOf(const char* n) const {
@@ -172,7 +172,7 @@ SCSIChannel::SCSIChannel(Adapter* adapter, unsigned long channelNumber, unsigned
     : Channel(adapter, channelNumber, CHANNEL_SCSI, speed), initiatorID_(initiatorID) {}
 SCSIChannel::SCSIChannel(Adapter* adapter, SimpleXmlParser& parser) : SCSIChannel() {
   attributes.setInitElements(7);
-  buildFrom(adapter, parser, false);
+  buildOrRelease([&] { buildFrom(adapter, parser, false); });
   if (attributes.Exists("initiatorID"))
     initiatorID_ = static_cast<uint64_t>(attributes.GetLong("initiatorID"));
 }

@@ -49,7 +49,7 @@ HardDrive::HardDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser
   adapter_ = adapter;
   channel_ = channel;
   attributes.setInitElements(44);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 
 bool HardDrive::isInstanceOf(const char* className) const {

@@ -458,10 +458,14 @@ void LogicalDrive::writeToXML(Writer* w) const {
   w->writeBool("volatileKeysEnabled", volatileKeysEnabled_);
 }
 
-BasicLogicalDrive::BasicLogicalDrive(Adapter* adapter, SimpleXmlParser& parser) {
+BasicLogicalDrive::BasicLogicalDrive(Adapter* adapter, SimpleXmlParser& parser)
+    : BasicLogicalDrive(adapter, parser, 0) {}
+
+BasicLogicalDrive::BasicLogicalDrive(Adapter* adapter, SimpleXmlParser& parser, int depth)
+    : depth_(depth) {
   adapter_ = adapter;
   attributes.setInitElements(64);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 
 bool BasicLogicalDrive::isInstanceOf(const char* className) const {
@@ -478,7 +482,10 @@ void BasicLogicalDrive::build(SimpleXmlParser& parser) {
       if (parser.isElementEnd()) break;
       if (parser.isElementStart() && started) {
         // A nested, second-level logical drive.
-        auto nested = std::make_unique<BasicLogicalDrive>(adapter_, parser);
+        if (depth_ + 1 >= kMaxNesting)
+          throw SimpleXmlException{'<', static_cast<unsigned long>(parser.cursor - parser.start)};
+        std::unique_ptr<BasicLogicalDrive> nested(
+            new BasicLogicalDrive(adapter_, parser, depth_ + 1));
         BasicLogicalDrive* inner = nested.get();
         addChild(nested.release());
         secondLevel_.push_back(inner);

@@ -239,4 +239,12 @@ class BasicLogicalDrive : public LogicalDrive {
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "BasicLogicalDrive"; }
   virtual void build(SimpleXmlParser& parser);
+
+  // Volumes nest one level in practice; a saved text nesting them deeper
+  // than this is refused rather than read into an ever deeper recursion.
+  static constexpr int kMaxNesting = 16;
+
+ private:
+  BasicLogicalDrive(Adapter* adapter, SimpleXmlParser& parser, int depth);
+  int depth_ = 0;
 };

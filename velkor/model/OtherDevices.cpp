@@ -47,7 +47,7 @@ CDROMDrive::CDROMDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& pars
   adapter_ = adapter;
   channel_ = channel;
   attributes.setInitElements(35);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 bool CDROMDrive::isInstanceOf(const char* n) const {
   return (n && std::strcmp(n, "CDROMDrive") == 0) || PhysicalDevice::isInstanceOf(n);
@@ -70,7 +70,7 @@ TapeDrive::TapeDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser
   adapter_ = adapter;
   channel_ = channel;
   attributes.setInitElements(35);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 bool TapeDrive::isInstanceOf(const char* n) const {
   return (n && std::strcmp(n, "TapeDrive") == 0) || PhysicalDevice::isInstanceOf(n);
@@ -95,7 +95,7 @@ OtherDevice::OtherDevice(Adapter* adapter, Channel* channel, SimpleXmlParser& pa
   adapter_ = adapter;
   channel_ = channel;
   attributes.setInitElements(35);
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 bool OtherDevice::isInstanceOf(const char* n) const {
   return (n && std::strcmp(n, "OtherDevice") == 0) || PhysicalDevice::isInstanceOf(n);

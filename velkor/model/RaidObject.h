@@ -92,6 +92,17 @@ class RaidObject : public Serializable {
   void writeToOmitting(Writer* writer, unsigned omit) const;
   void writeToXMLOmitting(Writer* writer, unsigned omit) const;
   RaidObject* findLogicalDrive(uint64_t controllerID, uint64_t logicalDriveID);
+  // Runs a reading constructor's build; when it throws (a malformed saved
+  // text), the children made so far are freed before the exception goes on.
+  template <class Build>
+  void buildOrRelease(Build build) {
+    try {
+      build();
+    } catch (...) {
+      deleteAllChildren();
+      throw;
+    }
+  }
 
   Addr2 addr;
   XmlAttributeList_C attributes;

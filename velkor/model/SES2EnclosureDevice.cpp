@@ -18,7 +18,7 @@ SES2EnclosureDevice::SES2EnclosureDevice(Adapter* adapter, Channel* channel, uin
                      serialNumber, firmwareLevel, state, fruNumber) {}
 
 SES2EnclosureDevice::SES2EnclosureDevice(Adapter*, Channel*, SimpleXmlParser& parser) {
-  build(parser);
+  buildOrRelease([&] { build(parser); });
 }
 
 bool SES2EnclosureDevice::isInstanceOf(const char* className) const {

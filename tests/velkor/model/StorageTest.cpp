@@ -254,3 +254,11 @@ TEST(LogicalDrive, ActionsAnswerNotSupported) {
   EXPECT_EQ(array.setSSDIOBypass(true).GetReturnCode(), -1);
   EXPECT_FALSE(array.ssdIOBypass_);
 }
+
+TEST(LogicalDrive, DeeplyNestedVolumesAreRefused) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "<LogicalDrive logicalDriveID=\"1\">";
+  SimpleXmlParser p(text.data(), text.size());
+  p.parseNext();
+  EXPECT_THROW(BasicLogicalDrive(nullptr, p), SimpleXmlException);
+}

@@ -78,3 +78,20 @@ TEST(System, MalformedTextThrows) {
   SimpleXmlParser p(text.data(), text.size());
   EXPECT_THROW(s.buildChildren(p), SimpleXmlException);
 }
+
+TEST(System, AFailedReadFreesWhatItBuilt) {
+  uint64_t before = globalRaidObjectCounter;
+  {
+    std::string text =
+        "<System><Controller controllerID=\"0\" kestlibType=\"9\">"
+        "<Channel typeName=\"SASChannel\" channelID=\"0\"><HardDrive deviceID=\"1\">"
+        "<SASPhy phyID=\"0\"/></HardDrive></Channel>"
+        "<LogicalDrive logicalDriveID=\"0\"><Chunk chunkID=\"0\"/><Chunk bad=oops/>"
+        "</LogicalDrive></Controller></System>";
+    TestSystem s;
+    SimpleXmlParser p(text.data(), text.size());
+    EXPECT_THROW(s.buildChildren(p), SimpleXmlException);
+    EXPECT_EQ(s.getNumAdapters(), 0u);
+  }
+  EXPECT_EQ(globalRaidObjectCounter, before);
+}
