@@ -44,10 +44,10 @@ std::unique_ptr<System> buildTree() {
       for (int d = 0; d < kDrives / kChannels; ++d) {
         char serial[32];
         std::snprintf(serial, sizeof serial, "S%02d%02d%03d", c, ch, d);
-        auto* drive = new HardDrive(a, channel, static_cast<unsigned long>(d), 1ULL << 31,
-                                    PHYSICAL_DEVICE_READY, "VENDOR", "MODEL", serial, "FW01",
-                                    false, static_cast<EnumHardDriveCacheMode>(1), true, true,
-                                    false, "FRU", true);
+        auto* drive =
+            new HardDrive(a, channel, static_cast<unsigned long>(d), 1ULL << 31,
+                          PHYSICAL_DEVICE_READY, "VENDOR", "MODEL", serial, "FW01", false,
+                          static_cast<EnumHardDriveCacheMode>(1), true, true, false, "FRU", true);
         channel->addChild(drive);
         drive->addChild(new SASPhy);
         drives.push_back(drive);
@@ -55,9 +55,8 @@ std::unique_ptr<System> buildTree() {
     }
     for (int l = 0; l < kLogicalDrives; ++l) {
       auto* ld = new BasicLogicalDrive(a, nullptr, static_cast<unsigned long>(l), LD_OPTIMAL,
-                                       static_cast<EnumRaidLevel>(5), 1ULL << 30, 1ULL << 28,
-                                       false, static_cast<EnumLogicalDriveCacheMode>(1), false,
-                                       false);
+                                       static_cast<EnumRaidLevel>(5), 1ULL << 30, 1ULL << 28, false,
+                                       static_cast<EnumLogicalDriveCacheMode>(1), false, false);
       a->addChild(ld);
       // Each logical drive takes a chunk of four drives.
       for (int m = 0; m < 4; ++m) {
