@@ -3308,13 +3308,13 @@ laneSpeed
 
 AddVD
   : CtrlNum TOKEN_ADD TOKEN_VD
-      { setVerbAndId(TOKEN_ADD, TOKEN_CPID_ADD_VD); resetDriveList(); }
+      { setVerbAndId(TOKEN_ADD, TOKEN_CPID_ADD_VD); resetDriveCounter(); }
     RaidLevel VDSize VDName DriveGroups VDAddOptLst
   | CtrlNum TOKEN_ADD TOKEN_VD TOKEN_EACH
-      { setVerbAndId(TOKEN_ADD, TOKEN_CPID_ADD_VD); resetDriveList(); addOption(TOKEN_EACH, $4); }
+      { setVerbAndId(TOKEN_ADD, TOKEN_CPID_ADD_VD); resetDriveCounter(); addOption(TOKEN_EACH, $4); }
     RaidLevel VDName DriveGroups2 VDAddOptLst2
   | CtrlNum TOKEN_ADD TOKEN_VD CCVD
-      { setVerbAndId(TOKEN_ADD, TOKEN_CPID_ADD_VD); resetDriveList(); }
+      { setVerbAndId(TOKEN_ADD, TOKEN_CPID_ADD_VD); resetDriveCounter(); }
     RaidLevel VDName DriveGroups WriteOpt2 Assign
   ;
 
