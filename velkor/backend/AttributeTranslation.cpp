@@ -29,7 +29,8 @@ std::string displayForm(const std::string& text) {
 
 void TranslateAttributesPair(const std::string& name, const std::string& value,
                              std::string& readableName, std::string& readableValue) {
-  std::string namePart = name.rfind(kNamePrefix, 0) == 0 ? name.substr(sizeof kNamePrefix - 1) : name;
+  std::string namePart =
+      name.rfind(kNamePrefix, 0) == 0 ? name.substr(sizeof kNamePrefix - 1) : name;
   readableName = displayForm(namePart);
   std::string prefix = std::string(kValuePrefix) + namePart + "_";
   if (value.rfind(prefix, 0) == 0) {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "velkor/model/ModelIds.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/model/SASConnector.h"
+#include "velkor/support/StorDebug.h"
 
 Adapter::Adapter() {
   StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Adapter::Adapter()");
@@ -108,16 +108,26 @@ void Adapter::setFeature(FeatureEnum feature, int value) {
 int Adapter::getLimit(Limit limit) const {
   int n = static_cast<int>(limit);
   switch (n) {
-    case kLimitMaxLogicalDrives: return maxLogicalDrives_;
-    case kLimitMaxArrays: return maxArrays_;
-    case kLimitMaxSpannedArrays: return maxSpannedArrays_;
-    case kLimitMaxChannels: return maxChannels_;
-    case kLimitMaxTargetID: return maxTargetID_;
-    case kLimitMaxDevicesPerArray: return maxDevicesPerArray_;
-    case kLimitMaxControllers: return maxControllers_;
-    case kLimitMaxGlobalSpares: return maxGlobalSpares_;
-    case kLimitMaxParallelConsistencyChecks: return maxParallelConsistencyChecks_;
-    default: break;
+    case kLimitMaxLogicalDrives:
+      return maxLogicalDrives_;
+    case kLimitMaxArrays:
+      return maxArrays_;
+    case kLimitMaxSpannedArrays:
+      return maxSpannedArrays_;
+    case kLimitMaxChannels:
+      return maxChannels_;
+    case kLimitMaxTargetID:
+      return maxTargetID_;
+    case kLimitMaxDevicesPerArray:
+      return maxDevicesPerArray_;
+    case kLimitMaxControllers:
+      return maxControllers_;
+    case kLimitMaxGlobalSpares:
+      return maxGlobalSpares_;
+    case kLimitMaxParallelConsistencyChecks:
+      return maxParallelConsistencyChecks_;
+    default:
+      break;
   }
   bool extended = extendedLimitVersion_ == 1;
   if (n == kLimitMaxSimpleVolumes) return extended ? maxSimpleVolumes_ : 0;
@@ -130,21 +140,38 @@ int Adapter::getLimit(Limit limit) const {
 
 void Adapter::setLimit(Limit limit, int value) {
   switch (static_cast<int>(limit)) {
-    case kLimitMaxLogicalDrives: maxLogicalDrives_ = value; break;
-    case kLimitMaxArrays: maxArrays_ = value; break;
-    case kLimitMaxSpannedArrays: maxSpannedArrays_ = value; break;
-    case kLimitMaxChannels: maxChannels_ = value; break;
-    case kLimitMaxTargetID: maxTargetID_ = value; break;
-    case kLimitMaxDevicesPerArray: maxDevicesPerArray_ = value; break;
-    case kLimitMaxControllers: maxControllers_ = value; break;
-    case kLimitMaxGlobalSpares: maxGlobalSpares_ = value; break;
-    default: break;
+    case kLimitMaxLogicalDrives:
+      maxLogicalDrives_ = value;
+      break;
+    case kLimitMaxArrays:
+      maxArrays_ = value;
+      break;
+    case kLimitMaxSpannedArrays:
+      maxSpannedArrays_ = value;
+      break;
+    case kLimitMaxChannels:
+      maxChannels_ = value;
+      break;
+    case kLimitMaxTargetID:
+      maxTargetID_ = value;
+      break;
+    case kLimitMaxDevicesPerArray:
+      maxDevicesPerArray_ = value;
+      break;
+    case kLimitMaxControllers:
+      maxControllers_ = value;
+      break;
+    case kLimitMaxGlobalSpares:
+      maxGlobalSpares_ = value;
+      break;
+    default:
+      break;
   }
 }
 
 bool Adapter::isRedundantRaidLevelSupported() const {
-  static const FeatureEnum redundant[] = {featRaid1,  featRaid4, featRaid5,  featRaid10,
-                                          featRaid50, featRaid5EE, featRaid1E, featRaid6,
+  static const FeatureEnum redundant[] = {featRaid1,  featRaid4,   featRaid5,   featRaid10,
+                                          featRaid50, featRaid5EE, featRaid1E,  featRaid6,
                                           featRaid60, featRaid6RS, featRaid60RS};
   for (FeatureEnum f : redundant)
     if (getFeature(f) != 0) return true;
@@ -161,14 +188,30 @@ void Adapter::setAdapterType(EnumAdapterType type) {
     library = 6;
   } else {
     switch (t) {
-      case 0x200: library = 7; break;
-      case 0x300: library = 10; break;
-      case 0x400: library = 8; break;
-      case 0x500: library = 9; break;
-      case 0x600: library = 11; break;
-      case 0x700: library = 12; break;
-      case 0x800: library = 13; break;
-      default: library = 0; break;
+      case 0x200:
+        library = 7;
+        break;
+      case 0x300:
+        library = 10;
+        break;
+      case 0x400:
+        library = 8;
+        break;
+      case 0x500:
+        library = 9;
+        break;
+      case 0x600:
+        library = 11;
+        break;
+      case 0x700:
+        library = 12;
+        break;
+      case 0x800:
+        library = 13;
+        break;
+      default:
+        library = 0;
+        break;
     }
   }
   addr.setKestlibType(static_cast<EnumKestlibType>(library));

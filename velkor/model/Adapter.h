@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "velkor/model/AdapterEnums.h"
-#include "velkor/model/AdapterOperationTypes.h"
 #include "velkor/model/AdapterFeatures.h"
+#include "velkor/model/AdapterOperationTypes.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Buffer.h"
 #include "velkor/support/LogicalDriveSpec.h"

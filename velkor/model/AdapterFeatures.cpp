@@ -48,7 +48,8 @@ AdapterFeatures::AdapterFeatures() {
 }
 
 AdapterFeatures::AdapterFeatures(const AdapterFeatures& other) : RaidObject(other) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "AdapterFeatures::AdapterFeatures(const AdapterFeatures &)");
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "AdapterFeatures::AdapterFeatures(const AdapterFeatures &)");
   std::memcpy(values_, other.values_, sizeof values_);
 }
 
@@ -82,8 +83,11 @@ void AdapterFeatures::initFromXML(XmlAttributeList_C& list) {
   for (int i = 0; i < kFeatureCount; ++i) {
     if (!restoredFromXml(i)) continue;
     const char* name = readName(i);
-    if (list.Exists(name)) setFeature(static_cast<FeatureEnum>(i), static_cast<int>(list.GetLong(name)));
+    if (list.Exists(name))
+      setFeature(static_cast<FeatureEnum>(i), static_cast<int>(list.GetLong(name)));
   }
 }
 
-AdapterFeatures::~AdapterFeatures() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "AdapterFeatures::~AdapterFeatures()"); }
+AdapterFeatures::~AdapterFeatures() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "AdapterFeatures::~AdapterFeatures()");
+}

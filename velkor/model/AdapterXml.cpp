@@ -121,14 +121,22 @@ constexpr ReadableAttribute kReadableAttributes[] = {
 };
 
 const char* const kExtendedLimitNames[Adapter::kExtendedLimitCount] = {
-    "maxRaid0PerAdapter",     "maxRaid1PerAdapter",
-    "maxRaid10PerAdapter",    "maxRaid1EPerAdapter",
-    "maxRaid5PerAdapter",     "maxRaid50PerAdapter",
-    "maxRaid6PerAdapter",     "maxRaid60PerAdapter",
-    "maxRaidCapableDrivesPerAdapter", "maxDrivesPerAdapter",
-    "maxRaidConnectorDrives", "maxHbaConnectorDrives",
-    "maxExpanders",           "maxSpares",
-    "maxDedicatedSpares",     "maxPooledSpares",
+    "maxRaid0PerAdapter",
+    "maxRaid1PerAdapter",
+    "maxRaid10PerAdapter",
+    "maxRaid1EPerAdapter",
+    "maxRaid5PerAdapter",
+    "maxRaid50PerAdapter",
+    "maxRaid6PerAdapter",
+    "maxRaid60PerAdapter",
+    "maxRaidCapableDrivesPerAdapter",
+    "maxDrivesPerAdapter",
+    "maxRaidConnectorDrives",
+    "maxHbaConnectorDrives",
+    "maxExpanders",
+    "maxSpares",
+    "maxDedicatedSpares",
+    "maxPooledSpares",
     "maxArraysPerDrive",
 };
 
@@ -166,8 +174,8 @@ void Adapter::writeTo(Writer* w) const {
       char record[128];
       std::snprintf(record, sizeof record, "%s%d,%d,%d,%d,%d,%d", i == 0 ? "" : ";", r.type,
                     static_cast<int>(r.maxDataVolumeSizeBits),
-                    static_cast<int>(r.maxCacheVolumeSizeBits),
-                    static_cast<int>(r.fixedHeaderSize), static_cast<int>(r.bytesPerCacheLine),
+                    static_cast<int>(r.maxCacheVolumeSizeBits), static_cast<int>(r.fixedHeaderSize),
+                    static_cast<int>(r.bytesPerCacheLine),
                     static_cast<int>(r.dataVolumesPerCacheVolume));
       w->writeRawString(record);
     }
@@ -305,7 +313,8 @@ void Adapter::build(SimpleXmlParser& parser) {
       const char* value = parser.getAttributeValue();
       attributes.Append(name, value);
       if (std::strcmp(name, "kestlibType") == 0) {
-        addr.setKestlibType(static_cast<EnumKestlibType>(attributes.GetULong(attributes.GetCount() - 1)));
+        addr.setKestlibType(
+            static_cast<EnumKestlibType>(attributes.GetULong(attributes.GetCount() - 1)));
       } else if (std::strcmp(name, "controllerID") == 0) {
         addr.setAdapterID(attributes.GetULong(attributes.GetCount() - 1));
       }

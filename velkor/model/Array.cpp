@@ -9,18 +9,23 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
+#include "velkor/support/StorDebug.h"
 
 namespace {
 const char* const kArrayLevelNames[Array::kRaidLevels] = {
-    "featRaid0Support",  "featRaid1Support",   "featRaid1ESupport",  "featRaid3Support",
-    "featRaid4Support",  "featRaid5Support",   "featRaid5ESupport",  "featRaid5EESupport",
-    "featRaid00Support", "featRaid10Support",  "featRaid1E0Support", "featRaid50Support",
-    "featRaid5E0Support", "featRaidSPANNED_VOLUMESupport", "featRAID_VOLUMESupport",
-    "featSIMPLE_VOLUMESupport", "featRaid6Support", "featRaid60Support", "featRaid6RSSupport",
-    "featRaid60RSSupport", "featRaid1ZADSupport", "featRaid10ZADSupport", "featRaid51Support",
-    "featRaid61Support",
+    "featRaid0Support",       "featRaid1Support",
+    "featRaid1ESupport",      "featRaid3Support",
+    "featRaid4Support",       "featRaid5Support",
+    "featRaid5ESupport",      "featRaid5EESupport",
+    "featRaid00Support",      "featRaid10Support",
+    "featRaid1E0Support",     "featRaid50Support",
+    "featRaid5E0Support",     "featRaidSPANNED_VOLUMESupport",
+    "featRAID_VOLUMESupport", "featSIMPLE_VOLUMESupport",
+    "featRaid6Support",       "featRaid60Support",
+    "featRaid6RSSupport",     "featRaid60RSSupport",
+    "featRaid1ZADSupport",    "featRaid10ZADSupport",
+    "featRaid51Support",      "featRaid61Support",
 };
 
 void writeRange(Writer* w, const char* flag, const ArrayResizeRange& r, const char* min,
@@ -34,12 +39,26 @@ void writeRange(Writer* w, const char* flag, const ArrayResizeRange& r, const ch
 }  // namespace
 
 void Array::setAllTexts(const char* text) {
-  for (std::string* t : {&blockSize_, &arrayName_, &interfaceType_, &faultTolerantDrive_,
-                         &status_, &multiDomainStatus_, &arrayHasGaps_, &unalignedLogicals_,
-                         &nextDataOffset_, &failedDrivesFromPredictiveSpareBuild_,
-                         &transformingStatus_, &alignmentSize_, &driveTypeMixing_, &arrayType_,
-                         &spareRebuildMode_, &concatenate_, &totalUsableSize_,
-                         &totalBlocksPerPhysicalDrive_, &associatedSplitMirrorArray_, &uniqueID_})
+  for (std::string* t : {&blockSize_,
+                         &arrayName_,
+                         &interfaceType_,
+                         &faultTolerantDrive_,
+                         &status_,
+                         &multiDomainStatus_,
+                         &arrayHasGaps_,
+                         &unalignedLogicals_,
+                         &nextDataOffset_,
+                         &failedDrivesFromPredictiveSpareBuild_,
+                         &transformingStatus_,
+                         &alignmentSize_,
+                         &driveTypeMixing_,
+                         &arrayType_,
+                         &spareRebuildMode_,
+                         &concatenate_,
+                         &totalUsableSize_,
+                         &totalBlocksPerPhysicalDrive_,
+                         &associatedSplitMirrorArray_,
+                         &uniqueID_})
     *t = text;
 }
 
@@ -52,7 +71,9 @@ Array::~Array() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::~
 
 Array::Array(Adapter* adapter, unsigned long arrayID, unsigned long long size,
              unsigned long long freeSpace, int nestedLevel)
-    : adapter_(adapter), size_(size), freeSpace_(freeSpace),
+    : adapter_(adapter),
+      size_(size),
+      freeSpace_(freeSpace),
       nestedLevel_(static_cast<uint32_t>(nestedLevel)) {
   StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(Adapter *, ...)");
   addr.setArrayID(arrayID);
@@ -60,33 +81,52 @@ Array::Array(Adapter* adapter, unsigned long arrayID, unsigned long long size,
 }
 
 Array::Array(Adapter* adapter, SimpleXmlParser& parser) : adapter_(adapter) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(Adapter *, SimpleXmlParser &)");
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "Array::Array(Adapter *, SimpleXmlParser &)");
   attributes.setInitElements(64);
   buildOrRelease([&] { build(parser); });
 }
 
 Array::Array(const Array& o)
-    : RaidObject(), adapter_(o.adapter_), size_(o.size_), totalSize_(o.totalSize_),
-      freeSpace_(o.freeSpace_), unUsedSpace_(o.unUsedSpace_), nestedLevel_(o.nestedLevel_),
-      stripeSize_(o.stripeSize_), spareCount_(o.spareCount_),
+    : RaidObject(),
+      adapter_(o.adapter_),
+      size_(o.size_),
+      totalSize_(o.totalSize_),
+      freeSpace_(o.freeSpace_),
+      unUsedSpace_(o.unUsedSpace_),
+      nestedLevel_(o.nestedLevel_),
+      stripeSize_(o.stripeSize_),
+      spareCount_(o.spareCount_),
       utilizationPercentage_(o.utilizationPercentage_),
-      freeSpacePercentage_(o.freeSpacePercentage_), ssdIOBypass_(o.ssdIOBypass_),
+      freeSpacePercentage_(o.freeSpacePercentage_),
+      ssdIOBypass_(o.ssdIOBypass_),
       onBootConnector_(o.onBootConnector_),
       hasLDWithOnlyReservedPartition_(o.hasLDWithOnlyReservedPartition_),
-      rekeySupported_(o.rekeySupported_), cryptoEraseSupported_(o.cryptoEraseSupported_),
-      encodeSupported_(o.encodeSupported_), shrinkAvailable_(o.shrinkAvailable_),
+      rekeySupported_(o.rekeySupported_),
+      cryptoEraseSupported_(o.cryptoEraseSupported_),
+      encodeSupported_(o.encodeSupported_),
+      shrinkAvailable_(o.shrinkAvailable_),
       shrinkParityGroups_(o.shrinkParityGroups_),
       shrinkDrivesPerParityGroup_(o.shrinkDrivesPerParityGroup_),
-      expandAvailable_(o.expandAvailable_), expandParityGroups_(o.expandParityGroups_),
-      expandDrivesPerParityGroup_(o.expandDrivesPerParityGroup_), blockSize_(o.blockSize_),
-      arrayName_(o.arrayName_), interfaceType_(o.interfaceType_),
-      faultTolerantDrive_(o.faultTolerantDrive_), status_(o.status_),
-      multiDomainStatus_(o.multiDomainStatus_), arrayHasGaps_(o.arrayHasGaps_),
-      unalignedLogicals_(o.unalignedLogicals_), nextDataOffset_(o.nextDataOffset_),
+      expandAvailable_(o.expandAvailable_),
+      expandParityGroups_(o.expandParityGroups_),
+      expandDrivesPerParityGroup_(o.expandDrivesPerParityGroup_),
+      blockSize_(o.blockSize_),
+      arrayName_(o.arrayName_),
+      interfaceType_(o.interfaceType_),
+      faultTolerantDrive_(o.faultTolerantDrive_),
+      status_(o.status_),
+      multiDomainStatus_(o.multiDomainStatus_),
+      arrayHasGaps_(o.arrayHasGaps_),
+      unalignedLogicals_(o.unalignedLogicals_),
+      nextDataOffset_(o.nextDataOffset_),
       failedDrivesFromPredictiveSpareBuild_(o.failedDrivesFromPredictiveSpareBuild_),
-      transformingStatus_(o.transformingStatus_), alignmentSize_(o.alignmentSize_),
-      driveTypeMixing_(o.driveTypeMixing_), arrayType_(o.arrayType_),
-      spareRebuildMode_(o.spareRebuildMode_), concatenate_(o.concatenate_),
+      transformingStatus_(o.transformingStatus_),
+      alignmentSize_(o.alignmentSize_),
+      driveTypeMixing_(o.driveTypeMixing_),
+      arrayType_(o.arrayType_),
+      spareRebuildMode_(o.spareRebuildMode_),
+      concatenate_(o.concatenate_),
       totalUsableSize_(o.totalUsableSize_),
       associatedSplitMirrorArray_(o.associatedSplitMirrorArray_) {
   StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Array::Array(const Array &)");
@@ -130,9 +170,9 @@ void Array::getHardDrives(std::vector<HardDrive*>& list) const {
   if (!adapter_) return;
   for (RaidObject* c : childList()) {
     if (!c->isInstanceOf("Chunk") || c->getAddr().getDeviceID() == kModelIdUnset) continue;
-    RaidObject* o = adapter_->getObject(adapter_->getAddr().getAdapterID(), kModelIdUnset,
-                                        kModelIdUnset, c->getAddr().getChannelID(),
-                                        c->getAddr().getDeviceID());
+    RaidObject* o =
+        adapter_->getObject(adapter_->getAddr().getAdapterID(), kModelIdUnset, kModelIdUnset,
+                            c->getAddr().getChannelID(), c->getAddr().getDeviceID());
     if (o && o->isInstanceOf("HardDrive")) list.push_back(static_cast<HardDrive*>(o));
   }
 }
@@ -226,10 +266,10 @@ void Array::build(SimpleXmlParser& parser) {
         for (RaidObject* owner : owners) {
           for (RaidObject* c : owner->childList()) {
             if (!c->isInstanceOf("Chunk")) continue;
-            bool same = byDrive ? c->getAddr().getChannelID() == chunk->getAddr().getChannelID() &&
-                                      c->getAddr().getDeviceID() == chunk->getAddr().getDeviceID()
-                                : c->getAddr().getLogicalDriveID() ==
-                                      chunk->getAddr().getLogicalDriveID();
+            bool same =
+                byDrive ? c->getAddr().getChannelID() == chunk->getAddr().getChannelID() &&
+                              c->getAddr().getDeviceID() == chunk->getAddr().getDeviceID()
+                        : c->getAddr().getLogicalDriveID() == chunk->getAddr().getLogicalDriveID();
             if (!same) continue;
             static_cast<Chunk*>(c)->setArrayConsumer(this);
             chunk->setProvider(owner);

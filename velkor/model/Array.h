@@ -84,9 +84,9 @@ class Array : public RaidObject {
   ArrayResizeRange expandParityGroups_, expandDrivesPerParityGroup_;
   std::string blockSize_, arrayName_, interfaceType_, faultTolerantDrive_, status_,
       multiDomainStatus_, arrayHasGaps_, unalignedLogicals_, nextDataOffset_,
-      failedDrivesFromPredictiveSpareBuild_, transformingStatus_, alignmentSize_,
-      driveTypeMixing_, arrayType_, spareRebuildMode_, concatenate_, totalUsableSize_,
-      totalBlocksPerPhysicalDrive_, associatedSplitMirrorArray_, uniqueID_;
+      failedDrivesFromPredictiveSpareBuild_, transformingStatus_, alignmentSize_, driveTypeMixing_,
+      arrayType_, spareRebuildMode_, concatenate_, totalUsableSize_, totalBlocksPerPhysicalDrive_,
+      associatedSplitMirrorArray_, uniqueID_;
 
  private:
   void setAllTexts(const char* text);

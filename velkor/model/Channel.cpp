@@ -33,7 +33,9 @@ Channel::Channel(Adapter* adapter, unsigned long channelNumber, EnumChannelType 
 }
 
 Channel::Channel(const Channel& o)
-    : RaidObject(), adapter_(o.adapter_), transferSpeed_(o.transferSpeed_),
+    : RaidObject(),
+      adapter_(o.adapter_),
+      transferSpeed_(o.transferSpeed_),
       channelType_(o.channelType_) {
   addr.setChannelID(o.addr.getChannelID());
 }
@@ -127,7 +129,10 @@ void Channel::buildFrom(Adapter* adapter, SimpleXmlParser& parser, bool sasDevic
   Channel::build();
 }
 
-SASChannel::SASChannel() { channelType_ = CHANNEL_SAS; addr.setChannelID(0); }
+SASChannel::SASChannel() {
+  channelType_ = CHANNEL_SAS;
+  addr.setChannelID(0);
+}
 SASChannel::SASChannel(Adapter* adapter, unsigned long channelNumber, EnumSpeed speed)
     : Channel(adapter, channelNumber, CHANNEL_SAS, speed) {}
 SASChannel::SASChannel(Adapter* adapter, SimpleXmlParser& parser) : SASChannel() {
@@ -145,7 +150,10 @@ bool SASChannel::operator==(const SASChannel& o) const {
   return Channel::operator==(o) && transferSpeed_ == o.transferSpeed_;
 }
 
-SATAChannel::SATAChannel() { channelType_ = CHANNEL_SATA; addr.setChannelID(0); }
+SATAChannel::SATAChannel() {
+  channelType_ = CHANNEL_SATA;
+  addr.setChannelID(0);
+}
 SATAChannel::SATAChannel(Adapter* adapter, unsigned long channelNumber, EnumSpeed speed,
                          unsigned long portCount)
     : Channel(adapter, channelNumber, CHANNEL_SATA, speed), portCount_(portCount) {}
@@ -166,7 +174,10 @@ bool SATAChannel::operator==(const SATAChannel& o) const {
   return Channel::operator==(o) && portCount_ == o.portCount_;
 }
 
-SCSIChannel::SCSIChannel() { channelType_ = CHANNEL_SCSI; addr.setChannelID(0); }
+SCSIChannel::SCSIChannel() {
+  channelType_ = CHANNEL_SCSI;
+  addr.setChannelID(0);
+}
 SCSIChannel::SCSIChannel(Adapter* adapter, unsigned long channelNumber, unsigned long initiatorID,
                          EnumSpeed speed)
     : Channel(adapter, channelNumber, CHANNEL_SCSI, speed), initiatorID_(initiatorID) {}

@@ -8,16 +8,23 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
+#include "velkor/support/StorDebug.h"
 
 Chunk::Chunk(unsigned long channelID, unsigned long deviceID, unsigned long long startSector,
              unsigned long long numSectors, unsigned long reserved, unsigned long group,
              EnumChunkType type, EnumChunkState state, unsigned long groupPosition,
              unsigned long groupSize)
-    : startSector_(startSector), numSectors_(numSectors), reserved_(reserved), group_(group),
-      groupPosition_(groupPosition), groupSize_(groupSize), type_(type), state_(state) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk(ULONG channelIDIN, ...) *** DEPRECATED ***");
+    : startSector_(startSector),
+      numSectors_(numSectors),
+      reserved_(reserved),
+      group_(group),
+      groupPosition_(groupPosition),
+      groupSize_(groupSize),
+      type_(type),
+      state_(state) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "Chunk::Chunk(ULONG channelIDIN, ...) *** DEPRECATED ***");
   addr.setChannelID(channelID);
   addr.setDeviceID(deviceID);
   addr.setChunkID(startSector);
@@ -26,9 +33,15 @@ Chunk::Chunk(unsigned long channelID, unsigned long deviceID, unsigned long long
 Chunk::Chunk(RaidObject* provider, LogicalDrive* consumer, unsigned long long startSector,
              unsigned long long numSectors, EnumChunkType type, unsigned long group,
              EnumChunkState state, unsigned long groupPosition, unsigned long groupSize)
-    : provider_(provider), consumer_(consumer), startSector_(startSector),
-      numSectors_(numSectors), group_(group), groupPosition_(groupPosition),
-      groupSize_(groupSize), type_(type), state_(state) {
+    : provider_(provider),
+      consumer_(consumer),
+      startSector_(startSector),
+      numSectors_(numSectors),
+      group_(group),
+      groupPosition_(groupPosition),
+      groupSize_(groupSize),
+      type_(type),
+      state_(state) {
   StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk( RaidObject *, ...)");
   addr.setChunkID(startSector);
   if (provider && provider->isInstanceOf("HardDrive")) {
@@ -71,10 +84,18 @@ Chunk::Chunk(RaidObject* provider, LogicalDrive* consumer, SimpleXmlParser& pars
 }
 
 Chunk::Chunk(const Chunk& o)
-    : RaidObject(), provider_(o.provider_), providerDrive_(o.providerDrive_),
-      providerLogical_(o.providerLogical_), consumer_(o.consumer_), startSector_(o.startSector_),
-      numSectors_(o.numSectors_), reserved_(o.reserved_), group_(o.group_),
-      groupPosition_(o.groupPosition_), groupSize_(o.groupSize_), type_(o.type_),
+    : RaidObject(),
+      provider_(o.provider_),
+      providerDrive_(o.providerDrive_),
+      providerLogical_(o.providerLogical_),
+      consumer_(o.consumer_),
+      startSector_(o.startSector_),
+      numSectors_(o.numSectors_),
+      reserved_(o.reserved_),
+      group_(o.group_),
+      groupPosition_(o.groupPosition_),
+      groupSize_(o.groupSize_),
+      type_(o.type_),
       state_(o.state_) {
   StorDebugTracer trace(addr.getKestlibType(), 0x4020, "Chunk::Chunk(const Chunk &)");
 }

@@ -15,9 +15,7 @@
 
 namespace {
 
-bool known(const char* text) {
-  return text && *text && std::strcmp(text, "Not Applicable") != 0;
-}
+bool known(const char* text) { return text && *text && std::strcmp(text, "Not Applicable") != 0; }
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
@@ -44,15 +42,23 @@ Adapter* owningController(RaidObject* o) {
 }  // namespace
 
 DeviceAlerts::DeviceAlerts(const DeviceAlerts& o)
-    : RaidObject(), level_(o.level_), message_(o.message_), objectAddr_(o.objectAddr_),
+    : RaidObject(),
+      level_(o.level_),
+      message_(o.message_),
+      objectAddr_(o.objectAddr_),
       code_(o.code_) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::DeviceAlerts(const DeviceAlerts &)");
+  StorDebugTracer trace(addr.getKestlibType(), 0x8020,
+                        "DeviceAlerts::DeviceAlerts(const DeviceAlerts &)");
   objectAddr_.setChunkID(o.objectAddr_.getChunkID());
 }
 
-DeviceAlerts::DeviceAlerts() { StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::DeviceAlerts()"); }
+DeviceAlerts::DeviceAlerts() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::DeviceAlerts()");
+}
 
-DeviceAlerts::~DeviceAlerts() { StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::~DeviceAlerts()"); }
+DeviceAlerts::~DeviceAlerts() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x8020, "DeviceAlerts::~DeviceAlerts()");
+}
 
 bool DeviceAlerts::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "DeviceAlerts") == 0) return true;
@@ -90,8 +96,7 @@ DeviceAlerts* DeviceAlerts::create(RaidObject* object, Adapter* controller,
   Addr2& a = alert->getAddr2();
   a.setAdapterID(oa.getAdapterID());
   bool isDevice = object->isInstanceOf("HardDrive") ||
-                  object->isInstanceOf("SES2EnclosureDevice") ||
-                  object->isInstanceOf("TapeDrive");
+                  object->isInstanceOf("SES2EnclosureDevice") || object->isInstanceOf("TapeDrive");
   if (isDevice) {
     a.setChannelID(oa.getChannelID());
     a.setDeviceID(oa.getDeviceID());
@@ -103,8 +108,8 @@ DeviceAlerts* DeviceAlerts::create(RaidObject* object, Adapter* controller,
 
   std::string& m = alert->message_;
   m = std::string("Message : ") + (message ? message : "") + " ";
-  Adapter* owner = object->isInstanceOf("Adapter") ? static_cast<Adapter*>(object)
-                                                   : owningController(object);
+  Adapter* owner =
+      object->isInstanceOf("Adapter") ? static_cast<Adapter*>(object) : owningController(object);
   if (!owner) owner = controller;
   if (owner) {
     m += format("Controller ID : %d ( ", id32(owner->getAddr().getAdapterID()));

@@ -103,7 +103,8 @@ Ret PhysicalDevice::flashSasDevice(const char* path, uint64_t chunkSize, uint8_t
   if (size == 0) return Ret(Ret::kSuccess);
   if (chunkSize == 0 || chunkSize > kMaxWriteBufferField || size > kMaxWriteBufferField + 1) {
     Ret r(Ret::kParameterCheck);
-    r.unsignedReturnValue = static_cast<uint32_t>(chunkSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : chunkSize);
+    r.unsignedReturnValue =
+        static_cast<uint32_t>(chunkSize > 0xFFFFFFFFu ? 0xFFFFFFFFu : chunkSize);
     return r;
   }
   SCSICommand command;
@@ -140,8 +141,7 @@ Ret PhysicalDevice::flashSasDevice(const char* path, uint64_t chunkSize, uint8_t
         failed.apiReturnCode = static_cast<int32_t>(command.getSrbStatus());
         failed.senseKey = senseKey;
         failed.unsignedReturnValue = static_cast<uint32_t>(offset);
-        VelkErrorPrintf(__FILE__, __LINE__,
-                        "*** FSA API Error: %s fsaStatus=%d ***",
+        VelkErrorPrintf(__FILE__, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
                         "PhysicalDevice::flashSasDevice()", failed.apiReturnCode);
         return failed;
       }

@@ -38,9 +38,9 @@ HardDrive::HardDrive(Adapter* adapter, Channel* channel, unsigned long deviceID,
       selfTestSupported_(selfTestSupported),
       osPartition_(osPartition),
       pfaSupported_(pfaSupported) {
-  for (std::string* t : {&rotationalSpeed_, &currentTemperature_, &maximumTemperature_, &phyCount_,
-                         &driveAuthenticationStatus_, &usageRemaining_, &estimatedLifeRemaining_,
-                         &accessName_})
+  for (std::string* t :
+       {&rotationalSpeed_, &currentTemperature_, &maximumTemperature_, &phyCount_,
+        &driveAuthenticationStatus_, &usageRemaining_, &estimatedLifeRemaining_, &accessName_})
     *t = "Not Applicable";
   mountPoint_ = "Not Mounted";
 }
@@ -90,8 +90,8 @@ std::vector<int64_t> asIds(const std::vector<T>& v) {
 void writeIdList(Writer* w, const char* name, const std::vector<int64_t>& ids, bool xmlTrailing,
                  const char* jsonSeparator = ":") {
   if (w->isInstanceOf("JSONWriter")) {
-    std::string s = std::string("\"") + name + "\"" + jsonSeparator + "[" +
-                    joinIds(ids, true, false) + "],";
+    std::string s =
+        std::string("\"") + name + "\"" + jsonSeparator + "[" + joinIds(ids, true, false) + "],";
     w->writeRawString(s.c_str());
   } else {
     std::string s = std::string(" ") + name + "=\"" + joinIds(ids, false, xmlTrailing) + "\"";
@@ -472,10 +472,9 @@ std::vector<std::unique_ptr<Chunk>> HardDrive::enumerateHoles() const {
     uint64_t b = size_;
     for (const Chunk* c : chunks)
       if (c->getStartSector() > p && c->getStartSector() < b) b = c->getStartSector();
-    holes.push_back(std::make_unique<Chunk>(channel, addr.getDeviceID(), p, b - p, 0, 2,
-                                            static_cast<EnumChunkType>(0),
-                                            static_cast<EnumChunkState>(0), 0x7FFFFFFF,
-                                            0x7FFFFFFF));
+    holes.push_back(std::make_unique<Chunk>(
+        channel, addr.getDeviceID(), p, b - p, 0, 2, static_cast<EnumChunkType>(0),
+        static_cast<EnumChunkState>(0), 0x7FFFFFFF, 0x7FFFFFFF));
     p = b;
   }
   return holes;

@@ -38,17 +38,20 @@ enum EnumSEDSecurityAndOwnershipStatus : int32_t {};
 enum EnumPDConfigurationType : int32_t {};
 
 // The twenty drive statistics, in order.
-#define HARD_DRIVE_STATISTICS(X)                                                                 \
-  X(abortedCommands, AbortedCommands) X(badTargetErrors, BadTargetErrors)                        \
-  X(eccRecoveredReadErrors, EccRecoveredReadErrors) X(failedReadRecovers, FailedReadRecovers)    \
-  X(failedWriteRecovers, FailedWriteRecovers) X(formatErrors, FormatErrors)                      \
-  X(hardwareErrors, HardwareErrors) X(hardReadErrors, HardReadErrors)                            \
-  X(hardWriteErrors, HardWriteErrors) X(hotPlugCount, HotPlugCount)                              \
-  X(mediaFailures, MediaFailures) X(notReadyErrors, NotReadyErrors)                              \
-  X(timeOutErrors, TimeOutErrors) X(predictiveFailures, PredictiveFailures)                      \
-  X(retryRecoveredReadErrors, RetryRecoveredReadErrors)                                          \
-  X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors) X(scsiBusFaults, ScsiBusFaults)        \
-  X(sectorsRead, SectorsRead) X(sectorsWritten, SectorsWritten) X(serviceHours, ServiceHours)
+#define HARD_DRIVE_STATISTICS(X)                                                                  \
+  X(abortedCommands, AbortedCommands)                                                             \
+  X(badTargetErrors, BadTargetErrors) X(eccRecoveredReadErrors, EccRecoveredReadErrors)           \
+      X(failedReadRecovers, FailedReadRecovers) X(failedWriteRecovers, FailedWriteRecovers)       \
+          X(formatErrors, FormatErrors) X(hardwareErrors, HardwareErrors)                         \
+              X(hardReadErrors, HardReadErrors) X(hardWriteErrors, HardWriteErrors)               \
+                  X(hotPlugCount, HotPlugCount) X(mediaFailures, MediaFailures)                   \
+                      X(notReadyErrors, NotReadyErrors) X(timeOutErrors, TimeOutErrors)           \
+                          X(predictiveFailures, PredictiveFailures)                               \
+                              X(retryRecoveredReadErrors, RetryRecoveredReadErrors)               \
+                                  X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors)         \
+                                      X(scsiBusFaults, ScsiBusFaults) X(sectorsRead, SectorsRead) \
+                                          X(sectorsWritten, SectorsWritten)                       \
+                                              X(serviceHours, ServiceHours)
 
 class HardDrive : public PhysicalDevice {
  public:
@@ -214,7 +217,8 @@ class HardDrive : public PhysicalDevice {
   bool firmwareUpdateRequired_ = false;
   EnumErasePattern erasePattern_{};
   std::string unsupportedReason_;
-  EnumSEDSecurityAndOwnershipStatus sedStatus_ = static_cast<EnumSEDSecurityAndOwnershipStatus>(255);
+  EnumSEDSecurityAndOwnershipStatus sedStatus_ =
+      static_cast<EnumSEDSecurityAndOwnershipStatus>(255);
   uint64_t maxUsableBlocks_ = 0;
   uint64_t numOfUsableBlocks_ = 0;
   uint64_t arrayID_ = 0x7FFFFFFF;
@@ -244,8 +248,8 @@ class HardDrive : public PhysicalDevice {
   std::string activePath_ = "Not Available";
   std::string redundantPath_ = "Not Available";
   bool onlyReservedPartition_ = false;
-  uint32_t senseKey4Count_ = 0, mediumErrorCount_ = 0, parityErrorCount_ = 0,
-           linkFailureCount_ = 0, abortedCmdCount_ = 0, smartWarningCount_ = 0;
+  uint32_t senseKey4Count_ = 0, mediumErrorCount_ = 0, parityErrorCount_ = 0, linkFailureCount_ = 0,
+           abortedCmdCount_ = 0, smartWarningCount_ = 0;
 #define HARD_DRIVE_STAT_FIELD(name, Name) uint32_t name##_ = 0;
   HARD_DRIVE_STATISTICS(HARD_DRIVE_STAT_FIELD)
 #undef HARD_DRIVE_STAT_FIELD

@@ -28,13 +28,28 @@ std::string entityEscape(const char* text) {
   if (!text) return s;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     switch (*p) {
-      case '\t': case '\n': case '\r': break;
-      case '"': s += "&quot;"; break;
-      case '&': s += "&amp;"; break;
-      case '\'': s += "&apos;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '\\': s += "\\\\"; break;
+      case '\t':
+      case '\n':
+      case '\r':
+        break;
+      case '"':
+        s += "&quot;";
+        break;
+      case '&':
+        s += "&amp;";
+        break;
+      case '\'':
+        s += "&apos;";
+        break;
+      case '<':
+        s += "&lt;";
+        break;
+      case '>':
+        s += "&gt;";
+        break;
+      case '\\':
+        s += "\\\\";
+        break;
       default:
         if (*p < 32) {
           s += "DELIM";
@@ -125,9 +140,7 @@ void JSONWriter::writeI64(const char* name, int64_t value) {
   stringMember(name, writerformat::i64(value));
 }
 void JSONWriter::writeBlockT(const char* name, uint64_t value) { writeU64(name, value); }
-void JSONWriter::writeBool(const char* name, bool value) {
-  member(name, value ? "true" : "false");
-}
+void JSONWriter::writeBool(const char* name, bool value) { member(name, value ? "true" : "false"); }
 void JSONWriter::writeString(const char* name, const char* value) {
   stringMember(name, entityEscape(value));
 }
@@ -332,7 +345,8 @@ std::optional<std::string> JSONWriter::parseJSONString(const char* text, const c
         size_t e = piece.find_first_of(":\"", b);
         std::string_view token = piece.substr(b, e == std::string_view::npos ? e : e - b);
         if (token == key)
-          return std::string(e == std::string_view::npos ? std::string_view() : piece.substr(e + 1));
+          return std::string(e == std::string_view::npos ? std::string_view()
+                                                         : piece.substr(e + 1));
       }
     }
     if (comma == std::string_view::npos) break;

@@ -12,30 +12,32 @@
 #include "velkor/model/FixedText.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/Writer.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/support/LogicalDriveSpec.h"
 #include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
+#include "velkor/support/StorDebug.h"
 
 namespace {
 const char* const kStripSizeNames[LogicalDrive::kRaidLevels] = {
-    "raid0WithStripeSize",  "raid1WithStripeSize",   "raid1EWithStripeSize",
-    "raid3WithStripeSize",  "raid4WithStripeSize",   "raid5WithStripeSize",
-    "raid5EWithStripeSize", "aid5EEWithStripeSize",  "raid00WithStripeSize",
-    "raid10WithStripeSize", "raid1E0WithStripeSize", "raid50WithStripeSize",
-    "raid5E0WithStripeSize", "raidSPANNED_VOLUMEWithStripeSize", "raidVolumeWithStripeSize",
-    "simpleVolumeWithStripeSize", "raid6WithStripeSize", "raid60WithStripeSize",
-    "raid6RSWithStripeSize", "raid60RSWithStripeSize", "raid1ZADWithStripeSize",
-    "raid10ZADWithStripeSize", "raid51WithStripeSize", "raid61WithStripeSize",
+    "raid0WithStripeSize",      "raid1WithStripeSize",
+    "raid1EWithStripeSize",     "raid3WithStripeSize",
+    "raid4WithStripeSize",      "raid5WithStripeSize",
+    "raid5EWithStripeSize",     "aid5EEWithStripeSize",
+    "raid00WithStripeSize",     "raid10WithStripeSize",
+    "raid1E0WithStripeSize",    "raid50WithStripeSize",
+    "raid5E0WithStripeSize",    "raidSPANNED_VOLUMEWithStripeSize",
+    "raidVolumeWithStripeSize", "simpleVolumeWithStripeSize",
+    "raid6WithStripeSize",      "raid60WithStripeSize",
+    "raid6RSWithStripeSize",    "raid60RSWithStripeSize",
+    "raid1ZADWithStripeSize",   "raid10ZADWithStripeSize",
+    "raid51WithStripeSize",     "raid61WithStripeSize",
 };
 // The strip-size texts a saved configuration restores, with their levels.
 const std::pair<const char*, int> kStripSizesRead[] = {
-    {"raid0WithStripeSize", 0},     {"raid1WithStripeSize", 1},
-    {"raid1ZADWithStripeSize", 20}, {"raid5WithStripeSize", 5},
-    {"raid6WithStripeSize", 16},    {"raid6RSWithStripeSize", 18},
-    {"raid10WithStripeSize", 9},    {"raid10ZADWithStripeSize", 21},
-    {"raid50WithStripeSize", 11},   {"raid60WithStripeSize", 17},
-    {"raid60RSWithStripeSize", 19},
+    {"raid0WithStripeSize", 0},   {"raid1WithStripeSize", 1},      {"raid1ZADWithStripeSize", 20},
+    {"raid5WithStripeSize", 5},   {"raid6WithStripeSize", 16},     {"raid6RSWithStripeSize", 18},
+    {"raid10WithStripeSize", 9},  {"raid10ZADWithStripeSize", 21}, {"raid50WithStripeSize", 11},
+    {"raid60WithStripeSize", 17}, {"raid60RSWithStripeSize", 19},
 };
 }  // namespace
 
@@ -44,9 +46,16 @@ LogicalDrive::LogicalDrive(Adapter* adapter, Array* array, unsigned long number,
                            unsigned long long dataSpace, unsigned long long paritySpace,
                            bool blockedAccess, EnumLogicalDriveCacheMode writeCacheMode,
                            bool lastDriveInArray, bool osPartition)
-    : adapter_(adapter), array_(array), state_(state), raidLevel_(level), dataSpace_(dataSpace),
-      paritySpace_(paritySpace), blockedAccess_(blockedAccess), writeCacheMode_(writeCacheMode) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive(Adapter *, Array *, ...)");
+    : adapter_(adapter),
+      array_(array),
+      state_(state),
+      raidLevel_(level),
+      dataSpace_(dataSpace),
+      paritySpace_(paritySpace),
+      blockedAccess_(blockedAccess),
+      writeCacheMode_(writeCacheMode) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "LogicalDrive::LogicalDrive(Adapter *, Array *, ...)");
   addr.setLogicalDriveID(number);
   lastDriveInArray_ = lastDriveInArray;
   osPartition_ = osPartition;
@@ -58,18 +67,24 @@ LogicalDrive::LogicalDrive(Adapter* adapter, Array* array, unsigned long number,
 }
 
 LogicalDrive::LogicalDrive(Adapter* adapter, unsigned long number) : adapter_(adapter) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive(Adapter *, STORID_T, ...)");
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "LogicalDrive::LogicalDrive(Adapter *, STORID_T, ...)");
   addr.setLogicalDriveID(number);
   volumeUniqueID_.clear();
   initMethod_ = static_cast<EnumInitMethod>(0);
 }
 
-LogicalDrive::LogicalDrive() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive()"); }
+LogicalDrive::LogicalDrive() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive()");
+}
 
-LogicalDrive::~LogicalDrive() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::~LogicalDrive()"); }
+LogicalDrive::~LogicalDrive() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::~LogicalDrive()");
+}
 
 LogicalDrive::LogicalDrive(const LogicalDrive& o) : RaidObject() {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "LogicalDrive::LogicalDrive(const LogicalDrive &)");
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "LogicalDrive::LogicalDrive(const LogicalDrive &)");
   // Every property, then what a copy does not take.
   *this = o;
   adapter_ = o.adapter_;
@@ -207,7 +222,9 @@ void LogicalDrive::setStripSizeSupport(int level, const char* text) {
 void LogicalDrive::mergeStateProperty(EnumLogicalDeviceState s) {
   EnumLogicalDeviceState c = state_;
   switch (s) {
-    case LD_FAILED: state_ = LD_FAILED; break;
+    case LD_FAILED:
+      state_ = LD_FAILED;
+      break;
     case LD_DEGRADED:
       if (c == LD_FAILED || c == LD_DEGRADED_RECONFIGURING || c == LD_DEGRADED_SYSTEM) break;
       state_ = c == LD_RECONFIGURING ? LD_DEGRADED_RECONFIGURING
@@ -229,8 +246,11 @@ void LogicalDrive::mergeStateProperty(EnumLogicalDeviceState s) {
       break;
     case LD_DEGRADED_REBUILDING:
     case LD_FLUSHING:
-    case LD_SUBOPTIMAL_REBUILDING: state_ = s; break;
-    default: break;
+    case LD_SUBOPTIMAL_REBUILDING:
+      state_ = s;
+      break;
+    default:
+      break;
   }
 }
 
@@ -302,7 +322,8 @@ void LogicalDrive::writeTo(Writer* w) const {
   w->writeInt("raid5EEState", static_cast<int>(raid5EEState_));
   w->writeInt("numMissingMembers", static_cast<int>(numMissingMembers_));
   if (morphType_ != 0) w->writeInt("morphType", morphType_);
-  if (morphPartnerID_ != 0x7FFFFFFF) w->writeInt("morphPartnerID", static_cast<int>(morphPartnerID_));
+  if (morphPartnerID_ != 0x7FFFFFFF)
+    w->writeInt("morphPartnerID", static_cast<int>(morphPartnerID_));
   w->writeString("name", getName());
   if (json) {
     w->writeSlashEscapedString("physicalDriveName", driveLetter_);
@@ -316,9 +337,11 @@ void LogicalDrive::writeTo(Writer* w) const {
   w->writeULong("pmVerifyTimer", pmVerifyTimer_);
   w->writeULong("pmState", static_cast<unsigned long>(pmState_));
   if (isQuickstow_) w->writeBool("isQuickstow", true);
-  w->writeULong("quickstowPreferredSetting", static_cast<unsigned long>(quickstowPreferredSetting_));
+  w->writeULong("quickstowPreferredSetting",
+                static_cast<unsigned long>(quickstowPreferredSetting_));
   w->writeULong("quickstowSetting", static_cast<unsigned long>(quickstowSetting_));
-  w->writeULong("quickstowWriteCacheSetting", static_cast<unsigned long>(quickstowWriteCacheSetting_));
+  w->writeULong("quickstowWriteCacheSetting",
+                static_cast<unsigned long>(quickstowWriteCacheSetting_));
   w->writeULong("quickstowWriteCachePolicySetting",
                 static_cast<unsigned long>(quickstowWriteCachePolicySetting_));
   w->writeULong("quickstowWCProtected", static_cast<unsigned long>(quickstowWCProtected_));
@@ -357,7 +380,8 @@ void LogicalDrive::writeTo(Writer* w) const {
   w->writeInt("volatileKeysAction", static_cast<int>(volatileKeysAction_));
   w->writeBool("logicalOnBootConnector", onBootConnector_);
   for (int level = 0; level < kRaidLevels; ++level)
-    if (migrationLevels_[level] != 0) w->writeString(kStripSizeNames[level], stripSizeSupport_[level]);
+    if (migrationLevels_[level] != 0)
+      w->writeString(kStripSizeNames[level], stripSizeSupport_[level]);
   w->writeBlockT("maxExtendLogicalSize", maxExtendLogicalSize_);
   w->writeULong("numOfParityGroups", numOfParityGroups_);
   w->writeInt("parityInitializationStatus", static_cast<int>(parityInitializationStatus_));

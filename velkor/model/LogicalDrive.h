@@ -67,8 +67,8 @@ class LogicalDrive : public RaidObject {
   ~LogicalDrive() override;
   LogicalDrive(Adapter* adapter, Array* array, unsigned long number, EnumLogicalDeviceState state,
                EnumRaidLevel level, unsigned long long dataSpace, unsigned long long paritySpace,
-               bool blockedAccess, EnumLogicalDriveCacheMode writeCacheMode,
-               bool lastDriveInArray, bool osPartition);
+               bool blockedAccess, EnumLogicalDriveCacheMode writeCacheMode, bool lastDriveInArray,
+               bool osPartition);
   LogicalDrive(Adapter* adapter, unsigned long number);
   LogicalDrive(const LogicalDrive& other);
   LogicalDrive& operator=(const LogicalDrive& other);
@@ -120,14 +120,20 @@ class LogicalDrive : public RaidObject {
   const char* getStripSizeSupport(int level) const;
   void setStripSizeSupport(int level, const char* text);
   size_t getNumChunks() const { return hardDriveChunks_.size(); }
-  Chunk* getChunk(size_t i) const { return i < hardDriveChunks_.size() ? hardDriveChunks_[i] : nullptr; }
+  Chunk* getChunk(size_t i) const {
+    return i < hardDriveChunks_.size() ? hardDriveChunks_[i] : nullptr;
+  }
   size_t getNumHardDrives() const { return hardDrives_.size(); }
-  HardDrive* getHardDrive(size_t i) const { return i < hardDrives_.size() ? hardDrives_[i] : nullptr; }
+  HardDrive* getHardDrive(size_t i) const {
+    return i < hardDrives_.size() ? hardDrives_[i] : nullptr;
+  }
   size_t getNumAssignedSpares() const { return spares_.size(); }
   HardDrive* getAssignedSpare(size_t i) const { return i < spares_.size() ? spares_[i] : nullptr; }
   size_t getNumLogicalChunks() const { return logicalChunks_.size(); }
   size_t getNumLogicalDrives() const { return members_.size(); }
-  LogicalDrive* getLogicalDrive(size_t i) const { return i < members_.size() ? members_[i] : nullptr; }
+  LogicalDrive* getLogicalDrive(size_t i) const {
+    return i < members_.size() ? members_[i] : nullptr;
+  }
   std::vector<LogicalDrive*> getSecondLevelLogicalVector() const { return secondLevel_; }
   void setDeviceLink(const Common::shared_ptr<Core::Device>& device) { device_ = device; }
 

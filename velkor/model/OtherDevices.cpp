@@ -32,13 +32,13 @@ const EnumPhysicalDeviceState kNotReady = PHYSICAL_DEVICE_STANDBY;
 }  // namespace
 
 CDROMDrive::CDROMDrive()
-    : PhysicalDevice(nullptr, nullptr, 0, PHYSICAL_DEVICE_CDROM, nullptr, nullptr, nullptr,
-                     nullptr, kNotReady, nullptr) {}
+    : PhysicalDevice(nullptr, nullptr, 0, PHYSICAL_DEVICE_CDROM, nullptr, nullptr, nullptr, nullptr,
+                     kNotReady, nullptr) {}
 CDROMDrive::CDROMDrive(Adapter* adapter, Channel* channel, uint64_t deviceID, const char* vendor,
                        const char* model, const char* serialNumber, const char* firmwareLevel,
                        const char* fruNumber)
-    : PhysicalDevice(adapter, channel, deviceID, PHYSICAL_DEVICE_CDROM, vendor, model,
-                     serialNumber, firmwareLevel, kNotReady, fruNumber) {}
+    : PhysicalDevice(adapter, channel, deviceID, PHYSICAL_DEVICE_CDROM, vendor, model, serialNumber,
+                     firmwareLevel, kNotReady, fruNumber) {}
 CDROMDrive::CDROMDrive(const CDROMDrive& o)
     : PhysicalDevice(o.getAdapter(), o.getChannel(), o.getAddr().getDeviceID(), o.getDeviceType(),
                      o.getVendor(), o.getModel(), o.getSerialNumber(), o.getFirmwareLevel(),
@@ -82,8 +82,7 @@ OtherDevice::OtherDevice(EnumPhysicalDeviceType type)
                      nullptr) {}
 OtherDevice::OtherDevice(Adapter* adapter, Channel* channel, uint64_t deviceID,
                          EnumPhysicalDeviceType type, const char* vendor, const char* model,
-                         const char* serialNumber, const char* firmwareLevel,
-                         const char* fruNumber)
+                         const char* serialNumber, const char* firmwareLevel, const char* fruNumber)
     : PhysicalDevice(adapter, channel, deviceID, type, vendor, model, serialNumber, firmwareLevel,
                      kNotReady, fruNumber) {}
 OtherDevice::OtherDevice(const OtherDevice& o)
@@ -102,14 +101,22 @@ bool OtherDevice::isInstanceOf(const char* n) const {
 }
 const char* OtherDevice::serializedName() const {
   switch (deviceType_) {
-    case 0: return "RemovableDrive";
-    case 2: return "Printer";
-    case 4: return "WormDrive";
-    case 6: return "Scanner";
-    case 7: return "OpticalDrive";
-    case 8: return "MediaChanger";
-    case 9: return "CommDevice";
-    default: return "UnknownDevice";
+    case 0:
+      return "RemovableDrive";
+    case 2:
+      return "Printer";
+    case 4:
+      return "WormDrive";
+    case 6:
+      return "Scanner";
+    case 7:
+      return "OpticalDrive";
+    case 8:
+      return "MediaChanger";
+    case 9:
+      return "CommDevice";
+    default:
+      return "UnknownDevice";
   }
 }
 // The element is the one the channel hands over, whatever its name, so that

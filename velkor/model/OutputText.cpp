@@ -19,7 +19,7 @@ void OutputText::publish() {
 void OutputText::ensureAllocated(size_t minimum) {
   if (capacity_ != 0) return;
   if (freeCallerBuffer_ && published_ && *published_) {
-    delete[] *published_;
+    delete[] * published_;
     *published_ = nullptr;
   }
   size_t size = minimum < 512 ? 512 : minimum;

@@ -5,9 +5,9 @@
 
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/FixedText.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/SASConnector.h"
-#include "velkor/model/FixedText.h"
 #include "velkor/model/SASPhy.h"
 #include "velkor/model/Writer.h"
 

@@ -22,14 +22,13 @@ class SATACommand;
 
 class PhysicalDevice : public RaidObject {
  public:
-  static constexpr size_t kVendorSize = 33, kModelSize = 41, kSerialSize = 257,
-                          kFirmwareSize = 33, kFruSize = 33, kWwnSize = 17;
+  static constexpr size_t kVendorSize = 33, kModelSize = 41, kSerialSize = 257, kFirmwareSize = 33,
+                          kFruSize = 33, kWwnSize = 17;
 
   PhysicalDevice();
-  PhysicalDevice(Adapter* adapter, Channel* channel, uint64_t deviceID,
-                 EnumPhysicalDeviceType type, const char* vendor, const char* model,
-                 const char* serialNumber, const char* firmwareLevel,
-                 EnumPhysicalDeviceState state, const char* fruNumber);
+  PhysicalDevice(Adapter* adapter, Channel* channel, uint64_t deviceID, EnumPhysicalDeviceType type,
+                 const char* vendor, const char* model, const char* serialNumber,
+                 const char* firmwareLevel, EnumPhysicalDeviceState state, const char* fruNumber);
   PhysicalDevice(const PhysicalDevice& other);
   PhysicalDevice& operator=(const PhysicalDevice& other);
   ~PhysicalDevice() override = default;

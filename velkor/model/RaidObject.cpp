@@ -7,8 +7,8 @@
 
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/Writer.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
+#include "velkor/support/StorDebug.h"
 
 uint64_t globalRaidObjectCounter = 0;
 
@@ -18,11 +18,9 @@ RaidObject::RaidObject() : attributes(0, 1) {
 }
 
 RaidObject::RaidObject(const RaidObject& other)
-    : Serializable(other),
-      attributes(0, 1),
-      children_(other.children_),
-      parent_(other.parent_) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::RaidObject(const RaidObject &)");
+    : Serializable(other), attributes(0, 1), children_(other.children_), parent_(other.parent_) {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "RaidObject::RaidObject(const RaidObject &)");
   ++globalRaidObjectCounter;
 }
 
@@ -89,10 +87,14 @@ void RaidObject::initBaseAttributes() {
     void (Addr::*set)(uint64_t);
   };
   static const IdField fields[] = {
-      {"controllerID", &Addr::setAdapterID},   {"arrayID", &Addr::setArrayID},
-      {"logicalDriveID", &Addr::setLogicalDriveID}, {"channelID", &Addr::setChannelID},
-      {"deviceID", &Addr::setDeviceID},        {"chunkID", &Addr::setChunkID},
-      {"itemID", &Addr::setItemID},            {"phyID", &Addr::setSASPhyID},
+      {"controllerID", &Addr::setAdapterID},
+      {"arrayID", &Addr::setArrayID},
+      {"logicalDriveID", &Addr::setLogicalDriveID},
+      {"channelID", &Addr::setChannelID},
+      {"deviceID", &Addr::setDeviceID},
+      {"chunkID", &Addr::setChunkID},
+      {"itemID", &Addr::setItemID},
+      {"phyID", &Addr::setSASPhyID},
   };
   for (const IdField& f : fields)
     if (attributes.Exists(f.name)) (addr.*f.set)(attributes.GetULong(f.name));
@@ -226,7 +228,8 @@ void RaidObject::deleteAllChildren() {
 }
 
 void RaidObject::deleteChild(RaidObject* child) {
-  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "RaidObject::deleteChild (RaidObject* pChildIN)");
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020,
+                        "RaidObject::deleteChild (RaidObject* pChildIN)");
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   child->deleteAllChildren();
@@ -236,7 +239,8 @@ void RaidObject::deleteChild(RaidObject* child) {
 
 void RaidObject::writeCommonIds(Writer* w, bool fullForm, unsigned omit) const {
   const Addr& a = addr;
-  if (addr.getKestlibType() != 0) w->writeInt("kestlibType", static_cast<int>(addr.getKestlibType()));
+  if (addr.getKestlibType() != 0)
+    w->writeInt("kestlibType", static_cast<int>(addr.getKestlibType()));
   if (a.getAdapterID() != kModelIdUnset) {
     uint64_t id = a.getAdapterID();
     if (fullForm && strcasecmp(addr.getAppName(), "velkor") == 0 && w->isInstanceOf("JSONWriter"))
@@ -244,7 +248,8 @@ void RaidObject::writeCommonIds(Writer* w, bool fullForm, unsigned omit) const {
     w->writeULong("controllerID", id);
   }
   if (a.getArrayID() != kModelIdUnset) w->writeULong("arrayID", a.getArrayID());
-  if (a.getLogicalDriveID() != kModelIdUnset) w->writeULong("logicalDriveID", a.getLogicalDriveID());
+  if (a.getLogicalDriveID() != kModelIdUnset)
+    w->writeULong("logicalDriveID", a.getLogicalDriveID());
   if (a.getChannelID() != kModelIdUnset && !(omit & kOmitChannelID))
     w->writeULong("channelID", a.getChannelID());
   if (a.getDeviceID() != kModelIdUnset && !(omit & kOmitDeviceID))

@@ -4,10 +4,12 @@
 
 #include "velkor/model/FixedText.h"
 #include "velkor/model/Writer.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/support/SimpleXmlParser.h"
+#include "velkor/support/StorDebug.h"
 
-SASConnector::SASConnector() { StorDebugTracer trace(addr.getKestlibType(), 0x4020, "SASConnector::SASConnector()"); }
+SASConnector::SASConnector() {
+  StorDebugTracer trace(addr.getKestlibType(), 0x4020, "SASConnector::SASConnector()");
+}
 
 SASConnector::SASConnector(const SASConnector& o)
     : RaidObject(),
@@ -56,10 +58,14 @@ SASLaneInfo* SASConnector::getSASLaneInfo(uint32_t index) const {
 
 bool SASConnector::getSupportedMode(EnumConnFunctionalMode mode) const {
   switch (mode) {
-    case CONN_MODE_RAID_HIDE_RAW: return supportedBitmap == 0 || (supportedBitmap & 1);
-    case CONN_MODE_HBA: return supportedBitmap == 0 || (supportedBitmap & 2);
-    case CONN_MODE_MIXED: return supportedBitmap == 0 || (supportedBitmap & 4);
-    default: return false;
+    case CONN_MODE_RAID_HIDE_RAW:
+      return supportedBitmap == 0 || (supportedBitmap & 1);
+    case CONN_MODE_HBA:
+      return supportedBitmap == 0 || (supportedBitmap & 2);
+    case CONN_MODE_MIXED:
+      return supportedBitmap == 0 || (supportedBitmap & 4);
+    default:
+      return false;
   }
 }
 

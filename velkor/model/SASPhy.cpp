@@ -76,10 +76,9 @@ void SASPhy::copyFields(const SASPhy& o) {
 }
 
 bool SASPhy::operator==(const SASPhy& o) const {
-  return addr.getSASPhyID() == o.addr.getSASPhyID() &&
-         attachedDeviceType == o.attachedDeviceType && negPhyLinkRate == o.negPhyLinkRate &&
-         negLinkRate == o.negLinkRate && initiatorProtocols == o.initiatorProtocols &&
-         targetProtocols == o.targetProtocols &&
+  return addr.getSASPhyID() == o.addr.getSASPhyID() && attachedDeviceType == o.attachedDeviceType &&
+         negPhyLinkRate == o.negPhyLinkRate && negLinkRate == o.negLinkRate &&
+         initiatorProtocols == o.initiatorProtocols && targetProtocols == o.targetProtocols &&
          attachedInitiatorProtocols == o.attachedInitiatorProtocols &&
          attachedTargetProtocols == o.attachedTargetProtocols &&
          std::strcmp(SASaddress, o.SASaddress) == 0 &&

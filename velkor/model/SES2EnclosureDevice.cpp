@@ -115,7 +115,8 @@ void SES2EnclosureDevice::writeTo(Writer* w) const {
   w->writeUnformattedString("activePath", activePath.c_str());
   w->writeUnformattedString("redundantPath", redundantPath.c_str());
   w->writeBool("hasDualDomainPath", hasDualDomainPath);
-  if (sepDeviceNumber != 0x7FFFFFFF) w->writeInt("SEPDeviceNumber", static_cast<int>(sepDeviceNumber));
+  if (sepDeviceNumber != 0x7FFFFFFF)
+    w->writeInt("SEPDeviceNumber", static_cast<int>(sepDeviceNumber));
   if (!connectorIDs_.empty()) {
     bool json = w->isInstanceOf("JSONWriter");
     std::string s = json ? "\"connectorIDVec\": [" : " connectorIDVec=\"";

@@ -138,12 +138,16 @@ class SES2EnclosureDevice : public PhysicalDevice {
   }
   Buffer& getSESImageBuffer() { return imageBuffer_; }
   size_t getNumSESElements() const { return elements_.size(); }
-  SESElement* getSESElement(size_t i) const { return i < elements_.size() ? elements_[i] : nullptr; }
+  SESElement* getSESElement(size_t i) const {
+    return i < elements_.size() ? elements_[i] : nullptr;
+  }
   size_t getNumOtherSESElements() const { return others_.size(); }
   size_t getNumSESDevices() const { return devices_.size(); }
   size_t getNumSESArrayDevices() const { return arrayDevices_.size(); }
   size_t getNumSESDevicesSAS() const { return devicesSas_.size(); }
-  SESDeviceSAS* getSESDeviceSAS(size_t i) const { return i < devicesSas_.size() ? devicesSas_[i] : nullptr; }
+  SESDeviceSAS* getSESDeviceSAS(size_t i) const {
+    return i < devicesSas_.size() ? devicesSas_[i] : nullptr;
+  }
   size_t getNumSESArrayDevicesSAS() const { return arrayDevicesSas_.size(); }
   SESArrayDeviceSAS* getSESArrayDeviceSAS(size_t i) const {
     return i < arrayDevicesSas_.size() ? arrayDevicesSas_[i] : nullptr;

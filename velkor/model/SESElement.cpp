@@ -27,7 +27,8 @@ void readSas(const XmlAttributeList_C& l, SESSasDetails& s) {
   if (l.Exists("eip")) s.eip = l.GetBool("eip");
   if (l.Exists("invalid")) s.invalid = l.GetBool("invalid");
   if (l.Exists("elementIndex")) s.elementIndex = l.GetULong("elementIndex");
-  if (l.Exists("descriptorType")) s.descriptorType = static_cast<int32_t>(l.GetLong("descriptorType"));
+  if (l.Exists("descriptorType"))
+    s.descriptorType = static_cast<int32_t>(l.GetLong("descriptorType"));
   if (l.Exists("bayNumber")) s.bayNumber = l.GetULong("bayNumber");
 }
 
@@ -38,7 +39,8 @@ void collectSasElement(RaidObject& self, XmlAttributeList_C& list, SimpleXmlPars
     if (!element) continue;
     if (std::strcmp(element, "SESElement") == 0) {
       if (parser.isElementEnd()) break;
-      if (parser.getAttributeName()) list.Append(parser.getAttributeName(), parser.getAttributeValue());
+      if (parser.getAttributeName())
+        list.Append(parser.getAttributeName(), parser.getAttributeValue());
     } else if (std::strcmp(element, "SASPhy") == 0 && parser.isElementStart()) {
       auto phy = std::make_unique<SASPhy>(parser);
       self.addChild(phy.release());
@@ -96,9 +98,7 @@ bool SESDevice::isInstanceOf(const char* n) const {
   return isName(n, "SESDevice") || SESElement::isInstanceOf(n);
 }
 
-uint64_t SESDevice::getSlotAddress() const {
-  return rawStatus_ == 6 ? 0x7FFFFFFF : statusByte(1);
-}
+uint64_t SESDevice::getSlotAddress() const { return rawStatus_ == 6 ? 0x7FFFFFFF : statusByte(1); }
 
 void SESDevice::writeTo(Writer* w) const {
   SESElement::writeTo(w);

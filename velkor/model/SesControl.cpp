@@ -23,17 +23,20 @@ namespace sescontrol {
 // Composes the enclosure control page for the element at slot and lets
 // change set its four control bytes; answers the send's result.
 template <class Change>
-Ret sendControl(SES2EnclosureDevice& enclosure, const std::vector<CRVN_SES_TYPE_DESCRIPTOR_HEADER>& headers,
+Ret sendControl(SES2EnclosureDevice& enclosure,
+                const std::vector<CRVN_SES_TYPE_DESCRIPTOR_HEADER>& headers,
                 const Buffer& configuration, ControlSlot slot, Change change) {
   size_t length = 8;
   for (const auto& h : headers) length += 4u * h.numberOfPossibleElements + 4;
-  if (slot.header >= headers.size() || slot.position >= headers[slot.header].numberOfPossibleElements)
+  if (slot.header >= headers.size() ||
+      slot.position >= headers[slot.header].numberOfPossibleElements)
     return Ret(Ret::kResourceFailure);
   std::vector<uint8_t> page(length, 0);
   page[0] = 0x02;
   page[2] = static_cast<uint8_t>((length - 4) >> 8);
   page[3] = static_cast<uint8_t>(length - 4);
-  for (int i = 4; i < 8; ++i) page[static_cast<size_t>(i)] = configuration.getByte(static_cast<uint64_t>(i));
+  for (int i = 4; i < 8; ++i)
+    page[static_cast<size_t>(i)] = configuration.getByte(static_cast<uint64_t>(i));
   size_t offset = 8;
   for (size_t h = 0; h < slot.header; ++h) offset += 4u * headers[h].numberOfPossibleElements + 4;
   offset += 4 + 4 * slot.position;  // past the type's overall control element
@@ -144,9 +147,7 @@ Ret SES2EnclosureDevice::sendDownloadMicrocodeControlPage(uint8_t, uint8_t, uint
   return Ret(Ret::kNotSupported);
 }
 
-Ret SES2EnclosureDevice::getDownloadMicrocodeStatusPage(Buffer&) {
-  return Ret(Ret::kNotSupported);
-}
+Ret SES2EnclosureDevice::getDownloadMicrocodeStatusPage(Buffer&) { return Ret(Ret::kNotSupported); }
 
 Ret SES2EnclosureDevice::sendDiagnosticPage(EnumSESPageCodes, const uint8_t*, uint32_t) {
   return Ret(Ret::kNotSupported);

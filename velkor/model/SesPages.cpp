@@ -119,7 +119,8 @@ void SES2EnclosureDevice::setConfigurationPage(const Buffer& page) {
     setWWN0(half0);
     setWWN1(half1);
   }
-  std::snprintf(enclosureLogicalID_, sizeof enclosureLogicalID_, "%s", hexAddress(p.ptr(12)).c_str());
+  std::snprintf(enclosureLogicalID_, sizeof enclosureLogicalID_, "%s",
+                hexAddress(p.ptr(12)).c_str());
   unsigned secondaries = p.at(1);
   uint64_t offset = 8;
   unsigned types = 0;

@@ -6,9 +6,9 @@
 
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Writer.h"
-#include "velkor/support/StorDebug.h"
 #include "velkor/support/Ret.h"
 #include "velkor/support/SimpleXmlParser.h"
+#include "velkor/support/StorDebug.h"
 
 System::System(EnumKestlibType type) {
   addr.setKestlibType(type);

@@ -5,7 +5,9 @@
 #include "velkor/model/Writer.h"
 
 TemperatureSensor::TemperatureSensor(const TemperatureSensor& o)
-    : RaidObject(), sensorID(o.sensorID), currentValue(o.currentValue),
+    : RaidObject(),
+      sensorID(o.sensorID),
+      currentValue(o.currentValue),
       maxValueSincePowerOn(o.maxValueSincePowerOn),
       temperatureSensorLocation(o.temperatureSensorLocation) {}
 

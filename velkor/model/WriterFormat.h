@@ -8,7 +8,7 @@ namespace writerformat {
 
 std::string u64(uint64_t v);
 std::string i64(int64_t v);
-std::string fixed(double v, int decimals);  // "C" locale, like %f / %.3f
+std::string fixed(double v, int decimals);                        // "C" locale, like %f / %.3f
 std::string hexBytes(const unsigned char* bytes, size_t length);  // "00 ab 10"
 
 // The configuration XML's text escaping: & < > " ' as entities, bytes 1 to 31

@@ -93,9 +93,7 @@ void XMLWriter::writeBlockT(const char* name, uint64_t value) { writeU64(name, v
 void XMLWriter::writeBool(const char* name, bool value) {
   attribute(name, value ? "true" : "false");
 }
-void XMLWriter::writeString(const char* name, const char* value) {
-  escapedAttribute(name, value);
-}
+void XMLWriter::writeString(const char* name, const char* value) { escapedAttribute(name, value); }
 void XMLWriter::writeUnformattedString(const char* name, const char* value) {
   escapedAttribute(name, value);
 }

@@ -74,8 +74,8 @@ TEST(AdapterFeatures, InitFromXmlRestoresOnlyWhatASavedConfigurationCarries) {
     int expected;
   };
   const Case cases[] = {
-      {"featRaid4", "1", featRaid4, 0},                   // never restored
-      {"featQuickInit", "1", featQuickInit, 0},           // read under another name
+      {"featRaid4", "1", featRaid4, 0},          // never restored
+      {"featQuickInit", "1", featQuickInit, 0},  // read under another name
       {"featBuildQuick", "1", featQuickInit, 1},
       {"featCopyBack", "1", featCopyBack, 0},
       {"featCopyback", "1", featCopyBack, 1},

@@ -17,14 +17,14 @@ namespace {
 // Gives the tests the access the back end has.
 class TestAdapter : public Adapter {
  public:
+  using Adapter::biosVersion_;
   using Adapter::extendedLimits_;
+  using Adapter::extendedLimitVersion_;
   using Adapter::failedControllerLockupCode_;
   using Adapter::hostBusSpeed_;
+  using Adapter::maxSimpleVolumes_;
   using Adapter::phyCount_;
   using Adapter::quickstowAlgoInfo_;
-  using Adapter::extendedLimitVersion_;
-  using Adapter::maxSimpleVolumes_;
-  using Adapter::biosVersion_;
   TestAdapter() = default;
   explicit TestAdapter(SimpleXmlParser& p) : Adapter(p) {}
 };
@@ -97,9 +97,8 @@ TEST(Adapter, Limits) {
     int limit;
     int expected;
   };
-  const Case cases[] = {{0, 29, 4},   {0, 13, 0},   {0, 12, 0},   {1, 13, 100}, {1, 29, 116},
-                        {1, 12, 7},   {2, 29, 4},   {2, 13, 0},   {0, 0, 0},    {0, 8, 0},
-                        {0, 31, 0}};
+  const Case cases[] = {{0, 29, 4}, {0, 13, 0}, {0, 12, 0}, {1, 13, 100}, {1, 29, 116}, {1, 12, 7},
+                        {2, 29, 4}, {2, 13, 0}, {0, 0, 0},  {0, 8, 0},    {0, 31, 0}};
   for (const Case& c : cases) {
     a.extendedLimitVersion_ = c.version;
     EXPECT_EQ(a.getLimit(static_cast<Limit>(c.limit)), c.expected)
@@ -118,9 +117,9 @@ TEST(Adapter, Limits) {
 }
 
 TEST(Adapter, AdapterTypeSetsTheLibraryType) {
-  const std::pair<int, int> cases[] = {{1, 5},     {17, 5},     {0x20, 5}, {18, 0},
-                                       {0x101, 6}, {0x103, 6},  {0x104, 0}, {0x200, 7},
-                                       {0x300, 10}, {0x400, 8}, {0x500, 9}, {0x600, 11},
+  const std::pair<int, int> cases[] = {{1, 5},      {17, 5},     {0x20, 5},  {18, 0},
+                                       {0x101, 6},  {0x103, 6},  {0x104, 0}, {0x200, 7},
+                                       {0x300, 10}, {0x400, 8},  {0x500, 9}, {0x600, 11},
                                        {0x700, 12}, {0x800, 13}, {0, 0}};
   for (const auto& [type, library] : cases) {
     Adapter a;
@@ -277,9 +276,11 @@ TEST(Adapter, ReadingRules) {
          return std::string(a.getDeviceVendor()) == "0123456789012345678901234567890";
        },
        "texts are cut to their field"},
-      {"", [](const Adapter& a) {
+      {"",
+       [](const Adapter& a) {
          return std::string(a.getFailedControllerLockupCode()) == "Not Applicable";
-       }, "lockup code starts as Not Applicable"},
+       },
+       "lockup code starts as Not Applicable"},
       {"featRaid5=\"1\"", [](const Adapter& a) { return a.getFeature(featRaid5) == 1; },
        "features"},
   };

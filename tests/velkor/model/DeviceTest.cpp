@@ -27,8 +27,8 @@ std::unique_ptr<T> parse(std::string& text, Args... args) {
 }  // namespace
 
 TEST(PhysicalDevice, IdentityFieldsAreCutAndTheNameIsBuilt) {
-  PhysicalDevice d(nullptr, nullptr, 3, PHYSICAL_DEVICE_TAPE, std::string(40, 'v').c_str(),
-                   "model", nullptr, "fw", PHYSICAL_DEVICE_ONLINE, "fru");
+  PhysicalDevice d(nullptr, nullptr, 3, PHYSICAL_DEVICE_TAPE, std::string(40, 'v').c_str(), "model",
+                   nullptr, "fw", PHYSICAL_DEVICE_ONLINE, "fru");
   EXPECT_EQ(std::string(d.getVendor()), std::string(32, 'v'));
   EXPECT_STREQ(d.getSerialNumber(), "");
   EXPECT_EQ(d.getInterfaceType(), CHANNEL_SCSI);
@@ -51,7 +51,8 @@ TEST(PhysicalDevice, AssignmentKeepsTheTargetsSpeedsAndPorts) {
     auto d = std::make_unique<PhysicalDevice>();
     SimpleXmlParser p(a.data(), a.size());
     while (p.parseNext())
-      if (p.getAttributeName()) d->getAttributes().Append(p.getAttributeName(), p.getAttributeValue());
+      if (p.getAttributeName())
+        d->getAttributes().Append(p.getAttributeName(), p.getAttributeValue());
     d->build();
     return d;
   };
@@ -83,8 +84,8 @@ TEST(SASPhy, WritingAndReading) {
              static_cast<EnumSASDeviceType>(1), static_cast<EnumSASNegotiatedLinkRate>(10),
              static_cast<EnumSASNegotiatedLinkRate>(10), static_cast<EnumSASProgrammedLinkRate>(8),
              static_cast<EnumSASProgrammedLinkRate>(11), static_cast<EnumSASHardwareLinkRate>(8),
-             static_cast<EnumSASHardwareLinkRate>(11), 7, true, 9, static_cast<EnumSASRoutingType>(0),
-             2, 1, 2, 3, 4);
+             static_cast<EnumSASHardwareLinkRate>(11), 7, true, 9,
+             static_cast<EnumSASRoutingType>(0), 2, 1, 2, 3, 4);
   EXPECT_EQ(std::string(phy.SASaddress), std::string(31, 'a'));
   std::string a = modeltest::attributesOf(phy);
   EXPECT_EQ(modeltest::valueOf(a, "attachedPhyID"), "5");
@@ -126,9 +127,10 @@ TEST(SASConnector, DefaultsModesAndReading) {
   EXPECT_EQ(c.functionalMode, 4);
   EXPECT_EQ(c.currentDiscoveryProtocol, 3);
   EXPECT_EQ(c.connectorLocation, "Unknown");
-  const std::pair<int, std::array<bool, 4>> bitmaps[] = {
-      {0, {false, true, true, true}}, {4, {false, false, false, true}},
-      {1, {false, false, true, false}}, {2, {false, true, false, false}}};
+  const std::pair<int, std::array<bool, 4>> bitmaps[] = {{0, {false, true, true, true}},
+                                                         {4, {false, false, false, true}},
+                                                         {1, {false, false, true, false}},
+                                                         {2, {false, true, false, false}}};
   for (const auto& [bitmap, expected] : bitmaps) {
     c.supportedBitmap = static_cast<uint8_t>(bitmap);
     for (int m = 0; m < 4; ++m)
@@ -137,7 +139,8 @@ TEST(SASConnector, DefaultsModesAndReading) {
   }
   std::string text =
       "<SASConnector deviceID=\"2\" devID=\"5\" laneID=\"1\" phyID=\"7\" supportedBitmap=\"4\""
-      " connectorName=\"" + std::string(32, 'n') + "\"><SASLaneInfo laneID=\"0\"/></SASConnector>";
+      " connectorName=\"" +
+      std::string(32, 'n') + "\"><SASLaneInfo laneID=\"0\"/></SASConnector>";
   auto back = parse<SASConnector>(text);
   EXPECT_EQ(back->deviceID, 5);
   EXPECT_EQ(back->laneID, 1);
@@ -183,14 +186,15 @@ TEST(Channel, FilesDevicesAndStampsTheChannelNumber) {
   EXPECT_EQ(tape->getInterfaceType(), CHANNEL_SATA);
   std::string text = "<Channel" + modeltest::attributesOf(ch) + "></Channel>";
   EXPECT_EQ(modeltest::valueOf(text, "channelSpeed"), modeltest::valueOf(text, "transferSpeed"));
-  SATAChannel back(nullptr, *[&] {
-    static std::string keep;
-    keep = text;
-    static SimpleXmlParser p;
-    p.attach(keep.data(), keep.size());
-    p.parseNext();
-    return &p;
-  }());
+  SATAChannel back(
+      nullptr, *[&] {
+        static std::string keep;
+        keep = text;
+        static SimpleXmlParser p;
+        p.attach(keep.data(), keep.size());
+        p.parseNext();
+        return &p;
+      }());
   EXPECT_EQ(back.getPortCount(), 8u);
   EXPECT_EQ(back.getChannelType(), CHANNEL_SATA);
   EXPECT_EQ(back.getAddr().getChannelID(), 2u);
@@ -244,11 +248,10 @@ TEST(OtherDevices, TypesNamesAndReadingBack) {
   CDROMDrive cd(nullptr, nullptr, 1, "V", "M", "S", "F", "R");
   EXPECT_EQ(cd.getDeviceType(), PHYSICAL_DEVICE_CDROM);
   EXPECT_EQ(cd.getState(), PHYSICAL_DEVICE_STANDBY);
-  const std::pair<int, const char*> names[] = {{0, "RemovableDrive"}, {2, "Printer"},
-                                               {4, "WormDrive"},      {6, "Scanner"},
-                                               {7, "OpticalDrive"},   {8, "MediaChanger"},
-                                               {9, "CommDevice"},     {3, "UnknownDevice"},
-                                               {12, "UnknownDevice"}, {10, "UnknownDevice"}};
+  const std::pair<int, const char*> names[] = {
+      {0, "RemovableDrive"}, {2, "Printer"},       {4, "WormDrive"},  {6, "Scanner"},
+      {7, "OpticalDrive"},   {8, "MediaChanger"},  {9, "CommDevice"}, {3, "UnknownDevice"},
+      {12, "UnknownDevice"}, {10, "UnknownDevice"}};
   for (const auto& [type, name] : names)
     EXPECT_STREQ(OtherDevice(static_cast<EnumPhysicalDeviceType>(type)).serializedName(), name);
 

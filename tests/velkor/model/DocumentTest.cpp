@@ -73,9 +73,8 @@ TEST(Documents, AlertsAreKeptOncePerCode) {
   std::vector<RaidObject*> alerts;
   first->getChildren(alerts, "DeviceAlerts", true, true);
   ASSERT_EQ(alerts.size(), 2u);
-  auto* driveAlert = static_cast<DeviceAlerts*>(alerts[0]->getParent()->isInstanceOf("HardDrive")
-                                                    ? alerts[0]
-                                                    : alerts[1]);
+  auto* driveAlert = static_cast<DeviceAlerts*>(
+      alerts[0]->getParent()->isInstanceOf("HardDrive") ? alerts[0] : alerts[1]);
   EXPECT_STREQ(driveAlert->getDeviceAlertMessage(),
                "Message : Drive is being sanitized Controller ID : 0 ( VENDOR RC-8 Physical Slot : "
                "1 ) Channel ID : 0, Device ID : 0, Enclosure ID : 1, Slot ID : 4, Connector Name : "

@@ -34,8 +34,9 @@ class FakeSasDrive : public HardDrive {
     uint32_t length = (cdb[6] << 16) | (cdb[7] << 8) | cdb[8];
     EXPECT_EQ(cdb[0], 0x3B);
     EXPECT_EQ(cdb[2], 0);  // buffer id
-    sent.push_back({cdb[1], offset, length,
-                    std::string(reinterpret_cast<const char*>(c.getWriteData().getData()), length)});
+    sent.push_back(
+        {cdb[1], offset, length,
+         std::string(reinterpret_cast<const char*>(c.getWriteData().getData()), length)});
     Answer a = answers.empty() ? Answer{} : answers.front();
     if (!answers.empty()) answers.pop_front();
     c.setSrbStatus(a.srb);
@@ -57,8 +58,8 @@ TEST(FirmwareDownload, ImageGoesOutInChunks) {
   FakeSasDrive d;
   ASSERT_EQ(d.upgradeSASDriveFirmware(path.c_str(), 4, 5, 255).GetReturnCode(), 0);
   ASSERT_EQ(d.sent.size(), 3u);
-  const std::vector<std::pair<uint32_t, std::string>> expected = {{0, "0123"}, {4, "4567"},
-                                                                  {8, "89"}};
+  const std::vector<std::pair<uint32_t, std::string>> expected = {
+      {0, "0123"}, {4, "4567"}, {8, "89"}};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(d.sent[i].mode, 5);
     EXPECT_EQ(d.sent[i].offset, expected[i].first);
@@ -80,8 +81,10 @@ TEST(FirmwareDownload, RetriesAndFailures) {
       {"busy once", {{10, 0, 0}, {1, 0, 0}, {1, 0, 0}}, 0, 3},
       {"not ready twice", {{0, 2, 2}, {0, 2, 2}, {1, 0, 0}, {1, 0, 0}}, 0, 4},
       // Every chunk has its own retries.
-      {"busy twice on each chunk", {{10, 0, 0}, {10, 0, 0}, {1, 0, 0}, {10, 0, 0}, {10, 0, 0},
-                                    {1, 0, 0}}, 0, 6},
+      {"busy twice on each chunk",
+       {{10, 0, 0}, {10, 0, 0}, {1, 0, 0}, {10, 0, 0}, {10, 0, 0}, {1, 0, 0}},
+       0,
+       6},
       // A chunk that never went through fails the download.
       {"busy three times", {{10, 0, 0}, {10, 0, 0}, {10, 0, 0}}, Ret::kApiFailure, 3},
       {"medium error", {{0, 2, 3}}, Ret::kApiFailure, 1},

@@ -59,8 +59,8 @@ class FixtureDrive : public HardDrive {
 
 HardDrive* drive(Adapter* a, Channel* ch, unsigned long id, uint64_t size, const char* serial) {
   auto* d = new FixtureDrive(a, ch, id, size, PHYSICAL_DEVICE_READY, "VENDR", "MODEL 9000", serial,
-                          "FW01", false, static_cast<EnumHardDriveCacheMode>(1), true, true, false,
-                          "FRU", true);
+                             "FW01", false, static_cast<EnumHardDriveCacheMode>(1), true, true,
+                             false, "FRU", true);
   d->blockSize_ = 512;
   d->setWWN0(0x5000c500);
   d->setWWN1(0x12345678);
@@ -68,13 +68,12 @@ HardDrive* drive(Adapter* a, Channel* ch, unsigned long id, uint64_t size, const
 }
 
 SASPhy* phy(uint64_t id, const char* address, const char* attached) {
-  return new SASPhy(id, address, 0, 8, 4, attached, 8, 0, static_cast<EnumSASDeviceType>(1),
-                    static_cast<EnumSASNegotiatedLinkRate>(10),
-                    static_cast<EnumSASNegotiatedLinkRate>(10),
-                    static_cast<EnumSASProgrammedLinkRate>(8),
-                    static_cast<EnumSASProgrammedLinkRate>(10),
-                    static_cast<EnumSASHardwareLinkRate>(8), static_cast<EnumSASHardwareLinkRate>(10),
-                    1, false, 0, static_cast<EnumSASRoutingType>(0), 0, 0, 0, 0, 0);
+  return new SASPhy(
+      id, address, 0, 8, 4, attached, 8, 0, static_cast<EnumSASDeviceType>(1),
+      static_cast<EnumSASNegotiatedLinkRate>(10), static_cast<EnumSASNegotiatedLinkRate>(10),
+      static_cast<EnumSASProgrammedLinkRate>(8), static_cast<EnumSASProgrammedLinkRate>(10),
+      static_cast<EnumSASHardwareLinkRate>(8), static_cast<EnumSASHardwareLinkRate>(10), 1, false,
+      0, static_cast<EnumSASRoutingType>(0), 0, 0, 0, 0, 0);
 }
 
 void firstController(TestSystem& s) {
@@ -102,14 +101,14 @@ void firstController(TestSystem& s) {
   a->addChild(array);
   a->addArray(array);
 
-  auto* ld0 = new BasicLogicalDrive(a, array, 0, LD_OPTIMAL, static_cast<EnumRaidLevel>(1),
-                                    500000, 500000, false, static_cast<EnumLogicalDriveCacheMode>(1),
-                                    false, false);
+  auto* ld0 =
+      new BasicLogicalDrive(a, array, 0, LD_OPTIMAL, static_cast<EnumRaidLevel>(1), 500000, 500000,
+                            false, static_cast<EnumLogicalDriveCacheMode>(1), false, false);
   ld0->setName("R&D <mirror>");
   ld0->blockSize_ = 512;
-  auto* ld1 = new BasicLogicalDrive(a, array, 1, LD_DEGRADED, static_cast<EnumRaidLevel>(0),
-                                    800000, 0, false, static_cast<EnumLogicalDriveCacheMode>(0),
-                                    true, false);
+  auto* ld1 =
+      new BasicLogicalDrive(a, array, 1, LD_DEGRADED, static_cast<EnumRaidLevel>(0), 800000, 0,
+                            false, static_cast<EnumLogicalDriveCacheMode>(0), true, false);
   ld1->blockSize_ = 512;
   a->addChild(ld0);
   a->addChild(ld1);
@@ -166,9 +165,9 @@ void secondController(TestSystem& s) {
   a->addChild(sas);
   HardDrive* d = drive(a, sas, 0, 4000000, "T0");
   sas->addChild(d);
-  auto* ld = new BasicLogicalDrive(a, nullptr, 0, LD_OPTIMAL, static_cast<EnumRaidLevel>(0),
-                                   1000000, 0, false, static_cast<EnumLogicalDriveCacheMode>(1),
-                                   false, false);
+  auto* ld =
+      new BasicLogicalDrive(a, nullptr, 0, LD_OPTIMAL, static_cast<EnumRaidLevel>(0), 1000000, 0,
+                            false, static_cast<EnumLogicalDriveCacheMode>(1), false, false);
   ld->blockSize_ = 4096;
   a->addChild(ld);
 }

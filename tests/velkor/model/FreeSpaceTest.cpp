@@ -71,10 +71,10 @@ TEST(FreeSpace, FindAdequatePicksTheSmallestFit) {
   FreeSpaceVector v;
   v.SetNumSectors(2000);
   // Extents of 100, 300, 200 and 200 blocks.
-  v.SubtractUsedSpace(100, 10);   // 0-99 | 110-1999
-  v.SubtractUsedSpace(410, 10);   // 110-409 (300) | 420-1999
-  v.SubtractUsedSpace(620, 10);   // 420-619 (200) | 630-1999
-  v.SubtractUsedSpace(830, 1170); // 630-829 (200)
+  v.SubtractUsedSpace(100, 10);    // 0-99 | 110-1999
+  v.SubtractUsedSpace(410, 10);    // 110-409 (300) | 420-1999
+  v.SubtractUsedSpace(620, 10);    // 420-619 (200) | 630-1999
+  v.SubtractUsedSpace(830, 1170);  // 630-829 (200)
   uint64_t start = 0, count = 150;
   v.FindAdequate(start, count);
   EXPECT_EQ(start, 420u);

@@ -58,10 +58,12 @@ TEST(JSONWriter, MemberForms) {
        [](JSONWriter& w) { w.writeUnformattedString("n", "\xC3\xA9"); }, "\"n\":\"\xC3\xA9\","},
       {"slash escaped", [](JSONWriter& w) { w.writeSlashEscapedString("n", "a\\b"); },
        "\"n\":\"a\\\\b\","},
-      {"binary", [](JSONWriter& w) {
+      {"binary",
+       [](JSONWriter& w) {
          const unsigned char b[] = {1, 0xfe};
          w.writeBinary("n", b, 2);
-       }, "\"n\":\"01 fe\","},
+       },
+       "\"n\":\"01 fe\","},
       {"header", [](JSONWriter& w) { w.writeJsonHeader(); }, "\"Glimora\":\"JSON\","},
   };
   for (const auto& c : cases) EXPECT_EQ(members(c.call), c.expected) << c.what;
@@ -92,7 +94,8 @@ TEST(JSONWriter, LoneLeaf) {
   Node leaf("Name");
   leaf.hasValue = true;
   leaf.value = 1;
-  EXPECT_EQ(jsonTree(leaf), "{\"Name\":{\"typeName\":\"Name\",\"attachmentType\":\"none\",\"a\":1 }}");
+  EXPECT_EQ(jsonTree(leaf),
+            "{\"Name\":{\"typeName\":\"Name\",\"attachmentType\":\"none\",\"a\":1 }}");
 }
 
 TEST(JSONWriter, RunsOfChildrenBecomeArrays) {

@@ -89,10 +89,11 @@ TEST(RaidObject, LookupsByAddressAndClass) {
 
   // A logical-drive address (no array id, unlike the drive's own) still
   // finds the drive, also when asked of a leaf.
-  Addr byLd(0, 0x7FFFFFFF, 4, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFFFFFFFFFFULL, 0x7FFFFFFF, 0x7FFFFFFF);
+  Addr byLd(0, 0x7FFFFFFF, 4, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFFFFFFFFFFULL, 0x7FFFFFFF,
+            0x7FFFFFFF);
   EXPECT_EQ(drive->getObject(byLd), ld);
-  Addr otherController(1, 0x7FFFFFFF, 4, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFFFFFFFFFFULL,
-                       0x7FFFFFFF, 0x7FFFFFFF);
+  Addr otherController(1, 0x7FFFFFFF, 4, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFFFFFFFFFFULL, 0x7FFFFFFF,
+                       0x7FFFFFFF);
   EXPECT_EQ(root.getObject(otherController), nullptr);
   EXPECT_EQ(root.getObject(0, 0x7FFFFFFF, 0x7FFFFFFF, 0, 3), drive);
   EXPECT_EQ(root.getChild(drive->getAddr(), false), nullptr);
@@ -136,8 +137,8 @@ TEST(RaidObject, CommonAttributesAndTheJsonControllerNumber) {
     bool json;
     const char* expectedId;
   };
-  const Case cases[] = {{"velkor", true, "1"}, {"VELKOR", true, "1"}, {"velkor", false, "0"},
-                        {"other", true, "0"}};
+  const Case cases[] = {
+      {"velkor", true, "1"}, {"VELKOR", true, "1"}, {"velkor", false, "0"}, {"other", true, "0"}};
   for (const Case& c : cases) {
     Node n("Thing");
     n.getAddr2().setAdapterID(0);

@@ -11,13 +11,13 @@
 
 #include "ModelTestSupport.h"
 #include "XmlCheck.h"
-#include "velkor/support/SimpleXmlParser.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/SASPhy.h"
 #include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/model/SESElement.h"
+#include "velkor/support/SimpleXmlParser.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ Bytes configurationPage(const std::vector<TypeHeader>& types, const char* vendor
                         const char* product = "ENCLOSURE 24    ") {
   Bytes p(8, 0);
   p[0] = 0x01;
-  p[1] = 0;  // no secondary subenclosures
+  p[1] = 0;     // no secondary subenclosures
   p[4] = 0x11;  // generation code
   p[7] = 0x22;
   Bytes d(48 - 8 + 4, 0);  // primary descriptor up to byte 55 of the page
@@ -123,10 +123,15 @@ class RecordingEnclosure : public SES2EnclosureDevice {
 struct Fixture {
   std::vector<TypeHeader> types = {{1, 2, "Slots"}, {3, 1, ""}, {4, 1, "Temp"}, {6, 1, ""}};
   Bytes config = configurationPage(types);
-  Bytes status = statusPage({{0, 0, 0, 0}, {0x01, 0x07, 0, 0}, {0x01, 0x08, 0, 0},  // slots
-                             {0, 0, 0, 0}, {0x01, 0x02, 0x0C, 0},                    // fan
-                             {0, 0, 0, 0}, {0x01, 0, 45, 0x08},                      // sensor
-                             {0, 0, 0, 0}, {0x01, 0, 0, 0x40}});                     // alarm
+  Bytes status = statusPage({{0, 0, 0, 0},
+                             {0x01, 0x07, 0, 0},
+                             {0x01, 0x08, 0, 0},  // slots
+                             {0, 0, 0, 0},
+                             {0x01, 0x02, 0x0C, 0},  // fan
+                             {0, 0, 0, 0},
+                             {0x01, 0, 45, 0x08},  // sensor
+                             {0, 0, 0, 0},
+                             {0x01, 0, 0, 0x40}});  // alarm
   Bytes descriptors = descriptorPage({"", "Slot 01", "Bay 2", "", "Fan\x01", "", "T", "", "A"});
   Bytes additional = additionalPage({sasSlot(false, 0, 0xA1), sasSlot(true, 5, 0xA2)});
 
@@ -313,12 +318,12 @@ TEST(SesSlots, DrivesArePlacedByTheirPhyAddresses) {
   ch->addChild(enclosure);
   f.load(*enclosure);
   // The enclosure's adapter is the controller it was discovered on.
-  auto* placed = new HardDrive(&a, ch, 1, 1000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
-                               static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R",
-                               false);
-  auto* other = new HardDrive(&a, ch, 2, 1000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
-                              static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R",
-                              false);
+  auto* placed =
+      new HardDrive(&a, ch, 1, 1000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+                    static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R", false);
+  auto* other =
+      new HardDrive(&a, ch, 2, 1000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+                    static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R", false);
   ch->addChild(placed);
   ch->addChild(other);
   auto* phy = new SASPhy;
@@ -374,8 +379,8 @@ TEST(SesControl, PageLayoutAlarmAndIdentify) {
     int state;
     uint8_t b0, b3;
   };
-  const Case cases[] = {{1, 0x80, 0}, {2, 0xA0, 0}, {3, 0x80, 0x40}, {4, 0x80, 0x02},
-                        {5, 0x80, 0}, {9, 0x80, 0}};
+  const Case cases[] = {{1, 0x80, 0},    {2, 0xA0, 0}, {3, 0x80, 0x40},
+                        {4, 0x80, 0x02}, {5, 0x80, 0}, {9, 0x80, 0}};
   for (const Case& c : cases) {
     alarm.sent.clear();
     ASSERT_EQ(alarm.setAlarmState(static_cast<EnumAlarmState>(c.state)).GetReturnCode(), 0);
@@ -428,8 +433,8 @@ TEST(SesControl, DownloadStatus) {
 
 TEST(SesElements, SpeakerStatesSlotAddressesAndClassNames) {
   const std::pair<uint32_t, uint64_t> speakers[] = {
-      {0x40000001, 3}, {0x02000001, 4}, {0x02000021, 2}, {0x00000005, 0}, {0x00000001, 1},
-      {0x00000000, 2}, {0x00000008, 2}};
+      {0x40000001, 3}, {0x02000001, 4}, {0x02000021, 2}, {0x00000005, 0},
+      {0x00000001, 1}, {0x00000000, 2}, {0x00000008, 2}};
   for (const auto& [raw, expected] : speakers)
     EXPECT_EQ(SESElement(raw, "", 6).getStatus(), expected) << std::hex << raw;
   EXPECT_EQ(SESDevice(6, "", 15).getSlotAddress(), 0x7FFFFFFFu);

@@ -2,8 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "ModelTestSupport.h"
 #include "velkor/model/Adapter.h"
@@ -28,8 +28,8 @@ TEST(LogicalDrive, MergingStates) {
   struct Case {
     int current, part, expected;
   };
-  const Case cases[] = {{4, 3, 6}, {3, 4, 6}, {3, 8, 3}, {2, 1, 1}, {6, 1, 1}, {1, 3, 1},
-                        {5, 3, 7}, {2, 3, 3}, {2, 5, 5}, {8, 5, 10}, {0, 8, 8}, {3, 11, 11},
+  const Case cases[] = {{4, 3, 6},   {3, 4, 6}, {3, 8, 3}, {2, 1, 1},  {6, 1, 1}, {1, 3, 1},
+                        {5, 3, 7},   {2, 3, 3}, {2, 5, 5}, {8, 5, 10}, {0, 8, 8}, {3, 11, 11},
                         {2, 12, 12}, {2, 9, 2}, {8, 4, 9}, {7, 3, 7}};
   for (const Case& c : cases) {
     LogicalDrive ld;
@@ -57,7 +57,8 @@ TEST(LogicalDrive, DefaultsAndLevelTables) {
   LogicalDrive copy(ld);
   EXPECT_EQ(copy.getMigrationRaidLevelFeature(5), 0);
   EXPECT_EQ(std::string(copy.getStripSizeSupport(5)), std::string(39, '6'));
-  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(ld), "raid5WithStripeSize"), std::string(39, '6'));
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(ld), "raid5WithStripeSize"),
+            std::string(39, '6'));
 }
 
 TEST(LogicalDrive, SavedSizeAndFullFormDetails) {
@@ -102,8 +103,8 @@ TEST(LogicalDrive, ReadingRules) {
        "defaultName replaces"},
       {"sizeUnit=\"gb\"", [](const LogicalDrive& l) { return l.userSizeUnit_ == 1; }, "gb"},
       {"sizeUnit=\"KB\"", [](const LogicalDrive& l) { return l.userSizeUnit_ == 3; }, "KB"},
-      {"snapshotType=\"3\"",
-       [](const LogicalDrive& l) { return l.snapshotPartnerID_ == 0; }, "snapshot partner"},
+      {"snapshotType=\"3\"", [](const LogicalDrive& l) { return l.snapshotPartnerID_ == 0; },
+       "snapshot partner"},
       {"raid5WithStripeSize=\"" + std::string(60, 'x') + "\"",
        [](const LogicalDrive& l) { return std::string(l.getStripSizeSupport(5)).size() == 39; },
        "strip text cut"},
@@ -122,7 +123,8 @@ TEST(LogicalDrive, ReadingRules) {
 TEST(LogicalDrive, NestedVolumesAndChunkLinks) {
   std::string text =
       "<LogicalDrive logicalDriveID=\"5\">"
-      "<LogicalDrive logicalDriveID=\"6\"><Chunk logicalDriveID=\"6\" chunkID=\"0\"/></LogicalDrive>"
+      "<LogicalDrive logicalDriveID=\"6\"><Chunk logicalDriveID=\"6\" "
+      "chunkID=\"0\"/></LogicalDrive>"
       "</LogicalDrive>";
   SimpleXmlParser p(text.data(), text.size());
   p.parseNext();

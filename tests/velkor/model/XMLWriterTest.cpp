@@ -44,8 +44,8 @@ TEST(XMLWriter, ValueFormsAndEscaping) {
        " n=\"2.000\""},
       {"u64 full width", [](XMLWriter& w) { w.writeU64("n", 18446744073709551615ULL); },
        " n=\"18446744073709551615\""},
-      {"i64 minimum",
-       [](XMLWriter& w) { w.writeI64("n", INT64_MIN); }, " n=\"-9223372036854775808\""},
+      {"i64 minimum", [](XMLWriter& w) { w.writeI64("n", INT64_MIN); },
+       " n=\"-9223372036854775808\""},
       {"bool", [](XMLWriter& w) { w.writeBool("n", false); }, " n=\"false\""},
       {"null text", [](XMLWriter& w) { w.writeString("n", nullptr); }, " n=\"Not Applicable\""},
       {"empty text", [](XMLWriter& w) { w.writeUnformattedString("n", ""); },
@@ -58,10 +58,12 @@ TEST(XMLWriter, ValueFormsAndEscaping) {
       {"slash escaped", [](XMLWriter& w) { w.writeSlashEscapedString("n", "a\\b\"c"); },
        " n=\"a\\\\b\"c\""},
       {"char entity only", [](XMLWriter& w) { w.writeChar("n", '&'); }, " n=\"&amp;\""},
-      {"binary", [](XMLWriter& w) {
+      {"binary",
+       [](XMLWriter& w) {
          const unsigned char b[] = {0x00, 0xAB, 0x10};
          w.writeBinary("n", b, 3);
-       }, " n=\"00 ab 10\""},
+       },
+       " n=\"00 ab 10\""},
       {"binary empty", [](XMLWriter& w) { w.writeBinary("n", nullptr, 0); }, " n=\"\""},
       {"raw empty", [](XMLWriter& w) { w.writeRawString(""); }, ""},
   };
@@ -96,7 +98,7 @@ TEST(XMLWriter, BufferGrowsOnItsSchedule) {
     w.writeRawString(chunk.c_str());
     if (w.getBuffSize() != before) seen.push_back(w.getBuffSize());
   }
-  const std::vector<unsigned long> expected = {1024,  2048,   4096,   8192,  16384,
+  const std::vector<unsigned long> expected = {1024,  2048,  4096,   8192,   16384,
                                                32768, 65536, 131072, 196608, 262144};
   EXPECT_EQ(seen, expected);
   // The caller's pointer follows every reallocation and holds the whole text.

@@ -9,9 +9,7 @@ namespace {
 bool nameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
 }
-bool nameChar(char c) {
-  return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
+bool nameChar(char c) { return nameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string checkEntities(const std::string& value) {

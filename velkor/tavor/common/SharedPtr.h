@@ -12,9 +12,7 @@ class shared_ptr {
  public:
   shared_ptr() : object_(nullptr), count_(new uint64_t(1)) {}
   explicit shared_ptr(T* object) : object_(object), count_(new uint64_t(1)) {}
-  shared_ptr(const shared_ptr& other) : object_(other.object_), count_(other.count_) {
-    ++*count_;
-  }
+  shared_ptr(const shared_ptr& other) : object_(other.object_), count_(other.count_) { ++*count_; }
   template <class U>
   shared_ptr(const shared_ptr<U>& other) : object_(other.get()), count_(other.countPtr()) {
     ++*count_;
