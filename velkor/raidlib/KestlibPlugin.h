@@ -21,6 +21,8 @@
 
 // Where a controller configuration comes from (passed through unread).
 enum EnumConfigurationSource : int32_t;
+// 0 starts identification, anything else stops it.
+enum EnumIdentifyOption : int32_t;
 
 class KestlibPlugin : public Kestlib {
  public:
@@ -57,6 +59,27 @@ class KestlibPlugin : public Kestlib {
   // never stored or logged.
   Ret configureATAPassword(const Addr& addr, const char* password, bool set);
   Ret encryptionDisableOnUnit(const Addr& addr);
+
+  // Identification: option 0 starts it (the duration is not passed to a
+  // channel), any other option stops it.
+  Ret identifyDevice(const Addr& addr, EnumIdentifyOption option, unsigned int duration);
+  // The caller's first flag is not used: the controller always gets false.
+  Ret upgradeControllerFirmware(const Addr& addr, const char* image, bool first, bool second,
+                                bool third, bool fourth, EnumOFACommand ofa, int delay);
+  Ret seepromUpdate(const Addr& addr, char* image, bool flag);
+  Ret getVantleUARTLog(const Addr& addr, int control, int value);
+  Ret getControllerInternalLogData(const Addr& addr, unsigned int index, unsigned char* data,
+                                   unsigned long size, std::string& text);
+  Ret deleteMultipleLogicalDrives(const Addr& addr, std::vector<unsigned int>& drives,
+                                  EnumDeleteAllLDForceOption force, bool flag);
+  Ret increaseLogicalDriveSize(const Addr& addr, const std::vector<ChunkSpec>& chunks,
+                               EnumPriorityLevel level);
+  Ret createSnapshot(const Addr& addr, const Addr& target, bool flag);
+  // A logical drive gets both settings; a controller only the request to
+  // disable (preferred setting 1) for all its drives.
+  Ret setPreferredQuickstowWriteCache(const Addr& addr,
+                                      EnumQuickstowWriteCachePreferredSetting preferred,
+                                      EnumQuickstowWriteCachePolicySetting policy);
 
   // Operations that hand texts and logs to the caller. Buffers a caller
   // receives are its own (freeBuffer); a buffer it passes in must be null or

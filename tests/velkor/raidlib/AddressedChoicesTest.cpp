@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/velkor/raidlib/TestLibrary.h"
+#include "velkor/model/Adapter.h"
+#include "velkor/model/LogicalDrive.h"
+
+namespace {
+
+using raidlibtest::TestLibrary;
+
+class ChoiceAdapter : public Adapter {
+ public:
+  Ret identifyDevice(bool start, unsigned int duration) override {
+    calls.push_back(std::string("identify ") + (start ? "start " : "stop ") +
+                    std::to_string(duration));
+    return Ret(0);
+  }
+  Ret upgradeControllerFirmware(const char*, bool first, bool second, bool third, bool fourth,
+                                EnumOFACommand, int) override {
+    calls.push_back(std::string("upgrade ") + (first ? "1" : "0") + (second ? "1" : "0") +
+                    (third ? "1" : "0") + (fourth ? "1" : "0"));
+    return Ret(0);
+  }
+  Ret setQuickstowWriteDisableAll() override {
+    calls.push_back("disable all");
+    return Ret(0);
+  }
+  std::vector<std::string> calls;
+};
+
+class ChoiceVolume : public LogicalDrive {
+ public:
+  Ret setPreferredQuickstowWriteCache(EnumQuickstowWriteCachePreferredSetting,
+                                      EnumQuickstowWriteCachePolicySetting) override {
+    ++settings;
+    return Ret(0);
+  }
+  int settings = 0;
+};
+
+class TreeSystem2 : public System {
+ public:
+  TreeSystem2() : System(KESTLIB_TYPE_VELK) {}
+  void buildChildren(Kestlib*, Ret&, EnumGetSystemConfigType) override {}
+  int getControllerCount(Kestlib*, Ret&, bool) override { return 1; }
+};
+
+TEST(AddressedChoices, IdentifyFirmwareAndQuickstowTargets) {
+  TestLibrary lib;
+  auto* system = new TreeSystem2();
+  auto* adapter = new ChoiceAdapter();
+  adapter->getAddr2().setAdapterID(0);
+  system->addChild(adapter);
+  auto* volume = new ChoiceVolume();
+  volume->getAddr2().setLogicalDriveID(1);
+  adapter->addChild(volume);
+  lib.setCurrentSystem(system);
+
+  lib.identifyDevice(Addr(0), static_cast<EnumIdentifyOption>(0), 30);
+  lib.identifyDevice(Addr(0), static_cast<EnumIdentifyOption>(2), 30);
+  lib.upgradeControllerFirmware(Addr(0), "/img", true, true, false, true,
+                                static_cast<EnumOFACommand>(0), 0);
+  auto preferred = [](int v) { return static_cast<EnumQuickstowWriteCachePreferredSetting>(v); };
+  auto policy = static_cast<EnumQuickstowWriteCachePolicySetting>(0);
+  EXPECT_EQ(lib.setPreferredQuickstowWriteCache(Addr(0), preferred(1), policy).GetReturnCode(), 0);
+  EXPECT_EQ(lib.setPreferredQuickstowWriteCache(Addr(0), preferred(2), policy).GetReturnCode(), -2)
+      << "a controller only takes the request to disable";
+  EXPECT_EQ(
+      lib.setPreferredQuickstowWriteCache(volume->getAddr(), preferred(2), policy).GetReturnCode(),
+      0);
+  EXPECT_EQ(volume->settings, 1);
+  EXPECT_EQ(adapter->calls, (std::vector<std::string>{"identify start 30", "identify stop 30",
+                                                      "upgrade 0101", "disable all"}));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Addressed operations that test several classes or fix an argument.
+#include "velkor/model/Channel.h"
+#include "velkor/raidlib/KestlibPlugin.h"
+
+Ret KestlibPlugin::identifyDevice(const Addr& addr, EnumIdentifyOption option,
+                                  unsigned int duration) {
+  bool start = static_cast<int>(option) == 0;
+  return addressed(addr, "Kestlib::identifyDevice()",
+                   {"PhysicalDevice", "Array", "LogicalDrive", "Channel", "Adapter"},
+                   [&](RaidObject* o, size_t k) {
+                     switch (k) {
+                       case 0:
+                         return static_cast<PhysicalDevice*>(o)->identifyDevice(start, duration);
+                       case 1:
+                         return static_cast<Array*>(o)->identifyDevice(start, duration);
+                       case 2:
+                         return static_cast<LogicalDrive*>(o)->identifyDevice(start, duration);
+                       case 3:
+                         return static_cast<Channel*>(o)->identifyDevice(start);
+                       default:
+                         return static_cast<Adapter*>(o)->identifyDevice(start, duration);
+                     }
+                   });
+}
+
+Ret KestlibPlugin::upgradeControllerFirmware(const Addr& addr, const char* image, bool, bool second,
+                                             bool third, bool fourth, EnumOFACommand ofa,
+                                             int delay) {
+  return addressed(addr, "Kestlib::upgradeControllerFirmware()", {"Adapter"},
+                   [&](RaidObject* o, size_t) {
+                     return static_cast<Adapter*>(o)->upgradeControllerFirmware(
+                         image, false, second, third, fourth, ofa, delay);
+                   });
+}
+
+Ret KestlibPlugin::seepromUpdate(const Addr& addr, char* image, bool flag) {
+  return addressed(addr, "Kestlib::seepromUpdate()", {"Adapter"}, [&](RaidObject* o, size_t) {
+    return static_cast<Adapter*>(o)->seepromUpdate(image, flag);
+  });
+}
+
+Ret KestlibPlugin::getVantleUARTLog(const Addr& addr, int control, int value) {
+  return addressed(addr, "Kestlib::getVantleUARTLog()", {"Adapter"}, [&](RaidObject* o, size_t) {
+    return static_cast<Adapter*>(o)->getSmartUARTLog(control, value);
+  });
+}
+
+Ret KestlibPlugin::getControllerInternalLogData(const Addr& addr, unsigned int index,
+                                                unsigned char* data, unsigned long size,
+                                                std::string& text) {
+  return addressed(
+      addr, "Kestlib::getControllerInternalLogData()", {"Adapter"}, [&](RaidObject* o, size_t) {
+        return static_cast<Adapter*>(o)->getControllerInternalLogData(index, data, size, text);
+      });
+}
+
+Ret KestlibPlugin::deleteMultipleLogicalDrives(const Addr& addr, std::vector<unsigned int>& drives,
+                                               EnumDeleteAllLDForceOption force, bool flag) {
+  return addressed(
+      addr, "Kestlib::deleteMultipleLogicalDrives()", {"Adapter"}, [&](RaidObject* o, size_t) {
+        return static_cast<Adapter*>(o)->deleteMultipleLogicalDrives(drives, force, flag);
+      });
+}
+
+Ret KestlibPlugin::increaseLogicalDriveSize(const Addr& addr, const std::vector<ChunkSpec>& chunks,
+                                            EnumPriorityLevel level) {
+  return addressed(addr, "Kestlib::increaseLogicalDriveSize()", {"LogicalDrive"},
+                   [&](RaidObject* o, size_t) {
+                     return static_cast<LogicalDrive*>(o)->increaseSize(chunks, level);
+                   });
+}
+
+Ret KestlibPlugin::createSnapshot(const Addr& addr, const Addr& target, bool flag) {
+  return addressed(addr, "Kestlib::createSnapshot()", {"LogicalDrive"}, [&](RaidObject* o, size_t) {
+    return static_cast<LogicalDrive*>(o)->createSnapshot(target, flag);
+  });
+}
+
+Ret KestlibPlugin::setPreferredQuickstowWriteCache(
+    const Addr& addr, EnumQuickstowWriteCachePreferredSetting preferred,
+    EnumQuickstowWriteCachePolicySetting policy) {
+  return addressed(addr, "Kestlib::setPreferredQuickstowWriteCache()", {"LogicalDrive", "Adapter"},
+                   [&](RaidObject* o, size_t k) {
+                     if (k == 0) {
+                       return static_cast<LogicalDrive*>(o)->setPreferredQuickstowWriteCache(
+                           preferred, policy);
+                     }
+                     if (static_cast<int>(preferred) == 1) {
+                       return static_cast<Adapter*>(o)->setQuickstowWriteDisableAll();
+                     }
+                     Ret ret(0);
+                     badParameter(ret, "Only disable allowed for target ALL");
+                     return ret;
+                   });
+}
