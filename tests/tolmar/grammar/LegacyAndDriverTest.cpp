@@ -72,7 +72,7 @@ TEST(LegacyLine, FaultyLegacyLineIsReportedOnce) {
 
 TEST(KeywordTables, HoldEveryRow) {
   EXPECT_EQ(legacyKeywordTable().size(), 506u);
-  EXPECT_EQ(objectPathKeywordTable().size(), 909u);
+  EXPECT_EQ(objectPathKeywordTable().size(), 910u);  // with the added "HV" row
   size_t legacyVerbs = 0;
   for (const KeywordEntry& row : legacyKeywordTable()) legacyVerbs += row.context == 0;
   size_t objectPathVerbs = 0;
