@@ -93,3 +93,66 @@ Ret KestlibPlugin::setPreferredQuickstowWriteCache(
                      return ret;
                    });
 }
+
+Ret KestlibPlugin::setEncryptionRekey(const Addr& addr) {
+  return addressed(addr, "Kestlib::setEncryptionRekey()",
+                   {"Adapter", "HardDrive", "LogicalDrive", "Array"}, [](RaidObject* o, size_t k) {
+                     switch (k) {
+                       case 0:
+                         return static_cast<Adapter*>(o)->setEncryptionRekey();
+                       case 1:
+                         return static_cast<HardDrive*>(o)->setEncryptionRekey();
+                       case 2:
+                         return static_cast<LogicalDrive*>(o)->setEncryptionRekey();
+                       default:
+                         return static_cast<Array*>(o)->setEncryptionRekey();
+                     }
+                   });
+}
+
+Ret KestlibPlugin::setVolatileKeys(const Addr& addr, bool enable) {
+  return addressed(addr, "Kestlib::setVolatileKeys()", {"Array", "HardDrive", "LogicalDrive"},
+                   [&](RaidObject* o, size_t k) {
+                     if (k == 0) return static_cast<Array*>(o)->setVolatileKeys(enable);
+                     if (k == 1) return static_cast<HardDrive*>(o)->setVolatileKeys(enable);
+                     return static_cast<LogicalDrive*>(o)->setVolatileKeys(enable);
+                   });
+}
+
+Ret KestlibPlugin::encryptionEncodeData(const Addr& addr, bool preserve) {
+  return addressed(addr, "Kestlib::encryptionEncodeData()", {"Array", "HardDrive", "LogicalDrive"},
+                   [&](RaidObject* o, size_t k) {
+                     if (k == 0) return static_cast<Array*>(o)->encryptionEncodeData(preserve);
+                     if (k == 1) return static_cast<HardDrive*>(o)->encryptionEncodeData(preserve);
+                     return static_cast<LogicalDrive*>(o)->encryptionEncodeData(preserve);
+                   });
+}
+
+Ret KestlibPlugin::requeryPhysicalDevice(const Addr& addr) {
+  return addressed(
+      addr, "Kestlib::requeryPhysicalDevice()", {"Adapter"},
+      [](RaidObject* o, size_t) { return static_cast<Adapter*>(o)->requeryPhysicalDevice(); });
+}
+
+Ret KestlibPlugin::createAssignedHotSpare(const Addr& addr, const AddrCollection& targets,
+                                          EnumSpareType type) {
+  return addressed(addr, "Kestlib::createAssignedHotSpare()", {"HardDrive"},
+                   [&](RaidObject* o, size_t) {
+                     return static_cast<HardDrive*>(o)->createDedicatedSpare(targets, type);
+                   });
+}
+
+Ret KestlibPlugin::setPhysicalDriveCache(const Addr& addr, EnumHardDriveCacheMode mode) {
+  return addressed(addr, "Kestlib::setPhysicalDriveCache()", {"HardDrive"},
+                   [&](RaidObject* o, size_t) {
+                     return static_cast<HardDrive*>(o)->setPhysicalDriveCache(mode);
+                   });
+}
+
+Ret KestlibPlugin::startHardDriveTask(const Addr& addr, EnumHardDriveTask task) {
+  return addressed(addr, "Kestlib::startHardDriveTask()", {"HardDrive"},
+                   [&](RaidObject* o, size_t) {
+                     return static_cast<HardDrive*>(o)->startTask(
+                         task, static_cast<EnumErasePattern>(1), nullptr, true);
+                   });
+}

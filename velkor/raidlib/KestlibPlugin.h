@@ -81,6 +81,16 @@ class KestlibPlugin : public Kestlib {
                                       EnumQuickstowWriteCachePreferredSetting preferred,
                                       EnumQuickstowWriteCachePolicySetting policy);
 
+  // Operations over several kinds of unit, or with one adapted argument.
+  Ret setEncryptionRekey(const Addr& addr);
+  Ret setVolatileKeys(const Addr& addr, bool enable);
+  Ret encryptionEncodeData(const Addr& addr, bool preserve);
+  Ret requeryPhysicalDevice(const Addr& addr);
+  Ret createAssignedHotSpare(const Addr& addr, const AddrCollection& targets, EnumSpareType type);
+  Ret setPhysicalDriveCache(const Addr& addr, EnumHardDriveCacheMode mode);
+  // Erase pattern 1, no pattern text, flag true.
+  Ret startHardDriveTask(const Addr& addr, EnumHardDriveTask task);
+
   // Operations that hand texts and logs to the caller. Buffers a caller
   // receives are its own (freeBuffer); a buffer it passes in must be null or
   // one this library handed out.

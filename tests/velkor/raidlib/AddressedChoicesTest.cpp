@@ -77,3 +77,43 @@ TEST(AddressedChoices, IdentifyFirmwareAndQuickstowTargets) {
 }
 
 }  // namespace
+
+#include "velkor/model/Array.h"
+#include "velkor/model/HardDrive.h"
+
+namespace {
+
+TEST(AddressedChoices, UnitsOfSeveralKinds) {
+  TestLibrary lib;
+  auto* system = new TreeSystem2();
+  auto* adapter = new Adapter();
+  adapter->getAddr2().setAdapterID(0);
+  system->addChild(adapter);
+  auto* array = new Array();
+  array->getAddr2().setArrayID(2);
+  adapter->addChild(array);
+  auto* drive = new HardDrive();
+  drive->getAddr2().setChannelID(0);
+  drive->getAddr2().setDeviceID(4);
+  adapter->addChild(drive);
+  auto* other = new RaidObject();
+  other->getAddr2().setChannelID(8);
+  adapter->addChild(other);
+  lib.setCurrentSystem(system);
+  // The model answers "not supported" (-1): the operation reached the unit.
+  for (RaidObject* unit : std::vector<RaidObject*>{adapter, array, drive}) {
+    EXPECT_EQ(lib.setEncryptionRekey(unit->getAddr()).GetReturnCode(), -1);
+  }
+  for (RaidObject* unit : std::vector<RaidObject*>{array, drive}) {
+    EXPECT_EQ(lib.setVolatileKeys(unit->getAddr(), true).GetReturnCode(), -1);
+    EXPECT_EQ(lib.encryptionEncodeData(unit->getAddr(), true).GetReturnCode(), -1);
+  }
+  EXPECT_EQ(lib.setVolatileKeys(adapter->getAddr(), true).GetReturnCode(), -2);
+  EXPECT_EQ(lib.setEncryptionRekey(other->getAddr()).GetReturnCode(), -2);
+  EXPECT_EQ(
+      lib.startHardDriveTask(drive->getAddr(), static_cast<EnumHardDriveTask>(1)).GetReturnCode(),
+      -1);
+  EXPECT_EQ(lib.requeryPhysicalDevice(drive->getAddr()).GetReturnCode(), -2);
+}
+
+}  // namespace
