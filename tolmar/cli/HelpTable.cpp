@@ -4,7 +4,7 @@
 
 namespace tolmar {
 
-const HelpRow kHelpRows[] = {
+constinit const HelpRow kHelpRows[] = {
     {{752, 755}, "%s -v \n%s [verbose] -h| -help| ? \n", 0, 0},
     {{807, 752, 759, 755}, "%s show \n", 0, 0},
     {{807, 752, 759, 299, 755}, "%s show all\n", 0, 0},

@@ -38,7 +38,8 @@ TEST_F(HelpTest, TheTableHasItsRowsInOrder) {
   EXPECT_STREQ(kHelpRows[0].text, "%s -v \n%s [verbose] -h| -help| ? \n");
   for (size_t i = 0; i < 467; ++i) EXPECT_EQ(kHelpRows[i].tags.back(), 755u) << i;
   for (size_t i = 467; i < 936; ++i) EXPECT_EQ(kHelpRows[i].tags.back(), 754u) << i;
-  EXPECT_EQ(kHelpRows[936].tags, (std::vector<unsigned>{134, 165, 156, 755, 754}));
+  EXPECT_EQ(std::vector<unsigned>(kHelpRows[936].tags.begin(), kHelpRows[936].tags.end()),
+            (std::vector<unsigned>{134, 165, 156, 755, 754}));
 }
 
 TEST_F(HelpTest, GeneralHelpAfterTheBanner) {
