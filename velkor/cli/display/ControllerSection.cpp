@@ -369,8 +369,7 @@ void printAdapter(const Adapter* a) {
     prop("Expander Scan Time-out", num(a->getExpanderScanTimeout()) + " seconds");
   }
 
-  // Sub-sections. The temperature sensors are not part of this listing
-  // yet: the tree carries no sensor objects.
+  // Sub-sections.
   printAdapterPowerInfo(a);
   printAdapterI2CSettings(a);
   printAdapterCacheProperties(a);
@@ -389,6 +388,7 @@ void printAdapter(const Adapter* a) {
   }
   if (reads1(featOFASupport)) printOFAInformation(a);
   if (reads1(featEncryptionSupport)) printEncryptionInformation(a);
+  if (reads1(featTemperatureSensorSupport)) printTemperatureSensorInformation(a);
   if (reads1(featOOBInterfaceSettingSupport)) printOOBInterfaceSettingsInfo(a);
   printConnectors(a, 1);
 }

@@ -10,6 +10,7 @@
 #include "velkor/cli/display/Primitives.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/LogicalDrive.h"
+#include "velkor/model/TemperatureSensor.h"
 
 namespace velkor::cli {
 
@@ -192,6 +193,21 @@ void printOFAInformation(const Adapter* a) {
   if (delay != 0 && delay != kUnset) wideLine("Delay Time Remaining", std::to_string(delay));
   long percent = static_cast<long>(a->getOFAPercentage());
   if (percent != 0 && percent != kUnset) wideLine("Percentage Complete", std::to_string(percent));
+}
+
+void printTemperatureSensorInformation(const Adapter* a) {
+  if (a == nullptr || a->getNumberOfTemperatureSensors() == 0) return;
+  printSubSectionHeader("Temperature Sensors Information");
+  for (size_t i = 0; RaidObject* o = a->getTemperatureSensor(i); ++i) {
+    if (!o->isInstanceOf("TemperatureSensor")) continue;
+    auto* sensor = static_cast<const TemperatureSensor*>(o);
+    printProperty("Sensor ID", std::to_string(sensor->getSensorID()));
+    printProperty("Current Value", std::to_string(sensor->getCurrentValue()) + " deg C");
+    printProperty("Max Value Since Powered On",
+                  std::to_string(sensor->getMaxValueSincePowerOn()) + " deg C");
+    printProperty("Location", getSensorLocationString(sensor->getTemperatureSensorLocation()));
+    CONFIGOUT->write("\n");
+  }
 }
 
 void printPCIeRelaxedOrderingSettingsInfo(const Adapter* a) {

@@ -16,5 +16,6 @@ void printAdapterRaidProperties(const Adapter* adapter);
 void printAdapterCtrlAProperties(const Adapter* adapter);
 void printOFAInformation(const Adapter* adapter);
 void printPCIeRelaxedOrderingSettingsInfo(const Adapter* adapter);
+void printTemperatureSensorInformation(const Adapter* adapter);
 
 }  // namespace velkor::cli

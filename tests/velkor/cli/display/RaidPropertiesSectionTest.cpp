@@ -136,3 +136,42 @@ TEST(RaidProperties, FirmwareActivationAndRelaxedOrdering) {
 
 }  // namespace
 }  // namespace velkor::cli
+
+#include "velkor/model/TemperatureSensor.h"
+
+namespace velkor::cli {
+namespace {
+
+class SensorController : public Adapter {
+ public:
+  explicit SensorController(int count) {
+    setFeatures(std::make_unique<AdapterFeatures>());
+    numberOfTemperatureSensors_ = count;
+  }
+};
+
+TEST(TemperatureSensors, OneGroupPerSensor) {
+  SensorController none(0);
+  EXPECT_EQ(captureRaid([&] { printTemperatureSensorInformation(&none); }), "");
+  SensorController three(3);
+  for (int i = 0; i < 3; ++i) {
+    auto* s = new TemperatureSensor();
+    s->sensorID = i;
+    s->currentValue = 40 + i;
+    s->maxValueSincePowerOn = 50 + i;
+    s->temperatureSensorLocation = i;
+    three.addChild(s);
+  }
+  std::string text = captureRaid([&] { printTemperatureSensorInformation(&three); });
+  EXPECT_GOLDEN(text, "velkor/display/temperature_sensors.txt");
+  size_t groups = 0;
+  for (size_t at = text.find("Sensor ID"); at != std::string::npos;
+       at = text.find("Sensor ID", at + 1)) {
+    ++groups;
+  }
+  EXPECT_EQ(groups, 3u);
+  three.deleteAllChildren();
+}
+
+}  // namespace
+}  // namespace velkor::cli
