@@ -39,3 +39,24 @@ void TranslateAttributesPair(const std::string& name, const std::string& value,
     readableValue = value;
   }
 }
+
+int32_t getFsaReturnCode(const char*) {
+  // The map from library status texts to first-family codes is the back
+  // end's system's and is not built yet: every text reads as unknown (6).
+  return 6;
+}
+
+Common::shared_ptr<Core::Capability> GetCapabilityInstance(Common::shared_ptr<Core::Capability> cap,
+                                                           const std::string& name,
+                                                           const std::string& value) {
+  if (!cap) return {};
+  Core::CapabilityFinder byName(cap);
+  byName.Add(Common::pair<std::string, Core::AttributeValue>(ATTR_NAME_ATTRIBUTE_NAME,
+                                                             Core::AttributeValue(name.c_str())));
+  Common::shared_ptr<Core::Capability> node = byName.find();
+  if (!node) return {};
+  Core::CapabilityFinder byValue(node);
+  byValue.Add(
+      Common::pair<std::string, Core::AttributeValue>(name, Core::AttributeValue(value.c_str())));
+  return byValue.find();
+}

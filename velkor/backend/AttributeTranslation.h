@@ -2,6 +2,7 @@
 // its value constants into display text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "velkor/tavor/common/SharedPtr.h"
@@ -19,3 +20,14 @@ bool GetValueForAttribute(Common::shared_ptr<Core::Device> device, const std::st
 // without that prefix is kept as it is.
 void TranslateAttributesPair(const std::string& name, const std::string& value,
                              std::string& readableName, std::string& readableValue);
+
+// The first-family status code of a library status text (an unavailable
+// reason or an operation's status); 6 for a text the map does not hold.
+int32_t getFsaReturnCode(const char* text);
+
+// Below the capability, the node whose "ATTR_NAME_ATTRIBUTE_NAME" is name,
+// and below that the node whose attribute name has the given value; empty
+// when either is missing.
+Common::shared_ptr<Core::Capability> GetCapabilityInstance(Common::shared_ptr<Core::Capability> cap,
+                                                           const std::string& name,
+                                                           const std::string& value);

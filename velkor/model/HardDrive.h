@@ -38,20 +38,20 @@ enum EnumSEDSecurityAndOwnershipStatus : int32_t {};
 enum EnumPDConfigurationType : int32_t {};
 
 // The twenty drive statistics, in order.
-#define HARD_DRIVE_STATISTICS(X)                                                                  \
-  X(abortedCommands, AbortedCommands)                                                             \
-  X(badTargetErrors, BadTargetErrors) X(eccRecoveredReadErrors, EccRecoveredReadErrors)           \
-      X(failedReadRecovers, FailedReadRecovers) X(failedWriteRecovers, FailedWriteRecovers)       \
-          X(formatErrors, FormatErrors) X(hardwareErrors, HardwareErrors)                         \
-              X(hardReadErrors, HardReadErrors) X(hardWriteErrors, HardWriteErrors)               \
-                  X(hotPlugCount, HotPlugCount) X(mediaFailures, MediaFailures)                   \
-                      X(notReadyErrors, NotReadyErrors) X(timeOutErrors, TimeOutErrors)           \
-                          X(predictiveFailures, PredictiveFailures)                               \
-                              X(retryRecoveredReadErrors, RetryRecoveredReadErrors)               \
-                                  X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors)         \
-                                      X(scsiBusFaults, ScsiBusFaults) X(sectorsRead, SectorsRead) \
-                                          X(sectorsWritten, SectorsWritten)                       \
-                                              X(serviceHours, ServiceHours)
+#define HARD_DRIVE_STATISTICS(X)                                                                \
+  X(abortedCommands, AbortedCommands)                                                           \
+  X(badTargetErrors, BadTargetErrors)                                                           \
+  X(eccRecoveredReadErrors, EccRecoveredReadErrors) X(failedReadRecovers, FailedReadRecovers)   \
+      X(failedWriteRecovers, FailedWriteRecovers) X(formatErrors, FormatErrors)                 \
+          X(hardwareErrors, HardwareErrors) X(hardReadErrors, HardReadErrors)                   \
+              X(hardWriteErrors, HardWriteErrors) X(hotPlugCount, HotPlugCount)                 \
+                  X(mediaFailures, MediaFailures) X(notReadyErrors, NotReadyErrors)             \
+                      X(timeOutErrors, TimeOutErrors) X(predictiveFailures, PredictiveFailures) \
+                          X(retryRecoveredReadErrors, RetryRecoveredReadErrors)                 \
+                              X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors)           \
+                                  X(scsiBusFaults, ScsiBusFaults) X(sectorsRead, SectorsRead)   \
+                                      X(sectorsWritten, SectorsWritten)                         \
+                                          X(serviceHours, ServiceHours)
 
 class HardDrive : public PhysicalDevice {
  public:
@@ -73,9 +73,6 @@ class HardDrive : public PhysicalDevice {
   void writeToXML(Writer* writer) const override;
   void descendantAdded(RaidObject* descendant) override;
   void writeToReadableFormat(Writer* writer) const;
-  // The drive's device in the device-management library; the back end's
-  // drive of the second line holds one, the model has none.
-  virtual Common::shared_ptr<Core::Device> getLibraryDevice() const { return {}; }
 
   // The operations the back end carries out; the model answers each with
   // "not supported" and changes nothing.

@@ -13,6 +13,8 @@
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Buffer.h"
 #include "velkor/support/Ret.h"
+#include "velkor/tavor/common/SharedPtr.h"
+#include "velkor/tavor/core/Device.h"
 
 class Adapter;
 class Channel;
@@ -57,6 +59,11 @@ class PhysicalDevice : public RaidObject {
                                       uint8_t bufferId);
   virtual Ret requeryPhysicalDevice();
   Ret flashSasDevice(const char* path, uint64_t chunkSize, uint8_t mode);
+  // The second line's download through the library's flash operation.
+  Ret flashThroughLibrary(const char* path, uint64_t chunkSize, uint8_t mode, uint8_t bufferId);
+  // The device's device in the device-management library; the back end's
+  // drives of the second line hold one, the model has none.
+  virtual Common::shared_ptr<Core::Device> getLibraryDevice() const { return {}; }
 
   bool operator==(const PhysicalDevice& other) const;
   bool operator!=(const PhysicalDevice& other) const { return !(*this == other); }
@@ -140,6 +147,9 @@ class PhysicalDevice : public RaidObject {
   std::vector<uint32_t> connectorIds_;
   std::vector<uint32_t> controllerPhyIds_;
   Buffer imageBuffer_;
+  Ret sendThroughLibrary(Common::shared_ptr<Core::Device> device, const char* operationName,
+                         const char* path, uint64_t chunkSize, uint8_t mode, uint8_t bufferId,
+                         bool tape);
   // The file the image buffer was read from.
   std::string imagePath_;
 };

@@ -2,7 +2,9 @@
 // records the WRITE BUFFER commands and answers with scripted statuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,4 +136,157 @@ TEST(FirmwareDownload, BadFilesAndParameters) {
   Buffer b;
   EXPECT_EQ(d.readDriveFirmwareFile(good.c_str(), b).GetReturnCode(), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.getData()), b.getLength()), "xyz");
+}
+
+namespace {
+
+// A flash operation of the library that records its arguments.
+class RecordingFlash : public Core::DeviceOperation {
+ public:
+  explicit RecordingFlash(std::string status) : status_(std::move(status)) {}
+  Core::OperationReturn visit(Core::Device&) override {
+    mode = argument(ATTR_NAME_SCSI_WRITE_BUFFER_MODE);
+    transfer = argument(ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE);
+    size = argument("ATTR_NAME_BUFFER_SIZE");
+    bufferId = argument(ATTR_NAME_SCSI_WRITE_BUFFER_ID);
+    // The image is readable at the address given, while the call lasts.
+    auto* bytes = reinterpret_cast<const char*>(
+        std::strtoull(argument("ATTR_NAME_BUFFER_ADDRESS").c_str(), nullptr, 10));
+    image.assign(bytes, std::strtoull(size.c_str(), nullptr, 10));
+    ++calls;
+    return Core::OperationReturn(status_);
+  }
+  std::string mode, transfer, size, bufferId, image;
+  int calls = 0;
+
+ private:
+  std::string status_;
+};
+
+class PausingAdapter : public Adapter {
+ public:
+  PausingAdapter() {
+    setFeatures(std::make_unique<AdapterFeatures>());
+    setFeature(featVantleArrayController, 1);
+  }
+  Ret pauseResumeIO(unsigned long, EnumBackgroundActivityCommand c) override {
+    calls.push_back(static_cast<int>(c));
+    return Ret(Ret::kSuccess);
+  }
+  std::vector<int> calls;
+};
+
+class LibraryDrive : public HardDrive {
+ public:
+  explicit LibraryDrive(Adapter* a) {
+    adapter_ = a;
+    interfaceType_ = CHANNEL_SAS;
+  }
+  bool isInstanceOf(const char* n) const override {
+    return std::string(n) == "VelkHardDrive" || HardDrive::isInstanceOf(n);
+  }
+  Common::shared_ptr<Core::Device> getLibraryDevice() const override { return device; }
+  Common::shared_ptr<Core::Device> device{new Core::Device};
+};
+
+// A capability tree allowing transfers up to max bytes for mode 7.
+Common::shared_ptr<Core::Capability> transferCapability(const char* max) {
+  Common::shared_ptr<Core::Capability> root(new Core::Capability);
+  Common::shared_ptr<Core::Capability> modeNode(new Core::Capability);
+  modeNode->setAttribute(ATTR_NAME_ATTRIBUTE_NAME, ATTR_NAME_SCSI_WRITE_BUFFER_MODE);
+  Common::shared_ptr<Core::Capability> mode7(new Core::Capability);
+  mode7->setAttribute(ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7");
+  Common::shared_ptr<Core::Capability> size(new Core::Capability);
+  size->setAttribute(ATTR_NAME_ATTRIBUTE_NAME, ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE);
+  size->setAttribute("ATTR_NAME_MAXIMUM_VALUE", max);
+  mode7->children.push_back(size);
+  modeNode->children.push_back(mode7);
+  root->children.push_back(modeNode);
+  return root;
+}
+
+}  // namespace
+
+TEST(FirmwareDownload, SecondLineHandsTheImageToTheLibrary) {
+  testsupport::TempDir dir;
+  std::string path = dir.write("fw.bin", "IMAGE-BYTES").string();
+  struct Case {
+    const char* what;
+    const char* max;
+    uint64_t chunk;
+    bool capability;
+    int code, api;
+  };
+  const Case cases[] = {
+      {"chunk equal to the maximum", "4096.0", 4096, true, 0, 0},
+      {"one byte more", "4096", 4097, true, Ret::kApiFailure, 26},
+      {"no transfer capability", "4096", 512, false, Ret::kGeneralFailure, 0},
+  };
+  for (const Case& c : cases) {
+    PausingAdapter a;
+    LibraryDrive d(&a);
+    auto* flash = new RecordingFlash("ATTR_VALUE_STATUS_SUCCESS");
+    Common::shared_ptr<Core::DeviceOperation> op(flash);
+    if (c.capability) op->capability = transferCapability(c.max);
+    d.device->addOperation("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE", op);
+    Ret r = d.upgradeSASDriveFirmware(path.c_str(), c.chunk, 255, 255);
+    EXPECT_EQ(r.GetReturnCode(), c.code) << c.what;
+    EXPECT_EQ(r.GetAPIReturnCode(), c.api) << c.what;
+    // Paused and resumed around the download, whatever its outcome.
+    EXPECT_EQ(a.calls, (std::vector<int>{0, 1})) << c.what;
+    if (c.code == 0) {
+      EXPECT_EQ(flash->mode, "7");
+      EXPECT_EQ(flash->transfer, std::to_string(c.chunk));
+      EXPECT_EQ(flash->size, "11");
+      EXPECT_EQ(flash->image, "IMAGE-BYTES");
+    } else {
+      EXPECT_EQ(flash->calls, 0) << c.what;
+    }
+  }
+}
+
+TEST(FirmwareDownload, SecondLineRefusals) {
+  testsupport::TempDir dir;
+  std::string path = dir.write("fw.bin", "xy").string();
+  PausingAdapter a;
+  LibraryDrive d(&a);
+  d.device->setUnavailableReason("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE", "SOME_REASON");
+  Ret r = d.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255);
+  EXPECT_EQ(r.GetReturnCode(), Ret::kApiFailure);
+  EXPECT_EQ(r.GetAPIReturnCode(), 6);
+  EXPECT_TRUE(a.calls.empty());
+
+  // Mode 3 needs no transfer capability; a failed status is a failure.
+  auto* flash = new RecordingFlash("ATTR_VALUE_STATUS_FAILED");
+  d.device->addOperation("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE",
+                         Common::shared_ptr<Core::DeviceOperation>(flash));
+  r = d.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255);
+  EXPECT_EQ(r.GetReturnCode(), Ret::kApiFailure);
+  EXPECT_EQ(flash->mode, "3");
+  EXPECT_EQ(flash->transfer, "");
+
+  LibraryDrive sata(&a);
+  sata.setInterfaceType(CHANNEL_SATA);
+  EXPECT_EQ(sata.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255).GetSignedReturnValue(),
+            CHANNEL_SATA);
+}
+
+TEST(FirmwareDownload, Requery) {
+  Adapter first;
+  HardDrive plain(&first, nullptr, 1, 10, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+                  static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R", false);
+  EXPECT_EQ(plain.requeryPhysicalDevice().GetReturnCode(), -1);
+
+  PausingAdapter a;
+  LibraryDrive d(&a);
+  Ret missing = d.requeryPhysicalDevice();
+  EXPECT_EQ(missing.GetAPIReturnCode(), 31);
+  d.device->addOperation(
+      "OPERATION_REQUERY_PHYSICAL_DEVICE",
+      Common::shared_ptr<Core::DeviceOperation>(new RecordingFlash("ATTR_VALUE_STATUS_FAILED")));
+  EXPECT_EQ(d.requeryPhysicalDevice().GetAPIReturnCode(), 1074);
+  d.device->addOperation(
+      "OPERATION_REQUERY_PHYSICAL_DEVICE",
+      Common::shared_ptr<Core::DeviceOperation>(new RecordingFlash("ATTR_VALUE_STATUS_SUCCESS")));
+  EXPECT_EQ(d.requeryPhysicalDevice().GetReturnCode(), 0);
 }

@@ -1,11 +1,31 @@
-// A node of the device-management library's device tree, as far as the
-// configuration model reads it: a set of named attribute values.
+// The device-management library's device tree as far as the configuration
+// model uses it: devices carrying attributes and offering named operations,
+// the operations' arguments and capabilities, and their results.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
+
+#include "velkor/tavor/common/Convertible.h"
+#include "velkor/tavor/common/SharedPtr.h"
 
 namespace Core {
+
+// One attribute value; the library's values here are all texts.
+class AttributeValue : public Common::Convertible {
+ public:
+  AttributeValue() = default;
+  explicit AttributeValue(const char* text) : held_(text != nullptr), text_(text ? text : "") {}
+  std::string toString() const override { return text_; }
+  bool empty() const { return !held_; }
+  bool operator==(const AttributeValue& o) const { return held_ == o.held_ && text_ == o.text_; }
+
+ private:
+  bool held_ = false;
+  std::string text_;
+};
 
 // A set of attributes (name to value text).
 class AttributeSource {
@@ -20,9 +40,76 @@ class AttributeSource {
   std::map<std::string, std::string> attributes_;
 };
 
+// A node of an operation's capability tree: allowed values and limits.
+class Capability : public AttributeSource {
+ public:
+  std::vector<Common::shared_ptr<Capability>> children;
+};
+
+// The result of an operation: "ATTR_NAME_STATUS" holds its status.
+class OperationReturn : public AttributeSource {
+ public:
+  explicit OperationReturn(const std::string& status) { setAttribute("ATTR_NAME_STATUS", status); }
+};
+
+class Device;
+
+class DeviceOperation {
+ public:
+  enum EnAction : int { SET = 8 };
+  using Argument = Common::pair<EnAction, Common::pair<std::string, AttributeValue>>;
+
+  virtual ~DeviceOperation() = default;
+  // Replaces an earlier argument of the same name, or appends it.
+  void SetArgument(const Argument& argument);
+  const std::vector<Argument>& arguments() const { return arguments_; }
+  std::string argument(const std::string& name) const;
+  void clearArguments() { arguments_.clear(); }
+  virtual Common::shared_ptr<Capability> getCapabilityPtr(Common::shared_ptr<Device> device);
+  // Carries the operation out on the device.
+  virtual OperationReturn visit(Device& device) = 0;
+
+  Common::shared_ptr<Capability> capability;
+
+ private:
+  std::vector<Argument> arguments_;
+};
+
+// Finds the first capability below a root that matches every criterion.
+class CapabilityFinder {
+ public:
+  explicit CapabilityFinder(Common::shared_ptr<Capability> root) : root_(std::move(root)) {}
+  void Add(const Common::pair<std::string, AttributeValue>& criterion);
+  Common::shared_ptr<Capability> find() const;
+
+ private:
+  Common::shared_ptr<Capability> root_;
+  std::vector<Common::pair<std::string, AttributeValue>> criteria_;
+};
+
 class Device : public AttributeSource {
  public:
   ~Device() override = default;
+  bool hasOperation(const std::string& name) const;
+  Common::shared_ptr<DeviceOperation> getOperation(const std::string& name) const;
+  // Why the operation is unavailable ("ATTR_NAME_UNAVAILABLE_REASON"), or empty.
+  Common::shared_ptr<AttributeSource> getUnavailableOperationReason(const std::string& name) const;
+  OperationReturn perform(Common::shared_ptr<DeviceOperation> operation);
+
+  void addOperation(const std::string& name, Common::shared_ptr<DeviceOperation> operation);
+  void setUnavailableReason(const std::string& name, const std::string& reason);
+
+ private:
+  mutable std::recursive_mutex mutex_;
+  std::map<std::string, Common::shared_ptr<DeviceOperation>> operations_;
+  std::map<std::string, Common::shared_ptr<AttributeSource>> unavailable_;
 };
 
 }  // namespace Core
+
+// Attribute names of the library's flash module and capability class.
+inline constexpr const char* ATTR_NAME_SCSI_WRITE_BUFFER_MODE = "ATTR_NAME_SCSI_WRITE_BUFFER_MODE";
+inline constexpr const char* ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE =
+    "ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE";
+inline constexpr const char* ATTR_NAME_SCSI_WRITE_BUFFER_ID = "ATTR_NAME_SCSI_WRITE_BUFFER_ID";
+inline constexpr const char* ATTR_NAME_ATTRIBUTE_NAME = "ATTR_NAME_ATTRIBUTE_NAME";
