@@ -1,5 +1,6 @@
 // Component headers of RAID firmware images and what they carry: version
 // texts, key-value blocks and the PCI identification of the SBR component.
+#include <array>
 #include <cctype>
 #include <cstdio>
 
@@ -29,6 +30,21 @@ const uint32_t kFamilySignatures[22] = {
     familyCode("ZV50"), familyCode("ZV51"), familyCode("ZV52"), familyCode("ZV53"),
     kSignedImageMagic,  familyCode("ZV60"),
 };
+
+namespace {
+
+// Which low bytes any family signature has: most words of an image are
+// passed over after one lookup.
+const std::array<bool, 256>& signatureLowBytes() {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> lows{};
+    for (uint32_t signature : kFamilySignatures) lows[signature & 0xFF] = true;
+    return lows;
+  }();
+  return table;
+}
+
+}  // namespace
 
 const char kComponentNames[13][5] = {
     {'S', 'B', 'R', '\0', '\0'},
@@ -68,7 +84,7 @@ void ImageReader::getFlashHeadersInMem() {
     if (locked >= 0) {
       match = word == kFamilySignatures[locked];
       family = locked;
-    } else {
+    } else if (signatureLowBytes()[word & 0xFF]) {
       for (int i = 0; i < 22 && !match; ++i) {
         if (word == kFamilySignatures[i]) {
           match = true;
