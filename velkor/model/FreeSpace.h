@@ -2,6 +2,7 @@
 // reserved areas and the chunks on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
