@@ -55,6 +55,13 @@ class AdapterData : public RaidElementData {
   virtual int32_t getShowCapabilities(json::Object& out) = 0;
   virtual int32_t getShowNextSchdTask(json::Object& out) = 0;
   virtual int32_t getSecureBootDetails(json::Object& out) = 0;
+
+  // Boot device: the caller owns the id it receives (null: no boot virtual drive).
+  virtual int32_t getBootVdId(VdId** out) = 0;
+  // 0xFFFF when no boot drive is set.
+  virtual int32_t getBootPdDevId(uint16_t* out) = 0;
+  virtual int32_t getMaxConfigurableSSCSize(uint16_t* out) = 0;
+  virtual int32_t getCurrentSSCSize(uint16_t* out) = 0;
 };
 
 class Adapter : public RaidElement {
@@ -102,6 +109,15 @@ class Adapter : public RaidElement {
   int32_t getShowCapabilities(json::Object& out) { return data_->getShowCapabilities(out); }
   int32_t getShowNextSchdTask(json::Object& out) { return data_->getShowNextSchdTask(out); }
   int32_t getSecureBootDetails(json::Object& out) { return data_->getSecureBootDetails(out); }
+  int32_t getMaxConfigurableSSCSize(uint16_t* out) { return data_->getMaxConfigurableSSCSize(out); }
+  int32_t getCurrentSSCSize(uint16_t* out) { return data_->getCurrentSSCSize(out); }
+
+  // The boot virtual drive or drive as model objects; the out-argument stays
+  // as it was when there is none.
+  int32_t getBootVd(VirtualDisk** out);
+  int32_t getBootPd(PhysicalDevice** out);
+  // Whether the SSD cache has room (and whether it is full).
+  int32_t getSSCCapacityState(uint8_t* room, uint8_t* full);
 
  private:
   AdapterData* data_;

@@ -1,14 +1,17 @@
 // The capabilities, scheduled-tasks and secure-boot sections.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/Os.h"
 #include "tolmar/controllers/Bytes.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/AdapterDataKfx.h"
+#include "tolmar/model/KfxData.h"
 
 namespace tolmar {
 
@@ -206,6 +209,43 @@ int32_t AdapterDataKfx::getSecureBootDetails(json::Object& out) {
   out["Remaining Secure Boot Key Slots"] = json::Number(infoByte(0x94E), 0);
   logDebugMessage(3, "Exiting AdapterDataKfx::getSecureBootDetails retCode = %d", 0);
   return 0;
+}
+
+// The BIOS data names the boot device: a target id, or a drive's device id
+// when byte 8 says so; 0xFFFF for none.
+int32_t AdapterDataKfx::getBootVdId(VdId** out) {
+  int32_t st = getBIOSData();
+  if (st != 0) return st;
+  uint16_t target = bytes::get16(biosData_.data(), 0);
+  *out = nullptr;
+  if (target == 0xFFFF || biosData_[8] != 0) return 0;
+  std::vector<uint8_t> list(4104, 0);
+  st = sendDcmd(0x03010000, 0, list.data(), 0);
+  if (st != 0) return st;
+  uint32_t n = std::min<uint32_t>(bytes::get32(list.data(), 0), 256);
+  for (uint32_t i = 0; i < n; ++i)
+    if (list[8 + 16 * i] == target) *out = new VdIdKfx(static_cast<uint16_t>(i), target);
+  return 0;
+}
+
+int32_t AdapterDataKfx::getBootPdDevId(uint16_t* out) {
+  int32_t st = getBIOSData();
+  if (st != 0) return st;
+  uint16_t target = bytes::get16(biosData_.data(), 0);
+  *out = biosData_[8] != 0 ? target : 0xFFFF;
+  return 0;
+}
+
+int32_t AdapterDataKfx::getMaxConfigurableSSCSize(uint16_t* out) {
+  int32_t st = getCtlrInfo();
+  if (st == 0) *out = bytes::get16(ctrlInfo_.data(), 0x790);
+  return st;
+}
+
+int32_t AdapterDataKfx::getCurrentSSCSize(uint16_t* out) {
+  int32_t st = getCtlrInfo();
+  if (st == 0) *out = bytes::get16(ctrlInfo_.data(), 0x792);
+  return st;
 }
 
 }  // namespace tolmar

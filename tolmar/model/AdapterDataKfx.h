@@ -47,6 +47,10 @@ class AdapterDataKfx : public AdapterData {
   int32_t getShowCapabilities(json::Object& out) override;
   int32_t getShowNextSchdTask(json::Object& out) override;
   int32_t getSecureBootDetails(json::Object& out) override;
+  int32_t getBootVdId(VdId** out) override;
+  int32_t getBootPdDevId(uint16_t* out) override;
+  int32_t getMaxConfigurableSSCSize(uint16_t* out) override;
+  int32_t getCurrentSSCSize(uint16_t* out) override;
   // Consistency-check schedule (cached) and patrol-read properties (read on every call).
   int32_t getCcScProperties();
   int32_t getPrProperties();

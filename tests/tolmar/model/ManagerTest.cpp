@@ -437,6 +437,71 @@ TEST_F(Manager, ForeignCountIsReadAgainAfterInitialize) {
   EXPECT_EQ(rm_->getFrnCfgCount(&status), 1);
 }
 
+TEST_F(Manager, BootDevicesFromTheBiosData) {
+  struct Case {
+    const char* bios;  // first nine bytes of the BIOS data
+    int vdTarget;      // -1: none
+    int pdDevice;      // -1: none
+  };
+  const Case cases[] = {
+      {"01 00 00 00 00 00 00 00 00", 1, -1},
+      {"11 00 00 00 00 00 00 00 01", -1, 17},
+      {"ff ff 00 00 00 00 00 00 00", -1, -1},
+      {"09 00 00 00 00 00 00 00 00", -1, -1},  // a target no virtual drive has
+  };
+  for (const Case& c : cases) {
+    std::string desc = kRaidMachine;
+    desc.insert(desc.find("\"drives\""),
+                std::string("\"records\": {\"0x010C0100\": \"") + c.bios + "\"},\n    ");
+    load(desc.c_str());
+    ASSERT_EQ(rm_->initialize(), 0);
+    Adapter* adapter = nullptr;
+    ASSERT_EQ(rm_->getAdapter(&adapter), 0);
+    VirtualDisk* vd = nullptr;
+    PhysicalDevice* pd = nullptr;
+    EXPECT_EQ(adapter->getBootVd(&vd), 0);
+    EXPECT_EQ(adapter->getBootPd(&pd), 0);
+    if (c.vdTarget < 0) {
+      EXPECT_EQ(vd, nullptr) << c.bios;
+    } else {
+      ArrayList<VirtualDisk*>* vds = nullptr;
+      rm_->getVdList(&vds);
+      EXPECT_EQ(vd, vds->get(static_cast<uint16_t>(c.vdTarget))) << c.bios;
+    }
+    EXPECT_EQ(pd, c.pdDevice < 0 ? nullptr : rm_->getPd(static_cast<uint16_t>(c.pdDevice)))
+        << c.bios;
+    TearDown();
+    ids_.reset();
+    guard_.reset();
+    machine_.reset();
+  }
+}
+
+TEST_F(Manager, SsdCacheRoom) {
+  struct Case {
+    const char* sizes;  // largest, then in use (16 bits each)
+    uint8_t room, full;
+  };
+  const Case cases[] = {
+      {"00 00 00 00", 0, 0}, {"04 00 04 00", 1, 1}, {"04 00 02 00", 1, 0}, {"04 00 05 00", 0, 0}};
+  for (const Case& c : cases) {
+    std::string desc = kRaidMachine;
+    desc.replace(desc.find("\"maxLds\": 64"), 12,
+                 std::string("\"maxLds\": 64, \"raw\": {\"0x790\": \"") + c.sizes + "\"}");
+    load(desc.c_str());
+    Adapter* adapter = nullptr;
+    ASSERT_EQ(rm_->getAdapter(&adapter), 0);
+    uint8_t room = 9, full = 9;
+    EXPECT_EQ(adapter->getSSCCapacityState(&room, &full), 0);
+    EXPECT_EQ(room, c.room) << c.sizes;
+    EXPECT_EQ(full, c.full) << c.sizes;
+    TearDown();
+    ids_.reset();
+    guard_.reset();
+    machine_.reset();
+  }
+}
+
 TEST(Topology, PolicyWords) {
   struct Case {
     uint8_t code;
