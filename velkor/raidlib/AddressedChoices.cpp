@@ -1,5 +1,7 @@
 // Addressed operations that test several classes or fix an argument.
 #include "velkor/model/Channel.h"
+#include "velkor/model/SES2EnclosureDevice.h"
+#include "velkor/model/SESElement.h"
 #include "velkor/raidlib/KestlibPlugin.h"
 
 Ret KestlibPlugin::identifyDevice(const Addr& addr, EnumIdentifyOption option,
@@ -155,4 +157,31 @@ Ret KestlibPlugin::startHardDriveTask(const Addr& addr, EnumHardDriveTask task) 
                      return static_cast<HardDrive*>(o)->startTask(
                          task, static_cast<EnumErasePattern>(1), nullptr, true);
                    });
+}
+
+Ret KestlibPlugin::setSesControlBytes(const Addr& addr, unsigned char b0, unsigned char b1,
+                                      unsigned char b2, unsigned char b3) {
+  return addressed(addr, "Kestlib::setSesControlBytes()", {"SES2EnclosureDevice", "SESElement"},
+                   [&](RaidObject* o, size_t k) {
+                     if (k == 0) {
+                       return static_cast<SES2EnclosureDevice*>(o)->setControlBytes(b0, b1, b2, b3);
+                     }
+                     return static_cast<SESElement*>(o)->setControlBytes(b0, b1, b2, b3);
+                   });
+}
+
+Ret KestlibPlugin::getEvents(const Addr& addr, unsigned long first,
+                             std::vector<GenericRecord>& events) {
+  return addressed(
+      addr,
+      "Kestlib::getEvents(const ADDR_T& addr, ULONG startEventNumberIN, vector<GENERIC_RECORD>& "
+      "eventsINOUT)",
+      {"Adapter"},
+      [&](RaidObject* o, size_t) { return static_cast<Adapter*>(o)->getEvents(first, events); });
+}
+
+Ret KestlibPlugin::getEvents(const Addr& addr, StorEventCollection& events) {
+  return addressed(
+      addr, "Kestlib::getEvents(StorEventCollection &)", {"Adapter"},
+      [&](RaidObject* o, size_t) { return static_cast<Adapter*>(o)->getEvents(events); });
 }

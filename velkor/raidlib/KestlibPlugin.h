@@ -91,6 +91,13 @@ class KestlibPlugin : public Kestlib {
   // Erase pattern 1, no pattern text, flag true.
   Ret startHardDriveTask(const Addr& addr, EnumHardDriveTask task);
 
+  // The four control bytes of an enclosure or of one of its elements.
+  Ret setSesControlBytes(const Addr& addr, unsigned char b0, unsigned char b1, unsigned char b2,
+                         unsigned char b3);
+  // The events from a number on, into the caller's list.
+  Ret getEvents(const Addr& addr, unsigned long first, std::vector<GenericRecord>& events);
+  Ret getEvents(const Addr& addr, StorEventCollection& events);
+
   // Operations that hand texts and logs to the caller. Buffers a caller
   // receives are its own (freeBuffer); a buffer it passes in must be null or
   // one this library handed out.

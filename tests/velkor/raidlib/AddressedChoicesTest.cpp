@@ -117,3 +117,22 @@ TEST(AddressedChoices, UnitsOfSeveralKinds) {
 }
 
 }  // namespace
+
+#include "velkor/support/StorEvent.h"
+
+namespace {
+
+TEST(AddressedChoices, EnclosureBytesAndEventCollections) {
+  TestLibrary lib;
+  auto* system = new TreeSystem2();
+  auto* adapter = new Adapter();
+  adapter->getAddr2().setAdapterID(0);
+  system->addChild(adapter);
+  lib.setCurrentSystem(system);
+  StorEventCollection events(4, 4, 256);
+  EXPECT_EQ(lib.getEvents(Addr(0), events).GetReturnCode(), -1) << "the model's answer";
+  EXPECT_EQ(lib.setSesControlBytes(Addr(0), 1, 2, 3, 4).GetReturnCode(), -2)
+      << "a controller is no enclosure";
+}
+
+}  // namespace
