@@ -1,5 +1,8 @@
 // "show file=<filepath>": reads a firmware image file and builds the status
-// and the response that show what it holds, without any controller.
+// and the response that show what it holds, without any controller. The
+// system show processor builds its headline, runs ShowFirmwareImage with the
+// command's options and hands status() and response() to buildCmdResponse:
+// one document, whatever the outcome.
 #pragma once
 
 #include <cstdint>
