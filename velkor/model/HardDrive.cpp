@@ -30,14 +30,14 @@ HardDrive::HardDrive(Adapter* adapter, Channel* channel, unsigned long deviceID,
                      bool writeCacheEnableSupported, bool selfTestSupported, bool osPartition,
                      const char* fruNumber, bool pfaSupported)
     : PhysicalDevice(adapter, channel, deviceID, PHYSICAL_DEVICE_HARD_DRIVE, vendor, model,
-                     serialNumber, firmwareLevel, state, fruNumber),
-      size_(size),
-      pfaError_(pfaError),
-      writeCacheEnable_(writeCacheEnable),
-      writeCacheEnableSupported_(writeCacheEnableSupported),
-      selfTestSupported_(selfTestSupported),
-      osPartition_(osPartition),
-      pfaSupported_(pfaSupported) {
+                     serialNumber, firmwareLevel, state, fruNumber) {
+  size_ = size;
+  pfaError_ = pfaError;
+  writeCacheEnable_ = writeCacheEnable;
+  writeCacheEnableSupported_ = writeCacheEnableSupported;
+  selfTestSupported_ = selfTestSupported;
+  osPartition_ = osPartition;
+  pfaSupported_ = pfaSupported;
   for (std::string* t :
        {&rotationalSpeed_, &currentTemperature_, &maximumTemperature_, &phyCount_,
         &driveAuthenticationStatus_, &usageRemaining_, &estimatedLifeRemaining_, &accessName_})
@@ -50,6 +50,59 @@ HardDrive::HardDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser
   channel_ = channel;
   attributes.setInitElements(44);
   buildOrRelease([&] { build(parser); });
+}
+
+HardDrive::HardDrive(Adapter* adapter, Channel* channel, const HardDrive& source)
+    : PhysicalDevice(adapter, channel, source.getAddr().getDeviceID(), PHYSICAL_DEVICE_HARD_DRIVE,
+                     source.getVendor(), source.getModel(), source.getSerialNumber(),
+                     source.getFirmwareLevel(), source.getState(), source.getFruNumber()),
+      HardDriveProperties(source) {
+  negotiatedSpeed_ = source.negotiatedSpeed_;
+  setWWNString(source.getWWN());
+  interfaceType_ = source.interfaceType_;
+  usableBlocks_ = 0;
+  maxUsableBlocks_ = 0;
+  hasDeadMetaData_ = false;
+  spareList_ = source.spareList_;
+  connectorIDs_ = source.connectorIDs_;
+}
+
+HardDrive& HardDrive::operator=(const HardDrive& o) {
+  if (this == &o) return *this;
+  PhysicalDevice::operator=(o);
+  size_ = o.size_;
+  pfaError_ = o.pfaError_;
+  writeCacheEnable_ = o.writeCacheEnable_;
+  writeCacheEnableSupported_ = o.writeCacheEnableSupported_;
+  selfTestSupported_ = o.selfTestSupported_;
+  osPartition_ = o.osPartition_;
+  pfaSupported_ = o.pfaSupported_;
+  pfaEnabled_ = o.pfaEnabled_;
+  spareType_ = o.spareType_;
+  enclosureID_ = o.enclosureID_;
+  slotID_ = o.slotID_;
+  jbod_ = o.jbod_;
+  rawDevice_ = o.rawDevice_;
+  blockSize_ = o.blockSize_;
+  risConfig_ = o.risConfig_;
+  blinking_ = o.blinking_;
+  enclosureChainPosition_ = o.enclosureChainPosition_;
+  isEncryptedDrive_ = o.isEncryptedDrive_;
+  isVolatileKeysEnabled_ = o.isVolatileKeysEnabled_;
+  smartAttributeGivingWarning_ = o.smartAttributeGivingWarning_;
+  bootType_ = o.bootType_;
+  bootTypePrimary_ = o.bootTypePrimary_;
+  bootTypeSecondary_ = o.bootTypeSecondary_;
+  onBootConnector_ = o.onBootConnector_;
+  for (int i = 0; i < 4; ++i) connectorPhyInformation_[i] = o.connectorPhyInformation_[i];
+  return *this;
+}
+
+bool HardDrive::operator==(const HardDrive& o) const {
+  return PhysicalDevice::operator==(o) && size_ == o.size_ && pfaError_ == o.pfaError_ &&
+         writeCacheEnable_ == o.writeCacheEnable_ &&
+         writeCacheEnableSupported_ == o.writeCacheEnableSupported_ &&
+         selfTestSupported_ == o.selfTestSupported_ && osPartition_ == o.osPartition_;
 }
 
 bool HardDrive::isInstanceOf(const char* className) const {

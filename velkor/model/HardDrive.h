@@ -38,128 +38,25 @@ enum EnumSEDSecurityAndOwnershipStatus : int32_t {};
 enum EnumPDConfigurationType : int32_t {};
 
 // The twenty drive statistics, in order.
-#define HARD_DRIVE_STATISTICS(X)                                                                \
-  X(abortedCommands, AbortedCommands)                                                           \
-  X(badTargetErrors, BadTargetErrors)                                                           \
-  X(eccRecoveredReadErrors, EccRecoveredReadErrors) X(failedReadRecovers, FailedReadRecovers)   \
-      X(failedWriteRecovers, FailedWriteRecovers) X(formatErrors, FormatErrors)                 \
-          X(hardwareErrors, HardwareErrors) X(hardReadErrors, HardReadErrors)                   \
-              X(hardWriteErrors, HardWriteErrors) X(hotPlugCount, HotPlugCount)                 \
-                  X(mediaFailures, MediaFailures) X(notReadyErrors, NotReadyErrors)             \
-                      X(timeOutErrors, TimeOutErrors) X(predictiveFailures, PredictiveFailures) \
-                          X(retryRecoveredReadErrors, RetryRecoveredReadErrors)                 \
-                              X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors)           \
-                                  X(scsiBusFaults, ScsiBusFaults) X(sectorsRead, SectorsRead)   \
-                                      X(sectorsWritten, SectorsWritten)                         \
+#define HARD_DRIVE_STATISTICS(X)                                                              \
+  X(abortedCommands, AbortedCommands)                                                         \
+  X(badTargetErrors, BadTargetErrors)                                                         \
+  X(eccRecoveredReadErrors, EccRecoveredReadErrors)                                           \
+  X(failedReadRecovers, FailedReadRecovers) X(failedWriteRecovers, FailedWriteRecovers)       \
+      X(formatErrors, FormatErrors) X(hardwareErrors, HardwareErrors)                         \
+          X(hardReadErrors, HardReadErrors) X(hardWriteErrors, HardWriteErrors)               \
+              X(hotPlugCount, HotPlugCount) X(mediaFailures, MediaFailures)                   \
+                  X(notReadyErrors, NotReadyErrors) X(timeOutErrors, TimeOutErrors)           \
+                      X(predictiveFailures, PredictiveFailures)                               \
+                          X(retryRecoveredReadErrors, RetryRecoveredReadErrors)               \
+                              X(retryRecoveredWriteErrors, RetryRecoveredWriteErrors)         \
+                                  X(scsiBusFaults, ScsiBusFaults) X(sectorsRead, SectorsRead) \
+                                      X(sectorsWritten, SectorsWritten)                       \
                                           X(serviceHours, ServiceHours)
 
-class HardDrive : public PhysicalDevice {
- public:
-  HardDrive();
-  HardDrive(Adapter* adapter, Channel* channel, unsigned long deviceID, unsigned long long size,
-            EnumPhysicalDeviceState state, const char* vendor, const char* model,
-            const char* serialNumber, const char* firmwareLevel, bool pfaError,
-            EnumHardDriveCacheMode writeCacheEnable, bool writeCacheEnableSupported,
-            bool selfTestSupported, bool osPartition, const char* fruNumber, bool pfaSupported);
-  HardDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser);
-  HardDrive(const HardDrive&) = delete;
-  HardDrive& operator=(const HardDrive&) = delete;
-  ~HardDrive() override = default;
-
-  bool isInstanceOf(const char* className) const override;
-  const char* typeName() const override { return "HardDrive"; }
-  const char* serializedName() const override { return "HardDrive"; }
-  void writeTo(Writer* writer) const override;
-  void writeToXML(Writer* writer) const override;
-  void descendantAdded(RaidObject* descendant) override;
-  void writeToReadableFormat(Writer* writer) const;
-
-  // The operations the back end carries out; the model answers each with
-  // "not supported" and changes nothing.
-#define HARD_DRIVE_OPERATION(name, params) virtual Ret name params;
-#include "velkor/model/HardDriveOperations.inc"
-#undef HARD_DRIVE_OPERATION
-  // Asks getProgress for one record and adds it when the answer is success.
-  virtual Ret getProgress(ProgressCollection& progress);
-  virtual uint64_t getPfaWarn() { return 0; }
-  virtual uint8_t processReadDefectData12(unsigned char*, unsigned char&, unsigned int&) {
-    return 0;
-  }
-  virtual uint8_t processReadDefectData10(unsigned char*, unsigned char&, unsigned int&) {
-    return 0;
-  }
-  // The six error counters, when the controller reports them.
-  Ret getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters) const;
-  Ret createGlobalSpare() { return createGlobalHotSpare(); }
-  Ret createDedicatedSpare(const AddrCollection& a, EnumSpareType t) {
-    return createAssignedHotSpare(a, t);
-  }
-  Ret createDedicatedSpare(LogicalDrive* ld) { return createAssignedHotSpare(ld); }
-  Ret deleteSpare() { return deleteHotSpare(); }
-  Ret deleteDedicatedSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
-
-  // Makes the drive a dedicated spare of the logical drive (once): the
-  // volume lists the drive, the drive turns hot spare and a spare chunk is
-  // placed below both.
-  void addAssignedLogical(LogicalDrive* logicalDrive);
-  size_t getNumAssignedLogicalDrives() const { return assignedLogicals_.size(); }
-  LogicalDrive* getAssignedLogicalDrive(size_t i) const {
-    return i < assignedLogicals_.size() ? assignedLogicals_[i] : nullptr;
-  }
-  // Empties the list of assigned logical drives (without freeing them).
-  void clearAssignedLogicals() { assignedLogicals_.clear(); }
-  // Builds the free-space list from the capacity (0: the drive's size), the
-  // controller's reserved areas and the chunks on the drive.
-  void InitFreeSpace(unsigned long long capacity);
-  FreeSpaceVector& getFreeSpace() { return freeSpace_; }
-  // The chunks of the controller's logical drives that lie on this drive.
-  std::vector<Chunk*> getChunks() const;
-  // The gaps between those chunks, as new chunk records.
-  std::vector<std::unique_ptr<Chunk>> enumerateHoles() const;
-  std::unique_ptr<Chunk> getLargestHole() const;
-  size_t getNumChunks() const { return chunks_.size(); }
-  RaidObject* getChunk(size_t i) const { return i < chunks_.size() ? chunks_[i] : nullptr; }
-  std::vector<RaidObject*> getChunkVector() const { return chunks_; }
-  uint64_t getSize() const { return size_; }
-  bool getPfaError() const { return pfaError_; }
-  void setPFAError(bool v) { pfaError_ = v; }
-  EnumHardDriveCacheMode getWriteCacheEnable() const { return writeCacheEnable_; }
-  EnumSpareType getSpareType() const { return spareType_; }
-  void setSpareTypeProperty(EnumSpareType t) { spareType_ = t; }
-  bool isJBOD() const { return jbod_; }
-  uint64_t getBlockSize() const { return blockSize_; }
-  uint64_t getEnclosureID() const { return enclosureID_; }
-  void setEnclosureID(uint64_t v) { enclosureID_ = v; }
-  uint64_t getSlotID() const { return slotID_; }
-  void setSlotID(uint64_t v) { slotID_ = v; }
-  uint64_t getConnectorID() const { return connectorID_; }
-  void setConnectorID(uint64_t v) { connectorID_ = v; }
-  bool getCandidateSpare() const { return candidateSpare_; }
-  bool getTaskInProgress() const { return taskInProgress_; }
-  bool isBlinkingEnabled() const { return blinking_; }
-  bool getIsEncryptedDrive() const { return isEncryptedDrive_; }
-  const char* getCurrentTemperature() const { return currentTemperature_.c_str(); }
-  void setCurrentTemperature(const char* t) { currentTemperature_ = t ? t : ""; }
-  const char* getConnectorName() const { return connectorName_.c_str(); }
-  void setConnectorName(const char* t) { connectorName_ = t ? t : ""; }
-  const char* getHardDriveMountPoint() const { return mountPoint_.c_str(); }
-  uint32_t getConnectorPhyInformation(int index) const {
-    return index >= 0 && index < 4 ? connectorPhyInformation_[index] : 0x7FFFFFFF;
-  }
-  // Ids of the logical drives this drive is a dedicated spare for.
-  const std::vector<int32_t>& getSpareList() const { return spareList_; }
-  int32_t getSpareListSize() const { return static_cast<int32_t>(spareList_.size()); }
-  void setSpareList(std::vector<int32_t> ids) { spareList_ = std::move(ids); }
-  // The ids read from a saved configuration's "assignedTo".
-  const std::vector<int64_t>& getAssignedToIds() const { return assignedToIds_; }
-  std::vector<int32_t> getConnectorIDVec() const { return connectorIDs_; }
-  void setConnectorIDVec(int32_t id) { connectorIDs_.push_back(id); }
-#define HARD_DRIVE_STAT_GETTER(name, Name) \
-  uint32_t get##Name() const { return name##_; }
-  HARD_DRIVE_STATISTICS(HARD_DRIVE_STAT_GETTER)
-#undef HARD_DRIVE_STAT_GETTER
-
-  // The back end fills the reported properties directly.
+// The properties a controller reports about a drive; the back end fills
+// them directly.
+struct HardDriveProperties {
   uint64_t size_ = 0;
   uint64_t usableBlocks_ = 0;
   uint64_t reservedBlocks_ = 0;
@@ -257,6 +154,119 @@ class HardDrive : public PhysicalDevice {
   uint32_t connectorPhyInformation_[4] = {255, 255, 255, 255};
   uint64_t associatedActiveSpare_ = 0x7FFFFFFF;
   EnumPDConfigurationType driveConfigType_{};
+};
+
+class HardDrive : public PhysicalDevice, public HardDriveProperties {
+ public:
+  HardDrive();
+  HardDrive(Adapter* adapter, Channel* channel, unsigned long deviceID, unsigned long long size,
+            EnumPhysicalDeviceState state, const char* vendor, const char* model,
+            const char* serialNumber, const char* firmwareLevel, bool pfaError,
+            EnumHardDriveCacheMode writeCacheEnable, bool writeCacheEnableSupported,
+            bool selfTestSupported, bool osPartition, const char* fruNumber, bool pfaSupported);
+  HardDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser);
+  // A copy under another controller and channel (a replicated system): the
+  // reported properties, the spare list and the connector ids; no chunks,
+  // assigned volumes, arrays or connectors, and a fresh free-space list.
+  HardDrive(Adapter* adapter, Channel* channel, const HardDrive& source);
+  HardDrive(const HardDrive&) = delete;
+  HardDrive& operator=(const HardDrive& other);
+  bool operator==(const HardDrive& other) const;
+  bool operator!=(const HardDrive& other) const { return !(*this == other); }
+  ~HardDrive() override = default;
+
+  bool isInstanceOf(const char* className) const override;
+  const char* typeName() const override { return "HardDrive"; }
+  const char* serializedName() const override { return "HardDrive"; }
+  void writeTo(Writer* writer) const override;
+  void writeToXML(Writer* writer) const override;
+  void descendantAdded(RaidObject* descendant) override;
+  void writeToReadableFormat(Writer* writer) const;
+
+  // The operations the back end carries out; the model answers each with
+  // "not supported" and changes nothing.
+#define HARD_DRIVE_OPERATION(name, params) virtual Ret name params;
+#include "velkor/model/HardDriveOperations.inc"
+#undef HARD_DRIVE_OPERATION
+  // Asks getProgress for one record and adds it when the answer is success.
+  virtual Ret getProgress(ProgressCollection& progress);
+  virtual uint64_t getPfaWarn() { return 0; }
+  virtual uint8_t processReadDefectData12(unsigned char*, unsigned char&, unsigned int&) {
+    return 0;
+  }
+  virtual uint8_t processReadDefectData10(unsigned char*, unsigned char&, unsigned int&) {
+    return 0;
+  }
+  // The six error counters, when the controller reports them.
+  Ret getDriveErrorCounters(_DEVICE_ERROR_COUNTERS& counters) const;
+  Ret createGlobalSpare() { return createGlobalHotSpare(); }
+  Ret createDedicatedSpare(const AddrCollection& a, EnumSpareType t) {
+    return createAssignedHotSpare(a, t);
+  }
+  Ret createDedicatedSpare(LogicalDrive* ld) { return createAssignedHotSpare(ld); }
+  Ret deleteSpare() { return deleteHotSpare(); }
+  Ret deleteDedicatedSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
+
+  // Makes the drive a dedicated spare of the logical drive (once): the
+  // volume lists the drive, the drive turns hot spare and a spare chunk is
+  // placed below both.
+  void addAssignedLogical(LogicalDrive* logicalDrive);
+  size_t getNumAssignedLogicalDrives() const { return assignedLogicals_.size(); }
+  LogicalDrive* getAssignedLogicalDrive(size_t i) const {
+    return i < assignedLogicals_.size() ? assignedLogicals_[i] : nullptr;
+  }
+  // Empties the list of assigned logical drives (without freeing them).
+  void clearAssignedLogicals() { assignedLogicals_.clear(); }
+  // Builds the free-space list from the capacity (0: the drive's size), the
+  // controller's reserved areas and the chunks on the drive.
+  void InitFreeSpace(unsigned long long capacity);
+  FreeSpaceVector& getFreeSpace() { return freeSpace_; }
+  // The chunks of the controller's logical drives that lie on this drive.
+  std::vector<Chunk*> getChunks() const;
+  // The gaps between those chunks, as new chunk records.
+  std::vector<std::unique_ptr<Chunk>> enumerateHoles() const;
+  std::unique_ptr<Chunk> getLargestHole() const;
+  size_t getNumChunks() const { return chunks_.size(); }
+  RaidObject* getChunk(size_t i) const { return i < chunks_.size() ? chunks_[i] : nullptr; }
+  std::vector<RaidObject*> getChunkVector() const { return chunks_; }
+  uint64_t getSize() const { return size_; }
+  bool getPfaError() const { return pfaError_; }
+  void setPFAError(bool v) { pfaError_ = v; }
+  EnumHardDriveCacheMode getWriteCacheEnable() const { return writeCacheEnable_; }
+  EnumSpareType getSpareType() const { return spareType_; }
+  void setSpareTypeProperty(EnumSpareType t) { spareType_ = t; }
+  bool isJBOD() const { return jbod_; }
+  uint64_t getBlockSize() const { return blockSize_; }
+  uint64_t getEnclosureID() const { return enclosureID_; }
+  void setEnclosureID(uint64_t v) { enclosureID_ = v; }
+  uint64_t getSlotID() const { return slotID_; }
+  void setSlotID(uint64_t v) { slotID_ = v; }
+  uint64_t getConnectorID() const { return connectorID_; }
+  void setConnectorID(uint64_t v) { connectorID_ = v; }
+  bool getCandidateSpare() const { return candidateSpare_; }
+  bool getTaskInProgress() const { return taskInProgress_; }
+  bool isBlinkingEnabled() const { return blinking_; }
+  bool getIsEncryptedDrive() const { return isEncryptedDrive_; }
+  const char* getCurrentTemperature() const { return currentTemperature_.c_str(); }
+  void setCurrentTemperature(const char* t) { currentTemperature_ = t ? t : ""; }
+  const char* getConnectorName() const { return connectorName_.c_str(); }
+  void setConnectorName(const char* t) { connectorName_ = t ? t : ""; }
+  const char* getHardDriveMountPoint() const { return mountPoint_.c_str(); }
+  uint32_t getConnectorPhyInformation(int index) const {
+    return index >= 0 && index < 4 ? connectorPhyInformation_[index] : 0x7FFFFFFF;
+  }
+  // Ids of the logical drives this drive is a dedicated spare for.
+  const std::vector<int32_t>& getSpareList() const { return spareList_; }
+  int32_t getSpareListSize() const { return static_cast<int32_t>(spareList_.size()); }
+  void setSpareList(std::vector<int32_t> ids) { spareList_ = std::move(ids); }
+  // The ids read from a saved configuration's "assignedTo".
+  const std::vector<int64_t>& getAssignedToIds() const { return assignedToIds_; }
+  std::vector<int32_t> getConnectorIDVec() const { return connectorIDs_; }
+  void setConnectorIDVec(int32_t id) { connectorIDs_.push_back(id); }
+#define HARD_DRIVE_STAT_GETTER(name, Name) \
+  uint32_t get##Name() const { return name##_; }
+  HARD_DRIVE_STATISTICS(HARD_DRIVE_STAT_GETTER)
+#undef HARD_DRIVE_STAT_GETTER
 
  protected:
   bool secondLine() const;

@@ -7,6 +7,7 @@
 #include "ModelTestSupport.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/Chunk.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/OtherDevices.h"
 #include "velkor/model/PhysicalDevice.h"
@@ -331,4 +332,38 @@ TEST(PhysicalDevice, Locations) {
   HardDrive loose;  // no channel: no lane can match
   EXPECT_EQ(PhysicalDevice::getlocation(&a, &loose), "Unknown");
   a.deleteAllChildren();
+}
+
+TEST(HardDrive, CopyUnderAnotherControllerAndComparison) {
+  Adapter a, b;
+  auto* source =
+      new HardDrive(&a, nullptr, 4, 5000, PHYSICAL_DEVICE_ONLINE, "V", "M", "S", "F", false,
+                    static_cast<EnumHardDriveCacheMode>(1), true, true, false, "R", true);
+  a.addChild(source);
+  source->setSpareList({1, 2, 3});
+  source->setSlotID(9);
+  source->maxUsableBlocks_ = 77;
+  source->hasDeadMetaData_ = true;
+  source->addChild(new Chunk(source, nullptr, 0, 10, static_cast<EnumChunkType>(1), 0,
+                             static_cast<EnumChunkState>(0), 0x7FFFFFFF, 0x7FFFFFFF));
+  HardDrive copy(&b, nullptr, *source);
+  EXPECT_EQ(copy.getAdapter(), &b);
+  EXPECT_EQ(copy.getSize(), 5000u);
+  EXPECT_EQ(copy.getSlotID(), 9u);
+  EXPECT_EQ(copy.maxUsableBlocks_, 0u);
+  EXPECT_FALSE(copy.hasDeadMetaData_);
+  EXPECT_EQ(copy.getNumChunks(), 0u);
+  a.deleteAllChildren();  // the copy keeps its own spare list
+  EXPECT_EQ(copy.getSpareList(), (std::vector<int32_t>{1, 2, 3}));
+
+  HardDrive x(&a, nullptr, 1, 100, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+              static_cast<EnumHardDriveCacheMode>(1), false, false, false, "R", false);
+  HardDrive y(&a, nullptr, 1, 100, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+              static_cast<EnumHardDriveCacheMode>(1), false, false, false, "R", false);
+  y.setWWN0(0x1234);  // the name is not compared
+  EXPECT_TRUE(x == y);
+  y.size_ = 101;
+  EXPECT_TRUE(x != y);
+  x = y;
+  EXPECT_EQ(x.getSize(), 101u);
 }
