@@ -35,14 +35,6 @@ void dropPendingInput() {
                        reinterpret_cast<void*>(static_cast<intptr_t>(TCIFLUSH)));
 }
 
-// Answer when no question can be asked.
-int answerWithoutTerminal() {
-  if (prompt == 0) return 1;
-  std::fputs("\nA confirmation is needed: run the command on a terminal, or add noprompt.\n",
-             stderr);
-  return 0;
-}
-
 void wipe(std::string& s) {
   volatile char* p = s.data();
   for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
@@ -50,7 +42,9 @@ void wipe(std::string& s) {
 }
 
 int warnAndAsk(const char* message, const char* question, int (*reader)()) {
-  if (!isInteractive()) return answerWithoutTerminal();
+  // With noprompt, or when input or output is not a terminal, nobody can be
+  // asked: the command goes on, as scripts that drive the program expect.
+  if (!isInteractive()) return 1;
   std::fputs(message ? message : "", stdout);
   std::fputs(question ? question : "", stdout);
   return reader();

@@ -65,7 +65,7 @@ TEST(Confirmation, PrintsMessageAndQuestion) {
   EXPECT_EQ(a.result, 1);
 }
 
-TEST(Confirmation, WithoutTerminalOnlyNopromptGoesOn) {
+TEST(Confirmation, WithoutTerminalOrWithNopromptGoesOn) {
   struct Case {
     bool inTty, outTty;
     int promptSwitch;
@@ -73,8 +73,8 @@ TEST(Confirmation, WithoutTerminalOnlyNopromptGoesOn) {
   } cases[] = {
       {true, true, 0, 1},    // noprompt
       {false, false, 0, 1},  // noprompt in a script
-      {true, false, 1, 0},   // output piped away: never a silent yes
-      {false, true, 1, 0},  {false, false, 1, 0},
+      {true, false, 1, 1},   // output piped away: nobody to ask
+      {false, true, 1, 1},  {false, false, 1, 1},
   };
   for (const Case& c : cases) {
     Answer a = ask(c.inTty, c.outTty, c.promptSwitch, "y\n", [] { return userwarning("M"); });
