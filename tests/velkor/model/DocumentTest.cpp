@@ -89,3 +89,31 @@ TEST(Documents, AlertsAreKeptOncePerCode) {
   EXPECT_EQ(DeviceAlerts::create(&plain, nullptr, {}, "x", static_cast<EnumDeviceAlertLevel>(0), 1),
             nullptr);
 }
+
+TEST(Documents, DamagedSavedConfigurationsNeverCrashTheReader) {
+  auto tree = buildFixtureTree();
+  const std::string saved = modeltest::xmlTree(*tree, true);
+  uint64_t before = globalRaidObjectCounter;
+  auto readDamaged = [&](std::string text) {
+    modeltest::TestSystem back;
+    SimpleXmlParser parser(text.data(), text.size());
+    try {
+      back.buildChildren(parser);
+      (void)modeltest::xmlTree(back, true);  // whatever was read can be written
+    } catch (const SimpleXmlException&) {
+    }
+  };
+  // Every cut of the text, and bytes overwritten with markup characters.
+  for (size_t cut = 0; cut < saved.size(); cut += 7) readDamaged(saved.substr(0, cut));
+  const char marks[] = {'<', '>', '"', '/', '=', ' ', '\0', '9'};
+  uint32_t seed = 12345;
+  for (int round = 0; round < 400; ++round) {
+    std::string text = saved;
+    for (int k = 0; k < 3; ++k) {
+      seed = seed * 1103515245 + 12345;
+      text[(seed >> 8) % text.size()] = marks[(seed >> 4) % sizeof marks];
+    }
+    readDamaged(text);
+  }
+  EXPECT_EQ(globalRaidObjectCounter - before, 0u);
+}
