@@ -120,6 +120,21 @@ class LogicalDrive : public RaidObject {
   const char* getStripSizeSupport(int level) const;
   void setStripSizeSupport(int level, const char* text);
   size_t getNumChunks() const { return hardDriveChunks_.size(); }
+  size_t getNumHardDriveChunks() const { return hardDriveChunks_.size(); }
+  Chunk* getHardDriveChunk(size_t i) const { return getChunk(i); }
+  std::vector<Chunk*> getHardDriveChunkVector() const { return hardDriveChunks_; }
+  std::vector<Chunk*> enumerateChunks() const { return hardDriveChunks_; }
+  std::vector<HardDrive*> getHardDriveVector() const { return hardDrives_; }
+  // Replaces the caller's list with the volume's drives.
+  void getHardDrives(std::vector<HardDrive*>& drives) const { drives = hardDrives_; }
+  std::vector<HardDrive*> getDataHardDriveVector() const { return dataHardDrives_; }
+  std::vector<HardDrive*> getAssignedSpareVector() const { return spares_; }
+  HardDrive* getDedicatedSpare(size_t i) const { return getAssignedSpare(i); }
+  size_t getNumDedicatedSpares() const { return spares_.size(); }
+  Chunk* getLogicalDriveChunk(size_t i) const {
+    return i < logicalChunks_.size() ? logicalChunks_[i] : nullptr;
+  }
+  std::vector<Chunk*> getLogicalDriveChunkVector() const { return logicalChunks_; }
   Chunk* getChunk(size_t i) const {
     return i < hardDriveChunks_.size() ? hardDriveChunks_[i] : nullptr;
   }
