@@ -17,6 +17,39 @@ SES2EnclosureDevice::SES2EnclosureDevice(Adapter* adapter, Channel* channel, uin
     : PhysicalDevice(adapter, channel, deviceID, PHYSICAL_DEVICE_ENCLOSURE_SERVICES, vendor, model,
                      serialNumber, firmwareLevel, state, fruNumber) {}
 
+SES2EnclosureDevice::SES2EnclosureDevice(const SES2EnclosureDevice& o)
+    : PhysicalDevice(o),
+      activePath(o.activePath),
+      redundantPath(o.redundantPath),
+      sepDeviceNumber(o.sepDeviceNumber),
+      hasDualDomainPath(o.hasDualDomainPath),
+      useSASArrayBays_(o.useSASArrayBays_),
+      useSASDeviceBays_(o.useSASDeviceBays_),
+      useArrayDescriptors_(o.useArrayDescriptors_),
+      useDeviceDescriptors_(o.useDeviceDescriptors_),
+      useSlotAddresses_(o.useSlotAddresses_),
+      knowSlotIDMethod_(o.knowSlotIDMethod_),
+      enclosureID_(o.enclosureID_),
+      maximumSlots_(o.maximumSlots_),
+      connectorID_(o.connectorID_),
+      connectorName_(o.connectorName_),
+      sesDataValid_(o.sesDataValid_),
+      havePage0_(o.havePage0_),
+      havePage1_(o.havePage1_),
+      havePage2_(o.havePage2_),
+      havePage4_(o.havePage4_),
+      havePage7_(o.havePage7_),
+      havePage10_(o.havePage10_),
+      havePage0E_(o.havePage0E_),
+      configurationPage_(o.configurationPage_),
+      statusPage_(o.statusPage_),
+      statusPage2_(o.statusPage2_),
+      elementDescriptorPage_(o.elementDescriptorPage_),
+      page0E_(o.page0E_) {
+  std::memcpy(enclosureLogicalID_, o.enclosureLogicalID_, sizeof enclosureLogicalID_);
+  std::memcpy(enclosureKey_, o.enclosureKey_, sizeof enclosureKey_);
+}
+
 SES2EnclosureDevice::SES2EnclosureDevice(Adapter*, Channel*, SimpleXmlParser& parser) {
   buildOrRelease([&] { build(parser); });
 }

@@ -47,7 +47,9 @@ class SES2EnclosureDevice : public PhysicalDevice {
                       const char* model, const char* serialNumber, const char* firmwareLevel,
                       EnumPhysicalDeviceState state, const char* fruNumber);
   SES2EnclosureDevice(Adapter* adapter, Channel* channel, SimpleXmlParser& parser);
-  SES2EnclosureDevice(const SES2EnclosureDevice&) = delete;
+  // Takes the pages, flags, slot method, identity and paths of the source;
+  // no elements, slot descriptors or headers.
+  SES2EnclosureDevice(const SES2EnclosureDevice& other);
   SES2EnclosureDevice& operator=(const SES2EnclosureDevice&) = delete;
 
   bool isInstanceOf(const char* className) const override;

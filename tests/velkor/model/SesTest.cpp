@@ -470,3 +470,19 @@ TEST(SesDocuments, EnclosureWrittenAndReadBack) {
   e.deleteAllChildren();
   back.deleteAllChildren();
 }
+
+TEST(SesPages, CopyKeepsPagesButNotElements) {
+  RecordingEnclosure e;
+  Fixture f;
+  f.load(e);
+  e.initSESData();
+  SES2EnclosureDevice copy(e);
+  EXPECT_TRUE(copy.isSESDataValid());
+  EXPECT_STREQ(copy.getEnclosureLogicalID(), e.getEnclosureLogicalID());
+  EXPECT_EQ(copy.getNumSESElements(), 0u);
+  EXPECT_TRUE(copy.childList().empty());
+  // The flags come along; the type headers and the additional status page do not.
+  EXPECT_TRUE(copy.getHavePage10());
+  EXPECT_EQ(copy.getNumberOfElementTypesSupported(), 0u);
+  e.deleteAllChildren();
+}
