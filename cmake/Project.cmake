@@ -3,8 +3,8 @@
 #   project_library(<name> [DEPS <targets>...])
 #     One static library from the *.cpp / *.c files of the calling directory
 #     (not its subdirectories; each subdirectory is a library of its own).
-#     A directory without sources yet gives an INTERFACE library so that
-#     others can already link it.
+#     A directory without sources yet gives an empty library so that others
+#     can already link it.
 #
 #   project_test(<name> [DEPS <targets>...])
 #     One GoogleTest executable from the *.cpp files of the calling directory,
@@ -18,13 +18,15 @@ function(project_library name)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   list(APPEND _sources ${ARG_SOURCES})
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
-  if(_sources)
-    add_library(${name} STATIC ${_sources})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} project_options)
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS} project_options)
+  if(NOT _sources)
+    set(_empty "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    if(NOT EXISTS "${_empty}")
+      file(WRITE "${_empty}" "// This library has no sources yet.\n")
+    endif()
+    set(_sources "${_empty}")
   endif()
+  add_library(${name} STATIC ${_sources})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} project_options)
 endfunction()
 
 function(project_test name)
@@ -48,19 +50,8 @@ function(project_test name)
 endfunction()
 
 # Links a program with the project's static libraries as one group, so that
-# the order of mutually dependent libraries does not matter. Libraries that
-# have no sources yet (INTERFACE) are linked plainly.
+# the order of mutually dependent libraries does not matter.
 function(project_link_program target)
-  set(_static)
-  set(_other)
-  foreach(lib ${ARGN})
-    get_target_property(_type ${lib} TYPE)
-    if(_type STREQUAL "STATIC_LIBRARY")
-      list(APPEND _static ${lib})
-    else()
-      list(APPEND _other ${lib})
-    endif()
-  endforeach()
-  string(REPLACE ";" "," _group "${_static}")
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_group}>" ${_other})
+  string(REPLACE ";" "," _group "${ARGN}")
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_group}>")
 endfunction()
