@@ -319,6 +319,10 @@ void Adapter::build(SimpleXmlParser& parser) {
         addr.setAdapterID(attributes.GetULong(attributes.GetCount() - 1));
       }
     } else {
+      // Every attribute of the Controller element precedes its children: the
+      // features are known before any child reads itself (a drive's lists
+      // depend on the controller line).
+      features_->initFromXML(attributes);
       buildChild(element, parser);
     }
   } while (parser.parseNext());

@@ -367,3 +367,20 @@ TEST(HardDrive, CopyUnderAnotherControllerAndComparison) {
   x = y;
   EXPECT_EQ(x.getSize(), 101u);
 }
+
+TEST(HardDrive, SecondLineSpareArraysWrittenAndReadBack) {
+  std::string text =
+      "<Controller controllerID=\"0\" kestlibType=\"9\" featVantleArrayController=\"1\">"
+      "<Channel typeName=\"SASChannel\" channelID=\"0\">"
+      "<HardDrive deviceID=\"3\" state=\"4\" spareType=\"1\" assignedTo=\"0,2\"/>"
+      "</Channel></Controller>";
+  SimpleXmlParser p(text.data(), text.size());
+  p.parseNext();
+  Adapter a(p);
+  ASSERT_EQ(a.getNumHardDrives(), 1u);
+  auto* d = static_cast<HardDrive*>(a.getHardDrive(0));
+  EXPECT_TRUE(d->getSpareList().empty());
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(*d), "assignedTo"), "0,2,");
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(*d, true), "assignedTo"), "0,2");
+  a.deleteAllChildren();
+}
