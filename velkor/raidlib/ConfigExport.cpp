@@ -1,4 +1,5 @@
 // The configuration handed out as XML or JSON text.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,35 @@ void badSlot(int type, Ret& ret, const char* what) {
                   0);
 }
 
+enum class Step { kStop, kWriterFailed, kHanded };
+
+// What every export shares: the trace, the check of the caller's slot, the
+// error record of a writer that produced nothing, and the exception guard.
+// The body fills ret itself when it stops early.
+template <class Body>
+Ret exportFrame(int type, const char* trace, const char* slotName, const char* writerText,
+                char** out, Body body) {
+  StorDebugTracer tracer(type, kExportTrace, trace);
+  Ret ret(0);
+  if (out == nullptr) {
+    badSlot(type, ret, slotName);
+    return ret;
+  }
+  try {
+    if (body(ret) == Step::kWriterFailed) {
+      ret.returnCode = Ret::kResourceFailure;
+      StorErrorPrintf(type, kExportSource, __LINE__, "*** Resource Error: %s ***", writerText);
+    }
+  } catch (...) {
+    ret.returnCode = Ret::kException;
+    StorErrorPrintf(type, kExportSource, __LINE__, "*** Exception Caught ***");
+  }
+  return ret;
+}
+
+constexpr const char* kXmlWriterText = "XMLWriter configWriter(&pBuffer);";
+constexpr const char* kJsonWriterText = "JSONWriter configWriter(&pBuffer)";
+
 }  // namespace
 
 bool Kestlib::discoverAll(Ret& ret) {
@@ -38,37 +68,31 @@ bool Kestlib::discoverAll(Ret& ret) {
 }
 
 bool Kestlib::hand(const RaidObject* object, Form form, char** out, bool configLog) {
-  char* local = nullptr;
+  // The writer's text lives as long as the writer: copy it before it goes.
+  auto render = [&](auto& writer, char* const& text) -> std::unique_ptr<char[]> {
+    if (object != nullptr) {
+      if (form == Form::kXml || form == Form::kJson) {
+        writer.writeTree(object);
+      } else {
+        writer.writeUserConfigTree(object);
+      }
+    }
+    size_t size = writer.getBuffSize();
+    if (text == nullptr || text[0] == '\0' || size == 0) return nullptr;
+    auto copy = std::make_unique<char[]>(size);  // zero-filled
+    std::memcpy(copy.get(), text, std::min(size, std::strlen(text) + 1));
+    return copy;
+  };
+  char* text = nullptr;
   std::unique_ptr<char[]> copy;
-  size_t size = 0;
   if (form == Form::kXml || form == Form::kXmlSaved) {
-    XMLWriter writer(&local);
-    if (object != nullptr) {
-      if (form == Form::kXml) {
-        writer.writeTree(object);
-      } else {
-        writer.writeUserConfigTree(object);
-      }
-    }
-    size = writer.getBuffSize();
-    if (local == nullptr || local[0] == '\0' || size == 0) return false;
-    copy = std::make_unique<char[]>(size);
-    std::memcpy(copy.get(), local, std::strlen(local) + 1);
+    XMLWriter writer(&text);
+    copy = render(writer, text);
   } else {
-    JSONWriter writer(&local);
-    if (object != nullptr) {
-      if (form == Form::kJson) {
-        writer.writeTree(object);
-      } else {
-        writer.writeUserConfigTree(object);
-      }
-    }
-    size = writer.getBuffSize();
-    if (local == nullptr || local[0] == '\0' || size == 0) return false;
-    copy = std::make_unique<char[]>(size);
-    std::memset(copy.get(), 0, size);
-    std::memcpy(copy.get(), local, std::strlen(local) + 1);
+    JSONWriter writer(&text);
+    copy = render(writer, text);
   }
+  if (!copy) return false;
   if (configLog) StorConfigPrintf(kestlibType_, copy.get());
   delete[] * out;
   *out = copy.release();
@@ -76,151 +100,80 @@ bool Kestlib::hand(const RaidObject* object, Form form, char** out, bool configL
 }
 
 Ret Kestlib::getSystemConfig(char** out) {
-  StorDebugTracer tracer(kestlibType_, kExportTrace, "Kestlib::getSystemConfig(char** pXmlOUT)");
-  Ret ret(0);
-  if (out == nullptr) {
-    badSlot(kestlibType_, ret, "pXmlOUT==NULL");
-    return ret;
-  }
-  try {
-    if (!discoverAll(ret)) return ret;
-    if (!hand(current_.get(), Form::kXml, out, true)) {
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "XMLWriter configWriter(&pBuffer);");
-    }
-  } catch (...) {
-    ret.returnCode = Ret::kException;
-    StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Exception Caught ***");
-  }
-  return ret;
+  return exportFrame(kestlibType_, "Kestlib::getSystemConfig(char** pXmlOUT)", "pXmlOUT==NULL",
+                     kXmlWriterText, out, [&](Ret& ret) {
+                       if (!discoverAll(ret)) return Step::kStop;
+                       return hand(current_.get(), Form::kXml, out, true) ? Step::kHanded
+                                                                         : Step::kWriterFailed;
+                     });
 }
 
 Ret Kestlib::getXmlConfig(char** out) {
-  StorDebugTracer tracer(kestlibType_, kExportTrace, "Kestlib::getXmlConfig(char** pXmlOUT)");
-  Ret ret(0);
-  if (out == nullptr) {
-    badSlot(kestlibType_, ret, "pXmlOUT==NULL");
-    return ret;
-  }
-  try {
-    if (!hand(current_.get(), Form::kXml, out, true)) {
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "XMLWriter configWriter(&pBuffer);");
-    }
-  } catch (...) {
-    ret.returnCode = Ret::kException;
-    StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Exception Caught ***");
-  }
-  return ret;
+  return exportFrame(kestlibType_, "Kestlib::getXmlConfig(char** pXmlOUT)", "pXmlOUT==NULL",
+                     kXmlWriterText, out, [&](Ret&) {
+                       return hand(current_.get(), Form::kXml, out, true) ? Step::kHanded
+                                                                         : Step::kWriterFailed;
+                     });
 }
 
 Ret Kestlib::getCachedSystemConfig(char** out) {
-  StorDebugTracer tracer(kestlibType_, kExportTrace,
-                         "Kestlib::getCachedSystemConfig(char** pXmlOUT)");
-  Ret ret(0);
-  if (out == nullptr) {
-    badSlot(kestlibType_, ret, "pXmlOUT==NULL");
-    return ret;
-  }
-  try {
-    if (!current_ || current_->getChildren().empty()) {
-      if (!discoverAll(ret)) return ret;
-    }
-    if (!current_) {
-      // A failure never hands out a buffer.
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "curSystem == NULL");
-      return ret;
-    }
-    if (!hand(current_.get(), Form::kXml, out, false)) {
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "XMLWriter configWriter(&pBuffer);");
-    }
-  } catch (...) {
-    ret.returnCode = Ret::kException;
-    StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Exception Caught ***");
-  }
-  return ret;
+  return exportFrame(
+      kestlibType_, "Kestlib::getCachedSystemConfig(char** pXmlOUT)", "pXmlOUT==NULL",
+      kXmlWriterText, out, [&](Ret& ret) {
+        if (!current_ || current_->getChildren().empty()) {
+          if (!discoverAll(ret)) return Step::kStop;
+        }
+        if (!current_) {
+          // A failure never hands out a buffer.
+          ret.returnCode = Ret::kResourceFailure;
+          StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
+                          "curSystem == NULL");
+          return Step::kStop;
+        }
+        return hand(current_.get(), Form::kXml, out, false) ? Step::kHanded
+                                                           : Step::kWriterFailed;
+      });
 }
 
 Ret Kestlib::getConfigJson(const Addr& addr, char** out, bool whole) {
-  StorDebugTracer tracer(kestlibType_, kExportTrace,
-                         "Kestlib::getConfigJson(const Addr & addrIN,, char** pJsonOUT)");
-  Ret ret(0);
-  if (out == nullptr) {
-    badSlot(kestlibType_, ret, "pJsonOUT==NULL");
-    return ret;
-  }
-  try {
-    const RaidObject* object = nullptr;
-    if (whole) {
-      Ret discovery(0);  // the discovery's own record, not the caller's
-      if (!discoverAll(discovery)) {
-        ret.returnCode = discovery.returnCode;
-        return ret;
-      }
-      object = current_.get();
-    } else {
-      object = current_ ? current_->getChild(addr, true) : nullptr;
-      if (object == nullptr) {
-        badSlot(kestlibType_, ret, "addr==NULL");
-        return ret;
-      }
-    }
-    if (!hand(object, Form::kJson, out, false)) {
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "JSONWriter configWriter(&pBuffer)");
-    }
-  } catch (...) {
-    ret.returnCode = Ret::kException;
-    StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Exception Caught ***");
-  }
-  return ret;
+  return exportFrame(
+      kestlibType_, "Kestlib::getConfigJson(const Addr & addrIN,, char** pJsonOUT)",
+      "pJsonOUT==NULL", kJsonWriterText, out, [&](Ret& ret) {
+        const RaidObject* object = nullptr;
+        if (whole) {
+          Ret discovery(0);  // the discovery's own record, not the caller's
+          if (!discoverAll(discovery)) {
+            ret.returnCode = discovery.returnCode;
+            return Step::kStop;
+          }
+          object = current_.get();
+        } else {
+          object = current_ ? current_->getChild(addr, true) : nullptr;
+          if (object == nullptr) {
+            badSlot(kestlibType_, ret, "addr==NULL");
+            return Step::kStop;
+          }
+        }
+        return hand(object, Form::kJson, out, false) ? Step::kHanded : Step::kWriterFailed;
+      });
 }
 
 Ret Kestlib::getUserConfig(char** out) {
-  StorDebugTracer tracer(kestlibType_, kExportTrace, "Kestlib::getUserConfig(char** pXmlOUT)");
-  Ret ret(0);
-  if (out == nullptr) {
-    badSlot(kestlibType_, ret, "pXmlOUT==NULL");
-    return ret;
-  }
-  try {
-    if (!discoverAll(ret)) return ret;
-    if (!hand(current_.get(), Form::kXmlSaved, out, true)) {
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "XMLWriter configWriter(&pBuffer);");
-    }
-  } catch (...) {
-    ret.returnCode = Ret::kException;
-    StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Exception Caught ***");
-  }
-  return ret;
+  return exportFrame(kestlibType_, "Kestlib::getUserConfig(char** pXmlOUT)", "pXmlOUT==NULL",
+                     kXmlWriterText, out, [&](Ret& ret) {
+                       if (!discoverAll(ret)) return Step::kStop;
+                       return hand(current_.get(), Form::kXmlSaved, out, true)
+                                  ? Step::kHanded
+                                  : Step::kWriterFailed;
+                     });
 }
 
 Ret Kestlib::getUserConfigJson(char** out) {
-  StorDebugTracer tracer(kestlibType_, kExportTrace, "Kestlib::getUserConfigJson(char** pJsonOUT)");
-  Ret ret(0);
-  if (out == nullptr) {
-    badSlot(kestlibType_, ret, "pJsonOUT==NULL");
-    return ret;
-  }
-  try {
-    if (!discoverAll(ret)) return ret;
-    if (!hand(current_.get(), Form::kJsonSaved, out, true)) {
-      ret.returnCode = Ret::kResourceFailure;
-      StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Resource Error: %s ***",
-                      "JSONWriter configWriter(&pBuffer)");
-    }
-  } catch (...) {
-    ret.returnCode = Ret::kException;
-    StorErrorPrintf(kestlibType_, kExportSource, __LINE__, "*** Exception Caught ***");
-  }
-  return ret;
+  return exportFrame(kestlibType_, "Kestlib::getUserConfigJson(char** pJsonOUT)",
+                     "pJsonOUT==NULL", kJsonWriterText, out, [&](Ret& ret) {
+                       if (!discoverAll(ret)) return Step::kStop;
+                       return hand(current_.get(), Form::kJsonSaved, out, true)
+                                  ? Step::kHanded
+                                  : Step::kWriterFailed;
+                     });
 }
