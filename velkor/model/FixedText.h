@@ -10,5 +10,5 @@
 template <size_t N>
 void setFixedText(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
-  if (text) std::strncpy(field, text, N - 1);
+  if (text) std::memcpy(field, text, strnlen(text, N - 1));
 }

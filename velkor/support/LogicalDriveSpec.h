@@ -1,6 +1,7 @@
 // What a new logical drive is to be: its settings and the extents it is built from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

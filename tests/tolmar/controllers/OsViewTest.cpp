@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Os.h"
 #include "tests/support/TempMachine.h"
 #include "tolmar/controllers/ControllerMgmt.h"
 #include "tolmar/controllers/LinExpLd.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ModelTestSupport.h"
+#include "XmlCheck.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
