@@ -6,6 +6,7 @@
 #include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/cli/Registry.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Messages.h"
 
@@ -62,7 +63,7 @@ int32_t CpController::execute() {
         return status;
       }
       Resource::getInstance().setOem(oem);
-      if (oem == 3) frontEndState().altWording = true;
+      if (oem == 3) oem3Wording = true;
       CompatibilityCheck app = access.appNeedsUpdate(controller_);
       if (app.status != 0) return app.status;
       if (app.updateNeeded) {

@@ -10,6 +10,7 @@
 #include "tolmar/cli/FrontEndTokens.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/cli/Registry.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Messages.h"
 #include "tolmar/infra/OutputFlags.h"
@@ -69,7 +70,6 @@ bool CpControllerMgmt::accept(Controller* controller, bool single, bool* stop) {
       *stop = true;
       return false;
     }
-    hbaUsed_[type - 15] = true;
     int32_t status = access.hbaOemCode(id, &oem);
     if (status != 0) {
       logDebugMessage(1, "CpControllerMgmt: HBA controller information failed status=%d", status);
@@ -80,7 +80,7 @@ bool CpControllerMgmt::accept(Controller* controller, bool single, bool* stop) {
   int32_t status = access.probeOemCode(controller, &oem);
   if (status == 250) fe.controllerBusy = true;
   if (status != 0 && status != 250 && status != 251) return false;
-  if (oem == 3) fe.altWording = true;
+  if (oem == 3) oem3Wording = true;
   if (single && status == 250) return true;
   return isBuildIdAllowed(oem);
 }
@@ -278,8 +278,6 @@ int32_t CpControllerMgmt::finish(int32_t status) {
   ControllerAccess& access = controllerAccess();
   int32_t exitStatus = 0;
   for (uint8_t type : {uint8_t{15}, uint8_t{16}}) {
-    if (!hbaUsed_[type - 15]) continue;
-    hbaUsed_[type - 15] = false;
     int32_t code = access.hbaExit(type);
     if (code != 0) {
       printMessage(kMsgText, type == 15 ? "Failed to Exit From Dravlib IT Library.\n"

@@ -42,7 +42,6 @@ class CpControllerMgmt {
   bool discovered_ = false;
   std::vector<Controller*> controllers_;
   bool haveControllers_ = false;
-  bool hbaUsed_[2] = {false, false};
   // Controller objects whose processors are not complete yet.
   std::vector<std::unique_ptr<CpController>> kept_;
 };

@@ -18,8 +18,6 @@ struct FrontEndState {
   bool qvOnlyRequested = false;
   // A RAID controller answered its OEM-code probe busy.
   bool controllerBusy = false;
-  // A controller uses the adapter / logical drive / array wording.
-  bool altWording = false;
 };
 
 FrontEndState& frontEndState();

@@ -9,6 +9,7 @@
 #include "tolmar/cli/CtError.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/cli/Registry.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/controllers/FwStatusTable.h"
 #include "tolmar/infra/CtPrint.h"
 #include "tolmar/infra/DebugLog.h"
@@ -197,13 +198,13 @@ void MWCliRootCp::getFWErrorMsg(int32_t code, std::string* out) {
     *out = "-";
     return;
   }
-  const char* text = findFwStatusText(code, frontEndState().altWording);
+  const char* text = findFwStatusText(code, oem3Wording);
   if (text != nullptr) *out = text;
 }
 
 std::string MWCliRootCp::getfwerrordescription(int32_t code) {
   if (code < 1 || code > 254) return std::string();
-  const char* text = findFwStatusText(code, frontEndState().altWording);
+  const char* text = findFwStatusText(code, oem3Wording);
   return text == nullptr ? std::string() : std::string(text);
 }
 

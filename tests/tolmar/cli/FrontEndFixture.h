@@ -16,6 +16,7 @@
 #include "tolmar/cli/HelpCp.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/cli/Registry.h"
+#include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/CtPrint.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/OutputFlags.h"
@@ -71,6 +72,7 @@ class FrontEndTest : public ::testing::Test {
     debugLogSettings() = DebugLogSettings();
     debugLogSettings().level = 0;
     frontEndState() = FrontEndState();
+    oem3Wording = false;
     outputFlags() = OutputFlags();
     OutputState& s = outputState();
     closeOutputFile();

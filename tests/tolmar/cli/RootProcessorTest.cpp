@@ -168,16 +168,28 @@ TEST_F(RootProcessorTest, FirmwareStatusTexts) {
   std::string text = "unchanged";
   MWCliRootCp::getFWErrorMsg(0, &text);
   EXPECT_EQ(text, "-");
-  text = "unchanged";
-  MWCliRootCp::getFWErrorMsg(91, &text);
-  EXPECT_EQ(text, "unchanged");
+  // Codes the firmware defines no text for, under both wordings: the caller's
+  // buffer stays as it was and the description is empty.
+  for (bool oem3 : {false, true}) {
+    oem3Wording = oem3;
+    for (int32_t code : {91, 92, 93, 94, 175, 254}) {
+      text = "unchanged";
+      MWCliRootCp::getFWErrorMsg(code, &text);
+      EXPECT_EQ(text, "unchanged") << code << " oem3=" << oem3;
+      EXPECT_EQ(MWCliRootCp::getfwerrordescription(code), "") << code << " oem3=" << oem3;
+    }
+    EXPECT_EQ(MWCliRootCp::getfwerrordescription(95),
+              "Max configurable PDs is reached. This operation is not possible.");
+    EXPECT_EQ(MWCliRootCp::getfwerrordescription(90), "No EKM boot agent detected");
+  }
+  oem3Wording = false;
   MWCliRootCp::getFWErrorMsg(1, &text);
   EXPECT_EQ(text, "command is not supported");
   EXPECT_EQ(MWCliRootCp::getfwerrordescription(255), "");
   EXPECT_EQ(MWCliRootCp::getfwerrordescription(200), "");
-  frontEndState().altWording = false;
+  oem3Wording = false;
   std::string controllerWording = MWCliRootCp::getfwerrordescription(21);
-  frontEndState().altWording = true;
+  oem3Wording = true;
   std::string adapterWording = MWCliRootCp::getfwerrordescription(21);
   EXPECT_EQ(controllerWording, "controller cache could not be flushed");
   EXPECT_EQ(adapterWording, "adapter cache could not be flushed");

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/support/Golden.h"
 #include "tests/tolmar/cli/FrontEndFixture.h"
 #include "tolmar/cli/CpControllerMgmt.h"
@@ -43,7 +47,7 @@ TEST_F(SelectionTest, NumbersAcceptedControllersInDiscoveryOrder) {
   EXPECT_EQ(access.machine()[0].probes, 1);
   EXPECT_EQ(access.machine()[1].probes, 1);
   EXPECT_EQ(access.machine()[2].probes, 1);
-  EXPECT_TRUE(frontEndState().altWording);
+  EXPECT_TRUE(oem3Wording);
   EXPECT_EQ(access.calls().back(), "releaseAll");
 }
 
@@ -179,6 +183,38 @@ TEST_F(SelectionTest, HbaLibrariesAreToldToExit) {
   EXPECT_EQ(status, 7);
   EXPECT_NE(out.find("Failed to Exit From Dravlib IT Library.\n"), std::string::npos);
   EXPECT_NE(out.find("Failed to Exit From Dravlib IR3 Library.\n"), std::string::npos);
+}
+
+// Every run ends by telling both library variants to exit, before the
+// controllers go: also a run that selected no HBA controller, and one that
+// stopped on a busy controller (the library was started by discovery).
+TEST_F(SelectionTest, EveryRunLeavesBothHbaLibraries) {
+  struct Case {
+    const char* name;
+    std::vector<FakeController> machine;
+  };
+  const std::vector<Case> cases = {
+      {"RAID only", {raid()}},
+      {"busy RAID", {raid(0, 250)}},
+      {"no controller", {}},
+  };
+  for (const Case& c : cases) {
+    resetAll();
+    FakeControllerAccess& access = machine(c.machine);
+    registerProcessors();
+    parseAs({controllerCommand({"0"})});
+    int32_t status = 0;
+    runLine(&status);
+    const std::vector<std::string>& calls = access.calls();
+    auto it = std::find(calls.begin(), calls.end(), "hbaExit 15");
+    ASSERT_NE(it, calls.end()) << c.name;
+    ASSERT_NE(it + 1, calls.end()) << c.name;
+    EXPECT_EQ(*(it + 1), "hbaExit 16") << c.name;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "hbaExit 15"), 1) << c.name;
+    EXPECT_LT(it - calls.begin(),
+              std::find(calls.begin(), calls.end(), "releaseAll") - calls.begin())
+        << c.name;
+  }
 }
 
 TEST_F(SelectionTest, NoHbaLibraryMeansNoController) {

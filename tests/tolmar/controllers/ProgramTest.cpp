@@ -49,4 +49,37 @@ TEST(Program, NoControllerWithoutTheDriver) {
   EXPECT_NE(r.exitCode, 0);
 }
 
+// A controller that answers the OEM probe with 3 switches the run to the
+// alternative wording: a firmware failure is told in that wording.
+TEST(Program, OemThreeControllerGetsTheAlternativeWording) {
+  std::string tolmar = builtProgram("tolmar");
+  if (tolmar.empty()) GTEST_SKIP() << "tolmar is not built";
+  struct Case {
+    int oem;
+    const char* description;
+  };
+  const Case cases[] = {
+      {0, "reconstruction in progress"},
+      {1, "reconstruction in progress"},
+      {3, "Transformation in progress"},
+  };
+  for (const Case& c : cases) {
+    // The drive list read of the model's start fails with status 29.
+    TempMachine machine(R"({"controllers": [{"family": "zorvath", "host": 2,
+      "pci": "0000:3b:00.0", "oem": )" +
+                        std::to_string(c.oem) + R"(, "statuses": {"0x02010000": 29}}]})");
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = machine.directory();
+    options.workingDirectory = machine.directory();
+    testsupport::RunResult r = runProgram({tolmar, "/c0", "show", "J"}, options);
+    EXPECT_EQ(r.exitCode, 29) << c.oem;
+    nlohmann::json doc = nlohmann::json::parse(r.out);
+    ASSERT_EQ(doc["Controllers"].size(), 1u);
+    const nlohmann::json& status = doc["Controllers"][0]["Command Status"];
+    EXPECT_EQ(status["Status"], "Failure") << c.oem;
+    EXPECT_EQ(status["ErrCd"], 29) << c.oem;
+    EXPECT_EQ(status["Description"], c.description) << c.oem;
+  }
+}
+
 }  // namespace
