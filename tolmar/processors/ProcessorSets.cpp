@@ -2,6 +2,7 @@
 
 #include "tolmar/cli/HelpCp.h"
 #include "tolmar/cli/MWCliRootCp.h"
+#include "tolmar/processors/ctrlshow/SwCtPrCp.h"
 
 namespace tolmar {
 
@@ -47,7 +48,7 @@ const std::vector<ProcessorEntry>& raidProcessorSet() {
       pending("DrvOrEncFWDwnldCp", {45}, kRaid),
       pending("NvmeErrorHandlerCp", {103}, kRaid),
       root(),
-      pending("SwCtPrCp", {12}, kRaid),
+      {"SwCtPrCp", false, SwCtPrCp::getCmdIds(), kRaid, &SwCtPrCp::create},
       pending("StCtPrCp", {27}, kRaid),
       pending("ResCtrP", {6}, kRaid),
       pending("StopCtrP", {8}, kRaid),

@@ -37,7 +37,8 @@ TEST(ProcessorSetsTest, RegistersTheBuiltProcessorsOnce) {
   registerItCommandProcessors();
   EXPECT_EQ(CpRegistry::getInstance().countOf(131), 2u);  // one root entry per set
   EXPECT_EQ(CpSubRegistry::getInstance().countOf(1), 2u);
-  EXPECT_TRUE(CpSubRegistry::getInstance().isEmpty(12));
+  EXPECT_EQ(CpSubRegistry::getInstance().countOf(12), 1u);  // the RAID controller show
+  EXPECT_TRUE(CpSubRegistry::getInstance().isEmpty(47));    // show all: not built yet
 
   CmdObject help;
   help.setVerb(135);

@@ -1,0 +1,113 @@
+// Whole runs of "tolmar /c0 show" against the default emulated machine and
+// variants of it: the controller summary as text and as JSON.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json defaultMachine() {
+  return nlohmann::json::parse(
+      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "machines/default/machine.json"));
+}
+
+class ControllerShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = testsupport::builtProgram("tolmar");
+    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
+  }
+
+  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
+    testsupport::TempMachine emulated(machine.dump(1));
+    std::vector<std::string> argv = {program_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = emulated.directory();
+    options.workingDirectory = cwd_.path().string();
+    return testsupport::runProgram(argv, options);
+  }
+
+  std::string program_;
+  testsupport::TempDir cwd_{"tolmar-ctrlshow"};
+};
+
+TEST_F(ControllerShowTest, SummaryTextAndJson) {
+  nlohmann::json oem3 = defaultMachine();
+  oem3["controllers"][0]["oem"] = 3;
+  struct Case {
+    nlohmann::json machine;
+    std::vector<std::string> args;
+    const char* golden;
+  };
+  const std::vector<Case> cases = {
+      {defaultMachine(), {"/c0", "show"}, "tolmar/c0_show.txt"},
+      {defaultMachine(), {"/c0", "show", "J"}, "tolmar/c0_show.json"},
+      {oem3, {"/c0", "show"}, "tolmar/c0_show_oem3.txt"},
+      {oem3, {"/c0", "show", "J"}, "tolmar/c0_show_oem3.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    testsupport::RunResult result = run(c.machine, c.args);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_GOLDEN(result.out, c.golden);
+  }
+}
+
+TEST_F(ControllerShowTest, JsonSummaryIsOneStrictDocument) {
+  for (bool oem3 : {false, true}) {
+    nlohmann::json machine = defaultMachine();
+    if (oem3) machine["controllers"][0]["oem"] = 3;
+    testsupport::RunResult result = run(machine, {"/c0", "show", "J"});
+    ASSERT_EQ(result.exitCode, 0);
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(result.out);
+    const auto& reply = doc.at("Controllers").at(0);
+    EXPECT_EQ(reply.at("Command Status").at("Status"), "Success");
+    EXPECT_FALSE(reply.at("Command Status").contains("Detailed Status"));
+    const auto& data = reply.at("Response Data");
+    std::vector<std::string> names;
+    for (const auto& item : data.items()) names.push_back(item.key());
+    const std::vector<std::string> expected = {"Security Protocol",
+                                               oem3 ? "Arrays" : "Drive Groups",
+                                               "TOPOLOGY",
+                                               "Virtual Drives",
+                                               "VD LIST",
+                                               "Physical Drives",
+                                               oem3 ? "Drive LIST" : "PD LIST"};
+    EXPECT_EQ(names, expected) << "oem3=" << oem3;
+    EXPECT_EQ(data.at("Security Protocol"), "None");
+    // Two disk groups, two virtual drives, six drives sorted by enclosure and slot.
+    EXPECT_EQ(data.at(oem3 ? "Arrays" : "Drive Groups"), 2);
+    EXPECT_EQ(data.at("Virtual Drives"), 2);
+    EXPECT_EQ(data.at("Physical Drives"), 6);
+    const auto& drives = data.at(oem3 ? "Drive LIST" : "PD LIST");
+    ASSERT_EQ(drives.size(), 6u);
+    for (size_t i = 0; i < drives.size(); ++i)
+      EXPECT_EQ(drives[i].at("EID:Slt"), "252:" + std::to_string(i));
+  }
+}
+
+TEST_F(ControllerShowTest, PropertyKeywordsAreRefusedNotFaked) {
+  // No property block is served yet: the command fails, it never shows a value.
+  for (const char* word : {"bios", "patrolread", "cc"}) {
+    testsupport::RunResult result = run(defaultMachine(), {"/c0", "show", word, "J"});
+    EXPECT_NE(result.exitCode, 0) << word;
+    nlohmann::json doc = nlohmann::json::parse(result.out);
+    const auto& status = doc.at("Controllers").at(0).at("Command Status");
+    EXPECT_EQ(status.at("Status"), "Failure") << word;
+    EXPECT_EQ(status.at("Description"), "Un-supported command") << word;
+  }
+}
+
+}  // namespace

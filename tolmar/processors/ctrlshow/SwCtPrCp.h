@@ -1,0 +1,50 @@
+// The processor behind "/cx show" on RAID controllers: the controller
+// summary, or one row per property keyword.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tolmar/cli/MWCliRootCp.h"
+#include "tolmar/infra/Json.h"
+
+namespace tolmar {
+
+class SnapShotVuruZivager;
+
+class SwCtPrCp : public MWCliRootCp {
+ public:
+  explicit SwCtPrCp(uint16_t kindCode) : MWCliRootCp(kindCode) {}
+
+  // A processor for kind 7 controllers; null for any other kind.
+  static std::unique_ptr<CommandProcessor> create(uint16_t kindCode);
+  static std::vector<uint16_t> getCmdIds();
+
+  int32_t process(CpController* controller, CmdObject* command) override;
+
+  // The controller status block: "Ctrl", "Status", "ErrCd", "ErrMsg".
+  static void crtDtldStatusForCtrl(uint8_t ctrlNum, int32_t status, const std::string& message,
+                                   json::Object& row);
+  // A property row, or a property failure row when status is non-zero.
+  static void crtCtrlPropEntry(uint8_t ctrlNum, int32_t status, const std::string& name,
+                               const std::string& text, json::Object& row);
+
+  // Summary tables; each writes its members only when it has rows.
+  int32_t getDGInfo(SnapShotVuruZivager* manager);
+  int32_t getVDInfoTable(SnapShotVuruZivager* manager);
+  int32_t getJbodInfoTable(SnapShotVuruZivager* manager);
+  int32_t getPDInfoTable(SnapShotVuruZivager* manager);
+
+  // Security protocol text from the controller information record, or empty
+  // when the record asks for the manufacturing pages.
+  static std::string securityProtocolText(const uint8_t* ctrlInfo);
+
+ private:
+  int32_t showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo);
+
+  bool showLegacyLegend_ = false;
+};
+
+}  // namespace tolmar
