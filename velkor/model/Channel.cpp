@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "velkor/model/Enclosure.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/OtherDevices.h"
 #include "velkor/model/PhysicalDevice.h"
@@ -120,11 +121,13 @@ void Channel::buildFrom(Adapter* adapter, SimpleXmlParser& parser, bool sasDevic
     } else if (isOtherDeviceElement(element)) {
       auto device = std::make_unique<OtherDevice>(adapter, this, parser);
       addChild(device.release());
+    } else if (std::strcmp(element, "Enclosure") == 0) {
+      auto enclosure = std::make_unique<Enclosure>(adapter, this, parser);
+      addChild(enclosure.release());
     } else if (sasDevices && std::strcmp(element, "SESEnclosureDevice") == 0) {
       auto enclosure = std::make_unique<SES2EnclosureDevice>(adapter, this, parser);
       addChild(enclosure.release());
     }
-    // SAF-TE enclosures are not read back yet: their elements are passed over.
   } while (parser.parseNext());
   Channel::build();
 }

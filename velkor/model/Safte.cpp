@@ -1,4 +1,4 @@
-#include "velkor/support/objects/Safte.h"
+#include "velkor/model/Safte.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "velkor/model/Safte.h"
 #include "velkor/model/XMLWriter.h"
 #include "velkor/support/SimpleXmlParser.h"
-#include "velkor/support/objects/Safte.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(SafteTest, WrittenFormsAndReadBack) {
                                 0x00, 0x01, 0x3C, 0x00, 0x00, 0x00};
   ASSERT_TRUE(status.initFieldsFromData(config, data, sizeof data));
   SafteStatus cleared;
-  EXPECT_GOLDEN(xmlOf(config) + xmlOf(status) + xmlOf(cleared), "velkor/support/safte.xml");
+  EXPECT_GOLDEN(xmlOf(config) + xmlOf(status) + xmlOf(cleared), "velkor/model/safte.xml");
 
   std::string saved =
       "<SafteConfig fanCount=\"4\" speakerPresent=\"1\" celsius=\"true\" unknown=\"x\"/>";
