@@ -98,6 +98,25 @@ TEST_F(ControllerShowTest, JsonSummaryIsOneStrictDocument) {
   }
 }
 
+TEST_F(ControllerShowTest, JbodDrivesGetTheirOwnTableAndDrivesAreSortedBySlot) {
+  nlohmann::json machine = defaultMachine();
+  auto& drives = machine["controllers"][0]["drives"];
+  drives.back()["state"] = 64;      // slot 5 exposed as a JBOD drive
+  std::swap(drives[0], drives[3]);  // the firmware's order is not the shown order
+  testsupport::RunResult result = run(machine, {"/c0", "show", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  nlohmann::ordered_json data =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_EQ(data.at("JBOD Drives"), 1);
+  ASSERT_EQ(data.at("JBOD LIST").size(), 1u);
+  EXPECT_EQ(data.at("JBOD LIST")[0].at("EID:Slt"), "252:5");
+  EXPECT_EQ(data.at("JBOD LIST")[0].at("State"), "JBOD");
+  const auto& all = data.at("PD LIST");
+  ASSERT_EQ(all.size(), 6u);
+  for (size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(all[i].at("EID:Slt"), "252:" + std::to_string(i));
+}
+
 TEST_F(ControllerShowTest, PropertyKeywordsAreRefusedNotFaked) {
   // No property block is served yet: the command fails, it never shows a value.
   for (const char* word : {"bios", "patrolread", "cc"}) {
