@@ -112,6 +112,16 @@ int32_t SwCtPrCp::process(CpController* cpController, CmdObject* command) {
   return status;
 }
 
+void SwCtPrCp::recordStepFailure(uint8_t ctrlNum, int32_t status, const std::string& fallback,
+                                 json::Array& detailedStatus) {
+  std::string message = getfwerrordescription(status);
+  if (message.empty()) message = fallback;
+  json::Object block;
+  crtDtldStatusForCtrl(ctrlNum, status, message, block);
+  detailedStatus.Clear();
+  detailedStatus.Insert(block);
+}
+
 std::string SwCtPrCp::securityProtocolText(const uint8_t* ctrlInfo) {
   if ((ctrlInfo[2123] & 0x40) == 0) return "None";
   return std::string();
@@ -124,12 +134,7 @@ int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlI
   bool failed = false;
   int32_t status = 0;
   auto fail = [&](int32_t stepStatus, const std::string& fallback) {
-    std::string message = getfwerrordescription(stepStatus);
-    if (message.empty() || message == "-") message = fallback;
-    json::Object block;
-    crtDtldStatusForCtrl(getCurrentCtrlNum(), stepStatus, message, block);
-    shared().detailedStatus.Clear();
-    shared().detailedStatus.Insert(block);
+    recordStepFailure(getCurrentCtrlNum(), stepStatus, fallback, shared().detailedStatus);
     failed = true;
   };
 

@@ -37,6 +37,11 @@ class SwCtPrCp : public MWCliRootCp {
   int32_t getJbodInfoTable(SnapShotVuruZivager* manager);
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
 
+  // Records a failed summary step: the status-detail array keeps only the
+  // latest failure, with the firmware's text for the status or the fallback.
+  static void recordStepFailure(uint8_t ctrlNum, int32_t status, const std::string& fallback,
+                                json::Array& detailedStatus);
+
   // Security protocol text from the controller information record, or empty
   // when the record asks for the manufacturing pages.
   static std::string securityProtocolText(const uint8_t* ctrlInfo);

@@ -62,6 +62,27 @@ TEST(ControllerRowsTest, StatusBlockSuccessHidesMessage) {
   }
 }
 
+TEST(ControllerRowsTest, SummaryKeepsOnlyTheLatestStepFailure) {
+  struct Case {
+    int32_t status;
+    const char* fallback;
+    const char* wantMessage;
+  };
+  const Case cases[] = {
+      {-1, "Failed to get Physical drive Information", "Failed to get Physical drive Information"},
+      {3, "Failed to get VD information", "invalid arguments "},
+      {250, "Failed to get Enclosure Information", "Failed to get Enclosure Information"},
+  };
+  json::Array detailed;
+  for (const Case& c : cases) {
+    SwCtPrCp::recordStepFailure(2, c.status, c.fallback, detailed);
+    ASSERT_EQ(detailed.Size(), 1u) << c.status;
+    json::Object expected;
+    SwCtPrCp::crtDtldStatusForCtrl(2, c.status, c.wantMessage, expected);
+    EXPECT_TRUE(json::UnknownElement(expected) == detailed[0]) << c.status;
+  }
+}
+
 TEST(ControllerRowsTest, OnlyRaidControllersGetTheProcessor) {
   EXPECT_NE(SwCtPrCp::create(7), nullptr);
   for (uint16_t kind : {0, 1, 10, 15, 16}) EXPECT_EQ(SwCtPrCp::create(kind), nullptr) << kind;
