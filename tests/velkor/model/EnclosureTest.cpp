@@ -318,3 +318,29 @@ TEST(EnclosureTest, SavedChannelReadsItsEnclosures) {
   channel.deleteAllChildren();
   channel2.deleteAllChildren();
 }
+
+TEST(EnclosureTest, MalformedSavedTextLeavesNothingBehind) {
+  // Each text breaks off or goes wrong inside an item; the reader either
+  // stops at the end of the text or throws, and frees what it made (the leak
+  // checker watches).
+  const char* texts[] = {
+      "<Enclosure deviceID=\"2\"><Fan fanStatus=\"1\"/><Slot scsiID=\"3",
+      "<Enclosure deviceID=\"2\"><Fan fanStatus=\"1\"/><TempSensor temperature=\"x\"/>",
+      "<Enclosure deviceID=\"2\"><Fan fanStatus=\"1\"/><Slot <</Enclosure>",
+      "<Enclosure><SafteConfig fanCount=\"9\"",
+  };
+  for (const char* t : texts) {
+    std::string text = t;
+    SimpleXmlParser parser(text.data(), text.size());
+    try {
+      ASSERT_TRUE(parser.parseNext());
+      Enclosure read(nullptr, nullptr, parser);
+      EXPECT_LE(read.getNumItems(), 2u) << t;
+      for (const RaidObject* child : read.getChildren())
+        EXPECT_TRUE(child->isInstanceOf("EnclosureItem") || child->isInstanceOf("SafteConfig"));
+      read.deleteAllChildren();
+    } catch (const SimpleXmlException&) {
+      // A malformed text is refused; nothing may leak.
+    }
+  }
+}
