@@ -9,6 +9,7 @@
 
 #include "emulator/dcmd/FrameLog.h"
 #include "emulator/dcmd/InfoRecord.h"
+#include "emulator/dcmd/PassThrough.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -429,10 +430,16 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   uint16_t flags = le16(frame + 16);
   bool toController = (flags & 0x0008) != 0;
   bool fromController = (flags & 0x0010) != 0;
-  if (!vecs.empty() && toController) rec.dataOut.assign(vecs[0].addr, vecs[0].addr + vecs[0].len);
+  // What the program sends: the data of a direct or DCDB frame, the request of
+  // an SMP frame (second vector), the submission entry of an NVMe frame.
+  size_t outVector = rec.frameCommand == 7 ? 1 : 0;
+  bool sends = toController || rec.frameCommand == 7 || rec.frameCommand == 9;
+  if (vecs.size() > outVector && sends)
+    rec.dataOut.assign(vecs[outVector].addr, vecs[outVector].addr + vecs[outVector].len);
 
   std::string opname;
   DcmdReply reply;
+  PassThroughReply passThrough;
   switch (rec.frameCommand) {
     case 5: {
       rec.opcode = le32(frame + 24);
@@ -474,8 +481,19 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
         putText(reply.data, 8, 8, pd->value("vendor", std::string("ZORVATH")));
         putText(reply.data, 16, 16, pd->value("model", std::string("DISK")));
       }
+    } else if (rec.frameCommand == 7) {
+      passThrough = answerSmp(ctrl, frame, rec.dataOut);
+    } else if (rec.frameCommand == 8) {
+      passThrough = answerStp(ctrl, frame);
+    } else if (rec.frameCommand == 9) {
+      passThrough = answerNvme(ctrl, frame, rec.dataOut);
     } else {
       reply.status = kStatusInvalidOpcode;
+    }
+    if (rec.frameCommand >= 7 && rec.frameCommand <= 9) {
+      reply.status = passThrough.status;
+      // The answer the program reads: an SMP response or the data of STP/NVMe.
+      reply.data = rec.frameCommand == 7 ? passThrough.response : passThrough.data;
     }
   } catch (const std::exception&) {
     // A description the firmware cannot read answers like a firmware fault.
@@ -487,9 +505,28 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
     if (fault->truncate && reply.data.size() > *fault->truncate)
       reply.data.resize(*fault->truncate);
   }
-  if (reply.status == kStatusOk && fromController && !vecs.empty()) {
-    size_t n = std::min<size_t>(reply.data.size(), vecs[0].len);
-    if (n != 0) std::memcpy(vecs[0].addr, reply.data.data(), n);
+  auto copyInto = [&](size_t vector, const std::vector<uint8_t>& bytes) -> uint32_t {
+    if (vector >= vecs.size()) return 0;
+    size_t n = std::min<size_t>(bytes.size(), vecs[vector].len);
+    if (n != 0) std::memcpy(vecs[vector].addr, bytes.data(), n);
+    return static_cast<uint32_t>(n);
+  };
+  if (reply.status == kStatusOk) {
+    switch (rec.frameCommand) {
+      case 7:  // the response, and its length in the transfer-length field
+        put32(frame + 20, copyInto(0, reply.data));
+        break;
+      case 8:  // the status FIS always, the data when reading
+        copyInto(0, passThrough.response);
+        if (fromController) copyInto(1, reply.data);
+        break;
+      case 9:  // the data, and how much of it came back
+        if (fromController) put32(frame + 24, copyInto(1, reply.data));
+        break;
+      default:
+        if (fromController) copyInto(0, reply.data);
+        break;
+    }
   }
   frame[2] = reply.status;
   rec.status = reply.status;

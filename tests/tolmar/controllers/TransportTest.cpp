@@ -339,4 +339,153 @@ TEST(DataProvider, ControllerWithoutAcceptingProviderAnswersMinusOne) {
   EXPECT_EQ(c.processCommand(&lib), -1);
 }
 
+// Pass-through targets: a SAS drive, a SATA drive, an NVMe drive and an expander.
+const char* kPassThroughMachine = R"({
+  "controllers": [
+    {"family": "zorvath", "host": 5, "pci": "0000:05:00.0",
+     "drives": [{"deviceId": 8},
+                {"deviceId": 10, "interface": 3, "serial": "S1X2", "firmware": "FW01",
+                 "model": "ZV SATA 960", "blocks": 1875385008},
+                {"deviceId": 12, "nvme": true, "serial": "NV77", "firmware": "N1",
+                 "model": "ZV NVMe 3.8T", "blocks": 937684566, "blockSize": 4096,
+                 "pciVendor": 4096}],
+     "expanders": [{"sasAddress": 5764607523045376000, "phys": 4, "changeCount": 258,
+                    "attached": [{"phy": 1, "deviceType": 1,
+                                  "sasAddress": 5764607523045375746, "phyIdentifier": 3}]}]}]
+})";
+
+constexpr uint64_t kExpander = 0x5000000000AA0000ull;
+constexpr uint64_t kAttached = 0x5000000000A9FF02ull;
+
+// An ATA string of the identify data, unswapped and without trailing blanks.
+std::string ataText(const std::vector<uint8_t>& d, size_t off, size_t room) {
+  std::string s;
+  for (size_t i = 0; i < room; i += 2) {
+    s += static_cast<char>(d[off + i + 1]);
+    s += static_cast<char>(d[off + i]);
+  }
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+uint64_t big64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+TEST_F(Transport, SataIdentifyThroughStp) {
+  load(kPassThroughMachine);
+  struct Case {
+    uint8_t target;
+    uint8_t command;
+    int32_t status;
+    uint8_t fisStatus;  // of the device-to-host FIS, when the status is 0
+  };
+  const Case cases[] = {
+      {10, 0xEC, 0, 0x50},  // IDENTIFY DEVICE
+      {10, 0x25, 0, 0x51},  // a read: aborted by the emulated drive
+      {8, 0xEC, 12, 0},     // a SAS drive takes no ATA command
+      {30, 0xEC, 12, 0},    // no such drive
+  };
+  for (const Case& c : cases) {
+    uint8_t fis[20] = {0x27, 0x80, c.command};
+    uint8_t rspFis[20] = {};
+    std::vector<uint8_t> data(512, 0xEE);
+    StpKfxDpParams p(8, c.target, 0, fis, 20, b::addressOf(rspFis), 512, data.data(), 2, 0, 0, 0,
+                     30, 0);
+    EXPECT_EQ(ctrl(0)->processCommand(&p), c.status) << int(c.target);
+    if (c.status != 0) {
+      EXPECT_EQ(data[0], 0xEE) << "nothing reaches the caller on a failure";
+      continue;
+    }
+    EXPECT_EQ(rspFis[0], 0x34);
+    EXPECT_EQ(rspFis[2], c.fisStatus);
+    if (c.command != 0xEC) continue;
+    EXPECT_EQ(ataText(data, 20, 20), "S1X2");
+    EXPECT_EQ(ataText(data, 46, 8), "FW01");
+    EXPECT_EQ(ataText(data, 54, 40), "ZV SATA 960");
+    EXPECT_EQ(b::get64(data.data(), 200), 1875385008ull);
+    EXPECT_NE(data[166] & 0x04, 0) << "48-bit addressing";
+  }
+}
+
+TEST_F(Transport, NvmeIdentifyThroughPassThrough) {
+  load(kPassThroughMachine);
+  struct Case {
+    uint16_t device;
+    uint8_t opcode;
+    uint8_t cns;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {12, 0x06, 1, 0}, {12, 0x06, 0, 0}, {12, 0x02, 0, 1}, {12, 0x06, 2, 1}, {10, 0x06, 1, 12},
+  };
+  for (const Case& c : cases) {
+    uint8_t cmd[64] = {c.opcode};
+    cmd[40] = c.cns;
+    std::vector<uint8_t> data(4096, 0xEE);
+    NvmeKfxDpParams p(9, static_cast<uint8_t>(c.device), 64, cmd, 4096, data.data(), 2, 0, 0, 0, 30,
+                      0);
+    EXPECT_EQ(ctrl(0)->processCommand(&p), c.status) << int(c.opcode) << "/" << int(c.cns);
+    // The firmware received the submission entry the program built.
+    ASSERT_EQ(frameLog().back().dataOut.size(), 64u);
+    EXPECT_EQ(frameLog().back().dataOut[40], c.cns);
+    if (c.status != 0) {
+      EXPECT_EQ(data[0], 0xEE);
+      continue;
+    }
+    if (c.cns == 1) {
+      EXPECT_EQ(b::get16(data.data(), 0), 4096);
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[4]), 20), "NV77" + std::string(16, ' '));
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[24]), 12), "ZV NVMe 3.8T");
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[64]), 8), "N1      ");
+    } else {
+      EXPECT_EQ(b::get64(data.data(), 0), 937684566ull);
+      EXPECT_EQ(data[130], 12) << "4096-byte blocks";
+    }
+  }
+}
+
+TEST_F(Transport, ExpanderAnswersManagementRequests) {
+  load(kPassThroughMachine);
+  struct Case {
+    uint64_t address;
+    uint8_t function;
+    uint8_t phy;
+    int32_t status;
+    uint8_t result;  // SMP function result, when the status is 0
+  };
+  const Case cases[] = {
+      {kExpander, 0x00, 0, 0, 0x00},  // REPORT GENERAL
+      {kExpander, 0x10, 1, 0, 0x00},  // DISCOVER of a phy with a drive
+      {kExpander, 0x10, 9, 0, 0x10},  // a phy the expander lacks
+      {kExpander, 0x99, 0, 0, 0x01},  // unknown function
+      {kAttached, 0x00, 0, 12, 0},    // no expander at that address
+  };
+  for (const Case& c : cases) {
+    uint8_t req[16] = {0x40, c.function};
+    req[9] = c.phy;
+    std::vector<uint8_t> rsp(1032, 0xEE);
+    SMPKfxDpParams p(7, c.address, 3, req, rsp.data(), sizeof req, 1032, c.function, 0x40, 0, 30, 0,
+                     0, 0);
+    EXPECT_EQ(ctrl(0)->processCommand(&p), c.status) << int(c.function) << "/" << int(c.phy);
+    EXPECT_EQ(frameLog().back().dataOut.size(), sizeof req) << "the request went out";
+    if (c.status != 0) continue;
+    EXPECT_EQ(rsp[0], 0x41);
+    EXPECT_EQ(rsp[1], c.function);
+    EXPECT_EQ(rsp[2], c.result);
+    if (c.function == 0x00) {
+      EXPECT_EQ(rsp[4] << 8 | rsp[5], 258);
+      EXPECT_EQ(rsp[9], 4);
+      EXPECT_EQ(big64(&rsp[16]), kExpander);
+    } else if (c.function == 0x10 && c.result == 0) {
+      EXPECT_EQ(rsp[9], 1);
+      EXPECT_EQ((rsp[12] >> 4) & 7, 1);
+      EXPECT_EQ(big64(&rsp[24]), kExpander);
+      EXPECT_EQ(big64(&rsp[32]), kAttached);
+      EXPECT_EQ(rsp[40], 3);
+    }
+  }
+}
+
 }  // namespace
