@@ -128,7 +128,8 @@ void getReportedLocation(const Adapter* adapter, int connectorNumber, char* buff
   }
 }
 
-DeviceLocation resolveDeviceLocation(const PhysicalDevice* device, bool summary) {
+DeviceLocation resolveDeviceLocation(const PhysicalDevice* device, LocationForm form) {
+  const bool summary = form == LocationForm::kSummary;
   DeviceLocation where;
   const Adapter* adapter = device->getAdapter();
   const bool va = adapter != nullptr && vantleArray(adapter);
@@ -136,7 +137,7 @@ DeviceLocation resolveDeviceLocation(const PhysicalDevice* device, bool summary)
   if (drive != nullptr) {
     int64_t enclosure = static_cast<int64_t>(drive->getEnclosureID());
     int64_t slot = static_cast<int64_t>(drive->getSlotID());
-    if (isSet(slot) && (isSet(enclosure) || (va && !summary))) {
+    if (isSet(slot) && (isSet(enclosure) || (va && form == LocationForm::kFull))) {
       return {kLocationEnclosureSlot, enclosure, slot};
     }
   }

@@ -31,9 +31,13 @@ int devID2TL(unsigned long deviceID, int* lun);
 // The name of the controller's connector with that number, or "Not
 // Available"; buffer holds 64 bytes.
 void getReportedLocation(const Adapter* adapter, int connectorNumber, char* buffer);
-// The full resolution of the device sections; summary is the lighter form
-// of the one-line device listing (connector matched by its own ids).
-DeviceLocation resolveDeviceLocation(const PhysicalDevice* device, bool summary = false);
+enum class LocationForm {
+  kFull,     // the device sections
+  kSummary,  // the one-line summary: connector matched by its own ids
+  kMember,   // member tables: as kFull, but a slot needs a known enclosure
+};
+DeviceLocation resolveDeviceLocation(const PhysicalDevice* device,
+                                     LocationForm form = LocationForm::kFull);
 // "Enclosure E, Slot S" followed by the drive's connector part.
 std::string enclosureSlotText(const HardDrive* drive, int64_t enclosure, int64_t slot);
 // "Connector n" for each connector the drive is seen through, joined by ", ".

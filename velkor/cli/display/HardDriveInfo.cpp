@@ -83,7 +83,7 @@ void printHardDriveInfo(const RaidObject* object) {
   const char* media = driveMediaText(drive);
   const int channel = static_cast<int>(drive->getAddr().getChannelID());
   const int number = static_cast<int>(static_cast<uint16_t>(deviceID));
-  DeviceLocation where = resolveDeviceLocation(drive, true);
+  DeviceLocation where = resolveDeviceLocation(drive, LocationForm::kSummary);
   const char* shown = failed ? "Missing" : state.c_str();
   switch (where.kind) {
     case kLocationEnclosureSlot:

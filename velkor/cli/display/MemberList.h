@@ -3,6 +3,7 @@
 #pragma once
 
 class LogicalDrive;
+class RaidObject;
 
 namespace velkor::cli {
 
@@ -10,5 +11,9 @@ namespace velkor::cli {
 // marks, dedicated spares and failed segments; nothing when the drive has
 // no controller.
 void printOrlikSegmentStatus(const LogicalDrive* drive);
+// The segment table of a first-line logical drive or array: one row per
+// member segment with its state, size, interface, media, location and
+// serial number (and, on the second line, the array's assigned spares).
+void printVelkSegmentStatus(const RaidObject* object);
 
 }  // namespace velkor::cli
