@@ -1,6 +1,10 @@
 #include "platform/LinuxOs.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <syslog.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -114,6 +118,41 @@ int LinuxOs::readKey() {
   ssize_t n = ::read(STDIN_FILENO, &c, 1);
   if (raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return n == 1 ? c : -1;
+}
+
+void* LinuxOs::dlopen(const char* path, int flags) { return ::dlopen(path, flags); }
+int LinuxOs::dlclose(void* handle) { return ::dlclose(handle); }
+void* LinuxOs::dlsym(void* handle, const char* symbol) { return ::dlsym(handle, symbol); }
+
+std::string LinuxOs::dlerror() {
+  const char* text = ::dlerror();
+  return text ? text : "";
+}
+
+void LinuxOs::syslog(const char* ident, int option, int facility, int priority,
+                     const char* message) {
+  ::openlog(ident, option, facility);
+  ::syslog(priority, "%s", message);
+  ::closelog();
+}
+
+std::optional<std::vector<InterfaceAddress>> LinuxOs::interfaceAddresses() {
+  struct ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::vector<InterfaceAddress> out;
+  for (struct ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
+    InterfaceAddress entry;
+    entry.name = a->ifa_name ? a->ifa_name : "";
+    if (a->ifa_addr != nullptr) {
+      entry.family = a->ifa_addr->sa_family;
+      if (entry.family == AF_INET) {
+        entry.ipv4 = reinterpret_cast<const struct sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr;
+      }
+    }
+    out.push_back(std::move(entry));
+  }
+  ::freeifaddrs(list);
+  return out;
 }
 
 }  // namespace platform

@@ -45,6 +45,13 @@ class LinuxOs final : public Os {
   int selectSleep(struct timeval* timeout) override;
   int isatty(int fd) override;
   int readKey() override;
+  void* dlopen(const char* path, int flags) override;
+  int dlclose(void* handle) override;
+  void* dlsym(void* handle, const char* symbol) override;
+  std::string dlerror() override;
+  void syslog(const char* ident, int option, int facility, int priority,
+              const char* message) override;
+  std::optional<std::vector<InterfaceAddress>> interfaceAddresses() override;
 };
 
 }  // namespace platform

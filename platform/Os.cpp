@@ -24,6 +24,17 @@ std::unique_ptr<Os> setOs(std::unique_ptr<Os> next) {
   return previous;
 }
 
+void* Os::dlopen(const char*, int) { return nullptr; }
+int Os::dlclose(void*) { return -1; }
+void* Os::dlsym(void*, const char*) { return nullptr; }
+std::string Os::dlerror() { return "shared libraries cannot be loaded here"; }
+void Os::syslog(const char*, int, int, int, const char*) {}
+
+std::optional<std::vector<InterfaceAddress>> Os::interfaceAddresses() {
+  errno = ENOSYS;
+  return std::nullopt;
+}
+
 std::optional<std::string> Os::readFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;

@@ -20,6 +20,13 @@
 
 namespace platform {
 
+// One address of a network interface, as the interface list gives it.
+struct InterfaceAddress {
+  std::string name;
+  int family = 0;         // AF_INET, AF_INET6, AF_PACKET...
+  uint32_t ipv4 = 0;      // network byte order, for AF_INET
+};
+
 // One entry of a directory listing.
 struct DirEntry {
   std::string name;
@@ -85,6 +92,22 @@ class Os {
   virtual int isatty(int fd) = 0;
   // One key from standard input without waiting for Enter; -1 at end of input.
   virtual int readKey() = 0;
+
+  // Shared libraries. By default none can be loaded; dlerror gives the
+  // loader's text for the last failure.
+  virtual void* dlopen(const char* path, int flags);
+  virtual int dlclose(void* handle);
+  virtual void* dlsym(void* handle, const char* symbol);
+  virtual std::string dlerror();
+
+  // One message to the system log: the connection is opened with ident,
+  // option and facility, the message sent with priority, and closed again.
+  virtual void syslog(const char* ident, int option, int facility, int priority,
+                      const char* message);
+
+  // The host's interface addresses in list order; nullopt (errno set) when
+  // the list cannot be read.
+  virtual std::optional<std::vector<InterfaceAddress>> interfaceAddresses();
 
   // Convenience on top of the calls above (implemented once, in Os.cpp).
   // Whole small files such as those under /proc and /sys.

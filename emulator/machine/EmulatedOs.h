@@ -67,6 +67,14 @@ class EmulatedOs : public platform::Os {
   int isatty(int fd) override;
   int readKey() override;
 
+  void* dlopen(const char* path, int flags) override;
+  int dlclose(void* handle) override;
+  void* dlsym(void* handle, const char* symbol) override;
+  std::string dlerror() override;
+  void syslog(const char* ident, int option, int facility, int priority,
+              const char* message) override;
+  std::optional<std::vector<platform::InterfaceAddress>> interfaceAddresses() override;
+
   // First descriptor number of emulated files; real descriptors stay below.
   static constexpr int kFirstEmulatedFd = 1 << 20;
 

@@ -18,6 +18,7 @@ struct EmulatedOs::Impl {
   std::map<int, OpenFile> files;
   int nextFd = kFirstEmulatedFd;
   std::optional<std::string> savedTz;  // TZ before the machine's zone was set
+  std::string loaderError;             // the last failed dlopen's text
 
   OpenFile* find(int fd) {
     auto it = files.find(fd);

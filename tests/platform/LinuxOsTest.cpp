@@ -39,3 +39,22 @@ TEST(OsSelection, SetOsReplacesAndRestores) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinuxOs, InterfaceListHasTheLoopback) {
+  platform::LinuxOs os;
+  auto list = os.interfaceAddresses();
+  ASSERT_TRUE(list.has_value());
+  bool loopback = std::any_of(list->begin(), list->end(),
+                              [](const platform::InterfaceAddress& a) { return a.name == "lo"; });
+  EXPECT_TRUE(loopback);
+}
+
+TEST(LinuxOs, MissingLibraryGivesTheLoaderText) {
+  platform::LinuxOs os;
+  EXPECT_EQ(os.dlopen("/nonexistent/libnothing.so", 1), nullptr);
+  EXPECT_NE(os.dlerror().find("libnothing.so"), std::string::npos);
+}
+
+}  // namespace
