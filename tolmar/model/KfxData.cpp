@@ -439,11 +439,7 @@ int32_t RmDataKfx::createAdapter(Adapter** out) {
 int32_t RmDataKfx::getQvCfgData(std::vector<uint8_t>* out) {
   std::vector<uint8_t> first(kCfgFirstRead, 0);
   int32_t st = dcmd(getController(), 0x04010000, 0, first.data(), 0);
-  if (st != 0) {
-    // No configuration could be read: an empty one.
-    *out = std::vector<uint8_t>(kCfgFirstRead, 0);
-    return 0;
-  }
+  if (st != 0) return st;  // never an empty configuration in place of a failed read
   uint16_t arrays = b::get16(first.data(), 4), arraySize = b::get16(first.data(), 6);
   uint16_t vds = b::get16(first.data(), 8), vdSize = b::get16(first.data(), 10);
   uint16_t spares = b::get16(first.data(), 12), spareSize = b::get16(first.data(), 14);

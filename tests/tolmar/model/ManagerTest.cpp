@@ -513,3 +513,19 @@ TEST(Topology, PolicyWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Manager, AFailedConfigurationReadIsNeverAnEmptyConfiguration) {
+  std::string desc = kRaidMachine;
+  desc.insert(desc.find("\"controllers\""),
+              R"("faults": [{"family": "zorvath", "opcode": "0x04010000", "status": 45, "count": 40}],
+  )");
+  load(desc.c_str());
+  rm_->initialize();
+  ArrayList<DiskGroup*>* groups = nullptr;
+  EXPECT_NE(rm_->getDiskGroupList(&groups), 0)
+      << "the firmware's failure must reach the caller, not an empty list of groups";
+}
+
+}  // namespace
