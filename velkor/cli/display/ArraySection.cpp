@@ -72,14 +72,12 @@ void printArrayLogicalDrives(const Array* array, Adapter* adapter) {
         adapter->getAddr().getAdapterID(), kNoArrayMember, id, kNoArrayMember, kNoArrayMember));
     if (drive == nullptr) continue;
     const int state = static_cast<int>(drive->getState());
-    const std::string status = state == 255 ? drive->vantleArrayLDStatus_
-                                            : getLogicalState(state, drive->subState_);
+    const std::string status =
+        state == 255 ? drive->vantleArrayLDStatus_ : getLogicalState(state, drive->subState_);
     printProperty(arrayPrintf("Logical %d", static_cast<int>(id)).c_str(),
                   arrayPrintf("%s (%s, %s, %s %s) %s", status.c_str(),
-                              getRAIDLevelString(drive->getRaidLevel()),
-                              drive->driveType_.c_str(),
-                              u64ToString(logicalSizeMb(drive)).c_str(), "MB",
-                              drive->getName()));
+                              getRAIDLevelString(drive->getRaidLevel()), drive->driveType_.c_str(),
+                              u64ToString(logicalSizeMb(drive)).c_str(), "MB", drive->getName()));
   }
 }
 
@@ -102,10 +100,12 @@ void printArray(const Array* array) {
   iface = upper.data();
   printProperty("Interface", iface);
   const unsigned long long block = arrayBlockSize(array->blockSize_);
-  printProperty("Total Size", arrayPrintf("%llu MB", static_cast<unsigned long long>(
-                                                         (array->totalSize_ * block) >> 20)));
-  printProperty("Unused Size", arrayPrintf("%llu MB", static_cast<unsigned long long>(
-                                                          (array->unUsedSpace_ * block) >> 20)));
+  printProperty(
+      "Total Size",
+      arrayPrintf("%llu MB", static_cast<unsigned long long>((array->totalSize_ * block) >> 20)));
+  printProperty(
+      "Unused Size",
+      arrayPrintf("%llu MB", static_cast<unsigned long long>((array->unUsedSpace_ * block) >> 20)));
   printProperty("Block Size", block == 512 ? "512 Bytes" : block == 4096 ? "4K Bytes" : "Unknown");
   if (sameArrayText(array->status_, "Has Failed Physical Drive")) {
     printProperty("Array Utilization", arrayPrintf("%.2f%% Used", array->utilizationPercentage_));
@@ -137,8 +137,9 @@ void printArray(const Array* array) {
   }
   if (adapter->getFeature(featSSDIOBypassDriverSupport) == 1) {
     const bool ssd = sameArrayText(iface, "SATA SSD") || sameArrayText(iface, "SAS SSD");
-    printProperty("SSD I/O Bypass",
-                  !ssd ? "Not Applicable" : array->ssdIOBypass_ ? "Enabled" : "Disabled");
+    printProperty("SSD I/O Bypass", !ssd                  ? "Not Applicable"
+                                    : array->ssdIOBypass_ ? "Enabled"
+                                                          : "Disabled");
   }
   printSubSectionHeader("Array Logical Device Information");
   printArrayLogicalDrives(array, adapter);

@@ -83,9 +83,8 @@ EnclosurePlace enclosureLocation(const SES2EnclosureDevice* enclosure, bool igno
   bool matched = false;
   for (size_t i = 0; i < adapter->getNumSASConnector(); ++i) {
     auto* connector = dynamic_cast<SASConnector*>(adapter->getSASConnector(i));
-    if (connector != nullptr &&
-        static_cast<int64_t>(connector->connectorID) ==
-            static_cast<int64_t>(enclosure->getConnectorID())) {
+    if (connector != nullptr && static_cast<int64_t>(connector->connectorID) ==
+                                    static_cast<int64_t>(enclosure->getConnectorID())) {
       matched = true;
       connectorNumber = connector->connectorID;
       enclosureNumber = enclosure->getEnclosureID();
@@ -97,14 +96,14 @@ EnclosurePlace enclosureLocation(const SES2EnclosureDevice* enclosure, bool igno
   if (!matched && std::strcmp(name, "Not Applicable") == 0) return EnclosurePlace::kNoText;
   if (!matched) {
     const int64_t own = enclosure->getEnclosureID();
-    text = isSet(own) ? format("%s %s, %s %d", "Connector", name, "Enclosure", static_cast<int>(own))
-                      : format("%s %s", "Connector", name);
+    text = isSet(own)
+               ? format("%s %s, %s %d", "Connector", name, "Enclosure", static_cast<int>(own))
+               : format("%s %s", "Connector", name);
   } else if (isSet(connectorNumber) && isSet(enclosureNumber)) {
     text = notApplicable ? format("%s %d, %s %d", "Connector", static_cast<int>(connectorNumber),
                                   "Enclosure", static_cast<int>(enclosureNumber))
-                         : format("%s %d:%s, %s %d", "Connector",
-                                  static_cast<int>(connectorNumber), name, "Enclosure",
-                                  static_cast<int>(enclosureNumber));
+                         : format("%s %d:%s, %s %d", "Connector", static_cast<int>(connectorNumber),
+                                  name, "Enclosure", static_cast<int>(enclosureNumber));
   } else {
     text = "Not Applicable";
   }

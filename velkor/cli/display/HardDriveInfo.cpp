@@ -89,10 +89,9 @@ void printHardDriveInfo(const RaidObject* object) {
     case kLocationEnclosureSlot:
     case kLocationConnector: {
       const bool slot = where.kind == kLocationEnclosureSlot;
-      CONFIGOUT->printf("%s: %s (%s, %s, %s, %s:%d, %s:%d) %s\n", label, shown, size.c_str(),
-                        iface, media, slot ? "Enclosure" : "Connector",
-                        static_cast<int>(where.first), slot ? "Slot" : "Device",
-                        static_cast<int>(where.second), serialOf(drive));
+      CONFIGOUT->printf("%s: %s (%s, %s, %s, %s:%d, %s:%d) %s\n", label, shown, size.c_str(), iface,
+                        media, slot ? "Enclosure" : "Connector", static_cast<int>(where.first),
+                        slot ? "Slot" : "Device", static_cast<int>(where.second), serialOf(drive));
       break;
     }
     case kLocationPortMultiplier:

@@ -51,10 +51,9 @@ void printOrlikSegmentStatus(const LogicalDrive* drive) {
     if (chunk == nullptr) continue;
     const Addr& where = chunk->getAddr();
     if (where.getDeviceID() == kNoMemberId) continue;
-    auto* disk = dynamic_cast<HardDrive*>(adapter->getObject(adapter->getAddr().getAdapterID(),
-                                                             kNoMemberId, kNoMemberId,
-                                                             where.getChannelID(),
-                                                             where.getDeviceID()));
+    auto* disk = dynamic_cast<HardDrive*>(
+        adapter->getObject(adapter->getAddr().getAdapterID(), kNoMemberId, kNoMemberId,
+                           where.getChannelID(), where.getDeviceID()));
     if (disk == nullptr) continue;
     std::string failedEntry, memberEntry, dedicatedEntry;
     if (static_cast<int>(chunk->getChunkState()) == 2) {
@@ -85,15 +84,16 @@ void printOrlikSegmentStatus(const LogicalDrive* drive) {
 
   int level = static_cast<int>(drive->getRaidLevel());
   if (level == 14) {
-    printProperty("Number of segments", std::to_string(static_cast<unsigned>(
-                                            drive->getNumHardDriveChunks())));
+    printProperty("Number of segments",
+                  std::to_string(static_cast<unsigned>(drive->getNumHardDriveChunks())));
     printProperty("Drive(s) (Channel,Device)", members);
     CONFIGOUT->write("\n");
     return;
   }
   printProperty("Number of segments", std::to_string(static_cast<int>(chunks.size())));
-  printProperty(isMirrorLevel(level) ? "Drive(s) (Channel,Device)" : "Stripe order (Channel,Device)",
-                members);
+  printProperty(
+      isMirrorLevel(level) ? "Drive(s) (Channel,Device)" : "Stripe order (Channel,Device)",
+      members);
   if (!dedicated.empty()) printProperty("Dedicated Hot-Spare", dedicated);
   if (drive->isInstanceOf("VelkBasicLogicalDrive")) {
     printProperty("Failed segments", anyFailed ? failed : std::string("No"));

@@ -54,9 +54,8 @@ const char* chunkStateText(const Chunk* chunk) {
 }
 
 HardDrive* driveAt(Adapter* adapter, uint64_t channel, uint64_t device) {
-  return dynamic_cast<HardDrive*>(
-      adapter->getObject(adapter->getAddr().getAdapterID(), kNoSegmentId, kNoSegmentId, channel,
-                         device));
+  return dynamic_cast<HardDrive*>(adapter->getObject(adapter->getAddr().getAdapterID(),
+                                                     kNoSegmentId, kNoSegmentId, channel, device));
 }
 
 // Fills every position of a group of known size that no segment holds.
@@ -120,9 +119,10 @@ bool printSegmentDrive(const TableContext& table, const char* label, const Chunk
   switch (where.kind) {
     case kLocationEnclosureSlot:
       if (table.vantle) {
-        std::string shown = !failed              ? state
-                            : table.driveMode ? getPhysicalState(static_cast<int>(drive->getState()))
-                                              : "Missing";
+        std::string shown = !failed ? state
+                            : table.driveMode
+                                ? getPhysicalState(static_cast<int>(drive->getState()))
+                                : "Missing";
         CONFIGOUT->printf("%s: %s (%s, %s, %s, %s:%s, %s:%d, %s:%d) %s\n", label, shown.c_str(),
                           size.c_str(), iface, media, "Connector", drive->getConnectorName(),
                           "Enclosure", static_cast<int>(where.first), "Slot",
@@ -136,9 +136,9 @@ bool printSegmentDrive(const TableContext& table, const char* label, const Chunk
       break;
     case kLocationConnector:
       CONFIGOUT->printf("%s: %s (%s, %s, %s, %s:%d, %s:%d) %s\n", label,
-                        failed ? "Missing" : state.c_str(), size.c_str(), iface, media,
-                        "Connector", static_cast<int>(where.first), "Device",
-                        static_cast<int>(where.second), serial);
+                        failed ? "Missing" : state.c_str(), size.c_str(), iface, media, "Connector",
+                        static_cast<int>(where.first), "Device", static_cast<int>(where.second),
+                        serial);
       break;
     case kLocationPortMultiplier:
       CONFIGOUT->printf("%s: %s (%s, %s, %s, %s:%d, %s:%d, %s:%d, %s:%d) %s\n", label,
@@ -151,8 +151,7 @@ bool printSegmentDrive(const TableContext& table, const char* label, const Chunk
         CONFIGOUT->printf("%s: %s\n", label, "Missing");
       } else {
         CONFIGOUT->printf("%s: %s (%s, %s, %s, %s:%d, %s:%d) %s\n", label, state.c_str(),
-                          size.c_str(), iface, media, "Channel", channel, "Device", device,
-                          serial);
+                          size.c_str(), iface, media, "Channel", channel, "Device", device, serial);
       }
       break;
   }
@@ -174,8 +173,7 @@ void printVelkSegmentStatus(const RaidObject* object) {
     if (array != nullptr) adapter = array->adapter_;
   }
   if (adapter == nullptr) return;
-  TableContext table{adapter, drive != nullptr,
-                     adapter->getFeature(featVantleArrayController) == 1,
+  TableContext table{adapter, drive != nullptr, adapter->getFeature(featVantleArrayController) == 1,
                      drive != nullptr ? static_cast<int>(drive->getRaidLevel()) : -1};
   if (table.vantle && table.driveMode && !spannedLevel(table.level)) return;
 
@@ -201,8 +199,8 @@ void printVelkSegmentStatus(const RaidObject* object) {
   for (const Segment& s : segments) {
     char text[64];
     // A gap in an array's table has no drive to name; its place stands in.
-    const auto device = static_cast<int>(s.chunk != nullptr ? s.chunk->getAddr().getDeviceID()
-                                                            : s.position);
+    const auto device =
+        static_cast<int>(s.chunk != nullptr ? s.chunk->getAddr().getDeviceID() : s.position);
     const int group = static_cast<int>(s.group);
     const int position = static_cast<int>(s.position);
     if (largestGroup > 0) {
@@ -228,8 +226,8 @@ void printVelkSegmentStatus(const RaidObject* object) {
       if (table.vantle && table.driveMode && spannedLevel(table.level) &&
           static_cast<int>(member->getState()) == 2 &&
           member->associatedActiveSpare_ != kNoSegmentId) {
-        if (const HardDrive* spare =
-                driveAt(adapter, member->getAddr().getChannelID(), member->associatedActiveSpare_)) {
+        if (const HardDrive* spare = driveAt(adapter, member->getAddr().getChannelID(),
+                                             member->associatedActiveSpare_)) {
           rowDrives.push_back(spare);
         }
       }

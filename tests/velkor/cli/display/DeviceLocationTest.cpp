@@ -77,8 +77,8 @@ struct LocationTree {
   SES2EnclosureDevice* enclosure(unsigned long id, Channel* on = nullptr,
                                  const char* model = "ENCL") {
     if (on == nullptr) on = channel;
-    auto* e = new SES2EnclosureDevice(&adapter, on, id, "V", model, "S", "F",
-                                      PHYSICAL_DEVICE_READY, "");
+    auto* e =
+        new SES2EnclosureDevice(&adapter, on, id, "V", model, "S", "F", PHYSICAL_DEVICE_READY, "");
     on->addChild(e);
     return e;
   }
@@ -91,8 +91,7 @@ std::string describe(const PhysicalDevice* device, const char* what) {
   CONFIGOUT = standardOutputStream();
   char buffer[512] = {};
   const char* list = getPhysicalDeviceLocationString(device, buffer);
-  return std::string("# ") + what + "\n" + out.text() + "LIST: " + (list ? list : "(null)") +
-         "\n";
+  return std::string("# ") + what + "\n" + out.text() + "LIST: " + (list ? list : "(null)") + "\n";
 }
 
 std::string placeDevices(bool vantle) {

@@ -63,9 +63,9 @@ class SegmentTree {
     array_ = new SegmentArray(&adapter_, 0, 4000000, 1000000, 0);
     adapter_.addChild(array_);
     adapter_.addArray(array_);
-    volume_ = new SegmentVolume(&adapter_, array_, 0, LD_OPTIMAL,
-                                static_cast<EnumRaidLevel>(level), 1000, 0, false,
-                                static_cast<EnumLogicalDriveCacheMode>(0), false, false);
+    volume_ =
+        new SegmentVolume(&adapter_, array_, 0, LD_OPTIMAL, static_cast<EnumRaidLevel>(level), 1000,
+                          0, false, static_cast<EnumLogicalDriveCacheMode>(0), false, false);
     adapter_.addChild(volume_);
     for (const Seg& s : segs) {
       HardDrive* d = drive(s.device, s.driveState);
@@ -82,9 +82,8 @@ class SegmentTree {
       return existing;
     }
     auto* d = new HardDrive(&adapter_, channel_, id, 2097152,
-                            static_cast<EnumPhysicalDeviceState>(state), "V", "M", "SN", "F",
-                            false, static_cast<EnumHardDriveCacheMode>(0), false, false, false,
-                            "", false);
+                            static_cast<EnumPhysicalDeviceState>(state), "V", "M", "SN", "F", false,
+                            static_cast<EnumHardDriveCacheMode>(0), false, false, false, "", false);
     d->blockSize_ = 512;
     d->setInterfaceType(static_cast<EnumChannelType>(4));
     d->setEnclosureID(1);
