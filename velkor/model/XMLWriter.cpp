@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "velkor/model/AddrFields.h"
 #include "velkor/model/ModelIds.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/model/WriterFormat.h"
@@ -140,40 +141,20 @@ void XMLWriter::writeObject(const Addr2* addr) {
 void XMLWriter::writeObject(const Addr2& addr) { writeObject(&addr); }
 
 void XMLWriter::writeAddr(const Addr* a) {
-  if (!a) return;
-  if (a->getAdapterID() != kModelIdUnset) writeULong("controllerID", a->getAdapterID());
-  if (a->getArrayID() != kModelIdUnset) writeULong("arrayID", a->getArrayID());
-  if (a->getLogicalDriveID() != kModelIdUnset) writeULong("logicalDriveID", a->getLogicalDriveID());
-  if (a->getChannelID() != kModelIdUnset) writeULong("channelID", a->getChannelID());
-  if (a->getDeviceID() != kModelIdUnset) writeULong("deviceID", a->getDeviceID());
-  if (a->getChunkID() != kModelChunkIdUnset) writeBlockT("chunkID", a->getChunkID());
-  if (a->getItemID() != kModelIdUnset) writeULong("itemID", a->getItemID());
-  if (a->getSASPhyID() != kModelIdUnset) writeULong("phyID", a->getSASPhyID());
+  if (a) addrfields::write(*this, *a, false);
 }
 void XMLWriter::writeAddrDefinedIDsOnly(const Addr& a) { writeAddr(&a); }
 void XMLWriter::writeAddr(const Addr& a) { writeAddr(&a); }
 void XMLWriter::writeAddrAll(const Addr* a) {
-  if (!a) return;
-  writeULong("controllerID", a->getAdapterID());
-  writeULong("arrayID", a->getArrayID());
-  writeULong("logicalDriveID", a->getLogicalDriveID());
-  writeULong("channelID", a->getChannelID());
-  writeULong("deviceID", a->getDeviceID());
-  writeBlockT("chunkID", a->getChunkID());
-  writeULong("itemID", a->getItemID());
-  writeULong("phyID", a->getSASPhyID());
+  if (a) addrfields::write(*this, *a, true);
 }
 void XMLWriter::writeAddrAll(const Addr& a) { writeAddrAll(&a); }
 void XMLWriter::writeAddr2(const Addr2* a) {
-  if (!a) return;
-  if (a->getKestlibType() != 0) writeInt("kestlibType", static_cast<int>(a->getKestlibType()));
-  writeAddr(static_cast<const Addr*>(a));
+  if (a) addrfields::write2(*this, *a, false);
 }
 void XMLWriter::writeAddr2(const Addr2& a) { writeAddr2(&a); }
 void XMLWriter::writeAddr2All(const Addr2* a) {
-  if (!a) return;
-  writeInt("kestlibType", static_cast<int>(a->getKestlibType()));
-  writeAddrAll(static_cast<const Addr*>(a));
+  if (a) addrfields::write2(*this, *a, true);
 }
 void XMLWriter::writeAddr2All(const Addr2& a) { writeAddr2All(&a); }
 
