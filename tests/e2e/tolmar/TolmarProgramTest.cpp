@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -21,30 +22,11 @@ const char kEmptyMachine[] = R"({
   "controllers": []
 })";
 
-class TolmarProgramTest : public ::testing::Test {
+class TolmarProgramTest : public testsupport::ProgramOnMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  TolmarProgramTest() : ProgramOnMachineTest("tolmar", kEmptyMachine, "tolmar-cwd") {}
 
-  testsupport::RunResult run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {program_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
-  }
-
-  std::string log() const {
-    fs::path path = cwd_.path() / "brevik.log";
-    return fs::exists(path) ? testsupport::readFile(path) : std::string();
-  }
-
-  std::string program_;
-  testsupport::TempMachine machine_{kEmptyMachine};
-  testsupport::TempDir cwd_{"tolmar-cwd"};
+  std::string log() const { return cwdFile("brevik.log"); }
 };
 
 TEST_F(TolmarProgramTest, ExactTextsAndExitCodes) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -22,30 +23,11 @@ const char kEmptyMachine[] = R"({
   "controllers": []
 })";
 
-class GrammarProgramTest : public ::testing::Test {
+class GrammarProgramTest : public testsupport::ProgramOnMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  GrammarProgramTest() : ProgramOnMachineTest("tolmar", kEmptyMachine, "grammar-cwd") {}
 
-  testsupport::RunResult run(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {program_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
-  }
-
-  std::string log() const {
-    fs::path path = cwd_.path() / "brevik.log";
-    return fs::exists(path) ? testsupport::readFile(path) : std::string();
-  }
-
-  std::string program_;
-  testsupport::TempMachine machine_{kEmptyMachine};
-  testsupport::TempDir cwd_{"grammar-cwd"};
+  std::string log() const { return cwdFile("brevik.log"); }
 };
 
 // A rejected line prints the parser's report first, then the general help
