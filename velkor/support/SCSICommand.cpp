@@ -64,6 +64,12 @@ unsigned char* SCSICommand::newCdb(size_t length) {
   return cdb_.Clear();
 }
 
+void SCSICommand::expectDataIn(uint64_t dataSize, uint64_t senseSize) {
+  direction_ = DIRECTION_IN_DATA;
+  zeroed(readData_, dataSize);
+  zeroed(senseData_, senseSize);
+}
+
 void SCSICommand::zeroed(Buffer& b, uint64_t size) {
   if (&b == &writeData_) wipe(writeData_);
   b.Alloc(size, false);
@@ -78,9 +84,7 @@ void SCSICommand::initInquiry(uint8_t page) {
     cdb[2] = page;
   }
   cdb[4] = 255;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 255);
-  zeroed(senseData_, 255);
+  expectDataIn(255, 255);
 }
 
 void SCSICommand::initInquiry(uint8_t page, uint16_t length, bool vitalProductData) {
@@ -89,9 +93,7 @@ void SCSICommand::initInquiry(uint8_t page, uint16_t length, bool vitalProductDa
   cdb[1] = vitalProductData ? 1 : 0;
   if (page != 0) cdb[2] = page;
   putBigEndian16(cdb + 3, length);
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, length);
-  zeroed(senseData_, length);
+  expectDataIn(length, length);
 }
 
 void SCSICommand::initTestUnitReady() {
@@ -106,9 +108,7 @@ void SCSICommand::initModeSense(uint8_t page) {
   cdb[1] = 0x08;
   cdb[2] = page;
   cdb[4] = 252;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 252);
-  zeroed(senseData_, 252);
+  expectDataIn(252, 252);
 }
 
 void SCSICommand::initModeSelect(uint8_t length, const unsigned char* bytes) {
@@ -137,9 +137,7 @@ bool SCSICommand::initRead(uint64_t lba, uint16_t count, bool forceUnitAccess, u
   if (forceUnitAccess) cdb[1] = 0x08;
   putBigEndian32(cdb + 2, static_cast<uint32_t>(lba));
   putBigEndian16(cdb + 7, count);
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, static_cast<uint64_t>(count) * blockSize);
-  zeroed(senseData_, 255);
+  expectDataIn(static_cast<uint64_t>(count) * blockSize, 255);
   return true;
 }
 
@@ -165,9 +163,7 @@ void SCSICommand::initReadSES(uint8_t page, uint16_t length) {
   cdb[1] = 0x01;
   cdb[2] = page;
   putBigEndian16(cdb + 3, length);
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, length);
-  zeroed(senseData_, 255);
+  expectDataIn(length, 255);
 }
 
 void SCSICommand::initWriteBuffer(uint8_t mode, uint32_t length) {
@@ -189,9 +185,7 @@ void SCSICommand::initLogSenseCommand(uint8_t page) {
   cdb[2] = static_cast<unsigned char>(0x40 | (page & 0x3F));
   cdb[7] = 0x02;
   cdb[8] = 0x00;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 512);
-  zeroed(senseData_, 512);
+  expectDataIn(512, 512);
 }
 
 void SCSICommand::initReadDefectData10() {
@@ -199,9 +193,7 @@ void SCSICommand::initReadDefectData10() {
   cdb[0] = 0x37;
   cdb[2] = 0x0C;
   cdb[8] = 0x04;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 4);
-  zeroed(senseData_, 512);
+  expectDataIn(4, 512);
 }
 
 void SCSICommand::initReadDefectData12() {
@@ -209,17 +201,13 @@ void SCSICommand::initReadDefectData12() {
   cdb[0] = 0xB7;
   cdb[1] = 0x0C;
   cdb[9] = 0x08;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 8);
-  zeroed(senseData_, 512);
+  expectDataIn(8, 512);
 }
 
 void SCSICommand::initReadCapacity10() {
   unsigned char* cdb = newCdb(10);
   cdb[0] = 0x25;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 8);
-  zeroed(senseData_, 512);
+  expectDataIn(8, 512);
 }
 
 void SCSICommand::initReadCapacity16() {
@@ -227,9 +215,7 @@ void SCSICommand::initReadCapacity16() {
   cdb[0] = 0x9E;
   cdb[1] = 0x10;
   cdb[13] = 0x20;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 32);
-  zeroed(senseData_, 512);
+  expectDataIn(32, 512);
 }
 
 void SCSICommand::reportLuns12(uint8_t selectReport) {
@@ -237,25 +223,19 @@ void SCSICommand::reportLuns12(uint8_t selectReport) {
   cdb[0] = 0xA0;
   cdb[2] = selectReport;
   cdb[9] = 0x20;
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 32);
-  zeroed(senseData_, 512);
+  expectDataIn(32, 512);
 }
 
 void SCSICommand::initAtaPassthrough12IdentifyDevice() {
   const unsigned char bytes[12] = {0xA1, 0x08, 0x0E, 0, 1, 0, 0, 0, 0, 0xEC, 0, 0};
   memcpy(newCdb(12), bytes, sizeof bytes);
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 512);
-  zeroed(senseData_, 255);
+  expectDataIn(512, 255);
 }
 
 void SCSICommand::initATAReadLogExt() {
   const unsigned char bytes[12] = {0xA1, 0x08, 0x0A, 0, 1, 0x11, 0, 0, 0, 0x2F, 0, 0};
   memcpy(newCdb(12), bytes, sizeof bytes);
-  direction_ = DIRECTION_IN_DATA;
-  zeroed(readData_, 512);
-  zeroed(senseData_, 255);
+  expectDataIn(512, 255);
 }
 
 void SCSICommand::initRead(uint8_t feature, uint8_t command, EnumDirection direction) {

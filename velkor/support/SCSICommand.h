@@ -78,6 +78,8 @@ class SCSICommand {
  private:
   unsigned char* newCdb(size_t length);
   void zeroed(Buffer& b, uint64_t size);
+  // A command that reads data: direction in, data and sense buffers zeroed.
+  void expectDataIn(uint64_t dataSize, uint64_t senseSize);
   void initPasswordCommand(uint8_t ataCommand, const char* password);
 
   EnumDirection direction_ = DIRECTION_IN;
