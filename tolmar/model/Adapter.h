@@ -62,6 +62,24 @@ class AdapterData : public RaidElementData {
   virtual int32_t getBootPdDevId(uint16_t* out) = 0;
   virtual int32_t getMaxConfigurableSSCSize(uint16_t* out) = 0;
   virtual int32_t getCurrentSSCSize(uint16_t* out) = 0;
+
+  // --- Properties record, property getters and setters, versions, battery,
+  // alarm, cache flush, factory defaults, event log, BIOS data, patrol read,
+  // consistency-check schedule, capabilities and limits, multiplexer,
+  // connectors, PHYs and lanes, configuration and manufacturing pages,
+  // security keys, diagnostics, shutdown and restart.
+  // --- (end of properties and settings)
+
+  // --- Capability and count queries, power-saving, snapshot, locate,
+  // copyback and performance settings, preserved cache, AEC, DPM, lock keys,
+  // target lists, maintenance, image components and dual images, basic
+  // controller information, PHY link speeds and loop-back, second-set
+  // queries and settings, HA, auto-configuration, personality, snapshot dump,
+  // out-of-band, NVMe repair, platform security and manufacturing pages.
+  // --- (end of queries and commands)
+
+  // --- Foreign configurations, adding and committing virtual drives, spin-up.
+  // --- (end of configuration)
 };
 
 class Adapter : public RaidElement {
@@ -111,6 +129,24 @@ class Adapter : public RaidElement {
   int32_t getSecureBootDetails(json::Object& out) { return data_->getSecureBootDetails(out); }
   int32_t getMaxConfigurableSSCSize(uint16_t* out) { return data_->getMaxConfigurableSSCSize(out); }
   int32_t getCurrentSSCSize(uint16_t* out) { return data_->getCurrentSSCSize(out); }
+
+  // --- Properties record, property getters and setters, versions, battery,
+  // alarm, cache flush, factory defaults, event log, BIOS data, patrol read,
+  // consistency-check schedule, capabilities and limits, multiplexer,
+  // connectors, PHYs and lanes, configuration and manufacturing pages,
+  // security keys, diagnostics, shutdown and restart.
+  // --- (end of properties and settings)
+
+  // --- Capability and count queries, power-saving, snapshot, locate,
+  // copyback and performance settings, preserved cache, AEC, DPM, lock keys,
+  // target lists, maintenance, image components and dual images, basic
+  // controller information, PHY link speeds and loop-back, second-set
+  // queries and settings, HA, auto-configuration, personality, snapshot dump,
+  // out-of-band, NVMe repair, platform security and manufacturing pages.
+  // --- (end of queries and commands)
+
+  // --- Foreign configurations, adding and committing virtual drives, spin-up.
+  // --- (end of configuration)
 
   // The boot virtual drive or drive as model objects; the out-argument stays
   // as it was when there is none.

@@ -93,7 +93,31 @@ class AdapterDataKfx : public AdapterData {
   uint8_t infoByte(size_t offset) const;
   bool infoBit(size_t offset, int bit) const { return (infoByte(offset) >> bit) & 1; }
 
+  // --- Properties record, property getters and setters, versions, battery,
+  // alarm, cache flush, factory defaults, event log, BIOS data, patrol read,
+  // consistency-check schedule, capabilities and limits, multiplexer,
+  // connectors, PHYs and lanes, configuration and manufacturing pages,
+  // security keys, diagnostics, shutdown and restart.
+  // --- (end of properties and settings)
+
+  // --- Capability and count queries, power-saving, snapshot, locate,
+  // copyback and performance settings, preserved cache, AEC, DPM, lock keys,
+  // target lists, maintenance, image components and dual images, basic
+  // controller information, PHY link speeds and loop-back, second-set
+  // queries and settings, HA, auto-configuration, personality, snapshot dump,
+  // out-of-band, NVMe repair, platform security and manufacturing pages.
+  // --- (end of queries and commands)
+
+  // --- Foreign configurations, adding and committing virtual drives, spin-up.
+  // --- (end of configuration)
+
  private:
+  // --- State of the properties and settings (cached records, change flags).
+  // --- (end of properties and settings)
+
+  // --- State of the queries and commands.
+  // --- (end of queries and commands)
+
   struct Record;
   int32_t cachedRead(std::vector<uint8_t>& field, uint32_t opcode, size_t size, const char* name);
   int32_t sendDcmd(uint32_t opcode, uint32_t mbox0, void* buffer, uint32_t length);

@@ -1,0 +1,83 @@
+#include "emulator/dcmd/Records.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+#include "emulator/dcmd/InfoRecord.h"
+#include "emulator/machine/Machine.h"
+
+namespace emulator::zorvath {
+
+using nlohmann::json;
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+uint64_t le64(const uint8_t* p) { return uint64_t{le32(p)} | (uint64_t{le32(p + 4)} << 32); }
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void put64(uint8_t* p, uint64_t v) {
+  put32(p, static_cast<uint32_t>(v));
+  put32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+void putText(std::vector<uint8_t>& rec, size_t off, size_t room, const std::string& s) {
+  for (size_t i = 0; i < s.size() && i < room && off + i < rec.size(); ++i)
+    rec[off + i] = static_cast<uint8_t>(s[i]);
+}
+
+std::string opcodeText(uint32_t opcode) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", opcode);
+  return buf;
+}
+
+std::string hexText(const std::vector<uint8_t>& bytes) {
+  std::string out;
+  char buf[4];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(buf, sizeof buf, i == 0 ? "%02x" : " %02x", bytes[i]);
+    out += buf;
+  }
+  return out;
+}
+
+const json& controllerAt(Machine& m, size_t index) { return m.description()["controllers"][index]; }
+
+const json& listOf(const json& ctrl, const char* key) {
+  static const json empty = json::array();
+  auto it = ctrl.find(key);
+  return it != ctrl.end() && it->is_array() ? *it : empty;
+}
+
+const json* findItem(const json& list, const char* key, unsigned value) {
+  for (const json& item : list)
+    if (item.value(key, -1) == static_cast<int>(value)) return &item;
+  return nullptr;
+}
+
+bool storedRecord(const json& ctrl, uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>* out) {
+  auto recs = ctrl.find("records");
+  if (recs == ctrl.end() || !recs->is_object()) return false;
+  std::string op = opcodeText(opcode);
+  for (const std::string& key : {op + "/" + std::to_string(mbox0), op}) {
+    auto it = recs->find(key);
+    if (it != recs->end() && it->is_string()) {
+      *out = parseHexBytes(it->get<std::string>());
+      return true;
+    }
+  }
+  return false;
+}
+
+void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data) {
+  m.mutableDescription()["controllers"][index]["records"][opcodeText(opcode)] = hexText(data);
+}
+
+}  // namespace emulator::zorvath

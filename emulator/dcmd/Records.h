@@ -1,0 +1,45 @@
+// Byte and description helpers shared by the emulated firmware's answers:
+// little-endian fields, the controller's entry in the machine description and
+// the raw records a description may carry (or a command may store).
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace emulator {
+class Machine;
+}
+
+namespace emulator::zorvath {
+
+uint16_t le16(const uint8_t* p);
+uint32_t le32(const uint8_t* p);
+uint64_t le64(const uint8_t* p);
+void put16(uint8_t* p, uint16_t v);
+void put32(uint8_t* p, uint32_t v);
+void put64(uint8_t* p, uint64_t v);
+// Copies at most `room` bytes of `s` to `rec` at `off`, never past its end.
+void putText(std::vector<uint8_t>& rec, size_t off, size_t room, const std::string& s);
+
+// "0x%08X" of an opcode: the key of "statuses" and "records" entries.
+std::string opcodeText(uint32_t opcode);
+// Bytes as space-separated lower-case hex pairs.
+std::string hexText(const std::vector<uint8_t>& bytes);
+
+const nlohmann::json& controllerAt(Machine& m, size_t index);
+// The array under `key`, or an empty array when absent or not an array.
+const nlohmann::json& listOf(const nlohmann::json& ctrl, const char* key);
+// The first item of `list` whose integer `key` equals `value`, or null.
+const nlohmann::json* findItem(const nlohmann::json& list, const char* key, unsigned value);
+
+// A record the description gives as hex text under "records", looked up as
+// "<opcode>/<mbox0>" first, then "<opcode>".
+bool storedRecord(const nlohmann::json& ctrl, uint32_t opcode, uint8_t mbox0,
+                  std::vector<uint8_t>* out);
+// Keeps `data` as the record later reads of `opcode` answer with.
+void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data);
+
+}  // namespace emulator::zorvath
