@@ -5,7 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 #include "emulator/dcmd/FrameLog.h"
 #include "emulator/dcmd/InfoRecord.h"
@@ -157,6 +161,33 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
   }
   return r;
 }
+// "failFrom": [{"opcode": "0x02020000", "from": 3, "status": 12}] makes the
+// 3rd and every later command of that opcode to this controller in one run
+// fail with the status. Commands are counted per machine, controller and
+// opcode from the start of the run; a malformed entry is refused as the
+// whole description would be.
+std::optional<uint8_t> lateFailure(Machine& m, size_t index, const json& ctrl, uint32_t opcode) {
+  auto list = ctrl.find("failFrom");
+  if (list == ctrl.end()) return std::nullopt;
+  if (!list->is_array()) throw std::runtime_error("\"failFrom\" must be a list");
+  std::optional<uint8_t> status;
+  for (const json& entry : *list) {
+    if (!entry.is_object() || !entry.contains("opcode") || !entry.contains("status"))
+      throw std::runtime_error("\"failFrom\" entries need \"opcode\" and \"status\"");
+    const json& op = entry["opcode"];
+    uint32_t wanted = op.is_string()
+                          ? static_cast<uint32_t>(std::stoul(op.get<std::string>(), nullptr, 0))
+                          : op.get<uint32_t>();
+    if (wanted != opcode) continue;
+    static std::map<std::tuple<std::string, size_t, uint32_t>, uint64_t> seen;
+    uint64_t number = ++seen[{m.directory(), index, opcode}];
+    uint64_t from = entry.value("from", uint64_t{1});
+    if (number >= from) status = static_cast<uint8_t>(entry["status"].get<int>());
+    break;
+  }
+  return status;
+}
+
 }  // namespace
 
 int nodeTypeOfDriver(const std::string& driver) {
@@ -169,6 +200,10 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
                      const std::vector<uint8_t>& dataOut) {
   const json& ctrl = controllerAt(m, index);
   DcmdReply r;
+  if (auto status = lateFailure(m, index, ctrl, opcode)) {
+    r.status = *status;
+    return r;
+  }
   if (auto st = ctrl.find("statuses"); st != ctrl.end()) {
     auto it = st->find(opcodeText(opcode));
     if (it != st->end() && it->is_number_integer()) {

@@ -165,6 +165,54 @@ TEST_F(Firmware, BiosDataWriteNeedsItsChecksum) {
             "00 00 01");
 }
 
+TEST(LateFailure, FromTheNthMatchingCommandOn) {
+  TempMachine machine(R"({"controllers": [
+    {"family": "zorvath", "host": 4, "pci": "0000:04:00.0",
+     "failFrom": [{"opcode": "0x01010000", "from": 3, "status": 12},
+                  {"opcode": 16842752, "from": 1, "status": 99}]},
+    {"family": "zorvath", "host": 5, "pci": "0000:05:00.0"}]})");
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
+  int fd = os.open("/dev/zsas", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> info(2488, 0);
+  auto status = [&](uint16_t host, uint32_t opcode) {
+    auto p = dcmdPacket(host, opcode, info.data(), static_cast<uint32_t>(info.size()));
+    EXPECT_EQ(os.ioctl(fd, 0xC1944D01, p.data()), 0);
+    return p[22];
+  };
+  struct Step {
+    uint16_t host;
+    uint32_t opcode;
+    uint8_t status;
+  };
+  // Only the first entry naming an opcode counts; the other controller and
+  // other opcodes are not touched; once failing, the command keeps failing.
+  const Step steps[] = {
+      {4, 0x01010000, 0},  {5, 0x01010000, 0}, {4, 0x010E8481, 0},  {4, 0x01010000, 0},
+      {4, 0x01010000, 12}, {5, 0x01010000, 0}, {4, 0x01010000, 12}, {4, 0x010E8481, 0},
+  };
+  int n = 0;
+  for (const Step& s : steps) EXPECT_EQ(status(s.host, s.opcode), s.status) << "step " << n++;
+  os.close(fd);
+}
+
+TEST(LateFailure, MalformedEntriesAnswerLikeAFirmwareFault) {
+  TempMachine machine(R"({"controllers": [
+    {"family": "zorvath", "host": 4, "pci": "0000:04:00.0", "failFrom": [{"from": 1}]}]})");
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
+  int fd = os.open("/dev/zsas", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> info(2488, 0);
+  auto p = dcmdPacket(4, 0x01010000, info.data(), 2488);
+  ASSERT_EQ(os.ioctl(fd, 0xC1944D01, p.data()), 0);
+  EXPECT_EQ(p[22], 3);
+  os.close(fd);
+}
+
 TEST(InfoRecord, FieldsByNameAndRawBytes) {
   nlohmann::json info = {
       {"vendorId", 0x1234}, {"productName", "ABC"}, {"raw", {{"0x5E0", "0f 10"}}}};
