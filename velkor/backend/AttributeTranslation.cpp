@@ -40,12 +40,6 @@ void TranslateAttributesPair(const std::string& name, const std::string& value,
   }
 }
 
-int32_t getFsaReturnCode(const char*) {
-  // The map from library status texts to first-family codes is the back
-  // end's system's and is not built yet: every text reads as unknown (6).
-  return 6;
-}
-
 Common::shared_ptr<Core::Capability> GetCapabilityInstance(Common::shared_ptr<Core::Capability> cap,
                                                            const std::string& name,
                                                            const std::string& value) {
