@@ -40,6 +40,13 @@ enum EnumSESPageCodes : int32_t {
   SES_PAGE_DOWNLOAD_MICROCODE = 0x0E,
 };
 
+// What an enclosure firmware download carries.
+enum EnumSES2EnclosureUpgradeType : int32_t {
+  SES2_UPGRADE_EXPANDER_FIRMWARE = 1,
+  SES2_UPGRADE_MANUFACTURING_IMAGE = 2,
+  SES2_UPGRADE_CPLD_IMAGE = 3,
+};
+
 class SES2EnclosureDevice : public PhysicalDevice {
  public:
   SES2EnclosureDevice();
@@ -64,6 +71,11 @@ class SES2EnclosureDevice : public PhysicalDevice {
   // Control pages and the enclosure's firmware download.
   virtual Ret setAlarmState(EnumAlarmState state);
   virtual Ret blinkElement(bool on, SESElement& element);
+  // Enclosure firmware download and configuration mode: not supported by
+  // the model (-1); the back end overrides what its enclosures can do.
+  virtual Ret upgradeSES2EnclosureFirmware(const char* path, EnumSES2EnclosureUpgradeType type,
+                                           unsigned long chunkSize, unsigned char mode);
+  virtual Ret setConfigurationMode(unsigned int mode);
   virtual Ret quiesceForDownload(bool before);
   virtual Ret sendDownloadMicrocodeControlPage(uint8_t subenclosure, uint8_t mode, uint8_t bufferId,
                                                uint32_t offset, uint32_t totalLength, Buffer& data);

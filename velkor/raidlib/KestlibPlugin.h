@@ -15,6 +15,7 @@
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/RaidObject.h"
+#include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/raidlib/Kestlib.h"
 #include "velkor/support/Addr.h"
 #include "velkor/support/Ret.h"
@@ -116,6 +117,23 @@ class KestlibPlugin : public Kestlib {
   // The tasks of the object at the address, as XML text made for the caller
   // (also on failure: then without records).
   Ret getTasks(const Addr& addr, char** xml);
+
+  // Drive and enclosure firmware, pass-through, enclosure configuration
+  // mode, controller statistics and hardware diagnostics.
+  // A SAS drive's microcode, sent to buffer id 255.
+  Ret upgradeSASDriveMicrocode(const Addr& addr, const char* image, unsigned long chunkSize,
+                               unsigned char mode);
+  Ret upgradeSES2EnclosureFirmware(const Addr& addr, const char* image,
+                                   EnumSES2EnclosureUpgradeType type, unsigned long chunkSize,
+                                   unsigned char mode);
+  Ret scsiPassThruCommand(const Addr& addr, SCSICommand& command);
+  Ret sataPassThruCommand(const Addr& addr, SATACommand& command);
+  Ret setConfigurationMode(const Addr& addr, unsigned int mode);
+  // Only a controller of the back end answers statistics.
+  Ret getControllerStats(const Addr& addr, char* stats);
+  Ret runDiagnosticTest(const Addr& addr, EnumHardwareType hardware,
+                        EnumHardwareDiagSubTask subTask,
+                        void (*progress)(HARDWARE_DIAG_STATUS_STRUCT*));
 
   // Operations that pass their arguments straight to the object's operation.
 #include "velkor/raidlib/AddressedOperations.inc"
