@@ -9,6 +9,7 @@
 
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
 #include "velkor/model/LogicalDrive.h"
@@ -51,6 +52,8 @@ HardDrive::HardDrive(Adapter* adapter, Channel* channel, SimpleXmlParser& parser
   attributes.setInitElements(44);
   buildOrRelease([&] { build(parser); });
 }
+
+HardDrive::~HardDrive() = default;
 
 HardDrive::HardDrive(Adapter* adapter, Channel* channel, const HardDrive& source)
     : PhysicalDevice(adapter, channel, source.getAddr().getDeviceID(), PHYSICAL_DEVICE_HARD_DRIVE,
@@ -138,6 +141,12 @@ std::vector<int64_t> asIds(const std::vector<T>& v) {
   return std::vector<int64_t>(v.begin(), v.end());
 }
 
+std::vector<int64_t> arrayIds(const std::vector<Array*>& arrays) {
+  std::vector<int64_t> ids;
+  for (const Array* a : arrays) ids.push_back(static_cast<int64_t>(a->getAddr().getArrayID()));
+  return ids;
+}
+
 // The assigned list as raw text: a JSON array of quoted ids, or an XML
 // attribute.
 void writeIdList(Writer* w, const char* name, const std::vector<int64_t>& ids, bool xmlTrailing,
@@ -222,9 +231,9 @@ void HardDrive::writeTo(Writer* w) const {
   w->writeLong("smartAttributeGivingWarning", smartAttributeGivingWarning_);
   w->writeInt("physicalBlockSize", static_cast<int>(physicalBlockSize_));
   if (secondLine()) {
-    if (!assignedArrayIds_.empty() &&
+    if (!assignedArrays_.empty() &&
         (state_ == PHYSICAL_DEVICE_HOT_SPARE || driveConfigType_ == 5))
-      writeIdList(w, "assignedTo", asIds(assignedArrayIds_), true);
+      writeIdList(w, "assignedTo", arrayIds(assignedArrays_), true);
   } else if (!spareList_.empty()) {
     writeIdList(w, "assignedTo", asIds(spareList_), false);
   }
@@ -321,8 +330,8 @@ void HardDrive::writeToXML(Writer* w) const {
     w->writeString("lastFailureReason", lastFailureReason_.c_str());
     w->writeBool("isDriveExposedToOS", isDriveExposedToOS_);
     w->writeUnformattedString("unsupportedReason", unsupportedReason_.c_str());
-    if (!assignedArrayIds_.empty() && state_ == PHYSICAL_DEVICE_HOT_SPARE)
-      writeIdList(w, "assignedTo", asIds(assignedArrayIds_), false);
+    if (!assignedArrays_.empty() && state_ == PHYSICAL_DEVICE_HOT_SPARE)
+      writeIdList(w, "assignedTo", arrayIds(assignedArrays_), false);
   }
   w->writeLong("smartAttributeGivingWarning", smartAttributeGivingWarning_);
 }
@@ -424,7 +433,11 @@ void HardDrive::build(SimpleXmlParser& parser) {
       p = comma + 1;
     }
     if (secondLine()) {
-      assignedArrayIds_.assign(assignedToIds_.begin(), assignedToIds_.end());
+      for (int64_t id : assignedToIds_) {
+        placeholderArrays_.push_back(
+            std::make_unique<Array>(nullptr, static_cast<unsigned long>(id), 0, 0, 1));
+        assignedArrays_.push_back(placeholderArrays_.back().get());
+      }
     } else {
       spareList_.assign(assignedToIds_.begin(), assignedToIds_.end());
     }

@@ -14,6 +14,7 @@
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Device.h"
 
+class Array;
 class Chunk;
 class LogicalDrive;
 
@@ -173,7 +174,7 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   HardDrive& operator=(const HardDrive& other);
   bool operator==(const HardDrive& other) const;
   bool operator!=(const HardDrive& other) const { return !(*this == other); }
-  ~HardDrive() override = default;
+  ~HardDrive() override;
 
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "HardDrive"; }
@@ -278,9 +279,21 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   std::vector<int32_t> spareList_;
   std::vector<int64_t> assignedToIds_;
   std::vector<int32_t> connectorIDs_;
-  // Ids of the arrays a second-line drive belongs to or protects.
-  std::vector<uint64_t> assignedArrayIds_;
+  // Arrays a second-line drive belongs to or protects (not owned, except
+  // the placeholders read from a saved configuration, which carry only
+  // their id and are not in the tree).
+  std::vector<Array*> assignedArrays_;
+  std::vector<std::unique_ptr<Array>> placeholderArrays_;
 
  public:
-  void setAssignedArrayIds(std::vector<uint64_t> ids) { assignedArrayIds_ = std::move(ids); }
+  std::vector<Array*> getAssignedArrayVec() const { return assignedArrays_; }
+  Array* getAssignedArray(size_t i) const {
+    return i < assignedArrays_.size() ? assignedArrays_[i] : nullptr;
+  }
+  // The first assigned array; none when the drive has none.
+  Array* getArray() const { return assignedArrays_.empty() ? nullptr : assignedArrays_.front(); }
+  // Appends an array (a null one is ignored).
+  void setAssignedArray(Array* array) {
+    if (array != nullptr) assignedArrays_.push_back(array);
+  }
 };

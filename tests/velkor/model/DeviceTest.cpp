@@ -7,6 +7,7 @@
 #include "ModelTestSupport.h"
 #include "XmlCheck.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
 #include "velkor/model/HardDrive.h"
@@ -383,5 +384,36 @@ TEST(HardDrive, SecondLineSpareArraysWrittenAndReadBack) {
   EXPECT_TRUE(d->getSpareList().empty());
   EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(*d), "assignedTo"), "0,2,");
   EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(*d, true), "assignedTo"), "0,2");
+  // The ids became placeholder arrays, outside the tree, in list order.
+  ASSERT_EQ(d->getAssignedArrayVec().size(), 2u);
+  EXPECT_EQ(d->getArray(), d->getAssignedArray(0));
+  EXPECT_EQ(d->getAssignedArray(1)->getAddr().getArrayID(), 2u);
+  EXPECT_EQ(d->getAssignedArray(2), nullptr);
+  EXPECT_EQ(d->getAssignedArray(0)->getParent(), nullptr);
+  EXPECT_TRUE(a.getAllArrays().empty());
   a.deleteAllChildren();
+}
+
+TEST(HardDrive, AssignedArraysAndTheFirstOfThem) {
+  Adapter a;
+  a.setFeatures(std::make_unique<AdapterFeatures>());
+  a.setFeature(featVantleArrayController, 1);
+  HardDrive d(&a, nullptr, 4, 1000, PHYSICAL_DEVICE_HOT_SPARE, "V", "M", "S", "F", false,
+              static_cast<EnumHardDriveCacheMode>(1), true, true, false, "R", true);
+  // A drive on no array answers none rather than failing.
+  EXPECT_EQ(d.getArray(), nullptr);
+  EXPECT_EQ(d.getAssignedArray(0), nullptr);
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(d), "assignedTo"), "<absent>");
+  Array first(&a, 5, 0, 0, 1), second(&a, 1, 0, 0, 1);
+  d.setAssignedArray(&first);
+  d.setAssignedArray(nullptr);
+  d.setAssignedArray(&second);
+  EXPECT_EQ(d.getArray(), &first);
+  EXPECT_EQ(d.getAssignedArrayVec(), (std::vector<Array*>{&first, &second}));
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(d), "assignedTo"), "5,1,");
+  EXPECT_EQ(modeltest::valueOf(modeltest::attributesOf(d, true), "assignedTo"), "5,1");
+  char* json = nullptr;
+  JSONWriter w(&json);
+  d.writeTo(&w);
+  EXPECT_NE(std::string(json).find("\"assignedTo\":[\"5\",\"1\"],"), std::string::npos);
 }

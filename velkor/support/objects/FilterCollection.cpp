@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "velkor/model/PreservedLogicalDrive.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
@@ -44,12 +45,10 @@ constexpr SortRule kSortRules[] = {
     {"FibreInterface", compareChannels},
     {"SATAChannel", compareChannels},
     {"SCSIChannel", compareChannels},
+    {"PreservedLogicalDrive", comparePreservedLogicalDrive},
     {"SASPhy", compareSASPhy},
     {"SASLaneInfo", compareSASLaneInfo},
     {"SASConnector", compareSASConenctor},
-    // "PreservedLogicalDrive" sorts by its preserved container number once
-    // the preserved logical drive is part of the model; until then such a
-    // list keeps its breadth-first order.
 };
 
 }  // namespace
@@ -82,6 +81,13 @@ bool comparePhysicalDevices(const RaidObject* a, const RaidObject* b) {
   const uint64_t cb = channelOf(b);
   if (ca != cb) return ca < cb;
   return a->getAddr().deviceID < b->getAddr().deviceID;
+}
+
+bool comparePreservedLogicalDrive(const RaidObject* a, const RaidObject* b) {
+  const auto* x = dynamic_cast<const PreservedLogicalDrive*>(a);
+  const auto* y = dynamic_cast<const PreservedLogicalDrive*>(b);
+  if (x == nullptr || y == nullptr) return false;
+  return x->getPreservedContainerNumber() < y->getPreservedContainerNumber();
 }
 
 bool compareSASPhy(const RaidObject* a, const RaidObject* b) {

@@ -22,6 +22,7 @@ bool compareLogicalDrives(const RaidObject* a, const RaidObject* b);
 bool compareChannels(const RaidObject* a, const RaidObject* b);
 bool compareChunks(const RaidObject* a, const RaidObject* b);
 bool comparePhysicalDevices(const RaidObject* a, const RaidObject* b);
+bool comparePreservedLogicalDrive(const RaidObject* a, const RaidObject* b);
 bool compareSASPhy(const RaidObject* a, const RaidObject* b);
 bool compareSASLaneInfo(const RaidObject* a, const RaidObject* b);
 bool compareSASConenctor(const RaidObject* a, const RaidObject* b);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/velkor/support/objects/TestTree.h"
+#include "velkor/model/PreservedLogicalDrive.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/support/objects/FilterCollection.h"
 
@@ -128,5 +129,23 @@ TEST(FilterCollectionSortTest, ConnectorsAndLanesByTheirIds) {
   ASSERT_EQ(f.size(), 3);
   EXPECT_EQ(static_cast<SASConnector*>(f.elementAt(0))->connectorID, -1);  // signed
   EXPECT_EQ(static_cast<SASConnector*>(f.elementAt(2))->connectorID, 7);
+  root.deleteAllChildren();
+}
+
+TEST(FilterCollectionSortTest, PreservedLogicalDrivesByContainerNumber) {
+  NamedNode root({"Adapter"}, addrOf(0));
+  // Compared as unsigned 32-bit numbers: 0x80000000 comes after 2.
+  for (unsigned int number : {0x80000000u, 2u, 0u}) {
+    root.addChild(new PreservedLogicalDrive(number, 10, 5, 99));
+  }
+  root.addChild(new NamedNode({"LogicalDrive"}, addrOf(0)));
+  FilterCollection f(&root);
+  f.apply("PreservedLogicalDrive", true);
+  ASSERT_EQ(f.size(), 3);
+  std::vector<uint32_t> order;
+  for (long i = 0; i < f.size(); ++i) {
+    order.push_back(static_cast<PreservedLogicalDrive*>(f.elementAt(i))->getPreservedContainerNumber());
+  }
+  EXPECT_EQ(order, (std::vector<uint32_t>{0u, 2u, 0x80000000u}));
   root.deleteAllChildren();
 }
