@@ -19,6 +19,7 @@ class RaidObject;
 class System;
 class TimeOutObserver;
 enum EnumGetSystemConfigType : int32_t;
+enum EnumForceOption : int32_t;
 
 // The process-wide recursive mutex of the storage library (none before
 // Kestlib::Init and after Kestlib::Finish). Defined with the debug facility.
@@ -74,6 +75,14 @@ class Kestlib {
   // The saved-configuration subset, after a fresh discovery.
   Ret getUserConfig(char** out);
   Ret getUserConfigJson(char** out);
+
+  // Applies a saved configuration (its XML text of the given length) to the
+  // controllers of a fresh discovery, reporting every step in the replay log
+  // named by logFile. The parsed tree becomes the parsed system, the
+  // discovered one the current system.
+  Ret playConfig(char** text, long length, EnumForceOption force, char* logFile, bool slotIDFlag);
+  // The tree of the last replayed configuration, or null.
+  System* getParsedSystem() const { return parsed_.get(); }
 
   // The number of controllers of both kinds.
   Ret getControllerCount(unsigned long& count, bool performDiscoverArrayControllers);

@@ -14,4 +14,8 @@ VelkLib::~VelkLib() {
   StorDebugTracer tracer(KESTLIB_TYPE_VELK, kVelkLibTraceMask, "VelkLib::~VelkLib()");
 }
 
-System* VelkLib::newSystem() { return new NoControllerSystem(); }
+System* VelkLib::newSystem() {
+  auto* system = new VelkSystem();
+  system->setKestlibObject(this);
+  return system;
+}

@@ -2,7 +2,7 @@
 // tree that the back end discovers.
 #pragma once
 
-#include "velkor/model/System.h"
+#include "velkor/backend/VelkSystem.h"
 #include "velkor/raidlib/KestlibPlugin.h"
 
 class VelkLib : public KestlibPlugin {
@@ -10,16 +10,6 @@ class VelkLib : public KestlibPlugin {
   VelkLib();
   ~VelkLib() override;
 
-  // A new, empty controller tree. Until the controller back ends are built
-  // into this program, the tree discovers no controller at all.
+  // A new, empty controller tree of the back end, which knows this library.
   System* newSystem() override;
-};
-
-// The controller tree of a build without controller back ends: discovery
-// finds nothing and the count is 0.
-class NoControllerSystem : public System {
- public:
-  NoControllerSystem() : System(KESTLIB_TYPE_VELK) {}
-  void buildChildren(Kestlib*, Ret&, EnumGetSystemConfigType) override {}
-  int getControllerCount(Kestlib*, Ret&, bool) override { return 0; }
 };
