@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "velkor/model/AdapterEnums.h"
+#include "velkor/model/ExpanderInfo.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/support/Buffer.h"
 #include "velkor/support/Ret.h"
@@ -20,7 +22,6 @@ class SESArrayDevice;
 class SESDeviceSAS;
 class SESArrayDeviceSAS;
 class SimpleXmlParser;
-struct _Expander_Info;
 
 // One type descriptor header of the configuration page.
 struct CRVN_SES_TYPE_DESCRIPTOR_HEADER {
@@ -167,6 +168,14 @@ class SES2EnclosureDevice : public PhysicalDevice {
     return i < arrayDevicesSas_.size() ? arrayDevicesSas_[i] : nullptr;
   }
 
+  // The expanders seen through the enclosure; the enclosure owns the records.
+  void addExpander(_Expander_Info* info) { expanders_.emplace_back(info); }
+  std::vector<_Expander_Info*> getExpanderListInfo() const {
+    std::vector<_Expander_Info*> list;
+    for (const auto& e : expanders_) list.push_back(e.get());
+    return list;
+  }
+
   std::string activePath = "Not Available";
   std::string redundantPath = "Not Available";
   uint32_t sepDeviceNumber = 0x7FFFFFFF;
@@ -206,4 +215,5 @@ class SES2EnclosureDevice : public PhysicalDevice {
   std::vector<CRVN_SES_TYPE_DESCRIPTOR_HEADER> headers_;
   std::vector<std::string> headerTexts_;
   uint64_t nextItemId_ = 0;
+  std::vector<std::unique_ptr<_Expander_Info>> expanders_;
 };
