@@ -10,8 +10,8 @@
 #include "tolmar/cli/CtMain.h"
 #include "tolmar/processors/ProcessorSets.h"
 
-#if __has_include("tolmar/grammar/Tokenizer.h")
-#include "tolmar/grammar/Tokenizer.h"
+#if __has_include("tolmar/grammar/FrontEndParser.h")
+#include "tolmar/grammar/FrontEndParser.h"
 #define TOLMAR_HAVE_GRAMMAR 1
 #endif
 
@@ -23,24 +23,6 @@ void outOfMemory() {
   std::exit(1);
 }
 
-#ifdef TOLMAR_HAVE_GRAMMAR
-tolmar::ParsedLine parseWithGrammar(const std::string& line, tolmar::CmdObject* command) {
-  tolmar::Tokenizer tokenizer;
-  tolmar::ParsedLine parsed;
-  tolmar::TokenList* tokens = tokenizer.tokenize(line.c_str(), command);
-  parsed.helpFallback = tokenizer.helpFallback();
-  if (tokens == nullptr) return parsed;
-  parsed.accepted = true;
-  for (uint16_t i = 0; i < tokens->getCount(); ++i) {
-    tolmar::Token* token = tokens->get(i);
-    if (token == nullptr) continue;
-    std::string text = token->getValue() != nullptr ? token->getValue()->toString() : "";
-    parsed.tokens.emplace_back(token->getId(), text);
-  }
-  return parsed;
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 #ifdef TOLMAR_HAVE_GRAMMAR
-  tolmar::setLineParser(&parseWithGrammar);
+  tolmar::setLineParser(&tolmar::parseForFrontEnd);
 #endif
   tolmar::installProcessorSets();
   return tolmar::exitStatusOf(tolmar::CtMain::main(argc, argv));

@@ -1,14 +1,15 @@
-// Feeds arbitrary command lines through the tokenizer: the scanner, the
-// legacy grammar, the object-path grammar and the help fallback.
+// Feeds arbitrary command lines through the grammar's entry for the front
+// end: the scanner, the legacy grammar, the object-path grammar, the help
+// fallback and the scan for a JSON request of a rejected line.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "tolmar/cli/CmdObject.h"
+#include "tolmar/grammar/FrontEndParser.h"
 #include "tolmar/grammar/ParserSupport.h"
 #include "tolmar/grammar/ScannerState.h"
-#include "tolmar/grammar/Tokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {
@@ -25,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\0'));
   auto command = std::make_unique<tolmar::CmdObject>();
-  tolmar::Tokenizer tokenizer;
-  tokenizer.tokenize(line.c_str(), command.get());
+  tolmar::parseForFrontEnd(line, command.get());
   return 0;
 }

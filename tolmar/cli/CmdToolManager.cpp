@@ -157,6 +157,14 @@ int32_t CmdToolManager::run(const std::string& line, CmdObject* given) {
     command = owned.get();
   }
   ParsedLine parsed = parse(line, command);
+  if (!parsed.jsonRejection.empty()) {
+    // A script that asked for JSON gets one document that says why the line
+    // was refused; the help meant for a reader would break it.
+    newSyntax_ = true;
+    setOutputFormat(1);
+    printCommandStatus(-1, parsed.jsonRejection, ParsedObject::kNoController);
+    return -1;
+  }
   if (!command->isNewSyntax()) printer.fileOutputOn();
   if (!parsed.accepted) return -1;
   applyLegacyOptions(parsed.tokens);

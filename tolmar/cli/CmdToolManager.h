@@ -19,6 +19,9 @@ struct ParsedLine {
   bool accepted = false;      // a token list came back
   bool helpFallback = false;  // the line was replaced by the internal help line
   std::vector<std::pair<int32_t, std::string>> tokens;  // token number and text
+  // The parser's report of a rejected line that asked for JSON output. When
+  // set, the run answers with it in one JSON document instead of the help.
+  std::string jsonRejection;
 };
 using LineParser = std::function<ParsedLine(const std::string& line, CmdObject* command)>;
 

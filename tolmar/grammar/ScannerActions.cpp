@@ -296,6 +296,8 @@ ScanResult scanRawValue(const char* lexeme) {
   return returned(token, text, mode);
 }
 
-void echoStray(char c) { std::fputc(c, stderr); }
+void echoStray(char c) {
+  if (!scannerState().quiet) std::fputc(c, stderr);
+}
 
 }  // namespace tolmar

@@ -19,6 +19,9 @@ struct ScannerState {
   int valuePendingFlag = 0;
   int separatorSeenFlag = 0;
   int mirrorKeywordSeen = 0;
+  // Set while the line is scanned a second time: stray characters are not
+  // echoed again.
+  bool quiet = false;
   // Tokens of the pass in progress (owned until handed to the caller).
   TokenList* scannerTokenList = nullptr;
   const char* inputStart = nullptr;
