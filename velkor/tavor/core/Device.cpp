@@ -3,16 +3,16 @@
 namespace Core {
 
 std::string AttributeSource::getValueFor(const std::string& name) const {
-  auto it = attributes_.find(name);
-  return it == attributes_.end() ? std::string() : it->second;
+  const AttributeValue* value = attributes_.find(name);
+  return value == nullptr ? std::string() : value->toString();
 }
 
 bool AttributeSource::hasAttribute(const std::string& name) const {
-  return attributes_.count(name) != 0;
+  return attributes_.contains(name);
 }
 
 void AttributeSource::setAttribute(const std::string& name, const std::string& value) {
-  attributes_[name] = value;
+  attributes_.set(name, AttributeValue(value));
 }
 
 void DeviceOperation::SetArgument(const Argument& argument) {

@@ -8,26 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "velkor/tavor/common/Any.h"
 #include "velkor/tavor/common/Convertible.h"
+#include "velkor/tavor/common/Map.h"
 #include "velkor/tavor/common/SharedPtr.h"
 
 namespace Core {
 
-// One attribute value; the library's values here are all texts.
+// One attribute value: a variant holding a text, or nothing.
 class AttributeValue : public Common::Convertible {
  public:
   AttributeValue() = default;
-  explicit AttributeValue(const char* text) : held_(text != nullptr), text_(text ? text : "") {}
-  std::string toString() const override { return text_; }
-  bool empty() const { return !held_; }
-  bool operator==(const AttributeValue& o) const { return held_ == o.held_ && text_ == o.text_; }
+  // A copy of the text; a null pointer gives a value that holds nothing.
+  explicit AttributeValue(const char* text)
+      : value_(text ? Common::Any(std::string(text)) : Common::Any()) {}
+  explicit AttributeValue(const std::string& text) : value_(text) {}
+  std::string toString() const override { return value_.toString(); }
+  bool empty() const { return value_.empty(); }
+  bool operator==(const AttributeValue& o) const { return value_ == o.value_; }
+  const Common::Any& value() const { return value_; }
 
  private:
-  bool held_ = false;
-  std::string text_;
+  Common::Any value_;
 };
 
-// A set of attributes (name to value text).
+// A set of attributes (name to value), kept in the order first set.
 class AttributeSource {
  public:
   virtual ~AttributeSource() = default;
@@ -35,9 +40,10 @@ class AttributeSource {
   std::string getValueFor(const std::string& name) const;
   bool hasAttribute(const std::string& name) const;
   void setAttribute(const std::string& name, const std::string& value);
+  const Common::map<std::string, AttributeValue>& attributes() const { return attributes_; }
 
  private:
-  std::map<std::string, std::string> attributes_;
+  Common::map<std::string, AttributeValue> attributes_;
 };
 
 // A node of an operation's capability tree: allowed values and limits.
