@@ -156,3 +156,55 @@ TEST_F(ManagerTest, PageOptionsSetThePrinter) {
 
 }  // namespace
 }  // namespace tolmar::testing
+
+namespace tolmar::testing {
+namespace {
+
+class EmptyCommandTest : public FrontEndTest {};
+
+// A line that the grammar accepts without any command (the empty line) has
+// no processor: "Un-supported command", then the failed-run reply without a
+// controller member, and the run fails.
+TEST_F(EmptyCommandTest, HasNoProcessorAndFails) {
+  machine({});
+  registerProcessors();
+  parseAs({nullptr});
+  int32_t status = 0;
+  std::string out = runLine(&status, "");
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(CmdToolManager::getInstance().isNewSyntax());
+  EXPECT_GOLDEN(out, "tolmar/cli/empty_command.txt");
+}
+
+// The report of a rejected line that asked for JSON becomes the description
+// of one failure document; the help is not printed and the run fails as an
+// object-path command.
+TEST_F(EmptyCommandTest, JsonRejectionIsOneFailureDocument) {
+  machine({});
+  registerProcessors();
+  setLineParser([](const std::string&, CmdObject* command) {
+    command->setNewSyntax(1);
+    command->setVerb(135);
+    command->setCommandId(1);
+    command->addOption(756, "756");
+    ParsedLine parsed;
+    parsed.accepted = true;
+    parsed.helpFallback = true;
+    parsed.jsonRejection = "Invalid object range or count \"x\"\n";
+    return parsed;
+  });
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(CmdToolManager::getInstance().isNewSyntax());
+  nlohmann::json doc = nlohmann::json::parse(out);
+  ASSERT_EQ(doc["Controllers"].size(), 1u);
+  const nlohmann::json& reply = doc["Controllers"][0]["Command Status"];
+  EXPECT_EQ(reply["Status"], "Failure");
+  EXPECT_EQ(reply["Description"], "Invalid object range or count \"x\"\n");
+  EXPECT_FALSE(reply.contains("Controller"));
+  EXPECT_EQ(out.find("Storage Management Utility"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolmar::testing
