@@ -183,6 +183,12 @@ Outcome reportResult(int f, const char* command) {
   }
 }
 
+// Destroys the library object (which frees the controller tree).
+void destroyLibrary(std::unique_ptr<VelkLib>& lib) {
+  lib.reset();
+  kestLib = nullptr;
+}
+
 // The rest of a run once the command table and the library exist.
 int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, unsigned long count) {
   const char* keyword = argc2 > 1 ? argv2[1] : nullptr;
@@ -191,7 +197,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
     lib->getSystemConfig(configType(kConfigControllersOnly));
     setControllerTypeAndMode(lib.get(), static_cast<long>(count));
     resolver.showCommandList(lib.get());
-    lib.reset();
+    destroyLibrary(lib);
     if (!disableOryxLog) writeEventLogEntry(kResultSuccess);
     return 0;
   }
@@ -205,7 +211,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
       }
     }
     int r = resolver.showHelp(lib.get());
-    lib.reset();
+    destroyLibrary(lib);
     return r;
   }
   bool wholeSystem = false;
@@ -218,7 +224,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
       lib->getSystemConfig(configType(kConfigControllersOnly));
       setControllerTypeAndMode(lib.get(), static_cast<long>(count));
       int r = resolver.showHelp(lib.get());
-      lib.reset();
+      destroyLibrary(lib);
       return r;
     }
     wholeSystem = true;
@@ -226,7 +232,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
 
   long c = resolver.parseAdapterNumber();
   if (keywordIs(keyword, "DRIVERUPDATE")) {
-    lib.reset();
+    destroyLibrary(lib);
   } else {
     lib->eventThreadDisabled = true;
     static TimeOutObserver timeOutObserve(0, static_cast<EnumCodeCovered>(0));
@@ -250,7 +256,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
     // Controllers count from 1: the number 0 names none.
     if (resolver.namesControllerZero()) {
       say(kInvalidController);
-      lib.reset();
+      destroyLibrary(lib);
       return 6;
     }
     long checked = resolver.parseAdapterNumber();
@@ -259,13 +265,13 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
       RaidObject* o = system ? system->getObject(Addr(static_cast<uint64_t>(checked))) : nullptr;
       if (o == nullptr || !o->isInstanceOf("Adapter")) {
         say(kInvalidController);
-        lib.reset();
+        destroyLibrary(lib);
         return 6;
       }
       int status = static_cast<int>(static_cast<Adapter*>(o)->getAdapterStatus());
       if (status == kStatusInaccessible || status == kStatusLockup) {
         say(kLockup);
-        lib.reset();
+        destroyLibrary(lib);
         return 2;
       }
     }
@@ -274,7 +280,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
   int f = resolver.executeOrShowHelp(lib.get());
   Outcome outcome = reportResult(f, keyword);
   if (outcome.log && !disableOryxLog) writeEventLogEntry(f);
-  lib.reset();
+  destroyLibrary(lib);
   return outcome.exitCode;
 }
 
@@ -299,8 +305,11 @@ int runVelkor(int argc, char** argv, const LibraryFactory& makeLibrary) {
   if (!disableOryxLog) oryxprintf(EVENT_LOG_STREAM, cliEchoStr);
 
   std::unique_ptr<FunctionResolver> resolver = loadFunctions(argv2, argc2);
+  fnResolver = resolver.get();
   std::unique_ptr<VelkLib> lib = makeLibrary ? makeLibrary() : std::make_unique<VelkLib>();
+  kestLib = lib.get();
   if (!lib) {
+    fnResolver = nullptr;
     std::fputs("Error, cannot load library.\n", stderr);
     return 1;
   }
@@ -312,7 +321,9 @@ int runVelkor(int argc, char** argv, const LibraryFactory& makeLibrary) {
   unsigned long count = 0;
   lib->getControllerCount(count, true);
   std::printf("Controllers found: %ld\n", static_cast<long>(count));
-  return runWithLibrary(*resolver, lib, count);
+  int exitCode = runWithLibrary(*resolver, lib, count);
+  fnResolver = nullptr;
+  return exitCode;
 }
 
 }  // namespace velkor::cli

@@ -65,7 +65,11 @@ class FixtureSystem : public System {
 class FixtureLib : public VelkLib {
  public:
   explicit FixtureLib(std::vector<ControllerSpec> specs) : specs_(std::move(specs)) {}
-  System* newSystem() override { return new FixtureSystem(specs_); }
+  System* newSystem() override {
+    libraryWasGlobal = libraryWasGlobal || kestLib == this;
+    return new FixtureSystem(specs_);
+  }
+  static inline bool libraryWasGlobal = false;
 
  private:
   std::vector<ControllerSpec> specs_;
@@ -118,6 +122,17 @@ TEST_F(Program, ControllerCheckBeforeTheCommand) {
     EXPECT_EQ(o.out.substr(o.out.size() - tail.size()), tail) << o.out;
     EXPECT_EQ(o.out.rfind("Controllers found: " + std::to_string(c.specs.size()) + "\n", 0), 0u);
   }
+}
+
+TEST_F(Program, LibraryAndCommandTableAreSharedOnlyWhileTheyLive) {
+  FixtureLib::libraryWasGlobal = false;
+  for (std::vector<std::string> words :
+       {std::vector<std::string>{"velkor"}, {"velkor", "GETCONFIG", "1"}, {"velkor", "help"}}) {
+    run(words, {{}});
+    EXPECT_EQ(kestLib, nullptr) << words.size();
+    EXPECT_EQ(fnResolver, nullptr) << words.size();
+  }
+  EXPECT_TRUE(FixtureLib::libraryWasGlobal) << "commands reach the library through kestLib";
 }
 
 TEST_F(Program, ClassificationOfTheControllersFound) {

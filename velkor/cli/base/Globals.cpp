@@ -31,6 +31,10 @@ bool isConnectorModeModifySupported = false;
 int argc2 = 0;
 char** argv2 = nullptr;
 
+VelkLib* kestLib = nullptr;
+FunctionResolver* fnResolver = nullptr;
+std::string qtmPath;
+
 void resetGlobals() {
   prompt = 1;
   disableOryxLog = false;
@@ -53,6 +57,7 @@ void resetGlobals() {
   isConnectorModeModifySupported = false;
   argc2 = 0;
   argv2 = nullptr;
+  kestLib = nullptr;
   returnCodes = Ret(Ret::kNotSupported);
   internalRet = Ret(Ret::kSuccess);
 }

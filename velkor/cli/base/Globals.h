@@ -4,8 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+
+class VelkLib;
 
 namespace velkor::cli {
+
+class FunctionResolver;
 
 inline constexpr size_t kAppNameSize = 64;
 inline constexpr size_t kLogFilePathSize = 528;
@@ -40,6 +45,13 @@ extern bool isConnectorModeModifySupported;
 // The command line after the trailing global options were removed.
 extern int argc2;
 extern char** argv2;
+
+// The one library object and the command table of the run (not owned;
+// null before they are made and after they are destroyed), and a path the
+// commands share.
+extern VelkLib* kestLib;
+extern FunctionResolver* fnResolver;
+extern std::string qtmPath;
 
 // Puts every global back to the value it has before a run starts.
 void resetGlobals();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "velkor/cli/base/ControllerFacts.h"
+#include "velkor/support/Addr.h"
 
 class KestlibPlugin;
 
@@ -18,7 +19,11 @@ class OryxFunction {
   OryxFunction& operator=(const OryxFunction&) = delete;
 
   virtual void setKestlibObject(KestlibPlugin* lib) { lib_ = lib; }
+  // An object address the command keeps (controller 0, every other id
+  // unset at the start).
+  virtual void setAddrObject(Addr addr) { addr_ = addr; }
   virtual KestlibPlugin* getKestlibObject() const { return lib_; }
+  virtual Addr getAddrObject() const { return addr_; }
   // Parses the words of the line; 0 runs the command, 2 aborts, 3 shows the
   // help, 6 is an invalid controller, 20 fails silently.
   virtual int loadArguments(char** words, int count, KestlibPlugin* lib);
@@ -43,6 +48,7 @@ class OryxFunction {
   int adapterNumber_ = -1;
   bool controllerZero_ = false;
   KestlibPlugin* lib_ = nullptr;
+  Addr addr_{0};
 };
 
 // Builds the facts view of a library's current tree (null for a null library).
