@@ -93,4 +93,27 @@ TEST_F(FrontEndLinesTest, RejectedTextLineKeepsReportAndHelp) {
   }
 }
 
+// Help and version are text for a reader: J at the end changes nothing in
+// them, neither the text nor the exit status.
+TEST_F(FrontEndLinesTest, HelpAndVersionWithJAreTheirText) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* golden;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {{"J"}, "tolmar/no_arguments.txt", 255},
+      {{"help", "J"}, "tolmar/help.txt", 0},
+      {{"-h", "J"}, "tolmar/help.txt", 0},
+      {{"-v", "J"}, "tolmar/version.txt", 0},
+      {{"/c0", "show", "help", "J"}, "tolmar/c0_show_help.txt", 0},
+      {{"/c0", "show", "termlog", "help", "J"}, "tolmar/c0_show_termlog_help.txt", 0},
+  };
+  for (const Case& c : cases) {
+    testsupport::RunResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.golden << "\n" << r.out << r.err;
+    EXPECT_GOLDEN(r.out, c.golden);
+  }
+}
+
 }  // namespace
