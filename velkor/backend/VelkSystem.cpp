@@ -31,7 +31,10 @@ std::string format(const char* fmt, const char* a, long n = 0, const char* b = "
 
 }  // namespace
 
-VelkSystem::VelkSystem() : System(KESTLIB_TYPE_VELK) {}
+const char* getOSLogFilePath() { return "/var/log/"; }
+
+VelkSystem::VelkSystem()
+    : System(KESTLIB_TYPE_VELK), self_(std::make_shared<VelkSystem* const>(this)) {}
 
 void VelkSystem::buildChildren(Kestlib*, Ret&, EnumGetSystemConfigType) {}
 

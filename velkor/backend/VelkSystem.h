@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "velkor/model/System.h"
 #include "velkor/support/Ret.h"
@@ -17,9 +18,18 @@ enum EnumForceOption : int32_t {
   FORCE_LOGICALSIZE = 2,
 };
 
+// The operating system's log directory, "/var/log/".
+const char* getOSLogFilePath();
+
 class VelkSystem : public System {
  public:
   VelkSystem();
+  VelkSystem(const VelkSystem&) = delete;
+  VelkSystem& operator=(const VelkSystem&) = delete;
+
+  // A handle that expires when this tree is deleted, for holders that must
+  // not outlive it.
+  std::weak_ptr<VelkSystem* const> handle() const { return self_; }
 
   void setKestlibObject(Kestlib* library) { kestlibObject_ = library; }
   Kestlib* getKestlibOject() const { return kestlibObject_; }
@@ -42,4 +52,5 @@ class VelkSystem : public System {
 
  private:
   Kestlib* kestlibObject_ = nullptr;
+  std::shared_ptr<VelkSystem* const> self_;
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Os.h"
+#include "velkor/backend/VelkSystem.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/System.h"
 #include "velkor/support/OsWrappers.h"
@@ -71,7 +72,7 @@ void Kestlib::setKestlibAppName(const char* name) {
 
 const char* Kestlib::getKestlibAppName() { return pKestlibAppName; }
 
-void Kestlib::setLogFilePath() { logFilePath_ = "/var/log/"; }
+void Kestlib::setLogFilePath() { logFilePath_ = getOSLogFilePath(); }
 
 void Kestlib::setCurrentSystem(System* system) { current_.reset(system); }
 

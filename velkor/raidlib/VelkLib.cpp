@@ -17,5 +17,16 @@ VelkLib::~VelkLib() {
 System* VelkLib::newSystem() {
   auto* system = new VelkSystem();
   system->setKestlibObject(this);
+  lastCreated_ = system->handle();
   return system;
+}
+
+Adapter* VelkLib::getVelkAdapter(size_t index) const {
+  auto last = lastCreated_.lock();
+  return last ? (*last)->getAdapter(index) : nullptr;
+}
+
+size_t VelkLib::getNumVelkAdapters() const {
+  auto last = lastCreated_.lock();
+  return last ? (*last)->getNumAdapters() : 0;
 }
