@@ -182,9 +182,9 @@ uint8_t importForeign(Machine& m, size_t index, uint8_t which) {
       targets.insert(now);
       v["target"] = now;
       if (v.contains("spans") && v["spans"].is_array())
-        for (json& s : v["spans"]) s["array"] = refMap.count(s.value("array", 0)) != 0
-                                                    ? refMap[s.value("array", 0)]
-                                                    : s.value("array", 0);
+        for (json& s : v["spans"])
+          s["array"] = refMap.count(s.value("array", 0)) != 0 ? refMap[s.value("array", 0)]
+                                                              : s.value("array", 0);
       ctrl["virtualDrives"].push_back(v);
     }
     for (json sp : listOf(cfg, "spares")) {
@@ -195,8 +195,7 @@ uint8_t importForeign(Machine& m, size_t index, uint8_t which) {
       ctrl["spares"].push_back(sp);
     }
   }
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-    ctrl["foreignConfigs"].erase(*it);
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) ctrl["foreignConfigs"].erase(*it);
   return kStatusOk;
 }
 
@@ -211,8 +210,7 @@ uint8_t clearForeign(Machine& m, size_t index, uint8_t which) {
       for (const json& id : listOf(a, "drives")) settleDrive(ctrl, id.get<int>(), -1);
     for (const json& sp : listOf(cfg, "spares")) settleDrive(ctrl, sp.value("deviceId", -1), -1);
   }
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-    ctrl["foreignConfigs"].erase(*it);
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) ctrl["foreignConfigs"].erase(*it);
   return kStatusOk;
 }
 
@@ -277,8 +275,7 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
   const uint8_t* p = r + 32;
   for (size_t i = 0; i < nArrays; ++i, p += kArrayEntry) {
     int ref = le16(p + 10);
-    if (!refs.insert(ref).second || p[8] == 0 || p[8] > kArraySlots)
-      return kStatusInvalidArguments;
+    if (!refs.insert(ref).second || p[8] == 0 || p[8] > kArraySlots) return kStatusInvalidArguments;
     json a = {{"ref", ref}, {"size", le64(p)}, {"drives", json::array()}};
     for (size_t k = 0; k < p[8]; ++k) {
       int id = le16(p + 32 + 8 * k);
@@ -290,7 +287,7 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
   for (size_t i = 0; i < nVds; ++i, p += kVdEntry) {
     if (!targets.insert(p[0]).second || p[37] == 0 || p[37] > kVdSpans)
       return kStatusInvalidArguments;
-    json v = {{"target", p[0]},         {"level", p[32]},       {"secondaryLevel", p[34]},
+    json v = {{"target", p[0]},         {"level", p[32]},      {"secondaryLevel", p[34]},
               {"drivesPerSpan", p[36]}, {"state", kVdOptimal}, {"spans", json::array()}};
     std::string name = nameAt(p + 4, 15);
     if (!name.empty()) v["name"] = name;

@@ -53,6 +53,8 @@ class PdData : public RaidElementData {
   virtual int32_t doesPdContainFrnCfg(uint8_t* out) = 0;
   // Non-zero when the drive is prepared for removal (or its record cannot be read).
   virtual int32_t isPDdisabledForRemoval() = 0;
+  // 0 spun up, 1 spun down, 0xFF changing.
+  virtual int32_t getPDPowerState(uint16_t* out) = 0;
 };
 
 class PhysicalDevice : public RaidElement {
@@ -78,6 +80,7 @@ class PhysicalDevice : public RaidElement {
   int32_t getProgress(uint8_t* record) { return pd_->getProgress(record); }
   int32_t doesPdContainFrnCfg(uint8_t* out) { return pd_->doesPdContainFrnCfg(out); }
   int32_t isPDdisabledForRemoval() { return pd_->isPDdisabledForRemoval(); }
+  int32_t getPDPowerState(uint16_t* out) { return pd_->getPDPowerState(out); }
 
   int32_t setArray(Array* array) {
     array_ = array;

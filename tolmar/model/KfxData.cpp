@@ -77,6 +77,7 @@ int32_t PdDataKfx::getCoercedSize(uint64_t* out) { PD_READ(*out = b::get64(i, 24
 int32_t PdDataKfx::isPDPIEligibile(uint16_t* out) { PD_READ(*out = (i[408] >> 4) & 1); }
 int32_t PdDataKfx::isPdEpd(uint8_t* out) { PD_READ(*out = (i[409] >> 7) & 1); }
 int32_t PdDataKfx::isCopyBackAllowedToStart(uint8_t* out) { PD_READ(*out = (i[361] >> 6) & 1); }
+int32_t PdDataKfx::getPDPowerState(uint16_t* out) { PD_READ(*out = i[358]); }
 
 int32_t PdDataKfx::isPdMissing(uint8_t* out) {
   *out = getQvPdInfo() != 0 ? 1 : 0;
@@ -444,6 +445,7 @@ int32_t RmDataKfx::getQvCfgData(std::vector<uint8_t>* out) {
   uint16_t vds = b::get16(first.data(), 8), vdSize = b::get16(first.data(), 10);
   uint16_t spares = b::get16(first.data(), 12), spareSize = b::get16(first.data(), 14);
   size_t size = 32 + size_t{arrays} * arraySize + size_t{vds} * vdSize + size_t{spares} * spareSize;
+  if (size > (size_t{4} << 20)) return kRmNotThere;  // far beyond any real configuration
   if (size <= kCfgFirstRead) {
     *out = std::move(first);
     return 0;
@@ -459,6 +461,11 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
   std::vector<uint8_t> rec;
   int32_t st = getQvCfgData(&rec);
   if (st != 0) return st;
+  return createRmCfg(std::move(rec), out, false);
+}
+
+int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool foreign) {
+  if (rec.size() < 32) return kRmNotThere;
   const uint8_t* r = rec.data();
   uint16_t nArrays = b::get16(r, 4), arraySize = b::get16(r, 6);
   uint16_t nVds = b::get16(r, 8), vdSize = b::get16(r, 10);
@@ -490,7 +497,9 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
         missing_.push_back(pd);
       }
       array->addPd(pd);
-      pd->setArray(array);
+      // The drive's own links describe the controller's configuration, not a
+      // foreign one that the caller may free at any time.
+      if (!foreign) pd->setArray(array);
     }
   }
   // Virtual drives and their spans; the arrays under one virtual drive form one group.
@@ -542,7 +551,7 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
     PhysicalDevice* pd = getPd(b::get16(e, 0));
     if (pd != nullptr) {
       spare->setPd(pd);
-      pd->setSpare(spare);
+      if (!foreign) pd->setSpare(spare);
     }
     if ((e[4] & 1) == 0) {
       if (cfg->getSpareList() == nullptr) cfg->setSpareList(new ArrayList<Spare*>(4));
@@ -556,6 +565,7 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
       spare->addArray(it->second);
     }
   }
+  if (foreign) cfg->setForeign(1);
   cfg->setCfgData(std::move(rec));
   *out = cfg.release();
   return 0;
@@ -566,13 +576,6 @@ int32_t RmDataKfx::getVdCount(uint8_t* out) {
   int32_t st = getQvCfgData(&rec);
   if (st == 0) *out = static_cast<uint8_t>(b::get16(rec.data(), 8));
   return st;
-}
-
-int32_t RmDataKfx::getVd(VdId* id, VirtualDisk** out) {
-  if (id == nullptr || id->getVdNum() == 255) return kRmNotThere;
-  // Virtual drives are made with the configuration record (getRmCfg).
-  (void)out;
-  return kRmNotThere;
 }
 
 int32_t RmDataKfx::getVd(VdId* id, VirtualDisk** out, uint8_t known) {

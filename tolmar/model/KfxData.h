@@ -60,6 +60,7 @@ class PdDataKfx : public PdData {
   int32_t getProgress(uint8_t* record) override;
   int32_t doesPdContainFrnCfg(uint8_t* out) override;
   int32_t isPDdisabledForRemoval() override;
+  int32_t getPDPowerState(uint16_t* out) override;
   int32_t getQvPdInfo();
 
  private:
@@ -166,13 +167,24 @@ class RmDataKfx : public RmData {
   int32_t getRmCfg(RmCfg** out) override;
   int32_t deleteVd(VirtualDisk* vd, uint8_t a, uint8_t b, uint8_t c) override;
   int32_t getFrnCfgCount(uint8_t* status) override;
+  int32_t getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t merged) override;
+  int32_t importFrnCfg(uint8_t index) override;
+  int32_t clearFrnCfg(uint8_t index) override;
+  int32_t SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp,
+                    uint32_t* found) override;
   int32_t sortVdList(ArrayList<VirtualDisk*>* list) override;
   int32_t getControllerStatus() override;
 
   // The controller's configuration record (two reads: header, then whole).
   int32_t getQvCfgData(std::vector<uint8_t>* out);
+  // A configuration record (the controller's or a foreign one) as model objects.
+  int32_t createRmCfg(std::vector<uint8_t> record, RmCfg** out, bool foreign);
 
  private:
+  // Reads a configuration record of `opcode` in two passes (the fixed first
+  // read gives the size of the whole).
+  int32_t readCfgRecord(uint32_t opcode, uint32_t mbox0, std::vector<uint8_t>* out);
+
   int32_t readDeviceIds(std::vector<uint16_t>* ids);
   int32_t filteredList(ArrayList<PhysicalDevice*>** out, bool (*keep)(uint16_t state));
   void dropDrives();
@@ -181,6 +193,9 @@ class RmDataKfx : public RmData {
   std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
   std::vector<uint16_t> deviceIds_;
   bool drivesRead_ = false;
+  // Low bytes of the device ids of drives still to be spun up; a failed
+  // spin-up keeps them for the next try.
+  std::vector<uint8_t> pendingSpinUp_;
 };
 
 // Registers the data creators with the RAID manager (once per process).

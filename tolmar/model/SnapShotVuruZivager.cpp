@@ -230,6 +230,40 @@ int32_t SnapShotVuruZivager::getFrnCfgCount(uint8_t* status) {
   return foreignCount_;
 }
 
+int32_t SnapShotVuruZivager::allForeignAllowed(uint8_t index) {
+  Adapter* adapter = nullptr;
+  int32_t st = getAdapter(&adapter);
+  if (st != 0) return st;
+  uint8_t newInterface = 0;
+  st = adapter->isNewFrnCfgAPISupported(&newInterface);
+  if (st != 0) return st;
+  return (newInterface != 1 && index == 255) ? kRmNotThere : 0;
+}
+
+int32_t SnapShotVuruZivager::getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t merged) {
+  if (merged == 1) {
+    int32_t st = allForeignAllowed(index);
+    if (st != 0) return st;
+  }
+  return getRmData()->getFrnRmCfg(out, index, merged);
+}
+
+int32_t SnapShotVuruZivager::importFrnCfg(uint8_t index) {
+  int32_t st = allForeignAllowed(index);
+  if (st != 0) return st;
+  st = getRmData()->importFrnCfg(index);
+  // Imported (-2: imported, but not shown to the operating system): the held
+  // count no longer holds.
+  if (st == 0 || st == -2) foreignCount_ = -1;
+  return st;
+}
+
+int32_t SnapShotVuruZivager::clearFrnCfg(uint8_t index) {
+  int32_t st = getRmData()->clearFrnCfg(index);
+  if (st == 0) foreignCount_ = -1;
+  return st;
+}
+
 int32_t SnapShotVuruZivager::getConfigurablePdList(ArrayList<PhysicalDevice*>** out,
                                                    uint8_t sataOnly) {
   ArrayList<PhysicalDevice*>* uncfg = nullptr;

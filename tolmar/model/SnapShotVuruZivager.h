@@ -46,6 +46,13 @@ class SnapShotVuruZivager : public VuruZivager {
   int32_t getPdCount(uint16_t* out) override { return getRmData()->getPdCount(out); }
   int32_t canReplacePd(PhysicalDevice* member, PhysicalDevice* candidate, uint8_t* flag) override;
   int32_t getFrnCfgCount(uint8_t* status) override;
+  int32_t getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t merged) override;
+  int32_t importFrnCfg(uint8_t index) override;
+  int32_t clearFrnCfg(uint8_t index) override;
+  int32_t SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp,
+                    uint32_t* found) override {
+    return getRmData()->SpinUpPds(spans, spunUp, found);
+  }
   int32_t configAllowed(uint8_t* allowed, uint8_t* piFlag) override;
   int32_t configAllowedOnDg(DiskGroup* group, uint8_t* allowed) override;
   int32_t isPdConfigurable(PhysicalDevice* pd, uint8_t* flag) override {
@@ -67,6 +74,8 @@ class SnapShotVuruZivager : public VuruZivager {
   void forgetForeignCount() { foreignCount_ = -1; }
 
  private:
+  // Index 255 (all) needs the controller's newer foreign-configuration interface.
+  int32_t allForeignAllowed(uint8_t index);
   void dropSnapshot();
   int32_t usableFor(PhysicalDevice* pd, Array* array, uint8_t* flag);
 

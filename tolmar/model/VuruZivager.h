@@ -43,6 +43,7 @@ class RmCfg {
   // Spares are freed with the record (global and dedicated alike).
   void adoptSpare(Spare* spare) { ownedSpares_.push_back(spare); }
   uint8_t isForeign() const { return foreign_; }
+  const std::vector<uint8_t>& getCfgData() const { return cfgData_; }
 
  private:
   uint64_t tag_ = 0;
@@ -81,6 +82,17 @@ class RmData {
   virtual int32_t deleteVd(VirtualDisk* vd, uint8_t a, uint8_t b, uint8_t c) = 0;
   // Writes the command status, returns the number of foreign configurations or -1.
   virtual int32_t getFrnCfgCount(uint8_t* status) = 0;
+  // One foreign configuration (index 255: all of them) as a new record the
+  // caller owns; `merged` asks for the view the controller would import.
+  virtual int32_t getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t merged) = 0;
+  // 0, -2 when imported but not made visible to the operating system, or a status.
+  virtual int32_t importFrnCfg(uint8_t index) = 0;
+  virtual int32_t clearFrnCfg(uint8_t index) = 0;
+  // Spins up the powered-down drives of the span lists when the controller
+  // wants that before a configuration change. `spunUp` gets the controller's
+  // count, `found` the number of drives found powered down.
+  virtual int32_t SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp,
+                            uint32_t* found) = 0;
   virtual int32_t configAllowed(uint8_t* allowed) {
     *allowed = 1;
     return 0;
@@ -148,6 +160,11 @@ class VuruZivager {
   virtual int32_t canReplacePd(PhysicalDevice* member, PhysicalDevice* candidate,
                                uint8_t* flag) = 0;
   virtual int32_t getFrnCfgCount(uint8_t* status) = 0;
+  virtual int32_t getFrnRmCfg(RmCfg** out, uint8_t index, uint8_t merged) = 0;
+  virtual int32_t importFrnCfg(uint8_t index) = 0;
+  virtual int32_t clearFrnCfg(uint8_t index) = 0;
+  virtual int32_t SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp,
+                            uint32_t* found) = 0;
   virtual int32_t configAllowed(uint8_t* allowed, uint8_t* piFlag) = 0;
   virtual int32_t configAllowedOnDg(DiskGroup* group, uint8_t* allowed) = 0;
   virtual int32_t isPdConfigurable(PhysicalDevice* pd, uint8_t* flag) = 0;

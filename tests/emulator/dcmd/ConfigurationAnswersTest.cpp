@@ -262,12 +262,9 @@ TEST_F(ConfigAnswers, SpinUpCountsTheDrivesThatWereDown) {
   auto bigSize = req({3});
   le(bigSize, 0, 100, 4);
   const Case cases[] = {
-      {"one down, one up", req({6, 3}), 0, 1},
-      {"again: nothing down any more", req({6}), 0, 0},
-      {"unknown drive", req({3, 44}), 12, 0},
-      {"count beyond the request", overCount, 3, 0},
-      {"size beyond the buffer", bigSize, 3, 0},
-      {"too short", std::vector<uint8_t>(6, 0), 3, 0},
+      {"one down, one up", req({6, 3}), 0, 1},   {"again: nothing down any more", req({6}), 0, 0},
+      {"unknown drive", req({3, 44}), 12, 0},    {"count beyond the request", overCount, 3, 0},
+      {"size beyond the buffer", bigSize, 3, 0}, {"too short", std::vector<uint8_t>(6, 0), 3, 0},
   };
   for (Case c : cases) {
     const std::vector<uint8_t> sent = c.req;
