@@ -272,3 +272,60 @@ TEST_F(SelectionTest, ACommandIdWithoutProcessorIsAFailure) {
 
 }  // namespace
 }  // namespace tolmar::testing
+
+namespace tolmar::testing {
+namespace {
+
+class JsonDiagnosticsTest : public FrontEndTest {};
+
+// In JSON output the front end's own messages (a controller that needs a
+// newer application, a library that does not exit) go to the error stream:
+// standard output holds one document that a strict parser accepts.
+TEST_F(JsonDiagnosticsTest, FrontEndMessagesLeaveTheDocumentWhole) {
+  struct Case {
+    const char* name;
+    std::vector<FakeController> machine;
+    int32_t hbaExit;
+    const char* message;  // expected on the error stream
+  };
+  FakeController old = FakeController{};
+  old.appUpdate = true;
+  FakeController hbaController;
+  hbaController.type = 15;
+  const std::vector<Case> cases = {
+      {"outdated second controller",
+       {FakeController{}, old},
+       0,
+       "Adapter #1: Please Update Application."},
+      {"library exit", {hbaController}, 7, "Failed to Exit From Dravlib IT Library.\n"},
+  };
+  for (const Case& c : cases) {
+    resetAll();
+    FakeControllerAccess& access = machine(c.machine);
+    access.hbaExitStatus = c.hbaExit;
+    registerProcessors();
+    parseAs({controllerCommand({"706"}, kShow, kCtrlInfo, true)});
+    int32_t status = 0;
+    ::testing::internal::CaptureStderr();
+    std::string out = runLine(&status);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(status, 0) << c.name;
+    EXPECT_TRUE(nlohmann::json::accept(out)) << c.name << "\n" << out;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.name << "\n" << err;
+  }
+}
+
+// In text output the same messages stay on standard output, as before.
+TEST_F(JsonDiagnosticsTest, TextOutputKeepsThemOnStandardOutput) {
+  FakeController old = FakeController{};
+  old.appUpdate = true;
+  machine({old});
+  registerProcessors();
+  parseAs({controllerCommand({"0"})});
+  int32_t status = 0;
+  std::string out = runLine(&status);
+  EXPECT_NE(out.find("Adapter #0: Please Update Application."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolmar::testing
