@@ -77,6 +77,12 @@ class SES2EnclosureDevice : public PhysicalDevice {
   virtual Ret upgradeSES2EnclosureFirmware(const char* path, EnumSES2EnclosureUpgradeType type,
                                            unsigned long chunkSize, unsigned char mode);
   virtual Ret setConfigurationMode(unsigned int mode);
+  // Reading an enclosure image file and the expander and CPLD downloads are
+  // the back end's (the model answers -1).
+  virtual Ret readSESFirmwareFile(const char* path, Buffer& buffer);
+  virtual Ret upgradeSASExpanderFirmware(const char* path, unsigned long chunkSize, uint8_t mode,
+                                         uint8_t bufferId);
+  virtual Ret upgradeSASExpanderCPLDImage(const char* path, unsigned long chunkSize);
   virtual Ret quiesceForDownload(bool before);
   virtual Ret sendDownloadMicrocodeControlPage(uint8_t subenclosure, uint8_t mode, uint8_t bufferId,
                                                uint32_t offset, uint32_t totalLength, Buffer& data);
@@ -87,6 +93,16 @@ class SES2EnclosureDevice : public PhysicalDevice {
   virtual void build(SimpleXmlParser& parser);
   Ret setElementControlBytes(SESElement& element, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
   Ret setControlBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
+  // The two enclosure download procedures, chosen by upgradeFirmware from the
+  // enclosure's product identification: a single image of less than 1 MiB
+  // in 512-byte packets, or the three images of a target flash image file in
+  // 256-byte packets. The flag is not used.
+  Ret flashTobrin(const char* path, bool flag);
+  Ret flashQuillaJBOD(const char* path, bool flag);
+  static constexpr const char* kSingleImageProduct = "TOBRIN";
+  static constexpr const char* kImageSetProduct = "QUILLA JBOD";
+  static constexpr const char* kImageSetProductMixedCase = "Quilla JBOD";
+  static bool isImageSetProduct(const char* model);
 
   // Pages, as the back end reads them.
   void setSupportedDiagnosticPages(const Buffer& page);
@@ -189,6 +205,13 @@ class SES2EnclosureDevice : public PhysicalDevice {
   uint64_t statusCode(int type, unsigned short index) const;
   const SESElement* nthOfType(int type, unsigned short index) const;
   bool decodeElements();
+  // Sends one packet of an image and reads the download status after it: a
+  // download error of the enclosure gives -10 with the status byte.
+  Ret sendDownloadPacket(uint8_t bufferId, uint32_t offset, uint32_t total, const uint8_t* bytes,
+                         uint32_t count);
+  // Reads the download status again while the enclosure is updating its
+  // non-volatile storage, once a second and for five minutes at most (-7).
+  Ret waitWhileUpdating(uint8_t& status);
 
   bool useSASArrayBays_ = false, useSASDeviceBays_ = false, useArrayDescriptors_ = false,
        useDeviceDescriptors_ = false, useSlotAddresses_ = false, knowSlotIDMethod_ = false;

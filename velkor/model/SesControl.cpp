@@ -153,12 +153,6 @@ Ret SES2EnclosureDevice::sendDiagnosticPage(EnumSESPageCodes, const uint8_t*, ui
   return Ret(Ret::kNotSupported);
 }
 
-Ret SES2EnclosureDevice::upgradeFirmware(const char*, bool) {
-  // No enclosure model has a download procedure in this program.
-  std::fprintf(stderr, "SES2EnclosureDevice::upgradeFirmware, not supported '%s'\n", getModel());
-  return Ret(Ret::kNotSupported);
-}
-
 Ret SES2EnclosureDevice::getDownloadMicrocodeStatus(uint8_t subenclosure, uint8_t& status,
                                                     uint8_t& additionalStatus) {
   status = 0xFF;
