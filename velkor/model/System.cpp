@@ -36,11 +36,19 @@ void System::writeTo(Writer* w) const {
 void System::writeToXML(Writer* w) const { RaidObject::writeToXML(w); }
 
 void System::addChild(RaidObject* child) {
+  if (proxy_ != nullptr && proxy_ != this) {
+    proxy_->addChild(child);
+    return;
+  }
   std::lock_guard<std::recursive_mutex> hold(locker_);
   RaidObject::addChild(child);
 }
 
 void System::addChild(RaidObject* child, unsigned long index) {
+  if (proxy_ != nullptr && proxy_ != this) {
+    proxy_->addChild(child, index);
+    return;
+  }
   std::lock_guard<std::recursive_mutex> hold(locker_);
   RaidObject::addChild(child, index);
 }

@@ -57,6 +57,11 @@ class System : public RaidObject {
   // Deletes every controller of that library type with its subtree.
   void DeleteAdapters(EnumKestlibType type);
 
+  // While a proxy is set, every child given to this tree is added to the
+  // proxy instead (the proxy owns it).
+  void setProxySystem(System* proxy) { proxy_ = proxy; }
+  System* getProxySystem() const { return proxy_; }
+
   // The count of reference holders; changed only by them, under the lock.
   uint64_t refCount = 0;
   std::recursive_mutex& getLocker() { return locker_; }
@@ -65,4 +70,5 @@ class System : public RaidObject {
   std::recursive_mutex locker_;
   std::string buildVersion_;
   std::vector<Adapter*> adapters_;
+  System* proxy_ = nullptr;
 };

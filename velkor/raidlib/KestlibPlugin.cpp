@@ -25,6 +25,33 @@ KestlibPlugin::~KestlibPlugin() {
   StorDebugTracer tracer(getKestlibType(), kPluginTraceMask, "KestlibPlugin::~KestlibPlugin()");
 }
 
+Ret KestlibPlugin::getSystemConfigWithProxy(System* proxy, Kestlib* library) {
+  StorDebugTracer tracer(getKestlibType(), 0x20, "KestlibPlugin::getSystemConfigWithProxy()");
+  Ret ret(0);
+  SystemPtr fresh;
+  try {
+    fresh.reset(newSystem());
+  } catch (...) {
+    fresh.reset();
+  }
+  if (!fresh) {
+    ret.returnCode = Ret::kResourceFailure;
+    StorErrorPrintf(getKestlibType(), "RaidLib/KestlibPlugin", __LINE__,
+                    "*** Resource Error: %s ***", "pNewSystem = newSystem()");
+    return ret;
+  }
+  try {
+    fresh->setProxySystem(proxy);
+    fresh->buildChildren(library, ret, static_cast<EnumGetSystemConfigType>(kConfigEverything));
+    setCurrentSystem(fresh.release());
+  } catch (...) {
+    ret.returnCode = Ret::kException;
+    StorErrorPrintf(getKestlibType(), "RaidLib/KestlibPlugin", __LINE__,
+                    "*** Exception Caught ***");
+  }
+  return ret;
+}
+
 bool KestlibPlugin::enterFrame(Ret& ret) {
   if (getCurrentSystem() == nullptr) {
     ret.returnCode = Ret::kParameterCheck;

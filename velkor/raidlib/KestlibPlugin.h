@@ -30,6 +30,11 @@ class KestlibPlugin : public Kestlib {
   explicit KestlibPlugin(EnumKestlibType type);
   ~KestlibPlugin() override;
 
+  // Discovers every controller with all its objects into a new current
+  // tree whose children are handed to the proxy tree instead (built with
+  // the given library).
+  Ret getSystemConfigWithProxy(System* proxy, Kestlib* library);
+
   // Addressed operations whose model operations the tree offers so far.
   // A logical drive's name.
   Ret setLogicalDriveName(const Addr& addr, const char* name);
