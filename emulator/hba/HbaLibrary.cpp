@@ -59,9 +59,31 @@ std::vector<uint8_t> infoRecord(const json& info) {
     r[2 * i] = static_cast<uint8_t>(v);
     r[2 * i + 1] = static_cast<uint8_t>(v >> 8);
   }
+  std::string revision = info.value("revision", std::string());
+  std::memcpy(r.data() + 10, revision.data(), std::min<size_t>(revision.size(), 2));
   std::string name = info.value("productName", std::string());
   std::memcpy(r.data() + 0x540, name.data(), std::min<size_t>(name.size(), 79));
   return r;
+}
+
+// The version answer of a library variant. IT: seven 4-byte text fields,
+// filled three characters at a time from the text. IR3: the text "A.B" as
+// B in bytes 0-6 and A in bytes 7-14.
+std::vector<uint8_t> versionAnswer(bool it, const std::string& text) {
+  if (it) {
+    std::vector<uint8_t> answer(28, 0);
+    for (size_t field = 0; field < 7 && 3 * field < text.size(); ++field)
+      std::memcpy(answer.data() + 4 * field, text.data() + 3 * field,
+                  std::min<size_t>(3, text.size() - 3 * field));
+    return answer;
+  }
+  std::vector<uint8_t> answer(15, 0);
+  size_t dot = text.find('.');
+  std::string major = text.substr(0, dot),
+              minor = dot == std::string::npos ? "" : text.substr(dot + 1);
+  std::memcpy(answer.data() + 7, major.data(), std::min<size_t>(8, major.size()));
+  std::memcpy(answer.data(), minor.data(), std::min<size_t>(7, minor.size()));
+  return answer;
 }
 
 // Copies at most the request's data size.
@@ -113,6 +135,17 @@ uint32_t answer(const char* variant, void* request) {
     }
     if (type == 0 && cmd == 9) {  // leave
       started = false;
+      return 0;
+    }
+    if (type == 0 && (cmd == 12 || cmd == 4)) {  // library version (IT: 12, IR3: 4)
+      const json& versions = settings.value("versions", json::object());
+      auto text = versions.find(variant);
+      if (text == versions.end() || !text->is_string()) {
+        status = kBadRequest;
+        return 0;
+      }
+      std::vector<uint8_t> answer = versionAnswer(cmd == 12, text->get<std::string>());
+      reply(data, size, answer.data(), answer.size());
       return 0;
     }
     std::vector<const json*> mine;

@@ -3,6 +3,7 @@
 #include "tolmar/cli/HelpCp.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/processors/ctrlshow/SwCtPrCp.h"
+#include "tolmar/processors/system/ShowSystemCp.h"
 
 namespace tolmar {
 
@@ -16,6 +17,10 @@ const std::vector<uint16_t> kAny = {};
 
 ProcessorEntry root() {
   return {"MWCliRootCp", true, MWCliRootCp::getCpidList(), kNone, &MWCliRootCp::create};
+}
+
+ProcessorEntry systemShow() {
+  return {"ShowSystemCp", false, ShowSystemCp::getCmdIds(), kNone, &ShowSystemCp::create};
 }
 
 ProcessorEntry help() { return {"HelpCp", false, {1}, kAny, &HelpCp::create}; }
@@ -59,7 +64,7 @@ const std::vector<ProcessorEntry>& raidProcessorSet() {
       pending("SwAliLogCp", {91}, kRaid),
       pending("StBbuCp", {30}, kRaid),
       pending("SwBbuCp", {29}, kRaid),
-      pending("ShowSystemCp", {14}, kNone),
+      systemShow(),
       pending("ShowVdInfoCp", {26}, kRaid),
       pending("ShowDriveCp", {15}, kRaid),
       pending("AddHSPCp", {16}, kRaid),
@@ -119,7 +124,7 @@ const std::vector<ProcessorEntry>& raidProcessorSet() {
 
 const std::vector<ProcessorEntry>& itProcessorSet() {
   static const std::vector<ProcessorEntry> set = {
-      pending("ShowSystemCp", {14}, kNone),
+      systemShow(),
       root(),
       pending("ITCtFlshCp", {105}, kHba),
       pending("ITSwCtPrCp", {12}, kHba),

@@ -1,0 +1,180 @@
+// Whole runs of the system show ("show", "show all", "show ctrlcount",
+// "show file=") against emulated machines: without controllers, with HBA
+// controllers only, and with RAID and HBA controllers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json machineFile(const char* relative) {
+  return nlohmann::json::parse(
+      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / relative / "machine.json"));
+}
+
+nlohmann::json bundledMachine() { return machineFile("machines/default"); }
+nlohmann::json mixedMachine() { return machineFile("tests/e2e/machines/tolmar-two-raid-one-hba"); }
+
+// The mixed machine without its RAID controllers.
+nlohmann::json hbaOnlyMachine() {
+  nlohmann::json m = mixedMachine();
+  nlohmann::json kept = nlohmann::json::array();
+  for (const auto& c : m["controllers"])
+    if (c["family"] == "hba") kept.push_back(c);
+  m["controllers"] = kept;
+  return m;
+}
+
+nlohmann::json emptyMachine() {
+  nlohmann::json m = bundledMachine();
+  m["controllers"] = nlohmann::json::array();
+  return m;
+}
+
+class SystemShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = testsupport::builtProgram("tolmar");
+    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
+  }
+
+  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
+    testsupport::TempMachine emulated(machine.dump(1));
+    std::vector<std::string> argv = {program_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = emulated.directory();
+    options.workingDirectory = cwd_.path().string();
+    return testsupport::runProgram(argv, options);
+  }
+
+  // The one reply of a JSON run, parsed strictly.
+  static nlohmann::ordered_json reply(const testsupport::RunResult& result) {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(doc.at("Controllers").size(), 1u);
+    return doc.at("Controllers").at(0);
+  }
+
+  std::string program_;
+  testsupport::TempDir cwd_{"tolmar-systemshow"};
+};
+
+TEST_F(SystemShowTest, GoldenOutputs) {
+  struct Case {
+    nlohmann::json machine;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* golden;
+  };
+  const std::vector<Case> cases = {
+      {bundledMachine(), {"show", "ctrlcount"}, 0, "tolmar/system/ctrlcount_default.txt"},
+      {mixedMachine(), {"show", "ctrlcount", "J"}, 0, "tolmar/system/ctrlcount_mixed.json"},
+      {emptyMachine(), {"show"}, 0, "tolmar/system/show_no_controllers.txt"},
+      {emptyMachine(), {"show", "all", "J"}, 0, "tolmar/system/show_all_no_controllers.json"},
+      {hbaOnlyMachine(), {"show"}, 0, "tolmar/system/show_hba_only.txt"},
+      {hbaOnlyMachine(), {"show", "all"}, 0, "tolmar/system/show_all_hba_only.txt"},
+      {hbaOnlyMachine(), {"show", "all", "J"}, 0, "tolmar/system/show_all_hba_only.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    testsupport::RunResult result = run(c.machine, c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, "");
+    EXPECT_GOLDEN(result.out, c.golden);
+  }
+}
+
+TEST_F(SystemShowTest, EveryJsonReplyIsOneStrictDocument) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"show", "J"}, {"show", "all", "J"}, {"show", "ctrlcount", "J"}};
+  for (const nlohmann::json& machine : {bundledMachine(), mixedMachine(), hbaOnlyMachine()}) {
+    for (const auto& args : commands) {
+      testsupport::RunResult result = run(machine, args);
+      ASSERT_NO_THROW(reply(result)) << args[1] << "\n" << result.out;
+      const auto status = reply(result).at("Command Status");
+      // A failure is never reported with exit status 0, nor a success without it.
+      EXPECT_EQ(status.at("Status") == "Success", result.exitCode == 0) << result.out;
+      EXPECT_EQ(status.at("CLI Version"), "001.0100.0000.0000 December 17, 2026");
+      EXPECT_FALSE(status.contains("Controller"));
+    }
+  }
+}
+
+TEST_F(SystemShowTest, ControllerCountAndHostRows) {
+  testsupport::RunResult result = run(mixedMachine(), {"show", "ctrlcount", "J"});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(reply(result).at("Response Data").at("Controller Count"), 3);
+
+  result = run(hbaOnlyMachine(), {"show", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto data = reply(result).at("Response Data");
+  std::vector<std::string> names;
+  for (const auto& item : data.items()) names.push_back(item.key());
+  const std::vector<std::string> expected = {"Number of Controllers", "Host Name",
+                                             "Operating System ",     "Dravlib IT Version",
+                                             "Dravlib IR3 Version",   "IT System Overview"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(data.at("Host Name"), "storage-lab");
+  const auto& row = data.at("IT System Overview").at(0);
+  EXPECT_EQ(row.at("AdapterType").get<std::string>().substr(0, 2), "  ");
+  EXPECT_EQ(row.at("PCI Address"), "00:82:00:00");
+  EXPECT_EQ(row.at("DevId"), 0x7B1C);
+}
+
+TEST_F(SystemShowTest, HbaRowOfAnUnknownChipAndFailedReads) {
+  nlohmann::json machine = hbaOnlyMachine();
+  auto& hba = machine["controllers"][0];
+  hba["info"]["deviceId"] = 0x1234;
+  hba["pciStatus"] = 0x8003;  // the PCI read fails: a zero address, no second document
+  testsupport::RunResult result = run(machine, {"show", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto row = reply(result).at("Response Data").at("IT System Overview").at(0);
+  EXPECT_EQ(row.at("AdapterType"), "  UNKNOWN(C0)");
+  EXPECT_EQ(row.at("PCI Address"), "00:00:00:00");
+}
+
+TEST_F(SystemShowTest, LibraryVersionFailureLeavesTheJsonWhole) {
+  nlohmann::json machine = hbaOnlyMachine();
+  machine["hba"]["versions"].erase("ir3");
+  testsupport::RunResult text = run(machine, {"show"});
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_EQ(text.out.rfind("LibraryVersion: ProcessLibCommandCall failed; rval = 0x8003\n", 0), 0u)
+      << text.out;
+  testsupport::RunResult json = run(machine, {"show", "J"});
+  ASSERT_EQ(json.exitCode, 0);
+  const auto data = reply(json).at("Response Data");
+  EXPECT_TRUE(data.contains("Dravlib IT Version"));
+  EXPECT_FALSE(data.contains("Dravlib IR3 Version"));
+}
+
+TEST_F(SystemShowTest, ImageFileShowIsReachable) {
+  // Relative names are read from the working directory.
+  cwd_.write("junk.rom", std::string(4096, '\x5a'));
+  struct Case {
+    const char* option;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"file=absent.rom", "Reading File failed"},
+      {"file=junk.rom", "Invalid image"},
+  };
+  for (const Case& c : cases) {
+    testsupport::RunResult result = run(bundledMachine(), {"show", c.option, "J"});
+    EXPECT_NE(result.exitCode, 0) << c.option;
+    const auto status = reply(result).at("Command Status");
+    EXPECT_EQ(status.at("Status"), "Failure");
+    EXPECT_EQ(status.at("Description"), c.description);
+  }
+}
+
+}  // namespace
