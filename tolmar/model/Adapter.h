@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tolmar/model/AdapterQueryTypes.h"
 #include "tolmar/model/RaidElement.h"
 
 namespace tolmar {
@@ -76,6 +77,14 @@ class AdapterData : public RaidElementData {
   // controller information, PHY link speeds and loop-back, second-set
   // queries and settings, HA, auto-configuration, personality, snapshot dump,
   // out-of-band, NVMe repair, platform security and manufacturing pages.
+#define ADQ_GET(name, T, rec, off, width, shift, mask, kind, log) virtual int32_t name(T* out) = 0;
+#define ADQ_IS(name, rec, off, shift, mask, kind, fail, log) virtual int32_t name() = 0;
+#define ADQ_SET(name, T, rec, off, width, shift, mask, kind, log) virtual int32_t name(T value) = 0;
+#define ADQ_SETP(name, T, rec, off, width, shift, mask, kind, log) \
+  virtual int32_t name(T* value) = 0;
+#define ADQ_OP(name, params, args) virtual int32_t name params = 0;
+#define ADQ_IFACE(name, params, args) virtual int32_t name params = 0;
+#include "tolmar/model/AdapterQueries.def"
   // --- (end of queries and commands)
 
   // --- Foreign configurations, adding and committing virtual drives, spin-up.
@@ -143,6 +152,19 @@ class Adapter : public RaidElement {
   // controller information, PHY link speeds and loop-back, second-set
   // queries and settings, HA, auto-configuration, personality, snapshot dump,
   // out-of-band, NVMe repair, platform security and manufacturing pages.
+#define ADQ_GET(name, T, rec, off, width, shift, mask, kind, log) \
+  int32_t name(T* out) { return data_->name(out); }
+#define ADQ_IS(name, rec, off, shift, mask, kind, fail, log) \
+  int32_t name() { return data_->name(); }
+#define ADQ_SET(name, T, rec, off, width, shift, mask, kind, log) \
+  int32_t name(T value) { return data_->name(value); }
+#define ADQ_SETP(name, T, rec, off, width, shift, mask, kind, log) \
+  int32_t name(T* value) { return data_->name(value); }
+#define ADQ_OP(name, params, args) \
+  int32_t name params { return data_->name args; }
+#define ADQ_IFACE(name, params, args) \
+  int32_t name params { return data_->name args; }
+#include "tolmar/model/AdapterQueries.def"
   // --- (end of queries and commands)
 
   // --- Foreign configurations, adding and committing virtual drives, spin-up.

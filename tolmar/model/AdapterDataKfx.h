@@ -106,6 +106,16 @@ class AdapterDataKfx : public AdapterData {
   // controller information, PHY link speeds and loop-back, second-set
   // queries and settings, HA, auto-configuration, personality, snapshot dump,
   // out-of-band, NVMe repair, platform security and manufacturing pages.
+#define ADQ_GET(name, T, rec, off, width, shift, mask, kind, log) int32_t name(T* out) override;
+#define ADQ_IS(name, rec, off, shift, mask, kind, fail, log) int32_t name() override;
+#define ADQ_SET(name, T, rec, off, width, shift, mask, kind, log) int32_t name(T value) override;
+#define ADQ_SETP(name, T, rec, off, width, shift, mask, kind, log) int32_t name(T* value) override;
+#define ADQ_OP(name, params, args) int32_t name params override;
+#include "tolmar/model/AdapterQueries.def"
+  // One field of a cached record, as the query list describes it.
+  struct QueryField;
+  // Text of a PHY link-rate code ("N/A" for codes without one).
+  const char* GetSASPhyLinkSpeed(uint8_t code);
   // --- (end of queries and commands)
 
   // --- Foreign configurations, adding and committing virtual drives, spin-up.
@@ -113,9 +123,35 @@ class AdapterDataKfx : public AdapterData {
 
  private:
   // --- State of the properties and settings (cached records, change flags).
+  bool ctrlPropChanged_ = false;
+  bool ctrlPropExtChanged_ = false;
+  bool biosDataChanged_ = false;
   // --- (end of properties and settings)
 
   // --- State of the queries and commands.
+  // One field of a cached record (see AdapterQueries.def).
+  int32_t loadQueryRecord(const QueryField& f, std::vector<uint8_t>** record);
+  int32_t readQueryField(const QueryField& f, uint64_t* value);
+  int32_t answerQueryField(const QueryField& f);
+  int32_t writeQueryField(const QueryField& f, uint64_t value);
+  void logQueryExit(const QueryField& f, uint64_t value);
+  // A direct command with its twelve mailbox bytes; the mailbox as the
+  // controller left it comes back in mboxOut when asked for.
+  int32_t sendFrame(uint32_t opcode, const uint8_t (&mbox)[12], void* buffer, uint32_t length,
+                    uint8_t (*mboxOut)[12] = nullptr);
+  // Reads a list whose first read gives its count (the second read asks for
+  // header + count x entry bytes).
+  int32_t readCountedList(const char* name, uint32_t opcode, const uint8_t (&mbox)[12],
+                          uint32_t firstLength, uint32_t header, uint32_t entry,
+                          std::vector<uint8_t>* out);
+  // The component-version object of one image list.
+  static json::Object imageVersions(const std::vector<uint8_t>& list);
+  int32_t autoConfigRequest(uint32_t request, uint8_t target, uint8_t selector, uint8_t* record16);
+  int32_t readPersonality(uint8_t* record24);
+  // Number of PHYs the loop-back test covers.
+  int32_t loopBackPhyCount(uint32_t* count);
+  int32_t readConfigPage(const char* name, uint8_t action, uint8_t extPageType, uint8_t pageNumber,
+                         uint32_t pageAddress, uint32_t length, uint8_t* page);
   // --- (end of queries and commands)
 
   struct Record;
