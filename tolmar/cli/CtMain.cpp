@@ -31,7 +31,8 @@ std::string lower(const std::string& text) {
 }
 
 bool isSecretName(const std::string& word, size_t* nameLength) {
-  static const char* const names[] = {"oldsecuritykey", "securitykey", "passphrase"};
+  static const char* const names[] = {"oldsecuritykey", "oldpassphrase", "securitykey",
+                                      "passphrase", "seckey"};
   for (const char* name : names) {
     size_t n = std::strlen(name);
     if (word.compare(0, n, name) == 0) {
@@ -84,7 +85,10 @@ std::string maskSecrets(const std::string& line) {
         if (w + 2 < words.size()) mask(&words[w + 2], 0);
       } else if (next[0] == '=') {
         mask(&words[w + 1], 1);
-      } else if (dashed) {
+      } else if (dashed || next.find('=') == std::string::npos) {
+        // The legacy syntax takes the next word as the value, with or
+        // without a dash before the option; a word holding "=" is another
+        // option of an object-path line.
         mask(&words[w + 1], 0);
       }
     }

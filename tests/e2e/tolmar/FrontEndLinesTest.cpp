@@ -2,6 +2,7 @@
 // arguments and lines that no grammar accepts, in text and in JSON.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -113,6 +114,25 @@ TEST_F(FrontEndLinesTest, HelpAndVersionWithJAreTheirText) {
     testsupport::RunResult r = run(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.golden << "\n" << r.out << r.err;
     EXPECT_GOLDEN(r.out, c.golden);
+  }
+}
+
+// Keys and pass phrases of every spelling stay out of the debug log, also in
+// legacy lines that are only answered as deprecated.
+TEST_F(FrontEndLinesTest, SecretsOfEverySpellingStayOutOfTheLog) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"-CreateSecurityKey", "SecurityKey", "Sekr1t", "-a0"},
+      {"-ChangeSecurityKey", "-OldPassphrase", "Sekr1t", "-Passphrase", "Sekr1t", "-a0"},
+      {"-PdDffDiag", "-DiagUnlock", "-SecKey", "Sekr1t", "-Level", "1", "-a0"},
+      {"/c0", "set", "oldpassphrase=Sekr1t", "passphrase=Sekr1t"},
+      {"/c0", "set", "SECURITYKEY", "=", "Sekr1t", "J"},
+  };
+  for (const auto& args : lines) {
+    std::filesystem::remove(cwd_.path() / "brevik.log");
+    testsupport::RunResult r = run(args);
+    std::string text = cwdFile("brevik.log");
+    EXPECT_NE(text.find("processing for command="), std::string::npos) << args[0];
+    EXPECT_EQ(text.find("Sekr1t"), std::string::npos) << text;
   }
 }
 

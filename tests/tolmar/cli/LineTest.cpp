@@ -70,7 +70,9 @@ TEST(BuildLineTest, RewritesSwitchesAndJoinsArguments) {
   frontEndState() = FrontEndState();
 }
 
-// Secrets never reach the log, however the option is written.
+// Secrets never reach the log, however the option is written. A word after
+// a bare secret option is masked even where it is a keyword: the log may lose
+// a word, never a key.
 TEST(MaskSecretsTest, HidesKeysAndPassPhrases) {
   struct Case {
     const char* in;
@@ -86,6 +88,21 @@ TEST(MaskSecretsTest, HidesKeysAndPassPhrases) {
       {"/ c 0 set securitykey keyid=abc", "/ c 0 set securitykey keyid=abc"},
       {"/ c 0 show all", "/ c 0 show all"},
       {"PASSPHRASE=Secret!", "PASSPHRASE=*******"},
+      {"-CreateSecurityKey SecurityKey Key1 -a0", "-CreateSecurityKey SecurityKey **** -a0"},
+      {"CreateSecurityKey securitykey Key1 a0", "CreateSecurityKey securitykey **** a0"},
+      {"-ChangeSecurityKey -OldSecurityKey Old1 -SecurityKey New1 -a0",
+       "-ChangeSecurityKey -OldSecurityKey **** -SecurityKey **** -a0"},
+      {"-ChangeSecurityKey -OldPassphrase Old1 -Passphrase New1 -a0",
+       "-ChangeSecurityKey -OldPassphrase **** -Passphrase **** -a0"},
+      {"-PdDffDiag -DiagUnlock -SecKey Diag1 -Level 1",
+       "-PdDffDiag -DiagUnlock -SecKey ***** -Level 1"},
+      {"-PdDffDiag -DiagUnlock seckey Diag1 -Level 1",
+       "-PdDffDiag -DiagUnlock seckey ***** -Level 1"},
+      {"/ c 0 set oldpassphrase=Old1 passphrase = New1",
+       "/ c 0 set oldpassphrase=**** passphrase = ****"},
+      {"/ c 0 set securitykey useekms", "/ c 0 set securitykey *******"},
+      {"/ c 0 set securitykeyperpd=on", "/ c 0 set securitykeyperpd=on"},
+      {"/ c 0 show securitykey", "/ c 0 show securitykey"},
   };
   for (const Case& c : cases) EXPECT_EQ(maskSecrets(c.in), c.out) << c.in;
 }
