@@ -210,27 +210,27 @@ ArrayList<CtVendorDeviceId*>* ITSasHwrController::getSupportedDeviceIds() {
   return list;
 }
 
+void registerSupportedDeviceIds() {
+  for (ArrayList<CtVendorDeviceId*>* ids : {TarskSasHwrController::getSupportedDeviceIds(),
+                                            ITSasHwrController::getSupportedDeviceIds()}) {
+    ControllerMgmt::registerVendorDeviceIds(ids);
+    delete ids;
+  }
+}
+
 void registerControllerKinds() {
   ControllerFactory* factory = ControllerFactory::getInstance();
   // Controller level learns the Tarsk detector.
   Controller::registerDetectMethod(&TarskController::detectType);
-  // The RAID kind: device ids, detector at the Tarsk level, creator in slot 7.
-  {
-    ArrayList<CtVendorDeviceId*>* ids = TarskSasHwrController::getSupportedDeviceIds();
-    ControllerMgmt::registerVendorDeviceIds(ids);
-    delete ids;
-    TarskController::registerDetectMethod(&TarskSasHwrController::detectType);
-    if (factory != nullptr)
-      factory->registerCreator(kKindTarskSasHwr, &TarskSasHwrController::create);
-  }
-  // The HBA kind: device ids, detector at the DvIt level, creator in slot 15.
-  {
-    ArrayList<CtVendorDeviceId*>* ids = ITSasHwrController::getSupportedDeviceIds();
-    ControllerMgmt::registerVendorDeviceIds(ids);
-    delete ids;
-    DvItController::registerDetectMethod(&ITSasHwrController::detectType);
-    if (factory != nullptr) factory->registerCreator(kKindDvIt, &ITSasHwrController::create);
-  }
+  // The device ids of the RAID kind, then of the HBA kind.
+  registerSupportedDeviceIds();
+  // The RAID kind: detector at the Tarsk level, creator in slot 7.
+  TarskController::registerDetectMethod(&TarskSasHwrController::detectType);
+  if (factory != nullptr)
+    factory->registerCreator(kKindTarskSasHwr, &TarskSasHwrController::create);
+  // The HBA kind: detector at the DvIt level, creator in slot 15.
+  DvItController::registerDetectMethod(&ITSasHwrController::detectType);
+  if (factory != nullptr) factory->registerCreator(kKindDvIt, &ITSasHwrController::create);
   Controller::registerDetectMethod(&DvItController::detectType);
 }
 

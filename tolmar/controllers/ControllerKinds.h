@@ -138,5 +138,7 @@ class ITSasHwrController : public DvItController, public SasController, public H
 // Registers the kinds' detect methods, device ids and creators; run once by
 // the first ControllerMgmt constructed.
 void registerControllerKinds();
+// The supported vendor and device ids of every kind (part of the above).
+void registerSupportedDeviceIds();
 
 }  // namespace tolmar

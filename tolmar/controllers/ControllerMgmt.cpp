@@ -118,6 +118,12 @@ void registerControllerMgmts() {
   ControllerMgmt::registerMgmt(DvItControllerMgmt::getInstance(0));
 }
 
+void resetControllerMgmtState() {
+  mgmtState().registry.reset();
+  freeCtVendorDeviceIdList();
+  if (mgmtState().kindsRegistered) registerSupportedDeviceIds();
+}
+
 uint8_t getCtrlIdOffset() { return 0; }
 
 ArrayList<ControllerId*>* ControllerMgmt::discoverCtrlIds() {
@@ -214,6 +220,13 @@ LinuxControllerExplorer* LinuxControllerExplorer::getInstance() {
 LinuxControllerExplorer::~LinuxControllerExplorer() {
   if (hDvr_ >= 0) platform::os().close(hDvr_);
   if (hDvrSwr_ >= 0) platform::os().close(hDvrSwr_);
+}
+
+void LinuxControllerExplorer::forgetScan() {
+  hDvr_ = -1;
+  hDvrSwr_ = -1;
+  count_ = 0;
+  savedMap_ = AdapterMap{};
 }
 
 int LinuxControllerExplorer::getAdapterMap(uint8_t* out) const {

@@ -43,6 +43,9 @@ class ControllerMgmt {
 void freeCtVendorDeviceIdList();
 // Registers the Linux RAID module, then the HBA module.
 void registerControllerMgmts();
+// Empties the module registry and makes the supported-device list anew, as a
+// fresh process has them once the controller kinds are registered.
+void resetControllerMgmtState();
 // Added to the first accepted controller's number.
 uint8_t getCtrlIdOffset();
 
@@ -84,6 +87,9 @@ class LinuxControllerExplorer : public ControllerExplorer {
  public:
   static LinuxControllerExplorer* getInstance();
   ~LinuxControllerExplorer() override;
+  // Forgets the last scan (nodes, count, adapter map) without closing the
+  // handles: they belonged to an operating system view that is gone.
+  void forgetScan();
 
   ArrayList<ControllerId*>* explore(ArrayList<CtVendorDeviceId*>* supported) override;
   uint32_t getCtrlCount();

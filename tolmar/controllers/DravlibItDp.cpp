@@ -62,6 +62,8 @@ void DravlibItDp::releaseInstances() {
   dravlibState().ir3Provider.reset();
 }
 
+void DravlibItDp::resetState() { dravlibState() = DravlibState{}; }
+
 DravlibItDp::DravlibItDp(const std::string& libraryName) {
   if (libraryName == "dravlibir-3") entry_ = dravlibState().ir3;
   if (libraryName == "dravlibit") entry_ = dravlibState().it;

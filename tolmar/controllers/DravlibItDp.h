@@ -27,6 +27,9 @@ class DravlibItDp : public DataProvider {
   static DravlibItDp* getInstance(uint32_t type);
   // Forgets both providers (program end, tests).
   static void releaseInstances();
+  // As a fresh process: no provider, no variant initialised, the variants
+  // present in this program.
+  static void resetState();
 
   explicit DravlibItDp(const std::string& libraryName);
 
