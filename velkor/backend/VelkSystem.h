@@ -8,6 +8,7 @@
 #include "velkor/model/System.h"
 #include "velkor/support/Ret.h"
 
+class Adapter;
 class Kestlib;
 class ReplayLog;
 
@@ -20,6 +21,10 @@ enum EnumForceOption : int32_t {
 
 // The operating system's log directory, "/var/log/".
 const char* getOSLogFilePath();
+
+// True when the controller (a second-line controller with online firmware
+// activation enabled) reports that an activation is being initiated.
+bool isOFAInitiating(Adapter* adapter);
 
 class VelkSystem : public System {
  public:

@@ -74,6 +74,8 @@ const char* Kestlib::getKestlibAppName() { return pKestlibAppName; }
 
 void Kestlib::setLogFilePath() { logFilePath_ = getOSLogFilePath(); }
 
+bool Kestlib::getOFAInitiatingStatus(Adapter* adapter) { return isOFAInitiating(adapter); }
+
 void Kestlib::setCurrentSystem(System* system) { current_.reset(system); }
 
 Ret Kestlib::getSystemConfig(EnumGetSystemConfigType type) {

@@ -106,6 +106,9 @@ class Kestlib {
   TimeOutObserver* getTimeOutObserverByIndex(int index) const;
 
   void setLogFilePath();
+  // Whether an online firmware activation is being initiated on that
+  // controller (asked of the controller).
+  bool getOFAInitiatingStatus(Adapter* adapter);
   EnumKestlibType getKestlibType() const { return kestlibType_; }
 
   // Adapters of the first family are opened without their asynchronous
