@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "velkor/model/DeviceEnums.h"
+#include "velkor/model/ModelGetter.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Ret.h"
 
@@ -57,6 +58,16 @@ class Array : public RaidObject {
   bool operator==(const Array& o) const;
   bool operator!=(const Array& o) const { return !(*this == o); }
 
+#include "velkor/model/ArrayGetters.inc"
+  Adapter* getAdapter() const { return adapter_; }
+  uint64_t getSize() const { return size_; }
+  uint64_t getFreeSpace() const { return freeSpace_; }
+  int32_t getStripeSize() const { return stripeSize_; }
+  void setStripeSize(int32_t s) { stripeSize_ = s; }
+  const char* getBlockSize() const { return blockSize_.c_str(); }
+  const char* getInterfaceType() const { return interfaceType_.c_str(); }
+  const char* getStatus() const { return status_.c_str(); }
+  size_t getNumDedicatedSpares() const { return spares_.size(); }
   int getRaidLevelFeature(int level) const;
   void setRaidLevelFeature(int level, int value);
   void setAssignedSpareVector(HardDrive* drive) { spares_.push_back(drive); }

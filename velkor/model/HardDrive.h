@@ -10,12 +10,14 @@
 
 #include "velkor/model/AdapterEnums.h"
 #include "velkor/model/FreeSpace.h"
+#include "velkor/model/ModelGetter.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Device.h"
 
 class Array;
 class Chunk;
+class SASConnector;
 class LogicalDrive;
 
 enum EnumErasePattern : int32_t {};
@@ -256,6 +258,18 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   uint32_t getConnectorPhyInformation(int index) const {
     return index >= 0 && index < 4 ? connectorPhyInformation_[index] : 0x7FFFFFFF;
   }
+#include "velkor/model/HardDriveGetters.inc"
+  LogicalDrive* getAssignedLogical(size_t i) const { return getAssignedLogicalDrive(i); }
+  uint64_t getArrayID() const { return arrayID_; }
+  void setArrayID(uint64_t id) { arrayID_ = id; }
+  const char* getPhyCount() const { return phyCount_.c_str(); }
+  EnumSanitizeLockSetting getSanitizeLockSetting() const { return sanitizeLockSetting_; }
+  // A copy of the drive's unique id.
+  std::string getDriveUniqueID() const { return uniqueID_; }
+  void setSmartAttributeGivingWarning(uint8_t v) { smartAttributeGivingWarning_ = v; }
+  void setSsdHas56DayWarning(bool v) { ssdHas56DayWarning_ = v; }
+  void setWriteCacheMode(EnumHardDriveCacheMode m) { writeCacheEnable_ = m; }
+  void setbHasDeadMetaData(bool v) { hasDeadMetaData_ = v; }
   // Ids of the logical drives this drive is a dedicated spare for.
   const std::vector<int32_t>& getSpareList() const { return spareList_; }
   int32_t getSpareListSize() const { return static_cast<int32_t>(spareList_.size()); }
@@ -284,6 +298,8 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   // their id and are not in the tree).
   std::vector<Array*> assignedArrays_;
   std::vector<std::unique_ptr<Array>> placeholderArrays_;
+  // The connectors the drive is reached through (not owned).
+  std::vector<SASConnector*> sasConnectors_;
 
  public:
   std::vector<Array*> getAssignedArrayVec() const { return assignedArrays_; }
@@ -292,6 +308,14 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   }
   // The first assigned array; none when the drive has none.
   Array* getArray() const { return assignedArrays_.empty() ? nullptr : assignedArrays_.front(); }
+  size_t getNumSASConnector() const { return sasConnectors_.size(); }
+  SASConnector* getSASConnector(size_t i) const {
+    return i < sasConnectors_.size() ? sasConnectors_[i] : nullptr;
+  }
+  // Set by the back end: appends a connector (a null one is ignored).
+  void addSASConnector(SASConnector* connector) {
+    if (connector != nullptr) sasConnectors_.push_back(connector);
+  }
   // Appends an array (a null one is ignored).
   void setAssignedArray(Array* array) {
     if (array != nullptr) assignedArrays_.push_back(array);

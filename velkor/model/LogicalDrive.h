@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velkor/model/DeviceEnums.h"
+#include "velkor/model/ModelGetter.h"
 #include "velkor/model/RaidObject.h"
 #include "velkor/support/Enums.h"
 #include "velkor/support/Ret.h"
@@ -114,6 +115,23 @@ class LogicalDrive : public RaidObject {
   uint64_t getDataSpace() const { return dataSpace_; }
   uint64_t getBlockSize() const { return blockSize_; }
   EnumStripeSize getStripSize() const { return stripeSize_; }
+#include "velkor/model/LogicalDriveGetters.inc"
+  void setArrayID(uint64_t id) { arrayID_ = id; }
+  void setSubState(EnumLogicalDeviceSubState s) { subState_ = s; }
+  void setMorphTypeProperty(EnumLDMorphType t) { morphType_ = t; }
+  void setMorphPartnerID(uint32_t id) { morphPartnerID_ = id; }
+  // Also sets the OS-partition flag when the value is 1, else clears it.
+  void setHasPartitionProperty(EnumLogicalDriveHasPartition v) {
+    hasPartition_ = v;
+    osPartition_ = static_cast<int>(v) == 1;
+  }
+  void setHasSMRDrive(bool v) { hasSMRDrive_ = v; }
+  void setBootType(int32_t t) { bootType_ = t; }
+  void setPMState(EnumLogicalDevicePMState s) { pmState_ = s; }
+  void addToParitySpace(uint64_t n) { paritySpace_ += n; }
+  HardDrive* getDrive(size_t i) const { return getHardDrive(i); }
+  LogicalDrive* getLogical(size_t i) const { return getLogicalDrive(i); }
+  Chunk* getLogicalChunk(size_t i) const { return getLogicalDriveChunk(i); }
   int getMigrationRaidLevelFeature(int level) const;
   void setMigrationRaidLevelFeature(int level, int value);
   // The strip sizes allowed when migrating to a level; empty outside 0-23.
