@@ -11,6 +11,7 @@
 
 #include "emulator/dcmd/FrameLog.h"
 #include "platform/Os.h"
+#include "tests/support/Golden.h"
 #include "tests/support/TempMachine.h"
 #include "tolmar/controllers/ControllerMgmt.h"
 #include "tolmar/infra/Json.h"
@@ -178,6 +179,43 @@ TEST_F(ConfigChanges, OneForeignConfigurationIsReadInTwoPasses) {
   Array* link = reinterpret_cast<Array*>(1);
   pds->get(0)->getArray(&link);
   EXPECT_EQ(link, nullptr);
+}
+
+std::string rowsText(const tolmar::json::Array& rows) {
+  std::string out;
+  for (auto r = rows.Begin(); r != rows.End(); ++r) {
+    const tolmar::json::Object* o = r->get<tolmar::json::Object>();
+    for (auto m = o->Begin(); m != o->End(); ++m) {
+      if (m != o->Begin()) out += " | ";
+      out += m->name + "=";
+      if (const tolmar::json::String* s = m->element.get<tolmar::json::String>()) out += s->Value();
+      if (const tolmar::json::Number* n = m->element.get<tolmar::json::Number>())
+        out += "#" + std::to_string(n->Value());
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST_F(ConfigChanges, ForeignGroupsShowAsForeign) {
+  load(machineWith(R"(, "raw": {"0x7E8": "04"})"));
+  RmCfg* raw = nullptr;
+  ASSERT_EQ(rm_->getFrnRmCfg(&raw, 255, 1), 0);
+  std::unique_ptr<RmCfg> cfg(raw);
+  ASSERT_NE(cfg->getVdList(), nullptr);
+  ASSERT_EQ(cfg->getVdList()->getCount(), 2);
+  // The drives under each foreign virtual drive carry the foreign mark.
+  for (uint16_t i = 0; i < 2; ++i) {
+    uint8_t foreign = 0;
+    EXPECT_EQ(cfg->getVdList()->get(i)->hasForeignCfg(&foreign), 0);
+    EXPECT_EQ(foreign, 1) << i;
+  }
+  ASSERT_NE(cfg->getDiskGroupList(), nullptr);
+  ASSERT_EQ(cfg->getDiskGroupList()->getCount(), 2);
+  tolmar::json::Array rows;
+  for (uint16_t g = 0; g < 2; ++g)
+    cfg->getDiskGroupList()->get(g)->getTopology(rows, static_cast<uint8_t>(g), 0, 255, 1);
+  EXPECT_GOLDEN(rowsText(rows), "tolmar/model/foreign-topology.txt");
 }
 
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
