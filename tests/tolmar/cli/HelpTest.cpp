@@ -141,3 +141,38 @@ TEST(BuildProfileTest, AllowsCodesByMode) {
 
 }  // namespace
 }  // namespace tolmar::testing
+
+namespace tolmar::testing {
+namespace {
+
+class HelpCountTest : public FrontEndTest {};
+
+// The number of rows each typical request prints with every command id
+// served and the compiled profile (closing note included where it matches).
+TEST_F(HelpCountTest, TypicalRequestsPrintTheirRowCounts) {
+  for (uint16_t id = 1; id <= 254; ++id) CpSubRegistry::getInstance().add(id, &HelpCp::create);
+  struct Case {
+    const char* name;
+    std::vector<unsigned> request;
+    size_t rows;
+  };
+  const std::vector<Case> cases = {
+      {"help", {755}, 427 + 1},
+      {"verbose help", {754}, 428 + 1},
+      {"/cx show help", {791, 759, 755}, 102},
+      {"/cx show events help", {791, 759, 689, 755}, 2},
+      {"/cx show termlog help", {791, 759, 405, 755}, 1},
+      {"it help", {752, 755}, 90},
+      {"asterisk", {559, 755}, 427 + 1},
+  };
+  for (const Case& c : cases) {
+    size_t rows = 0;
+    for (size_t i = 0; i < kHelpRowCount; ++i) {
+      if (!HelpCp::isHidden(kHelpRows[i]) && HelpCp::matches(kHelpRows[i], c.request)) ++rows;
+    }
+    EXPECT_EQ(rows, c.rows) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tolmar::testing
