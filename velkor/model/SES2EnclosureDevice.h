@@ -192,6 +192,43 @@ class SES2EnclosureDevice : public PhysicalDevice {
     return list;
   }
 
+  // The same lists under their other names.
+  size_t getNumElements() const { return getNumSESElements(); }
+  SESElement* getElement(size_t i) const { return getSESElement(i); }
+  SESElement* getOtherSESElement(size_t i) const {
+    return i < others_.size() ? others_[i] : nullptr;
+  }
+  size_t getNumOtherElements() const { return getNumOtherSESElements(); }
+  SESElement* getOtherElement(size_t i) const { return getOtherSESElement(i); }
+  SESDevice* getSESDevice(size_t i) const { return i < devices_.size() ? devices_[i] : nullptr; }
+  size_t getNumDevices() const { return getNumSESDevices(); }
+  SESDevice* getDevice(size_t i) const { return getSESDevice(i); }
+  SESArrayDevice* getSESArrayDevice(size_t i) const {
+    return i < arrayDevices_.size() ? arrayDevices_[i] : nullptr;
+  }
+  size_t getNumArrayDevices() const { return getNumSESArrayDevices(); }
+  SESArrayDevice* getArrayDevice(size_t i) const { return getSESArrayDevice(i); }
+  size_t getNumSESDeviceSAS() const { return getNumSESDevicesSAS(); }
+  size_t getNumDeviceSAS() const { return getNumSESDevicesSAS(); }
+  size_t getNumDevicesSAS() const { return getNumSESDevicesSAS(); }
+  SESDeviceSAS* getDeviceSAS(size_t i) const { return getSESDeviceSAS(i); }
+  size_t getNumSESArrayDeviceSAS() const { return getNumSESArrayDevicesSAS(); }
+  size_t getNumArrayDeviceSAS() const { return getNumSESArrayDevicesSAS(); }
+  size_t getNumArrayDevicesSAS() const { return getNumSESArrayDevicesSAS(); }
+  SESArrayDeviceSAS* getArrayDeviceSAS(size_t i) const { return getSESArrayDeviceSAS(i); }
+
+  bool getIsDirectAttached() const { return isDirectAttached; }
+  bool getHasDualDomainPath() const { return hasDualDomainPath; }
+  const char* getActivePath() const { return activePath.c_str(); }
+  const char* getRedundantPath() const { return redundantPath.c_str(); }
+  uint32_t getSEPDeviceNumber() const { return sepDeviceNumber; }
+  // Copies of the pages as they were read.
+  Buffer getConfigurationPage() const { return configurationPage_; }
+  Buffer getStatusPage() const { return statusPage_; }
+  Buffer getStatusPage2() const { return statusPage2_; }
+  Buffer getElementDescriptorPage() const { return elementDescriptorPage_; }
+  Buffer getPage0E() const { return page0E_; }
+
   std::string activePath = "Not Available";
   std::string redundantPath = "Not Available";
   uint32_t sepDeviceNumber = 0x7FFFFFFF;

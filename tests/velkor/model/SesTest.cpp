@@ -486,3 +486,35 @@ TEST(SesPages, CopyKeepsPagesButNotElements) {
   EXPECT_EQ(copy.getNumberOfElementTypesSupported(), 0u);
   e.deleteAllChildren();
 }
+
+TEST(SesPages, ListsAnswerUnderEveryName) {
+  RecordingEnclosure e;
+  Fixture f;
+  f.load(e);
+  e.initSESData();
+  ASSERT_TRUE(e.isSESDataValid());
+  ASSERT_GT(e.getNumSESElements(), 0u);
+  EXPECT_EQ(e.getNumElements(), e.getNumSESElements());
+  EXPECT_EQ(e.getElement(0), e.getSESElement(0));
+  EXPECT_EQ(e.getNumOtherElements(), e.getNumOtherSESElements());
+  EXPECT_EQ(e.getNumDevices(), e.getNumSESDevices());
+  EXPECT_EQ(e.getDevice(0), e.getSESDevice(0));
+  EXPECT_EQ(e.getNumDeviceSAS(), 2u);
+  EXPECT_EQ(e.getNumDevicesSAS(), 2u);
+  EXPECT_EQ(e.getNumSESDeviceSAS(), 2u);
+  EXPECT_EQ(e.getDeviceSAS(1), e.getSESDeviceSAS(1));
+  EXPECT_EQ(e.getNumArrayDevicesSAS(), e.getNumSESArrayDevicesSAS());
+  const size_t n = e.getNumSESElements();
+  EXPECT_EQ(e.getElement(n), nullptr);
+  EXPECT_EQ(e.getOtherElement(e.getNumOtherElements()), nullptr);
+  EXPECT_EQ(e.getDevice(e.getNumDevices()), nullptr);
+  EXPECT_EQ(e.getArrayDevice(e.getNumArrayDevices()), nullptr);
+  EXPECT_EQ(e.getArrayDeviceSAS(e.getNumArrayDeviceSAS()), nullptr);
+  // Pages are handed out as copies.
+  EXPECT_EQ(e.getStatusPage(), buffer(f.status));
+  EXPECT_EQ(e.getConfigurationPage(), buffer(f.config));
+  EXPECT_EQ(e.getElementDescriptorPage(), buffer(f.descriptors));
+  EXPECT_EQ(e.getPage0E().getLength(), 0u);
+  EXPECT_STREQ(e.getActivePath(), "Not Available");
+  EXPECT_EQ(e.getSEPDeviceNumber(), 0x7FFFFFFFu);
+}
