@@ -28,8 +28,8 @@ std::string replayLine(const char* format, const char* message) {
 // True when the text closes its root element: a saved file cut short (the
 // reader stops quietly inside an unfinished tag) is not replayed as if it
 // held fewer controllers.
-bool completeDocument(const char* text, size_t length, const char* root) {
-  std::string copy(text, length);
+bool completeDocument(const std::string& text, const char* root) {
+  std::string copy(text);
   SimpleXmlParser parser(copy.data(), copy.size());
   bool closed = false;
   while (parser.parseNext()) {
@@ -67,7 +67,10 @@ Ret Kestlib::playConfig(char** text, long length, EnumForceOption force, char* l
                       "*** Bad Parameter: %s, paramValue=%d ***", "pXmlIN==NULL", 0);
       return ret;
     }
-    SimpleXmlParser parser(*text, static_cast<size_t>(length));
+    // The reader cuts the text it walks: it works on a copy, so that the
+    // caller's text stays as it was.
+    std::string saved(*text, static_cast<size_t>(length));
+    SimpleXmlParser parser(saved.data(), saved.size());
     SystemPtr parsed;
     SystemPtr discovered;
     try {
@@ -83,7 +86,7 @@ Ret Kestlib::playConfig(char** text, long length, EnumForceOption force, char* l
       StorErrorPrintf(kestlibType_, kReplayFacadeSource, __LINE__, "*** Exception Caught ***");
       return ret;
     }
-    if (!completeDocument(*text, static_cast<size_t>(length), parsed->serializedName())) {
+    if (!completeDocument(saved, parsed->serializedName())) {
       throw std::runtime_error("saved configuration ends early");
     }
     parsed->buildChildren(parser);

@@ -102,6 +102,7 @@ TEST_F(ConfigReplay, SavedConfigurationIsReadBackWhole) {
   ASSERT_NE(lib_.getParsedSystem(), nullptr);
   EXPECT_EQ(lib_.getParsedSystem()->getNumAdapters(), 2u);
   EXPECT_EQ(lib_.getNumAdapters(), 2u) << "the discovered tree became current";
+  EXPECT_EQ(text_, xml) << "the caller's text is left as it was";
 }
 
 // Replays that reach the controllers: none may report a configuration as

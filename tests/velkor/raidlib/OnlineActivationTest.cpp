@@ -72,7 +72,9 @@ TEST(OnlineActivation, StatusTable) {
     ActivatingAdapter adapter(c.feature, c.enabled, device);
     EXPECT_EQ(lib.getOFAInitiatingStatus(&adapter), c.initiating)
         << c.status << " " << c.remaining << " feature " << c.feature;
-    if (c.feature == 1 && c.enabled && c.operation) EXPECT_EQ(read->reads, 1) << c.status;
+    if (c.feature == 1 && c.enabled && c.operation) {
+      EXPECT_EQ(read->reads, 1) << c.status;
+    }
   }
   EXPECT_FALSE(lib.getOFAInitiatingStatus(nullptr));
   ActivatingAdapter withoutDevice(1, true, Common::shared_ptr<Core::Device>());
