@@ -113,16 +113,56 @@ std::vector<uint8_t> recordOf(const std::vector<const json*>& arrays,
   return r;
 }
 
-// The record of the selected foreign configurations, merged in order.
+int lowestFree(const std::set<int>& used) {
+  int v = 0;
+  while (used.count(v) != 0) ++v;
+  return v;
+}
+
+// Spans and dedicated spares follow their arrays to new references.
+void renumberArrays(json& cfg, const std::map<int, int>& refMap) {
+  auto mapped = [&refMap](int ref) {
+    auto it = refMap.find(ref);
+    return it != refMap.end() ? it->second : ref;
+  };
+  if (cfg.contains("virtualDrives") && cfg["virtualDrives"].is_array())
+    for (json& v : cfg["virtualDrives"])
+      if (v.contains("spans") && v["spans"].is_array())
+        for (json& s : v["spans"]) s["array"] = mapped(s.value("array", 0));
+  if (cfg.contains("spares") && cfg["spares"].is_array())
+    for (json& sp : cfg["spares"])
+      if (sp.contains("dedicated") && sp["dedicated"].is_array())
+        for (json& ref : sp["dedicated"]) ref = mapped(ref.get<int>());
+}
+
+// The record of the selected foreign configurations, merged in order. Array
+// references that an earlier configuration of the merge uses are given the
+// lowest free ones (with the spans and spares that name them).
 bool foreignRecord(const json& ctrl, uint8_t index, std::vector<uint8_t>* out) {
   std::vector<size_t> which;
   if (!selected(ctrl, index, &which)) return false;
   const json& foreign = listOf(ctrl, "foreignConfigs");
-  std::vector<const json*> arrays, vds, spares;
+  json merged = json::array();
+  std::set<int> refs;
   for (size_t i : which) {
-    for (const json& a : listOf(foreign[i], "arrays")) arrays.push_back(&a);
-    for (const json& v : listOf(foreign[i], "virtualDrives")) vds.push_back(&v);
-    for (const json& s : listOf(foreign[i], "spares")) spares.push_back(&s);
+    json cfg = foreign[i];
+    std::map<int, int> refMap;
+    if (cfg.contains("arrays") && cfg["arrays"].is_array())
+      for (json& a : cfg["arrays"]) {
+        int ref = a.value("ref", 0);
+        int now = refs.count(ref) != 0 ? lowestFree(refs) : ref;
+        refs.insert(now);
+        refMap[ref] = now;
+        a["ref"] = now;
+      }
+    renumberArrays(cfg, refMap);
+    merged.push_back(std::move(cfg));
+  }
+  std::vector<const json*> arrays, vds, spares;
+  for (const json& cfg : merged) {
+    for (const json& a : listOf(cfg, "arrays")) arrays.push_back(&a);
+    for (const json& v : listOf(cfg, "virtualDrives")) vds.push_back(&v);
+    for (const json& s : listOf(cfg, "spares")) spares.push_back(&s);
   }
   *out = recordOf(arrays, vds, spares, listOf(ctrl, "drives"));
   return true;
@@ -143,12 +183,6 @@ void settleDrive(json& ctrl, int deviceId, int state) {
   if (state >= 0) (*pd)["state"] = state;
 }
 
-int lowestFree(const std::set<int>& used) {
-  int v = 0;
-  while (used.count(v) != 0) ++v;
-  return v;
-}
-
 std::set<int> valuesOf(const json& ctrl, const char* list, const char* key) {
   std::set<int> out;
   for (const json& item : listOf(ctrl, list)) out.insert(item.value(key, -1));
@@ -163,16 +197,19 @@ uint8_t importForeign(Machine& m, size_t index, uint8_t which) {
   json& ctrl = m.mutableDescription()["controllers"][index];
   json imported = json::array();
   for (size_t i : chosen) imported.push_back(ctrl["foreignConfigs"][i]);
-  for (const json& cfg : imported) {
+  for (json& cfg : imported) {
     std::set<int> refs = valuesOf(ctrl, "arrays", "ref");
     std::set<int> targets = valuesOf(ctrl, "virtualDrives", "target");
     std::map<int, int> refMap;
-    for (json a : listOf(cfg, "arrays")) {
+    for (const json& a : listOf(cfg, "arrays")) {
       int ref = a.value("ref", 0);
       int now = refs.count(ref) != 0 ? lowestFree(refs) : ref;
       refs.insert(now);
       refMap[ref] = now;
-      a["ref"] = now;
+    }
+    renumberArrays(cfg, refMap);
+    for (json a : listOf(cfg, "arrays")) {
+      a["ref"] = refMap[a.value("ref", 0)];
       for (const json& id : listOf(a, "drives")) settleDrive(ctrl, id.get<int>(), kStateOnline);
       ctrl["arrays"].push_back(a);
     }
@@ -181,16 +218,9 @@ uint8_t importForeign(Machine& m, size_t index, uint8_t which) {
       int now = targets.count(target) != 0 ? lowestFree(targets) : target;
       targets.insert(now);
       v["target"] = now;
-      if (v.contains("spans") && v["spans"].is_array())
-        for (json& s : v["spans"])
-          s["array"] = refMap.count(s.value("array", 0)) != 0 ? refMap[s.value("array", 0)]
-                                                              : s.value("array", 0);
       ctrl["virtualDrives"].push_back(v);
     }
-    for (json sp : listOf(cfg, "spares")) {
-      if (sp.contains("dedicated") && sp["dedicated"].is_array())
-        for (json& ref : sp["dedicated"])
-          if (refMap.count(ref.get<int>()) != 0) ref = refMap[ref.get<int>()];
+    for (const json& sp : listOf(cfg, "spares")) {
       settleDrive(ctrl, sp.value("deviceId", -1), kStateHotSpare);
       ctrl["spares"].push_back(sp);
     }

@@ -488,7 +488,8 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
     auto* data = new ArrayDataKfx(c, std::vector<uint8_t>(e, e + arraySize), extended);
     Array* array = ArrayHmg::create(data, c);
     cfg->addArray(array);
-    byRef[data->ref()] = array;
+    // Two arrays under one reference would link spans and spares to the wrong one.
+    if (!byRef.emplace(data->ref(), array).second) return kRmNotThere;
     for (uint16_t id : data->memberIds()) {
       PhysicalDevice* pd = getPd(id);
       if (pd == nullptr) {

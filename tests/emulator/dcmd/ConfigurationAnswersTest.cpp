@@ -279,4 +279,52 @@ TEST_F(ConfigAnswers, SpinUpCountsTheDrivesThatWereDown) {
   EXPECT_EQ(controller()["drives"][5]["powerState"], 0);
 }
 
+TEST(ConfigAnswersMerged, ArraysOfEveryConfigurationKeepTheirOwnReference) {
+  // Two foreign configurations, each from a controller that numbered from 0.
+  TempMachine machine(R"({"controllers": [{
+    "family": "zorvath", "host": 4, "pci": "0000:04:00.0", "info": {"productName": "Z4"},
+    "drives": [{"deviceId": 1, "state": 24}, {"deviceId": 2, "state": 0, "flags": 16},
+               {"deviceId": 3, "state": 0, "flags": 16}, {"deviceId": 4, "state": 0, "flags": 16}],
+    "arrays": [{"ref": 0, "size": 10, "drives": [1]}],
+    "virtualDrives": [{"target": 0, "level": 0, "drivesPerSpan": 1,
+                       "spans": [{"array": 0, "start": 0, "blocks": 10}]}],
+    "foreignConfigs": [
+      {"arrays": [{"ref": 0, "size": 10, "drives": [2]}],
+       "virtualDrives": [{"target": 0, "level": 0, "drivesPerSpan": 1,
+                          "spans": [{"array": 0, "start": 0, "blocks": 10}]}]},
+      {"arrays": [{"ref": 0, "size": 10, "drives": [3]}],
+       "virtualDrives": [{"target": 0, "level": 0, "drivesPerSpan": 1,
+                          "spans": [{"array": 0, "start": 0, "blocks": 10}]}],
+       "spares": [{"deviceId": 4, "dedicated": [0]}]}]}]})");
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
+  int fd = os.open("/dev/zsas", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  auto send = [fd](uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>& data, uint16_t flags) {
+    auto p = packet(opcode, mbox0, data.data(), static_cast<uint32_t>(data.size()), flags);
+    return platform::os().ioctl(fd, 0xC1944D01, p.data()) != 0 ? -1 : p[22];
+  };
+  std::vector<uint8_t> rec(2048, 0);
+  ASSERT_EQ(send(0x04060300, 255, rec, 0x14), 0);
+  const size_t arrays = 32, vds = 32 + 2 * 288, spare = vds + 2 * 256;
+  EXPECT_EQ(get(rec, arrays + 10, 2), 0u);
+  EXPECT_EQ(get(rec, arrays + 288 + 10, 2), 1u);
+  EXPECT_EQ(get(rec, vds + 64 + 16, 2), 0u);
+  EXPECT_EQ(get(rec, vds + 256 + 64 + 16, 2), 1u);  // the second one's span follows
+  EXPECT_EQ(get(rec, spare + 8, 2), 1u);            // and so does its spare
+
+  std::vector<uint8_t> none;
+  ASSERT_EQ(send(0x04060400, 255, none, 0x04), 0);
+  json c = json::parse(machine.description())["controllers"][0];
+  EXPECT_EQ(c["arrays"][1]["ref"], 1);
+  EXPECT_EQ(c["arrays"][2]["ref"], 2);
+  EXPECT_EQ(c["virtualDrives"][1]["target"], 1);
+  EXPECT_EQ(c["virtualDrives"][2]["target"], 2);
+  EXPECT_EQ(c["virtualDrives"][2]["spans"][0]["array"], 2);
+  EXPECT_EQ(c["spares"][0]["dedicated"], json::array({2}));
+  EXPECT_EQ(c["drives"][3]["state"], 2);
+  os.close(fd);
+}
+
 }  // namespace cfganswers_test

@@ -218,6 +218,15 @@ TEST_F(ConfigChanges, ForeignGroupsShowAsForeign) {
   EXPECT_GOLDEN(rowsText(rows), "tolmar/model/foreign-topology.txt");
 }
 
+TEST_F(ConfigChanges, ArraysSharingAReferenceAreNotBelieved) {
+  json d = json::parse(machineWith(""));
+  d["controllers"][0]["arrays"][1]["ref"] = 0;
+  load(d.dump());
+  RmCfg* cfg = nullptr;
+  EXPECT_EQ(rm_->getRmCfg(&cfg), -1);
+  EXPECT_EQ(cfg, nullptr);
+}
+
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
   struct Case {
     const char* what;
