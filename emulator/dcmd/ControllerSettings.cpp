@@ -1,10 +1,358 @@
+// Controller settings of the emulated firmware: the properties record and its
+// extension, the alarm, cache flush, factory defaults, the key identifier,
+// the battery records and the event log.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/SectionAnswers.h"
+#include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
 
-bool answerControllerSettings(Machine&, size_t, uint32_t, const uint8_t*, const std::vector<uint8_t>&, DcmdReply&) {
-  return false;
+namespace settings {
+
+using nlohmann::json;
+
+constexpr uint32_t kPropRead = 0x01020100;
+constexpr uint32_t kPropWrite = 0x01020200;
+constexpr uint32_t kAlarmOn = 0x01030200;
+constexpr uint32_t kAlarmOff = 0x01030300;
+constexpr uint32_t kAlarmSilence = 0x01030400;
+constexpr uint32_t kFlushCache = 0x01101000;
+constexpr uint32_t kFactoryDefaults = 0x010D0000;
+constexpr uint32_t kKeyIdRead = 0x01150301;
+constexpr uint32_t kKeyIdWrite = 0x01150302;
+constexpr uint32_t kBatteryStatus = 0x05010000;
+constexpr uint32_t kBatteryCapacity = 0x05020000;
+constexpr uint32_t kBatteryDesign = 0x05030000;
+constexpr uint32_t kBatteryProps = 0x05050100;
+constexpr uint32_t kBatteryPropsWrite = 0x05050200;
+constexpr uint32_t kEventLogInfo = 0x01040100;
+constexpr uint32_t kEventLogClear = 0x01040200;
+constexpr uint32_t kEventList = 0x01040300;
+constexpr uint32_t kEventCount = 0x01040400;
+constexpr uint8_t kStatusNotPresent = 34;
+constexpr size_t kEventEntry = 256;
+// The page the event processors read (a 32776-byte buffer); the reply is cut
+// to the buffer the frame gives.
+constexpr size_t kEventsPerPage = 128;
+
+// A record kept under exactly this key of "records".
+bool recordAt(const json& ctrl, const std::string& key, std::vector<uint8_t>* out) {
+  auto recs = ctrl.find("records");
+  if (recs == ctrl.end() || !recs->is_object()) return false;
+  auto it = recs->find(key);
+  if (it == recs->end() || !it->is_string()) return false;
+  *out = parseHexBytes(it->get<std::string>());
+  return true;
+}
+
+void keepRecord(Machine& m, size_t index, const std::string& key,
+                const std::vector<uint8_t>& data) {
+  m.mutableDescription()["controllers"][index]["records"][key] = hexText(data);
+}
+
+void dropRecord(Machine& m, size_t index, const std::string& key) {
+  json& ctrl = m.mutableDescription()["controllers"][index];
+  if (ctrl.contains("records") && ctrl["records"].is_object()) ctrl["records"].erase(key);
+}
+
+// The properties record (mailbox byte 0 = 0) or its extension (1), zero
+// until the description or a write gives one.
+void readProperties(const json& ctrl, const uint8_t* mbox, DcmdReply& r) {
+  if (mbox[0] > 1) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  std::string op = opcodeText(kPropRead);
+  bool found = mbox[0] == 1 ? recordAt(ctrl, op + "/1", &r.data)
+                            : recordAt(ctrl, op + "/0", &r.data) || recordAt(ctrl, op, &r.data);
+  size_t size = mbox[0] == 1 ? 128 : 64;
+  if (!found) r.data.clear();
+  r.data.resize(size, 0);
+}
+
+void writeProperties(Machine& m, size_t index, const uint8_t* mbox,
+                     const std::vector<uint8_t>& data, DcmdReply& r) {
+  size_t size = mbox[0] == 1 ? 128 : 64;
+  if (mbox[0] > 1 || data.size() != size) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  std::string op = opcodeText(kPropRead);
+  if (mbox[0] == 1) {
+    keepRecord(m, index, op + "/1", data);
+  } else {
+    dropRecord(m, index, op + "/0");
+    keepRecord(m, index, op, data);
+  }
+}
+
+void setAlarm(Machine& m, size_t index, uint32_t opcode, DcmdReply& r) {
+  json& ctrl = m.mutableDescription()["controllers"][index];
+  if (!ctrl.contains("alarm") || ctrl["alarm"].is_null()) {
+    r.status = kStatusNotPresent;
+    return;
+  }
+  ctrl["alarm"] = opcode == kAlarmOn ? 1 : opcode == kAlarmOff ? 0 : 2;
+}
+
+// Battery records answer 34 while no battery status record is described.
+void readBattery(const json& ctrl, uint32_t opcode, DcmdReply& r) {
+  std::vector<uint8_t> status;
+  if (!recordAt(ctrl, opcodeText(kBatteryStatus), &status)) {
+    r.status = kStatusNotPresent;
+    return;
+  }
+  size_t size = opcode == kBatteryStatus     ? 64
+                : opcode == kBatteryCapacity ? 48
+                : opcode == kBatteryDesign   ? 64
+                                             : 32;
+  if (!recordAt(ctrl, opcodeText(opcode), &r.data)) r.data.clear();
+  r.data.resize(size, 0);
+}
+
+// Events of the description: [{"seq": n, "class": c, "locale": l, "text": t}].
+struct EventMarkers {
+  uint32_t newest = 0, oldest = 0, clear = 0, shutdown = 0, boot = 0;
+};
+
+EventMarkers markersOf(const json& ctrl) {
+  EventMarkers k;
+  const json& events = listOf(ctrl, "events");
+  bool any = false;
+  for (const json& e : events) {
+    uint32_t seq = e.value("seq", 0u);
+    k.newest = any ? std::max(k.newest, seq) : seq;
+    k.oldest = any ? std::min(k.oldest, seq) : seq;
+    any = true;
+  }
+  json log = ctrl.value("eventLog", json::object());
+  k.clear = log.value("clear", k.oldest);
+  k.shutdown = log.value("shutdown", k.oldest);
+  k.boot = log.value("boot", k.oldest);
+  return k;
+}
+
+// The filter word: bytes 0-1 locale mask, byte 3 the lowest class wanted
+// (0xFF all, as the event processors ask).
+bool eventWanted(const json& e, uint32_t start, uint32_t filter) {
+  if (e.value("seq", 0u) < start) return false;
+  uint16_t locales = static_cast<uint16_t>(filter);
+  if ((e.value("locale", 0xFFFFu) & locales) == 0) return false;
+  int8_t cls = static_cast<int8_t>(filter >> 24);
+  return static_cast<int8_t>(e.value("class", 0)) >= cls;
+}
+
+void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
+  const json& ctrl = controllerAt(m, index);
+  EventMarkers k = markersOf(ctrl);
+  uint32_t start = le32(mbox);
+  uint32_t filter = le32(mbox + 4);
+  switch (opcode) {
+    case kEventLogInfo:
+      r.data.assign(20, 0);
+      put32(r.data.data(), k.newest);
+      put32(r.data.data() + 4, k.oldest);
+      put32(r.data.data() + 8, k.clear);
+      put32(r.data.data() + 12, k.shutdown);
+      put32(r.data.data() + 16, k.boot);
+      return;
+    case kEventLogClear:
+      m.mutableDescription()["controllers"][index]["eventLog"]["clear"] = k.newest + 1;
+      return;
+    case kEventCount: {
+      uint32_t n = 0;
+      for (const json& e : listOf(ctrl, "events")) n += eventWanted(e, start, filter) ? 1 : 0;
+      r.data.assign(4, 0);
+      put32(r.data.data(), n);
+      return;
+    }
+    default: {  // the list: a page of up to 128 events, in order
+      const size_t room = kEventsPerPage;
+      std::vector<const json*> picked;
+      for (const json& e : listOf(ctrl, "events"))
+        if (eventWanted(e, start, filter)) picked.push_back(&e);
+      std::sort(picked.begin(), picked.end(), [](const json* a, const json* b) {
+        return a->value("seq", 0u) < b->value("seq", 0u);
+      });
+      if (picked.size() > room) picked.resize(room);
+      r.data.assign(8 + kEventEntry * picked.size(), 0);
+      put32(r.data.data(), static_cast<uint32_t>(picked.size()));
+      for (size_t i = 0; i < picked.size(); ++i) {
+        size_t off = 8 + kEventEntry * i;
+        put32(r.data.data() + off, picked[i]->value("seq", 0u));
+        r.data[off + 4] = static_cast<uint8_t>(picked[i]->value("class", 0));
+        put16(r.data.data() + off + 6, static_cast<uint16_t>(picked[i]->value("locale", 0)));
+        putText(r.data, off + 16, kEventEntry - 17, picked[i]->value("text", std::string()));
+      }
+      return;
+    }
+  }
+}
+
+// Patrol read and the consistency-check schedule. Properties records are
+// kept per form (mailbox byte 0: 0 long, 1 short) under the read opcode;
+// the status records come from "patrolRead" / "consistencyCheck"
+// ({"state", "iterations", "done"}) unless a record is described.
+constexpr uint32_t kPrStatus = 0x01070100;
+constexpr uint32_t kPrProps = 0x01070200;
+constexpr uint32_t kPrPropsWrite = 0x01070300;
+constexpr uint32_t kPrStart = 0x01070400;
+constexpr uint32_t kPrStop = 0x01070500;
+constexpr uint32_t kPrSuspendResume = 0x01070600;
+constexpr uint32_t kCcStatus = 0x01140100;
+constexpr uint32_t kCcProps = 0x01140200;
+constexpr uint32_t kCcPropsWrite = 0x01140300;
+
+void readSchedule(const json& ctrl, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
+  if (mbox[0] > 1) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  size_t size = mbox[0] == 1 ? 120 : opcode == kPrProps ? 208 : 168;
+  std::string op = opcodeText(opcode);
+  if (!recordAt(ctrl, op + "/" + std::to_string(mbox[0]), &r.data) &&
+      !(mbox[0] == 0 && recordAt(ctrl, op, &r.data)))
+    r.data.clear();
+  r.data.resize(size, 0);
+}
+
+void writeSchedule(Machine& m, size_t index, uint32_t readOpcode, const uint8_t* mbox,
+                   const std::vector<uint8_t>& data, DcmdReply& r) {
+  size_t size = mbox[0] == 1 ? 120 : readOpcode == kPrProps ? 208 : 168;
+  if (mbox[0] > 1 || data.size() != size) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  std::string op = opcodeText(readOpcode);
+  if (mbox[0] == 0) dropRecord(m, index, op);
+  keepRecord(m, index, op + "/" + std::to_string(mbox[0]), data);
+}
+
+void readTaskStatus(const json& ctrl, uint32_t opcode, DcmdReply& r) {
+  if (recordAt(ctrl, opcodeText(opcode), &r.data)) {
+    r.data.resize(16, 0);
+    return;
+  }
+  json task = ctrl.value(opcode == kPrStatus ? "patrolRead" : "consistencyCheck", json::object());
+  r.data.assign(16, 0);
+  put32(r.data.data(), task.value("iterations", 0u));
+  r.data[4] = static_cast<uint8_t>(task.value("state", 0));
+  r.data[5] = static_cast<uint8_t>(task.value("done", 0));
+}
+
+void setPatrolReadState(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                        DcmdReply& r) {
+  json& task = m.mutableDescription()["controllers"][index]["patrolRead"];
+  if (!task.is_object()) task = json::object();
+  int state = task.value("state", 0);
+  if (opcode == kPrStart) {
+    state = 2;
+  } else if (opcode == kPrStop) {
+    state = 0;
+  } else if (mbox[0] > 1 || (mbox[0] == 0 && state != 2) || (mbox[0] == 1 && state != 3)) {
+    r.status = kStatusInvalidArguments;  // suspend a running read, resume a suspended one
+    return;
+  } else {
+    state = mbox[0] == 0 ? 3 : 2;
+  }
+  task["state"] = state;
+}
+
+}  // namespace settings
+
+bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                              const std::vector<uint8_t>& dataOut, DcmdReply& r) {
+  using namespace settings;
+  const json& ctrl = controllerAt(m, index);
+  switch (opcode) {
+    case kPropRead:
+      readProperties(ctrl, mbox, r);
+      return true;
+    case kPropWrite:
+      writeProperties(m, index, mbox, dataOut, r);
+      return true;
+    case kAlarmOn:
+    case kAlarmOff:
+    case kAlarmSilence:
+      setAlarm(m, index, opcode, r);
+      return true;
+    case kFlushCache:
+      // Byte 0: 3 the controller's caches, 4 or 7 an SSD cache (byte 1 its target).
+      if (mbox[0] != 3 && mbox[0] != 4 && mbox[0] != 7) r.status = kStatusInvalidArguments;
+      return true;
+    case kFactoryDefaults:
+      dropRecord(m, index, opcodeText(kPropRead));
+      dropRecord(m, index, opcodeText(kPropRead) + "/0");
+      dropRecord(m, index, opcodeText(kPropRead) + "/1");
+      return true;
+    case kKeyIdRead:
+    case kKeyIdWrite: {
+      if (mbox[0] != 0xFF || mbox[1] != 0xFF) {
+        r.status = kStatusInvalidArguments;
+        return true;
+      }
+      if (opcode == kKeyIdRead) {
+        r.data.assign(256, 0);
+        putText(r.data, 0, 255, ctrl.value("keyId", std::string()));
+        return true;
+      }
+      if (dataOut.size() != 256 || std::find(dataOut.begin(), dataOut.end(), 0) == dataOut.end()) {
+        r.status = kStatusInvalidArguments;
+        return true;
+      }
+      m.mutableDescription()["controllers"][index]["keyId"] =
+          std::string(reinterpret_cast<const char*>(dataOut.data()));
+      return true;
+    }
+    case kBatteryStatus:
+    case kBatteryCapacity:
+    case kBatteryDesign:
+    case kBatteryProps:
+      readBattery(ctrl, opcode, r);
+      return true;
+    case kBatteryPropsWrite: {
+      std::vector<uint8_t> status;
+      if (!recordAt(ctrl, opcodeText(kBatteryStatus), &status)) {
+        r.status = kStatusNotPresent;
+      } else if (dataOut.size() != 32) {
+        r.status = kStatusInvalidArguments;
+      } else {
+        keepRecord(m, index, opcodeText(kBatteryProps), dataOut);
+      }
+      return true;
+    }
+    case kEventLogInfo:
+    case kEventLogClear:
+    case kEventCount:
+    case kEventList:
+      answerEvents(m, index, opcode, mbox, r);
+      return true;
+    case kPrProps:
+    case kCcProps:
+      readSchedule(ctrl, opcode, mbox, r);
+      return true;
+    case kPrPropsWrite:
+    case kCcPropsWrite:
+      writeSchedule(m, index, opcode == kPrPropsWrite ? kPrProps : kCcProps, mbox, dataOut, r);
+      return true;
+    case kPrStatus:
+    case kCcStatus:
+      readTaskStatus(ctrl, opcode, r);
+      return true;
+    case kPrStart:
+    case kPrStop:
+    case kPrSuspendResume:
+      setPatrolReadState(m, index, opcode, mbox, r);
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace emulator::zorvath

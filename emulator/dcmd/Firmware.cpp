@@ -288,7 +288,6 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
       r.data.assign(1, static_cast<uint8_t>(alarm->get<int>()));
       return r;
     }
-    case 0x01020200:
     case 0x010C0200: {
       if (opcode == 0x010C0200) {
         unsigned sum = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tolmar/model/AdapterQueryTypes.h"
+#include "tolmar/model/ControllerDataTypes.h"
 #include "tolmar/model/RaidElement.h"
 
 namespace tolmar {
@@ -69,6 +70,11 @@ class AdapterData : public RaidElementData {
   // consistency-check schedule, capabilities and limits, multiplexer,
   // connectors, PHYs and lanes, configuration and manufacturing pages,
   // security keys, diagnostics, shutdown and restart.
+#define CTLR_DATA_OP(name, params, args) virtual int32_t name params = 0;
+#define CTLR_DATA_FN(type, name, params, args) virtual type name params = 0;
+#include "tolmar/model/ControllerDataOps.def"
+#undef CTLR_DATA_OP
+#undef CTLR_DATA_FN
   // --- (end of properties and settings)
 
   // --- Capability and count queries, power-saving, snapshot, locate,
@@ -144,6 +150,13 @@ class Adapter : public RaidElement {
   // consistency-check schedule, capabilities and limits, multiplexer,
   // connectors, PHYs and lanes, configuration and manufacturing pages,
   // security keys, diagnostics, shutdown and restart.
+#define CTLR_DATA_OP(name, params, args) \
+  int32_t name params { return data_->name args; }
+#define CTLR_DATA_FN(type, name, params, args) \
+  type name params { return data_->name args; }
+#include "tolmar/model/ControllerDataOps.def"
+#undef CTLR_DATA_OP
+#undef CTLR_DATA_FN
   // --- (end of properties and settings)
 
   // --- Capability and count queries, power-saving, snapshot, locate,

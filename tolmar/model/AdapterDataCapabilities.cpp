@@ -122,31 +122,6 @@ int32_t AdapterDataKfx::getShowCapabilities(json::Object& out) {
   return 0;
 }
 
-int32_t AdapterDataKfx::getCcScProperties() {
-  if (!ccScProperties_.empty() || !ccScPropertiesExt_.empty()) return 0;
-  int32_t st = getCtlrInfo();
-  if (st != 0) return st;
-  bool shortForm = infoBit(0x7E8, 5);
-  std::vector<uint8_t>& field = shortForm ? ccScPropertiesExt_ : ccScProperties_;
-  field.assign(shortForm ? 120 : 168, 0);
-  st = sendDcmd(0x01140200, shortForm ? 1 : 0, field.data(), static_cast<uint32_t>(field.size()));
-  if (st != 0) field.clear();
-  return st;
-}
-
-int32_t AdapterDataKfx::getPrProperties() {
-  prProperties_.clear();
-  prPropertiesExt_.clear();
-  int32_t st = getCtlrInfo();
-  if (st != 0) return st;
-  bool shortForm = infoBit(0x7E8, 5);
-  std::vector<uint8_t>& field = shortForm ? prPropertiesExt_ : prProperties_;
-  field.assign(shortForm ? 120 : 208, 0);
-  st = sendDcmd(0x01070200, shortForm ? 1 : 0, field.data(), static_cast<uint32_t>(field.size()));
-  if (st != 0) field.clear();
-  return st;
-}
-
 int32_t AdapterDataKfx::getShowNextSchdTask(json::Object& out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getShowNextSchdTask");
   int32_t oem = 0;

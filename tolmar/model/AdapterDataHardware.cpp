@@ -153,13 +153,6 @@ int32_t AdapterDataKfx::getShowClusterInfo(json::Object& out) {
   return 0;
 }
 
-int32_t AdapterDataKfx::getalarmState(uint8_t* state) {
-  uint8_t buf[1] = {};
-  int32_t st = sendDcmd(0x01030100, 0, buf, 0);
-  if (st == 0) *state = buf[0];
-  return st;
-}
-
 int32_t AdapterDataKfx::adpFlashQuery(uint64_t* first, uint64_t* moduleFlashMB) {
   uint8_t buf[24] = {};
   int32_t st = sendDcmd(0x010F0600, 1, buf, 0);

@@ -157,13 +157,6 @@ int32_t AdapterDataKfx::getImageComponentList() {
   return st;
 }
 
-int32_t AdapterDataKfx::getBIOSExtData(uint8_t* out) {
-  uint8_t buf[64] = {};
-  int32_t st = sendDcmd(0x010C0700, 0, buf, 0);
-  if (st == 0 && out != nullptr) *out = buf[0];
-  return st;
-}
-
 int32_t AdapterDataKfx::getOem(int32_t* out) {
   if (getController() == nullptr) return -1;
   uint8_t buf[24] = {};

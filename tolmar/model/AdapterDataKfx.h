@@ -60,8 +60,6 @@ class AdapterDataKfx : public AdapterData {
   void addPolicyRows(const std::string& policy, const std::string& current, const std::string& dflt,
                      json::Object& row);
 
-  // 0 disabled, 1 on, 2 silenced; status 0x22 when there is no alarm.
-  int32_t getalarmState(uint8_t* state);
   // The flash-erase command in its query form (erases nothing).
   int32_t adpFlashQuery(uint64_t* first, uint64_t* moduleFlashMB);
   // The configured SSD-cache size in 512-byte blocks (0 when none).
@@ -87,8 +85,6 @@ class AdapterDataKfx : public AdapterData {
   uint32_t configAllowedOps() const { return configAllowedOps_; }
   bool isSoftwareRaid() const;
 
-  // The 64-byte BIOS extension block (PCI slot number at byte 0).
-  int32_t getBIOSExtData(uint8_t* out);
   // Byte of the controller information record at an offset (0 when not read).
   uint8_t infoByte(size_t offset) const;
   bool infoBit(size_t offset, int bit) const { return (infoByte(offset) >> bit) & 1; }
@@ -98,6 +94,11 @@ class AdapterDataKfx : public AdapterData {
   // consistency-check schedule, capabilities and limits, multiplexer,
   // connectors, PHYs and lanes, configuration and manufacturing pages,
   // security keys, diagnostics, shutdown and restart.
+#define CTLR_DATA_OP(name, params, args) int32_t name params override;
+#define CTLR_DATA_FN(type, name, params, args) type name params override;
+#include "tolmar/model/ControllerDataOps.def"
+#undef CTLR_DATA_OP
+#undef CTLR_DATA_FN
   // --- (end of properties and settings)
 
   // --- Capability and count queries, power-saving, snapshot, locate,
@@ -126,6 +127,31 @@ class AdapterDataKfx : public AdapterData {
   bool ctrlPropChanged_ = false;
   bool ctrlPropExtChanged_ = false;
   bool biosDataChanged_ = false;
+  uint8_t eventLogInfo_[20] = {};
+  // A direct command with all three mailbox words.
+  int32_t sendDcmdMbox(uint32_t opcode, uint32_t mbox0, uint32_t mbox1, uint32_t mbox2,
+                       void* buffer, uint32_t length);
+  template <class T>
+  int32_t propGet(const char* name, size_t offset, T* out);
+  template <class T>
+  int32_t propSet(const char* name, size_t offset, T value);
+  template <class T>
+  int32_t propBitGet(const char* name, size_t byte, int bit, T* out);
+  int32_t propBitSet(const char* name, size_t byte, int bit, uint32_t value);
+  // The record's text up to its first NUL, within [offset, offset + room).
+  int32_t infoText(const char* name, size_t offset, size_t room, std::string* out);
+  int32_t imageVersion(const char* name, const char* key, std::string* out);
+  // Reads and changes one setting of the cached BIOS data record.
+  int32_t biosGet(const char* name, uint8_t (*rule)(uint8_t), size_t offset, uint8_t* out);
+  int32_t biosSet(const char* name, uint8_t (*rule)(uint8_t), size_t offset, uint8_t value);
+  int32_t setBootDevice(const char* name, uint16_t device, uint8_t kind);
+  // Patrol-read and consistency-check records: one field changed on fresh
+  // properties and written at once; the held schedule written back; the
+  // 16-byte status records.
+  int32_t setPrField(const char* name, size_t offset, size_t width, uint32_t value);
+  int32_t getPrStatus(uint8_t* status16);
+  int32_t setCcScProperties();
+  int32_t getCcScStatus(uint8_t* status16);
   // --- (end of properties and settings)
 
   // --- State of the queries and commands.

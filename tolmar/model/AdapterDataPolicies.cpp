@@ -26,23 +26,6 @@ json::String boolYesNo(bool v) { return json::String(v ? "Yes" : "No"); }
 
 }  // namespace
 
-int32_t AdapterDataKfx::getQvCtlrProp() {
-  if (ctrlProp_.empty()) {
-    ctrlProp_.assign(64, 0);
-    int32_t st = sendDcmd(0x01020100, 0, ctrlProp_.data(), 0);
-    if (st != 0) {
-      ctrlProp_.clear();
-      return st;
-    }
-  }
-  // The extended record exists only where the controller says so.
-  if (ctrlPropExt_.empty() && getCtlrInfo() == 0 && infoBit(0x84C, 3)) {
-    ctrlPropExt_.assign(128, 0);
-    if (sendDcmd(0x01020100, 1, ctrlPropExt_.data(), 128) != 0) ctrlPropExt_.clear();
-  }
-  return 0;
-}
-
 void AdapterDataKfx::addPolicyRows(const std::string& policy, const std::string& current,
                                    const std::string& dflt, json::Object& row) {
   row["Policy"] = json::String(policy);

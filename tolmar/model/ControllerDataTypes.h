@@ -1,0 +1,14 @@
+// Types the controller data's property, battery, BIOS and schedule
+// operations take, so that the controller facade can declare them.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace tolmar {
+
+template <class T>
+class ArrayList;
+
+}  // namespace tolmar
