@@ -182,6 +182,8 @@ Ret SES2EnclosureDevice::sendDownloadPacket(uint8_t bufferId, uint32_t offset, u
 
 Ret SES2EnclosureDevice::flashTobrin(const char* path, bool) {
   using namespace sesdownload;
+  StorDebugTracer trace(addr.getKestlibType(), STOR_DEBUG_TRACE,
+                        "SES2EnclosureDevice::flashTobrin(const char *, bool)");
   std::fprintf(stderr, "SES2EnclosureDevice::flashTobrin, %s\n", path ? path : "");
   uint8_t status = 0xFF, additional = 0xFF;
   (void)getDownloadMicrocodeStatus(0, status, additional);
@@ -225,6 +227,8 @@ Ret SES2EnclosureDevice::flashTobrin(const char* path, bool) {
 
 Ret SES2EnclosureDevice::flashQuillaJBOD(const char* path, bool) {
   using namespace sesdownload;
+  StorDebugTracer trace(addr.getKestlibType(), STOR_DEBUG_TRACE,
+                        "SES2EnclosureDevice::flashQuillaJBOD(const char *, bool)");
   std::fprintf(stderr, "SES2EnclosureDevice::flashQuillaJBOD, %s\n", path ? path : "");
   uint8_t status = 0xFF, additional = 0xFF;
   (void)getDownloadMicrocodeStatus(0, status, additional);

@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/velkor/support/TestOs.h"
 #include "velkor/model/SES2EnclosureDevice.h"
+#include "velkor/support/StorDebug.h"
 #include "velkor/support/TfiReader.h"
 
 namespace {
@@ -370,4 +371,28 @@ TEST(SesDownload, OtherEnclosuresAndTheModelsOwnAnswers) {
   // The real transport is the back end's: without it the procedure stops at
   // its first status read.
   EXPECT_EQ(plain.getDownloadMicrocodeStatusPage(b).GetReturnCode(), -1);
+}
+
+TEST(SesDownload, PacketBytesGoToTheTraceFileAsHex) {
+  testsupport::TempDir dir;
+  testsupport::ScopedTestOs scoped(dir.path().string());
+  dir.write("var/log/velktrace.txt", "");
+  disableDebugLog = 0;
+  doStorDebugInitialization(KESTLIB_TYPE_VELK);
+  const std::filesystem::path image = dir.path() / "small.bin";
+  const std::string mapped = scoped.os().map(image.c_str());
+  dir.write(std::filesystem::relative(mapped, dir.path()).string(), pattern(20));
+  FakeSesEnclosure e("VEND", "TOBRIN", "0100");
+  testing::internal::CaptureStderr();
+  Ret r = e.flashTobrin(image.c_str(), false);
+  const std::string err = testing::internal::GetCapturedStderr();
+  doStorDebugCleanup(KESTLIB_TYPE_VELK);
+  EXPECT_EQ(r.GetReturnCode(), 0);
+  const std::string trace = dir.read("var/log/velktrace.txt");
+  EXPECT_NE(trace.find("00000000: 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 50 "),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find("00000010: 51 52 53 54 "), std::string::npos) << trace;
+  EXPECT_EQ(err.find("ABCDEFGHIJ"), std::string::npos);
+  EXPECT_NE(err.find("Runt packet data (20 bytes):\n"), std::string::npos);
 }
