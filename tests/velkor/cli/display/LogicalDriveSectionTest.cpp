@@ -342,3 +342,41 @@ TEST(LogicalDriveSection, MemberKinds) {
 
 }  // namespace
 }  // namespace velkor::cli
+
+namespace velkor::cli {
+namespace {
+
+TEST(LogicalDriveSection, SpaceInMegabytes) {
+  struct SpaceCase {
+    bool velk;
+    uint64_t blockSize;
+    unsigned long long blocks, megabytes;
+  };
+  const SpaceCase cases[] = {
+      {true, 512, 4194304, 2048}, {true, 4096, 524288, 2048},     {true, 520, 4194304, 4194304},
+      {true, 512, 2047, 0},       {false, 512, 4194304, 4194304},
+  };
+  for (const SpaceCase& c : cases) {
+    fixture::Controller adapter(false);
+    fixture::Volume v(&adapter, 0, 5, c.velk);
+    v.blockSize_ = c.blockSize;
+    EXPECT_EQ(logicalSpaceMb(&v, c.blocks), c.megabytes) << c.velk << " " << c.blockSize;
+  }
+}
+
+TEST(LogicalDriveSection, SecondLineDriveOfTheOtherBackEndListsItsMembers) {
+  fixture::Controller adapter(true);
+  adapter.limits(8, 8);
+  auto* v = new fixture::Volume(&adapter, 0, 5, false);
+  v->driveType_ = "Data";
+  adapter.addChild(v);
+  const std::string text = fixture::captureDisplay([&] { printLogicalDrive(v); });
+  const size_t members = text.find("   Number of segments");
+  const size_t bootType = text.find("   Boot Type");
+  ASSERT_NE(members, std::string::npos) << text;
+  ASSERT_NE(bootType, std::string::npos) << text;
+  EXPECT_LT(members, bootType);
+}
+
+}  // namespace
+}  // namespace velkor::cli
