@@ -517,4 +517,5 @@ TEST(SesPages, ListsAnswerUnderEveryName) {
   EXPECT_EQ(e.getPage0E().getLength(), 0u);
   EXPECT_STREQ(e.getActivePath(), "Not Available");
   EXPECT_EQ(e.getSEPDeviceNumber(), 0x7FFFFFFFu);
+  e.deleteAllChildren();
 }
