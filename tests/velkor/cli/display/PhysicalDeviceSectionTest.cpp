@@ -407,3 +407,51 @@ TEST(PhysicalDeviceSection, SmartPollNotice) {
 
 }  // namespace
 }  // namespace velkor::cli
+
+namespace velkor::cli {
+namespace {
+
+// Sizes that the controller reports inconsistently (more reserved or used
+// than the drive holds) show as zero, never as a wrapped-around number.
+TEST(PhysicalDeviceSection, InconsistentSizesShowZero) {
+  struct SizeCase {
+    const char* note;
+    bool vantle;
+    int state;
+    unsigned long long reservedBlocks;  // second line: the drive's reserved blocks
+    unsigned long long chunkSectors;    // first family: one chunk of this size
+    const char* used;
+    const char* unused;
+  };
+  const SizeCase cases[] = {
+      {"second line, online, reserved past the end", true, 1, 4096, 0, "0 MB", "0 MB"},
+      {"second line, ready, reserved past the end", true, 0, 4096, 0, "0 MB", "0 MB"},
+      {"first family, chunks past the end", false, 1, 0, 4096, "2 MB", "0 KB"},
+      {"first family, hot spare beyond the reserved start", false, 4, 0, 4096, "0 MB", "1 MB"},
+  };
+  for (const SizeCase& c : cases) {
+    fixture::Controller adapter(c.vantle);
+    adapter.reservedAtStart(1024);
+    auto* channel = new SASChannel(&adapter, 0, static_cast<EnumSpeed>(12));
+    adapter.addChild(channel);
+    auto* d = new fixture::Drive(&adapter, channel, 0, c.state, 2048);
+    channel->addChild(d);
+    d->reservedBlocks_ = c.reservedBlocks;
+    if (c.chunkSectors != 0) {
+      d->addChild(new Chunk(0, 0, 0, c.chunkSectors, 0, 0, static_cast<EnumChunkType>(0),
+                            static_cast<EnumChunkState>(0), 0, 1));
+    }
+    const std::string text = fixture::captureDisplay([&] { printPhysicalDevice(&adapter, d, -1); });
+    EXPECT_NE(text.find(std::string("Used Size                            : ") + c.used + "\n"),
+              std::string::npos)
+        << c.note << "\n"
+        << text;
+    EXPECT_NE(text.find(std::string("Unused Size                          : ") + c.unused + "\n"),
+              std::string::npos)
+        << c.note << "\n"
+        << text;
+  }
+}
+
+}  // namespace
+}  // namespace velkor::cli
