@@ -75,7 +75,10 @@ json::Object AdapterDataKfx::imageVersions(const std::vector<uint8_t>& list) {
 
 int32_t AdapterDataKfx::getDualImagesInfo(json::Object& out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getDualImagesInfo");
-  int32_t st = getImageComponentList();
+  // Whether a backup image is kept is a bit of the controller information.
+  int32_t st = getCtlrInfo();
+  if (st != 0) return st;
+  st = getImageComponentList();
   if (st != 0) return st;
   if (activeImages_.empty()) return -1;
   if (pendingImageCount_ != 0 && pendingImages_.empty()) return -1;
@@ -91,7 +94,9 @@ int32_t AdapterDataKfx::getDualImagesInfo(json::Object& out) {
 
 int32_t AdapterDataKfx::getImagePackageVersion(uint8_t* version32) {
   logDebugMessage(3, "Entering AdapterDataKfx::getImagePackageVersion");
-  int32_t st = getImageComponentList();
+  int32_t st = getCtlrInfo();
+  if (st != 0) return st;
+  st = getImageComponentList();
   if (st != 0) return st;
   if (backupImages_.empty()) return -1;
   size_t n = dualEntryCount(backupImages_);

@@ -19,7 +19,7 @@
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/AdapterDataKfx.h"
 
-namespace {
+namespace adapter_queries_test {
 
 using emulator::zorvath::frameLog;
 using testsupport::EmulatedOsGuard;
@@ -361,4 +361,4 @@ TEST_F(AdapterQueries, DomainIdIsLowerCaseHexInByteOrder) {
   EXPECT_EQ(text, "unchanged");
 }
 
-}  // namespace
+}  // namespace adapter_queries_test
