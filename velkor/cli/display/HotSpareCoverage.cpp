@@ -25,18 +25,20 @@ uint64_t channelOf(const HardDrive* disk) {
 }  // namespace spare_coverage
 }  // namespace
 
-bool holdsChunkOf(const HardDrive* disk, const LogicalDrive* drive) {
-  const uint64_t channel = disk->getAddr().getChannelID();
-  const uint64_t device = disk->getAddr().getDeviceID();
+MemberSlots memberSlotsOf(const LogicalDrive* drive) {
+  MemberSlots members;
   std::vector<RaidObject*> chunks;
   drive->getChildren(chunks, "Chunk", true, true);
   for (RaidObject* child : chunks) {
     auto* chunk = dynamic_cast<const Chunk*>(child);
     if (chunk == nullptr || chunk->getGroupPosition() == spare_coverage::kNone) continue;
-    const Addr& where = chunk->getAddr();
-    if (where.getChannelID() == channel && where.getDeviceID() == device) return true;
+    members.emplace(chunk->getAddr().getChannelID(), chunk->getAddr().getDeviceID());
   }
-  return false;
+  return members;
+}
+
+bool holdsChunkOf(const HardDrive* disk, const MemberSlots& members) {
+  return members.count({disk->getAddr().getChannelID(), disk->getAddr().getDeviceID()}) != 0;
 }
 
 HotSpareCoverage findHotSpares(const LogicalDrive* drive, bool solidStateOnly) {
@@ -48,13 +50,14 @@ HotSpareCoverage findHotSpares(const LogicalDrive* drive, bool solidStateOnly) {
   const int number = static_cast<int>(drive->getAddr().getLogicalDriveID());
   const Chunk* smallest = drive->getSmallestChunk();
   const uint64_t needed = smallest != nullptr ? smallest->getNumSector() : 0;
+  const MemberSlots members = memberSlotsOf(drive);
   for (RaidObject* object : disks) {
     auto* disk = dynamic_cast<const HardDrive*>(object);
     if (disk == nullptr) continue;
     const int spareType = static_cast<int>(disk->getSpareType());
     if (static_cast<int>(disk->getState()) != 4 && spareType == 0) continue;
     if (solidStateOnly && !disk->nonSpinning_) continue;
-    if (holdsChunkOf(disk, drive)) continue;
+    if (holdsChunkOf(disk, members)) continue;
     switch (spareType) {
       case 1: {
         std::unique_ptr<Chunk> hole = disk->getLargestHole();

@@ -3,6 +3,9 @@
 // enough to replace one of its members.
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 class HardDrive;
@@ -21,7 +24,11 @@ struct HotSpareCoverage {
 HotSpareCoverage findHotSpares(const LogicalDrive* drive, bool solidStateOnly);
 // One "%d,%d" line (channel, device number) per spare under the label.
 void printSpareLines(const char* label, const std::vector<const HardDrive*>& spares);
-// True when one of the drive's chunks lies on the hard drive.
-bool holdsChunkOf(const HardDrive* disk, const LogicalDrive* drive);
+// The channel and device of every member chunk of the drive (chunks with a
+// group position).
+using MemberSlots = std::set<std::pair<uint64_t, uint64_t>>;
+MemberSlots memberSlotsOf(const LogicalDrive* drive);
+// True when one of the member chunks lies on the hard drive.
+bool holdsChunkOf(const HardDrive* disk, const MemberSlots& members);
 
 }  // namespace velkor::cli

@@ -300,9 +300,10 @@ MemberKinds memberKindsOf(const LogicalDrive* drive) {
   const Adapter* adapter = drive->getAdapter();
   std::vector<RaidObject*> disks;
   if (adapter != nullptr) adapter->getChildren(disks, "HardDrive", true, true);
+  const MemberSlots members = memberSlotsOf(drive);
   for (const RaidObject* object : disks) {
     auto* disk = dynamic_cast<const HardDrive*>(object);
-    if (disk == nullptr || !holdsChunkOf(disk, drive)) continue;
+    if (disk == nullptr || !holdsChunkOf(disk, members)) continue;
     const int zoned = static_cast<int>(disk->getZonedType());
     if (zoned >= 1 && zoned <= 3) {
       smr = true;
