@@ -27,6 +27,7 @@ namespace {
 
 struct MgmtState {
   std::unique_ptr<ArrayList<ControllerMgmt*>> registry;
+  std::vector<ControllerMgmt*> everRegistered;  // in registration order
   ArrayList<CtVendorDeviceId*>* vendorDeviceIds = nullptr;
   bool kindsRegistered = false;
 };
@@ -80,8 +81,14 @@ ControllerMgmt* ControllerMgmt::getInstance(uint8_t) {
 
 void ControllerMgmt::registerMgmt(ControllerMgmt* module) {
   if (module == nullptr) return;
-  if (!mgmtState().registry) mgmtState().registry = std::make_unique<ArrayList<ControllerMgmt*>>(5);
-  mgmtState().registry->add(module);
+  MgmtState& s = mgmtState();
+  if (!s.registry) s.registry = std::make_unique<ArrayList<ControllerMgmt*>>(5);
+  // A module registered twice would list each of its controllers twice.
+  for (uint16_t i = 0; i < s.registry->getCount(); ++i)
+    if (s.registry->get(i) == module) return;
+  s.registry->add(module);
+  if (std::find(s.everRegistered.begin(), s.everRegistered.end(), module) == s.everRegistered.end())
+    s.everRegistered.push_back(module);
 }
 
 uint16_t ControllerMgmt::getRegisteredCount() {
@@ -119,7 +126,14 @@ void registerControllerMgmts() {
 }
 
 void resetControllerMgmtState() {
-  mgmtState().registry.reset();
+  // The modules come back, also those forgotten for finding nothing: the
+  // front end registers them once per process.
+  MgmtState& s = mgmtState();
+  s.registry.reset();
+  for (ControllerMgmt* module : s.everRegistered) {
+    if (!s.registry) s.registry = std::make_unique<ArrayList<ControllerMgmt*>>(5);
+    s.registry->add(module);
+  }
   freeCtVendorDeviceIdList();
   if (mgmtState().kindsRegistered) registerSupportedDeviceIds();
 }

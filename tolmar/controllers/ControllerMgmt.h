@@ -43,8 +43,9 @@ class ControllerMgmt {
 void freeCtVendorDeviceIdList();
 // Registers the Linux RAID module, then the HBA module.
 void registerControllerMgmts();
-// Empties the module registry and makes the supported-device list anew, as a
-// fresh process has them once the controller kinds are registered.
+// Puts every module registered so far back into the registry (in
+// registration order) and makes the supported-device list anew, as a fresh
+// process has them once the modules and the controller kinds are registered.
 void resetControllerMgmtState();
 // Added to the first accepted controller's number.
 uint8_t getCtrlIdOffset();

@@ -258,8 +258,23 @@ TEST(LinuxDiscovery, AggregateForgetsModulesThatFoundNothing) {
   ControllerMgmt* mgmt = ControllerMgmt::getInstance(255);
   registerControllerMgmts();
   ASSERT_EQ(ControllerMgmt::getRegisteredCount(), 2);
+  // A module is registered once, however often it is offered.
+  registerControllerMgmts();
+  EXPECT_EQ(ControllerMgmt::getRegisteredCount(), 2);
   EXPECT_EQ(mgmt->discoverCtrlIds(), nullptr);
   EXPECT_EQ(ControllerMgmt::getRegisteredCount(), 0);
+}
+
+TEST(LinuxDiscovery, ModulesRegisteredTwiceListTheirControllersOnce) {
+  TempMachine machine(zorvathtest::kThreeControllers);
+  EmulatedOsGuard guard(machine.directory());
+  ControllerMgmt* mgmt = ControllerMgmt::getInstance(255);
+  registerControllerMgmts();
+  registerControllerMgmts();
+  std::unique_ptr<ArrayList<ControllerId*>> ids(mgmt->discoverCtrlIds());
+  ASSERT_TRUE(ids);
+  EXPECT_EQ(ids->getCount(), 3);
+  for (uint16_t i = 0; i < ids->getCount(); ++i) delete ids->get(i);
 }
 
 }  // namespace
