@@ -207,8 +207,24 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
     return createAssignedHotSpare(a, t);
   }
   Ret createDedicatedSpare(LogicalDrive* ld) { return createAssignedHotSpare(ld); }
+  Ret createAssignedSpare(const AddrCollection& a, EnumSpareType t) {
+    return createAssignedHotSpare(a, t);
+  }
+  Ret createAssignedSpare(LogicalDrive* ld) { return createAssignedHotSpare(ld); }
+  Ret createDedicatedHotSpare(const AddrCollection& a, EnumSpareType t) {
+    return createAssignedHotSpare(a, t);
+  }
+  Ret createDedicatedHotSpare(LogicalDrive* ld) { return createAssignedHotSpare(ld); }
   Ret deleteSpare() { return deleteHotSpare(); }
+  Ret deleteAssignedHotSpare() { return deleteHotSpare(); }
+  Ret deleteAssignedSpare() { return deleteHotSpare(); }
+  Ret deleteDedicatedHotSpare() { return deleteHotSpare(); }
+  Ret deleteDedicatedSpare() { return deleteHotSpare(); }
+  Ret removeDedicatedSpare() { return deleteHotSpare(); }
+  Ret deleteAssignedSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
+  Ret deleteDedicatedHotSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
   Ret deleteDedicatedSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
+  Ret removeDedicatedSpare(const AddrCollection& a) { return deleteAssignedHotSpare(a); }
 
   // Makes the drive a dedicated spare of the logical drive (once): the
   // volume lists the drive, the drive turns hot spare and a spare chunk is

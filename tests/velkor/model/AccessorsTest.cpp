@@ -8,6 +8,7 @@
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASConnector.h"
+#include "velkor/support/Addr.h"
 
 TEST(Accessors, HardDriveInitialValues) {
   HardDrive d;
@@ -105,4 +106,47 @@ TEST(Accessors, ArrayTextsAndRanges) {
   EXPECT_EQ(numbered.getSize(), 100u);
   EXPECT_EQ(numbered.getFreeSpace(), 40u);
   EXPECT_EQ(numbered.getNestedLevel(), 1u);
+}
+
+namespace {
+
+// Counts which spare operation each alias reaches.
+class CountingDrive : public HardDrive {
+ public:
+  Ret createAssignedHotSpare(const AddrCollection&, EnumSpareType) override {
+    return Ret(++byList);
+  }
+  Ret createAssignedHotSpare(LogicalDrive*) override { return Ret(++byVolume); }
+  Ret deleteHotSpare() override { return Ret(++deleted); }
+  Ret deleteAssignedHotSpare(const AddrCollection&) override { return Ret(++deletedFrom); }
+  using HardDrive::deleteAssignedHotSpare;
+  int byList = 0, byVolume = 0, deleted = 0, deletedFrom = 0;
+};
+
+}  // namespace
+
+TEST(Accessors, SpareAliasesReachTheirOperations) {
+  CountingDrive d;
+  AddrCollection list;
+  const auto type = static_cast<EnumSpareType>(2);
+  EXPECT_EQ(d.createAssignedSpare(list, type).GetReturnCode(), 1);
+  d.createDedicatedHotSpare(list, type);
+  d.createDedicatedSpare(list, type);
+  d.createAssignedSpare(nullptr);
+  d.createDedicatedHotSpare(nullptr);
+  d.createDedicatedSpare(nullptr);
+  for (auto del : {&HardDrive::deleteSpare, &HardDrive::deleteAssignedSpare,
+                   &HardDrive::deleteDedicatedHotSpare, &HardDrive::deleteDedicatedSpare,
+                   &HardDrive::removeDedicatedSpare}) {
+    (d.*del)();
+  }
+  d.deleteAssignedHotSpare();
+  d.deleteAssignedSpare(list);
+  d.deleteDedicatedHotSpare(list);
+  d.deleteDedicatedSpare(list);
+  d.removeDedicatedSpare(list);
+  EXPECT_EQ(d.byList, 3);
+  EXPECT_EQ(d.byVolume, 3);
+  EXPECT_EQ(d.deleted, 6);
+  EXPECT_EQ(d.deletedFrom, 4);
 }
