@@ -197,14 +197,16 @@ int32_t MWCliRootCp::validateVDorEPDList(CpController* controller, const KeyValu
     return -1;
   }
   ArrayList<VirtualDisk*>* vds = nullptr;
-  if (model->getVdList(&vds) != 0 || vds == nullptr) {
+  if (model->getVdList(&vds) != 0) {
     handleOuput(-1, failed);
     return -1;
   }
-  model->sortVdList(vds);
+  // A configuration without virtual drives holds no list at all: that is a
+  // controller with none, not a failure.
+  if (vds != nullptr) model->sortVdList(vds);
   int plain = 0;
   int jbods = 0;
-  for (uint16_t i = 0; i < vds->getCount(); ++i) {
+  for (uint16_t i = 0; vds != nullptr && i < vds->getCount(); ++i) {
     VirtualDisk* vd = vds->get(i);
     if (vd == nullptr) continue;
     if (vd->isVolumeEPD()) {
