@@ -227,6 +227,38 @@ TEST_F(ConfigChanges, ArraysSharingAReferenceAreNotBelieved) {
   EXPECT_EQ(cfg, nullptr);
 }
 
+TEST_F(ConfigChanges, ManagerMakesAVirtualDriveItDoesNotHold) {
+  load(machineWith(""));
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<VirtualDisk*>* held = nullptr;
+  ASSERT_EQ(rm_->getVdList(&held), 0);
+  ASSERT_EQ(held->getCount(), 2);
+  // Another run added a third virtual drive after the snapshot was taken.
+  json d = description();
+  d["controllers"][0]["virtualDrives"].push_back(json::parse(
+      R"({"target": 7, "level": 0, "drivesPerSpan": 1,
+          "spans": [{"array": 1, "start": 700, "blocks": 300}]})"));
+  machine_->setDescription(d.dump());
+
+  VdIdKfx known(1, 0xFFFF);
+  VirtualDisk* vd = nullptr;
+  ASSERT_EQ(rm_->getVd(&known, &vd), 0);
+  EXPECT_EQ(vd, held->get(1));  // the snapshot's own element
+  EXPECT_EQ(known.getTargetId(), 5);
+
+  VdIdKfx fresh(2, 0xFFFF);
+  vd = nullptr;
+  ASSERT_EQ(rm_->getVd(&fresh, &vd), 0);
+  std::unique_ptr<VirtualDisk> made(vd);  // the caller's
+  ASSERT_NE(vd, nullptr);
+  EXPECT_EQ(fresh.getTargetId(), 7);
+  uint64_t start = 0;
+  ASSERT_EQ(vd->getFirstSpanStartBlock(&start), 0);
+  EXPECT_EQ(start, 700u);
+  // The snapshot itself does not change until the next initialize.
+  EXPECT_EQ(held->getCount(), 2);
+}
+
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
   struct Case {
     const char* what;
