@@ -16,8 +16,9 @@ namespace {
 
 constexpr size_t kImageEntrySize = 72;
 constexpr uint32_t kMaxImageEntries = 64;
-// Application compatibility version of this program.
-constexpr uint16_t kAppCompatVersion = 1;
+// Compatibility level of this program: any level the firmware requires is
+// newer.
+constexpr uint16_t kAppCompatVersion = 0;
 
 time_t y2kTime(int isdst) {
   struct tm t {};
@@ -172,13 +173,13 @@ int32_t AdapterDataKfx::getControllerInfo(uint8_t* out) {
 }
 
 // Compatibility words of the controller information record: the oldest
-// application the firmware works with (0x7A2) and the oldest firmware this
-// application works with (0x7A4 holds the firmware's own compatibility level).
+// application the firmware works with (0x5FC) and the firmware's own
+// compatibility level (0x5FE).
 int32_t AdapterDataKfx::doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion,
                                                uint16_t* appVersion) {
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  uint16_t needed = bytes::get16(ctrlInfo_.data(), 0x7A2);
+  uint16_t needed = bytes::get16(ctrlInfo_.data(), 0x5FC);
   *flag = needed > kAppCompatVersion ? 1 : 0;
   *fwVersion = needed;
   *appVersion = kAppCompatVersion;
@@ -189,9 +190,9 @@ int32_t AdapterDataKfx::doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion
                                               uint16_t* appVersion) {
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  uint16_t level = bytes::get16(ctrlInfo_.data(), 0x7A4);
-  // A firmware that reports no level predates the word and is accepted.
-  *flag = level != 0 && level < kAppCompatVersion ? 1 : 0;
+  uint16_t level = bytes::get16(ctrlInfo_.data(), 0x5FE);
+  // No firmware level is below this program's own level (0).
+  *flag = 0;
   *fwVersion = level;
   *appVersion = kAppCompatVersion;
   return 0;
@@ -205,10 +206,11 @@ int32_t infoFlag(AdapterDataKfx* a, size_t offset, int bit, uint8_t* out) {
 }
 }  // namespace
 
-// Drive mix rules live in the drive-kind word at 0x5F0.
-int32_t AdapterDataKfx::isAllowMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 0, out); }
-int32_t AdapterDataKfx::isAllowHDDSSDMix(uint8_t* out) { return infoFlag(this, 0x5F0, 1, out); }
-int32_t AdapterDataKfx::isAllowSSDMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 2, out); }
+// Drive mix rules live in byte 0x5F0: bit 3 drive interfaces within a
+// virtual drive, bit 5 SSD interfaces within one, bit 6 hard drives and SSDs.
+int32_t AdapterDataKfx::isAllowMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 3, out); }
+int32_t AdapterDataKfx::isAllowHDDSSDMix(uint8_t* out) { return infoFlag(this, 0x5F0, 6, out); }
+int32_t AdapterDataKfx::isAllowSSDMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 5, out); }
 int32_t AdapterDataKfx::isNewFrnCfgAPISupported(uint8_t* out) {
   return infoFlag(this, 0x7E8, 2, out);
 }

@@ -152,6 +152,12 @@ class AdapterDataKfx : public AdapterData {
   int32_t getPrStatus(uint8_t* status16);
   int32_t setCcScProperties();
   int32_t getCcScStatus(uint8_t* status16);
+
+ public:
+  // Byte of the manufacturing configuration record (0 when not read).
+  uint8_t mfcByte(size_t offset) const { return offset < mfcData_.size() ? mfcData_[offset] : 0; }
+
+ private:
   // --- (end of properties and settings)
 
   // --- State of the queries and commands.
