@@ -259,6 +259,36 @@ TEST_F(ConfigChanges, ManagerMakesAVirtualDriveItDoesNotHold) {
   EXPECT_EQ(held->getCount(), 2);
 }
 
+TEST_F(ConfigChanges, ForeignScanFrameAndItsFailure) {
+  struct Case {
+    const char* what;
+    const char* more;
+    int32_t count;
+    uint8_t status;
+    size_t scansAfterAskingAgain;
+  };
+  const Case cases[] = {
+      {"two found: held", "", 2, 0, 1},
+      {"scan refused: asked again", R"(, "statuses": {"0x04060100": 3})", -1, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(machineWith("", c.more));
+    uint8_t status = 0xEE;
+    EXPECT_EQ(rm_->getFrnCfgCount(&status), c.count);
+    EXPECT_EQ(status, c.status);
+    auto frames = framesOf(0x04060100);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(mailboxOf(*frames[0]), std::vector<uint8_t>(12, 0));
+    EXPECT_EQ(flagsOf(*frames[0]), 0x0014);
+    EXPECT_EQ(frames[0]->vectorLengths, std::vector<uint64_t>{196});
+    // A count is held; a failure is not.
+    EXPECT_EQ(rm_->getFrnCfgCount(nullptr), c.count);
+    EXPECT_EQ(framesOf(0x04060100).size(), c.scansAfterAskingAgain);
+    TearDown();
+  }
+}
+
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
   struct Case {
     const char* what;
