@@ -440,8 +440,20 @@ void HardDrive::build(SimpleXmlParser& parser) {
       }
     } else {
       spareList_.assign(assignedToIds_.begin(), assignedToIds_.end());
+      for (int64_t id : assignedToIds_) {
+        placeholderLogicals_.push_back(std::make_unique<LogicalDrive>(
+            nullptr, nullptr, static_cast<unsigned long>(id),
+            static_cast<EnumLogicalDeviceState>(0), static_cast<EnumRaidLevel>(0x7FFFFFFF), 0, 0,
+            false, static_cast<EnumLogicalDriveCacheMode>(0), false, false));
+        assignedLogicals_.push_back(placeholderLogicals_.back().get());
+      }
     }
   }
+}
+
+void HardDrive::clearAssignedLogicals() {
+  assignedLogicals_.clear();
+  placeholderLogicals_.clear();
 }
 
 void HardDrive::addAssignedLogical(LogicalDrive* ld) {

@@ -234,8 +234,9 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   LogicalDrive* getAssignedLogicalDrive(size_t i) const {
     return i < assignedLogicals_.size() ? assignedLogicals_[i] : nullptr;
   }
-  // Empties the list of assigned logical drives (without freeing them).
-  void clearAssignedLogicals() { assignedLogicals_.clear(); }
+  // Empties the list of assigned logical drives; of them only the
+  // placeholders read from a saved configuration are freed.
+  void clearAssignedLogicals();
   // Builds the free-space list from the capacity (0: the drive's size), the
   // controller's reserved areas and the chunks on the drive.
   void InitFreeSpace(unsigned long long capacity);
@@ -314,6 +315,9 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
   // their id and are not in the tree).
   std::vector<Array*> assignedArrays_;
   std::vector<std::unique_ptr<Array>> placeholderArrays_;
+  // Logical drives named by a saved first-family configuration: they carry
+  // only their id and are not in the tree.
+  std::vector<std::unique_ptr<LogicalDrive>> placeholderLogicals_;
   // The connectors the drive is reached through (not owned).
   std::vector<SASConnector*> sasConnectors_;
 

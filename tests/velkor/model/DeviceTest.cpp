@@ -417,3 +417,40 @@ TEST(HardDrive, AssignedArraysAndTheFirstOfThem) {
   d.writeTo(&w);
   EXPECT_NE(std::string(json).find("\"assignedTo\":[\"5\",\"1\"],"), std::string::npos);
 }
+
+TEST(HardDrive, FirstFamilySpareIdsBecomePlaceholdersUntilRelinked) {
+  // Drive 3 is a dedicated spare of logical drives 1 and 3; drive 4 is a
+  // global spare whose saved ids stay placeholders for the replay to match.
+  std::string text =
+      "<Controller controllerID=\"0\" kestlibType=\"9\">"
+      "<Channel typeName=\"SASChannel\" channelID=\"0\">"
+      "<HardDrive deviceID=\"3\" size=\"4096\" state=\"4\" spareType=\"2\" assignedTo=\"1,3\"/>"
+      "<HardDrive deviceID=\"4\" size=\"4096\" state=\"4\" spareType=\"1\" assignedTo=\"5\"/>"
+      "</Channel>"
+      "<LogicalDrive logicalDriveID=\"1\" raidLevel=\"1\"/>"
+      "<LogicalDrive logicalDriveID=\"2\" raidLevel=\"1\"/>"
+      "<LogicalDrive logicalDriveID=\"3\" raidLevel=\"5\"/>"
+      "</Controller>";
+  SimpleXmlParser p(text.data(), text.size());
+  p.parseNext();
+  Adapter a(p);
+  ASSERT_EQ(a.getNumHardDrives(), 2u);
+  auto* dedicated = static_cast<HardDrive*>(a.getHardDrive(0));
+  auto* global = static_cast<HardDrive*>(a.getHardDrive(1));
+  ASSERT_EQ(dedicated->getNumAssignedLogicalDrives(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    LogicalDrive* ld = dedicated->getAssignedLogicalDrive(i);
+    EXPECT_EQ(ld->getParent(), &a) << i;  // the controller's own volumes
+  }
+  EXPECT_EQ(dedicated->getAssignedLogicalDrive(0)->getAddr().getLogicalDriveID(), 1u);
+  EXPECT_EQ(dedicated->getAssignedLogicalDrive(1)->getAddr().getLogicalDriveID(), 3u);
+  ASSERT_EQ(global->getNumAssignedLogicalDrives(), 1u);
+  LogicalDrive* placeholder = global->getAssignedLogicalDrive(0);
+  EXPECT_EQ(placeholder->getParent(), nullptr);
+  EXPECT_EQ(placeholder->getAddr().getLogicalDriveID(), 5u);
+  EXPECT_EQ(static_cast<uint32_t>(placeholder->getRaidLevel()), 0x7FFFFFFFu);
+  EXPECT_EQ(placeholder->getDataSpace(), 0u);
+  global->clearAssignedLogicals();
+  EXPECT_EQ(global->getNumAssignedLogicalDrives(), 0u);
+  a.deleteAllChildren();
+}
