@@ -193,9 +193,9 @@ class RmDataKfx : public RmData {
   std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
   std::vector<uint16_t> deviceIds_;
   bool drivesRead_ = false;
-  // Low bytes of the device ids of drives still to be spun up; a failed
-  // spin-up keeps them for the next try.
-  std::vector<uint8_t> pendingSpinUp_;
+  // Device ids of drives still to be spun up; a failed spin-up keeps them
+  // for the next try.
+  std::vector<uint16_t> pendingSpinUp_;
 };
 
 // Registers the data creators with the RAID manager (once per process).

@@ -103,7 +103,7 @@ int32_t RmDataKfx::SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint
     int32_t st = sendDcmd(getController(), kOpCtrlInfo, 0, info.data(), 0);
     if (st != 0) return st;
     if ((info[kSpinUpForCfgByte] & 0x02) == 0) return 0;
-    std::vector<uint8_t> down;
+    std::vector<uint16_t> down;
     for (uint16_t s = 0; spans != nullptr && s < spans->getCount(); ++s) {
       ArrayList<PhysicalDevice*>* pds = spans->get(s);
       for (uint16_t i = 0; pds != nullptr && i < pds->getCount(); ++i) {
@@ -115,8 +115,9 @@ int32_t RmDataKfx::SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint
         if (power == 0) continue;
         st = pd->getDeviceId(&id);
         if (st != 0) return st;
-        // The request counts its drives in one byte.
-        if (down.size() < 255) down.push_back(static_cast<uint8_t>(id));
+        // The whole id: its low byte alone may name another drive. The
+        // request holds at most 255 drives.
+        if (down.size() < 255) down.push_back(id);
       }
     }
     pendingSpinUp_ = std::move(down);

@@ -537,6 +537,17 @@ TEST_F(SpinUp, ControllerCountComesBackAndAFailedRequestIsRetried) {
   EXPECT_TRUE(framesOf(0x020D0200).empty());
 }
 
+TEST_F(SpinUp, DeviceIdsAboveTwoHundredFiftyFiveAreSentWhole) {
+  load(machineWith(kSpinUpNeeded));
+  makeSpans({{{300, 1}, {44, 1}}});
+  uint32_t spun = 0, found = 0;
+  rm_->SpinUpPds(&spans_, &spun, &found);
+  auto frames = framesOf(0x020D0200);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0]->dataOut,
+            (std::vector<uint8_t>{14, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0x2C, 0x01, 44, 0}));
+}
+
 TEST_F(SpinUp, NothingIsSentWhenTheControllerNeedsNoSpinUp) {
   struct Case {
     const char* what;
