@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -268,8 +269,16 @@ Ret PhysicalDevice::sendThroughLibrary(Common::shared_ptr<Core::Device> device,
                       "Failed to provide a valid transfer size capability pointer");
       return Ret(Ret::kGeneralFailure);
     }
-    uint64_t maximum = static_cast<uint64_t>(
-        std::strtod(transfer->getValueFor("ATTR_NAME_MAXIMUM_VALUE").c_str(), nullptr));
+    // A value that is not a number, or a negative one, allows nothing; one
+    // beyond the 64-bit range allows everything.
+    const double reported =
+        std::strtod(transfer->getValueFor("ATTR_NAME_MAXIMUM_VALUE").c_str(), nullptr);
+    uint64_t maximum = 0;
+    if (reported >= 18446744073709551616.0) {
+      maximum = UINT64_MAX;
+    } else if (reported >= 1.0) {
+      maximum = static_cast<uint64_t>(reported);
+    }
     if (maximum < chunkSize) {
       VelkErrorPrintf(__FILE__, __LINE__,
                       "Invalid chunkSize value with packetSize %ld maxPacketSize %ld",

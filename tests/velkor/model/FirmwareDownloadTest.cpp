@@ -221,6 +221,10 @@ TEST(FirmwareDownload, SecondLineHandsTheImageToTheLibrary) {
       {"chunk equal to the maximum", "4096.0", 4096, true, 0, 0},
       {"one byte more", "4096", 4097, true, Ret::kApiFailure, 26},
       {"no transfer capability", "4096", 512, false, Ret::kGeneralFailure, 0},
+      {"a negative maximum allows nothing", "-1", 512, true, Ret::kApiFailure, 26},
+      {"a maximum that is no number", "many", 512, true, Ret::kApiFailure, 26},
+      {"a maximum beyond 64 bits", "1e30", 512, true, 0, 0},
+      {"a maximum that is not a number at all", "nan", 512, true, Ret::kApiFailure, 26},
   };
   for (const Case& c : cases) {
     PausingAdapter a;
@@ -255,6 +259,10 @@ TEST(FirmwareDownload, SecondLineRefusals) {
   EXPECT_EQ(r.GetReturnCode(), Ret::kApiFailure);
   EXPECT_EQ(r.GetAPIReturnCode(), 6);
   EXPECT_TRUE(a.calls.empty());
+  // A reason the status map knows gives its first-family code.
+  d.device->setUnavailableReason("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE",
+                                 "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED");
+  EXPECT_EQ(d.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255).GetAPIReturnCode(), 31);
 
   // Mode 3 needs no transfer capability; a failed status is a failure.
   auto* flash = new RecordingFlash("ATTR_VALUE_STATUS_FAILED");
