@@ -264,6 +264,84 @@ void setPatrolReadState(Machine& m, size_t index, uint32_t opcode, const uint8_t
   task["state"] = state;
 }
 
+// Wiring: "muxModes" [mode per mux], "connectors" [{"name", "location"}],
+// "phys" [{"sasAddress", "connector" (255 disabled), "port", "portValid",
+// "speed"}] and "lanes" [{"connector"}]; a described record wins.
+constexpr uint32_t kPhyList = 0x07010000;
+constexpr uint32_t kMuxRead = 0x07020100;
+constexpr uint32_t kMuxWrite = 0x07020200;
+constexpr uint32_t kConnectorList = 0x07030000;
+constexpr uint32_t kSetLinkSpeed = 0x07050000;
+constexpr uint32_t kLaneList = 0x0C010000;
+
+void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
+  if (recordAt(ctrl, opcodeText(opcode), &r.data)) return;
+  switch (opcode) {
+    case kMuxRead: {
+      const json& modes = listOf(ctrl, "muxModes");
+      r.data.assign(5, 0);
+      r.data[0] = static_cast<uint8_t>(std::min<size_t>(modes.size(), 4));
+      for (size_t i = 0; i < modes.size() && i < 4; ++i)
+        r.data[1 + i] = static_cast<uint8_t>(modes[i].get<int>());
+      return;
+    }
+    case kConnectorList: {
+      const json& list = listOf(ctrl, "connectors");
+      r.data.assign(168, 0);
+      size_t n = std::min<size_t>(list.size(), 8);
+      put32(r.data.data(), static_cast<uint32_t>(n));
+      for (size_t i = 0; i < n; ++i) {
+        r.data[8 + 20 * i] = static_cast<uint8_t>(list[i].value("location", 0));
+        putText(r.data, 12 + 20 * i, 15, list[i].value("name", std::string()));
+      }
+      return;
+    }
+    default: {  // PHY and lane lists: 24 entries of 16 bytes
+      const json& list = listOf(ctrl, opcode == kPhyList ? "phys" : "lanes");
+      r.data.assign(392, 0);
+      size_t n = std::min<size_t>(list.size(), 24);
+      put32(r.data.data(), static_cast<uint32_t>(n));
+      for (size_t i = 0; i < n; ++i) {
+        uint8_t* e = r.data.data() + 8 + 16 * i;
+        put64(e, list[i].value("sasAddress", uint64_t{0}));
+        e[11] = static_cast<uint8_t>(list[i].value("connector", 0));
+        put32(e + 12, static_cast<uint32_t>(list[i].value("port", 0) & 0x3F) << 11 | le32(e + 12));
+        e[14] = static_cast<uint8_t>(e[14] | (list[i].value("portValid", false) ? 2 : 0) |
+                                     (list[i].value("speed", 0) << 2));
+      }
+      return;
+    }
+  }
+}
+
+void writeMux(Machine& m, size_t index, const std::vector<uint8_t>& data, DcmdReply& r) {
+  json& ctrl = m.mutableDescription()["controllers"][index];
+  const json& modes = listOf(ctrl, "muxModes");
+  if (data.size() != 5 || data[0] != std::min<size_t>(modes.size(), 4)) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  json next = json::array();
+  for (size_t i = 0; i < data[0]; ++i) {
+    // A fixed mux (mode 0) keeps its mode; a mux cannot be made fixed.
+    if ((modes[i].get<int>() == 0) != (data[1 + i] == 0)) {
+      r.status = kStatusInvalidArguments;
+      return;
+    }
+    next.push_back(data[1 + i]);
+  }
+  ctrl["muxModes"] = next;
+}
+
+void setLinkSpeed(Machine& m, size_t index, const uint8_t* mbox, DcmdReply& r) {
+  json& ctrl = m.mutableDescription()["controllers"][index];
+  if (!ctrl.contains("phys") || !ctrl["phys"].is_array() || mbox[0] >= ctrl["phys"].size()) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  ctrl["phys"][mbox[0]]["speed"] = mbox[1] & 0x3F;
+}
+
 }  // namespace settings
 
 bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
@@ -349,6 +427,18 @@ bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const u
     case kPrStop:
     case kPrSuspendResume:
       setPatrolReadState(m, index, opcode, mbox, r);
+      return true;
+    case kPhyList:
+    case kMuxRead:
+    case kConnectorList:
+    case kLaneList:
+      readWiring(ctrl, opcode, r);
+      return true;
+    case kMuxWrite:
+      writeMux(m, index, dataOut, r);
+      return true;
+    case kSetLinkSpeed:
+      setLinkSpeed(m, index, mbox, r);
       return true;
     default:
       return false;

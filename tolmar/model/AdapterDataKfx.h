@@ -152,6 +152,17 @@ class AdapterDataKfx : public AdapterData {
   int32_t getPrStatus(uint8_t* status16);
   int32_t setCcScProperties();
   int32_t getCcScStatus(uint8_t* status16);
+  // Mux record (5 bytes), connector list (168) and PHY connection list (392),
+  // each read once; a PHY entry by index, or null for an index the list
+  // does not hold.
+  std::vector<uint8_t> muxInfo_;
+  bool muxChanged_ = false;
+  std::vector<uint8_t> connectors_;
+  std::vector<uint8_t> phyConnections_;
+  int32_t getMuxInfo();
+  int32_t getConnectors();
+  int32_t getAllPhyConnections();
+  int32_t phyEntry(uint32_t phy, const uint8_t** entry);
 
  public:
   // Byte of the manufacturing configuration record (0 when not read).
