@@ -42,8 +42,17 @@ void wipe(std::string& s) {
 }
 
 int warnAndAsk(const char* message, const char* question, int (*reader)()) {
-  // With noprompt, or when input or output is not a terminal, nobody can be
-  // asked: the command goes on, as scripts that drive the program expect.
+  // With noprompt the command goes on without asking. Output that does not
+  // reach a terminal hides the question from whoever runs the command, so a
+  // change is never made on that silence: it takes noprompt to go on. Without
+  // a terminal on input alone the command goes on, as scripts that feed the
+  // program expect.
+  if (prompt != 0 && platform::os().isatty(STDOUT_FILENO) != 1) {
+    std::fputs("The confirmation cannot be shown: standard output is not a terminal. "
+               "Add noprompt to go on without confirmation.\n",
+               stderr);
+    return 0;
+  }
   if (!isInteractive()) return 1;
   std::fputs(message ? message : "", stdout);
   std::fputs(question ? question : "", stdout);

@@ -65,21 +65,25 @@ TEST(Confirmation, PrintsMessageAndQuestion) {
   EXPECT_EQ(a.result, 1);
 }
 
-TEST(Confirmation, WithoutTerminalOrWithNopromptGoesOn) {
+TEST(Confirmation, WithoutTerminalOrWithNoprompt) {
   struct Case {
     bool inTty, outTty;
     int promptSwitch;
     int result;
+    bool explains;
   } cases[] = {
-      {true, true, 0, 1},    // noprompt
-      {false, false, 0, 1},  // noprompt in a script
-      {true, false, 1, 1},   // output piped away: nobody to ask
-      {false, true, 1, 1},  {false, false, 1, 1},
+      {true, true, 0, 1, false},    // noprompt
+      {false, false, 0, 1, false},  // noprompt in a script
+      {true, false, 0, 1, false},   // noprompt with output piped away
+      {true, false, 1, 0, true},    // output piped away: a hidden question is never a yes
+      {false, false, 1, 0, true},   // a script that did not say noprompt
+      {false, true, 1, 1, false},   // input fed by a script, output on a terminal
   };
   for (const Case& c : cases) {
     Answer a = ask(c.inTty, c.outTty, c.promptSwitch, "y\n", [] { return userwarning("M"); });
     EXPECT_EQ(a.result, c.result) << c.inTty << c.outTty << c.promptSwitch;
     EXPECT_EQ(a.out, "") << "no question is printed without a terminal";
+    EXPECT_EQ(a.err.find("noprompt") != std::string::npos, c.explains) << a.err;
   }
 }
 
