@@ -53,6 +53,7 @@ class ChunkSpec;
 class LogicalDriveSpec;
 class Progress;
 class ProgressCollection;
+struct VelkLogicalDriveInfo;
 
 // The creation time stamp as reported.
 struct LogicalDriveTimeStamp {
@@ -93,6 +94,8 @@ class LogicalDrive : public RaidObject {
   virtual const char* getName() const { return name_.c_str(); }
   virtual void setLastDriveInArray(bool v) { lastDriveInArray_ = v; }
   virtual void setMountPoint(const char* text) { mountPoints_ = text ? text : ""; }
+  // The back end's details of second-level volumes; the model has none.
+  virtual void getSecondLevelVectorInfo(std::vector<VelkLogicalDriveInfo*>& /*info*/) {}
   virtual int getInterfaceType() const { return 3; }
 
   bool operator==(const LogicalDrive& other) const;

@@ -150,3 +150,10 @@ TEST(Accessors, SpareAliasesReachTheirOperations) {
   EXPECT_EQ(d.deleted, 6);
   EXPECT_EQ(d.deletedFrom, 4);
 }
+
+TEST(Accessors, SecondLevelDetailsAreTheBackEndsOwn) {
+  LogicalDrive ld;
+  std::vector<VelkLogicalDriveInfo*> info{nullptr};
+  ld.getSecondLevelVectorInfo(info);
+  EXPECT_EQ(info.size(), 1u);  // untouched
+}
