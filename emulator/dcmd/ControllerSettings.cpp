@@ -342,6 +342,68 @@ void setLinkSpeed(Machine& m, size_t index, const uint8_t* mbox, DcmdReply& r) {
   ctrl["phys"][mbox[0]]["speed"] = mbox[1] & 0x3F;
 }
 
+// Configuration pages: the request head (31 bytes) and the page travel in
+// one buffer. Pages come from "configPages" keyed "<type>.<extType>/<number>/
+// <address>" (hex text); a write keeps the page it carries (reads then
+// answer with it, cut or padded to the length asked). SAS PHY pages
+// (extended type 0x13) of a described PHY read as zeros until described.
+constexpr uint32_t kConfigPage = 0x07040000;
+constexpr size_t kPageHead = 31;
+
+std::string pageKey(const std::vector<uint8_t>& q) {
+  uint32_t address = le32(q.data() + 24) + (q[28] != 0 ? 8 : 0);
+  return std::to_string(q[23]) + "." + std::to_string(q[6]) + "/" + std::to_string(q[22]) + "/" +
+         std::to_string(address);
+}
+
+void answerConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, DcmdReply& r) {
+  if (q.size() < kPageHead || (q[0] != 0 && q[0] != 1 && q[0] != 6)) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  const json& ctrl = controllerAt(m, index);
+  std::string key = pageKey(q);
+  const json& pages = ctrl.value("configPages", json::object());
+  std::vector<uint8_t> page;
+  bool found = false;
+  if (auto it = pages.find(key); it != pages.end() && it->is_string()) {
+    page = parseHexBytes(it->get<std::string>());
+    found = true;
+  } else if (q[6] == 0x13 && q[23] == 0x0F) {
+    found = le32(q.data() + 24) + (q[28] != 0 ? 8 : 0) < listOf(ctrl, "phys").size();
+    page.assign(28, 0);
+  }
+  r.data.assign(q.begin(), q.end());
+  if (q[0] == 0) {  // the header: version, length, number, type
+    if (!found) {
+      r.status = kStatusInvalidArguments;
+      return;
+    }
+    if (r.data.size() >= kPageHead + 4) {
+      r.data[kPageHead + 1] = static_cast<uint8_t>(page.size());
+      r.data[kPageHead + 2] = q[22];
+      r.data[kPageHead + 3] = q[23];
+    }
+    return;
+  }
+  if (!found) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  for (size_t i = 0; kPageHead + i < r.data.size(); ++i)
+    r.data[kPageHead + i] = i < page.size() ? page[i] : 0;
+}
+
+void writeConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, DcmdReply& r) {
+  if (q.size() < kPageHead || q[21] == 0 || q.size() != kPageHead + q[21]) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  m.mutableDescription()["controllers"][index]["configPages"][pageKey(q)] =
+      hexText(std::vector<uint8_t>(q.begin() + kPageHead, q.end()));
+  r.data.assign(q.begin(), q.end());
+}
+
 }  // namespace settings
 
 bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
@@ -439,6 +501,14 @@ bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const u
       return true;
     case kSetLinkSpeed:
       setLinkSpeed(m, index, mbox, r);
+      return true;
+    case kConfigPage:
+      // Actions 0 (header), 1 (current) and 6 (NVRAM copy) read; 2 (current)
+      // and 4 (NVRAM copy) write.
+      if (!dataOut.empty() && (dataOut[0] == 2 || dataOut[0] == 4))
+        writeConfigPage(m, index, dataOut, r);
+      else
+        answerConfigPage(m, index, dataOut, r);
       return true;
     default:
       return false;

@@ -163,6 +163,10 @@ class AdapterDataKfx : public AdapterData {
   int32_t getConnectors();
   int32_t getAllPhyConnections();
   int32_t phyEntry(uint32_t phy, const uint8_t** entry);
+  // One configuration-page request (request head and page) sent in place.
+  int32_t sendConfigPage(std::vector<uint8_t>& request);
+  int32_t getConfigPageHeader(uint32_t pageType, uint32_t extPageType, uint32_t pageNumber,
+                              uint32_t pageAddress, uint8_t* header4);
 
  public:
   // Byte of the manufacturing configuration record (0 when not read).
@@ -191,8 +195,6 @@ class AdapterDataKfx : public AdapterData {
   static json::Object imageVersions(const std::vector<uint8_t>& list);
   int32_t autoConfigRequest(uint32_t request, uint8_t target, uint8_t selector, uint8_t* record16);
   int32_t readPersonality(uint8_t* record24);
-  // Number of PHYs the loop-back test covers.
-  int32_t loopBackPhyCount(uint32_t* count);
   int32_t readConfigPage(const char* name, uint8_t action, uint8_t extPageType, uint8_t pageNumber,
                          uint32_t pageAddress, uint32_t length, uint8_t* page);
   // --- (end of queries and commands)
