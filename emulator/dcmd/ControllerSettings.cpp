@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "emulator/dcmd/InfoRecord.h"
@@ -404,6 +405,104 @@ void writeConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, Dc
   r.data.assign(q.begin(), q.end());
 }
 
+// Drive security: "security" {"key": digest, "pending": digest, "escrow":
+// digest, "suggested": text}. Keys are kept only as digests. The key state
+// shows in the information record (byte 1528 bit 1 assigned; byte 1507 bit 2
+// security enabled, bit 5 key-management server supported).
+constexpr uint32_t kKeyCreate = 0x01150100;
+constexpr uint32_t kKeySuggested = 0x01150200;
+constexpr uint32_t kKeyVerify = 0x01150500;
+constexpr uint32_t kKeyRekey = 0x01150700;
+constexpr uint32_t kKeyEscrow = 0x01150800;
+constexpr uint32_t kKeyDestroy = 0x01150900;
+
+std::string digest(const uint8_t* text, size_t room) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < room && text[i] != 0; ++i) h = (h ^ text[i]) * 1099511628211ull;
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+uint8_t infoRaw(const json& ctrl, const char* offset) {
+  const json& raw = ctrl.value("info", json::object()).value("raw", json::object());
+  auto it = raw.find(offset);
+  if (it == raw.end() || !it->is_string()) return 0;
+  std::vector<uint8_t> b = parseHexBytes(it->get<std::string>());
+  return b.empty() ? 0 : b[0];
+}
+
+void setInfoBit(json& ctrl, const char* offset, int bit, bool on) {
+  uint8_t v = infoRaw(ctrl, offset);
+  v = static_cast<uint8_t>(on ? v | (1u << bit) : v & ~(1u << bit));
+  ctrl["info"]["raw"][offset] = hexText({v});
+}
+
+void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                    const std::vector<uint8_t>& data, DcmdReply& r) {
+  json& ctrl = m.mutableDescription()["controllers"][index];
+  json& sec = ctrl["security"];
+  if (!sec.is_object()) sec = json::object();
+  bool assigned = (infoRaw(ctrl, "1528") & 0x02) != 0;
+  size_t want = opcode == kKeyCreate                               ? 364
+                : opcode == kKeySuggested || opcode == kKeyDestroy ? 0
+                                                                   : 104;
+  if (want != 0 && data.size() != want) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  switch (opcode) {
+    case kKeySuggested:
+      r.data.assign(256, 0);
+      putText(r.data, 0, 255, sec.value("suggested", std::string("Zv-Suggested-Key-01")));
+      return;
+    case kKeyCreate: {
+      bool rekey = (mbox[0] & 0x04) != 0, server = (mbox[0] & 0x10) != 0;
+      if (rekey != assigned || (server && (infoRaw(ctrl, "1507") & 0x20) == 0) ||
+          (!server && data[0] == 0)) {
+        r.status = kStatusInvalidArguments;
+        return;
+      }
+      std::string key = server ? std::string("key-management server") : digest(data.data(), 36);
+      if (rekey) {
+        sec["pending"] = key;
+      } else {
+        sec["key"] = key;
+        setInfoBit(ctrl, "1528", 1, true);
+        setInfoBit(ctrl, "1507", 2, true);
+      }
+      return;
+    }
+    case kKeyVerify:
+    case kKeyRekey:
+      if (!assigned || sec.value("key", std::string()) != digest(data.data(), 104)) {
+        r.status = kStatusInvalidArguments;
+        return;
+      }
+      if (opcode == kKeyRekey) {
+        if (!sec.contains("pending")) {
+          r.status = kStatusInvalidArguments;
+          return;
+        }
+        sec["key"] = sec["pending"];
+        sec.erase("pending");
+      }
+      return;
+    case kKeyEscrow:
+      sec["escrow"] = digest(data.data(), 104);
+      return;
+    default:  // destroy
+      if (!assigned) {
+        r.status = kStatusInvalidArguments;
+        return;
+      }
+      sec.erase("key");
+      sec.erase("pending");
+      setInfoBit(ctrl, "1528", 1, false);
+      return;
+  }
+}
+
 }  // namespace settings
 
 bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
@@ -509,6 +608,14 @@ bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const u
         writeConfigPage(m, index, dataOut, r);
       else
         answerConfigPage(m, index, dataOut, r);
+      return true;
+    case kKeyCreate:
+    case kKeySuggested:
+    case kKeyVerify:
+    case kKeyRekey:
+    case kKeyEscrow:
+    case kKeyDestroy:
+      answerSecurity(m, index, opcode, mbox, dataOut, r);
       return true;
     default:
       return false;
