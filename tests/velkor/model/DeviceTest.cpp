@@ -11,6 +11,7 @@
 #include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
 #include "velkor/model/HardDrive.h"
+#include "velkor/model/LogicalDrive.h"
 #include "velkor/model/OtherDevices.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/SASConnector.h"
