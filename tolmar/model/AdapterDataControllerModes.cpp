@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Os.h"
@@ -78,13 +79,26 @@ int32_t AdapterDataKfx::getWrPolicyDefaultChng(uint8_t* out) {
   return 0;
 }
 
-// The choices follow from the manufacturing defaults of write policy and of
-// write caching with a bad battery, which this controller data does not read
-// yet: the list cannot be made and the query says so.
-int32_t AdapterDataKfx::getValidWrPolicyLstChng(std::vector<uint8_t>*) {
+// Write-policy codes the user may choose: write-through (1) always; write
+// back (0) and always write back (3) with a battery and a controller that
+// allows them.
+int32_t AdapterDataKfx::getValidWrPolicyLstChng(std::vector<uint8_t>* out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getValidWrPolicyLstChng");
-  logDebugMessage(2, "AdapterDataKfx::getValidWrPolicyLstChng: write-policy defaults not available");
-  return -1;
+  uint8_t battery = 0, policy = 0, badBbu = 0;
+  int32_t st = getCtrlInfoBbu(&battery);
+  if (st == 0) st = getDefaultWrPolicy(&policy);
+  if (st == 0) st = getDefaultWriteCacheBadBBU(&badBbu);
+  if (st != 0) return st;
+  uint8_t writeBack = 0;
+  isWritePolicy(&writeBack);
+  std::vector<uint8_t> list{1};
+  if (battery && writeBack == 1) {
+    list.push_back(0);
+    list.push_back(3);
+  }
+  if (out != nullptr) *out = std::move(list);
+  logDebugMessage(3, "Exiting AdapterDataKfx::getValidWrPolicyLstChng");
+  return 0;
 }
 
 int32_t AdapterDataKfx::isWritePolicy(uint8_t* out) {

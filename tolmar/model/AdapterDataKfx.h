@@ -195,8 +195,6 @@ class AdapterDataKfx : public AdapterData {
   static json::Object imageVersions(const std::vector<uint8_t>& list);
   int32_t autoConfigRequest(uint32_t request, uint8_t target, uint8_t selector, uint8_t* record16);
   int32_t readPersonality(uint8_t* record24);
-  // Number of PHYs the loop-back test covers.
-  int32_t loopBackPhyCount(uint32_t* count);
   int32_t readConfigPage(const char* name, uint8_t action, uint8_t extPageType, uint8_t pageNumber,
                          uint32_t pageAddress, uint32_t length, uint8_t* page);
   // --- (end of queries and commands)

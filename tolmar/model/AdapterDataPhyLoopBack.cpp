@@ -30,13 +30,6 @@ constexpr uint32_t kLoopBackEntry = 24;
 
 }  // namespace
 
-// The PHY connection list is not read by this controller data yet, so the
-// loop-back test cannot size its buffer and refuses to run.
-int32_t AdapterDataKfx::loopBackPhyCount(uint32_t*) {
-  logDebugMessage(2, "AdapterDataKfx::startDiagPhyLoopBackTest: PHY count not available");
-  return -1;
-}
-
 const char* AdapterDataKfx::GetSASPhyLinkSpeed(uint8_t code) {
   logDebugMessage(3, "Entering AdapterDataKfx::GetSASPhyLinkSpeed");
   for (const LinkRateText& t : kLinkRateTexts)
@@ -50,7 +43,7 @@ int32_t AdapterDataKfx::startDiagPhyLoopBackTest(uint32_t testType, json::Array&
   uint8_t pass = 1;
   if (passed != nullptr) *passed = pass;
   uint32_t phys = 0;
-  if (loopBackPhyCount(&phys) != 0) return -1;
+  if (getPhyCount(&phys) != 0) return -1;
   uint64_t size64 = uint64_t{kLoopBackHead} + uint64_t{kLoopBackEntry} * phys;
   if (size64 > (1u << 20)) return -1;
   uint32_t size = static_cast<uint32_t>(size64);

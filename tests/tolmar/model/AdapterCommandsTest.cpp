@@ -635,4 +635,130 @@ TEST_F(AdapterCommands, PhyLinkRateTexts) {
   for (const Case& c : cases) EXPECT_STREQ(data_->GetSASPhyLinkSpeed(c.code), c.text);
 }
 
+TEST_F(AdapterCommands, WritePolicyDefaultFromTheManufacturingRecord) {
+  struct Case {
+    uint8_t policy, badBbu;
+    bool battery;
+    uint8_t answer;
+  } cases[] = {
+      {0, 0, false, 1}, {0, 1, true, 1},  {1, 0, false, 1}, {1, 0, true, 0},
+      {1, 1, true, 3},  {1, 1, false, 3}, {2, 0, true, 3},  {2, 0, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.policy} << " " << int{c.badBbu} << " " << c.battery);
+    std::vector<uint8_t> mfc = rec(80);
+    mfc[12] = c.policy;
+    mfc[14] = c.badBbu;
+    load({{"0x010E0201", hexRecord(mfc)}},
+         {{"info", {{"raw", {{"0x5E0", c.battery ? "80" : "00"}}}}}});
+    uint8_t answer = 0x77;
+    EXPECT_EQ(a().getWrPolicyDefaultChng(&answer), 0);
+    EXPECT_EQ(answer, c.answer);
+  }
+  load({}, {{"statuses", {{"0x010E0201", 3}}}});
+  uint8_t answer = 0x77;
+  EXPECT_EQ(a().getWrPolicyDefaultChng(&answer), 3);
+  EXPECT_EQ(answer, 0x77);
+}
+
+TEST_F(AdapterCommands, WritePolicyChoicesNeedABatteryAndTheControllersConsent) {
+  struct Case {
+    const char* what;
+    const char* battery;  // information byte 1504
+    const char* consent;  // information byte 1508
+    uint8_t mfcPolicy;
+    int32_t status;
+    std::vector<uint8_t> list;
+  } cases[] = {
+      {"no battery", "00", "02", 1, 0, {1}},
+      {"battery and consent", "80", "02", 1, 0, {1, 0, 3}},
+      {"battery without consent", "80", "00", 1, 0, {1}},
+      {"an unknown default policy", "80", "02", 9, -1, {7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> mfc = rec(80);
+    mfc[12] = c.mfcPolicy;
+    load({{"0x010E0201", hexRecord(mfc)}},
+         {{"info", {{"raw", {{"0x5E0", c.battery}, {"0x5E4", c.consent}}}}}});
+    std::vector<uint8_t> list{7};
+    EXPECT_EQ(a().getValidWrPolicyLstChng(&list), c.status);
+    EXPECT_EQ(list, c.list);
+  }
+}
+
+// Loop-back results: 72-byte head (count at 69), 24-byte results.
+std::vector<uint8_t> loopBack(std::vector<std::vector<uint8_t>> results, size_t phys) {
+  std::vector<uint8_t> r(72 + 24 * phys, 0);
+  r[69] = static_cast<uint8_t>(results.size());
+  for (size_t i = 0; i < results.size() && i < phys; ++i)
+    for (size_t j = 0; j < results[i].size(); ++j) r[72 + 24 * i + j] = results[i][j];
+  return r;
+}
+
+TEST_F(AdapterCommands, PhyLoopBackReportsEveryTestedPhy) {
+  std::vector<uint8_t> phyList = rec(392, {4});
+  std::vector<uint8_t> results = loopBack(
+      {{0, 0, 8, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4},
+       {0, 1, 4},
+       {1, 1, 2},
+       {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
+      4);
+  load({{"0x07010000", hexRecord(phyList)}, {"0x01120600", hexRecord(results)}});
+  tolmar::json::Array rows;
+  uint8_t passed = 7;
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(0x105, rows, &passed), 0);
+  EXPECT_EQ(passed, 0);  // phy 1 failed
+  std::string text;
+  for (auto e = rows.Begin(); e != rows.End(); ++e) {
+    const tolmar::json::Object* o = e->get<tolmar::json::Object>();
+    ASSERT_NE(o, nullptr);
+    for (auto m = o->Begin(); m != o->End(); ++m) {
+      text += m->name + "=";
+      if (const auto* n = m->element.get<tolmar::json::Number>()) text += std::to_string(n->Value());
+      if (const auto* str = m->element.get<tolmar::json::String>()) text += str->Value();
+      text += " ";
+    }
+    text += "\n";
+  }
+  EXPECT_EQ(text,
+            "Phy=0 PhysicalLinkRate=12.0 Gbps InvalidDword=1 DisparityErrors=2 LossDwordSync=3 "
+            "PhyResetProblem=4 \n"
+            "Phy=1 PhysicalLinkRate=6.0 Gbps InvalidDword=0 DisparityErrors=0 LossDwordSync=0 "
+            "PhyResetProblem=0 \n"
+            "Phy=3 PhysicalLinkRate=N/A InvalidDword=0 DisparityErrors=0 LossDwordSync=0 "
+            "PhyResetProblem=9 \n");
+  const ReceivedFrame& f = frameLog().back();
+  EXPECT_EQ(f.opcode, 0x01120600u);
+  EXPECT_EQ(hexOf(f.mailbox, 12), "05 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(frameLength(f), 72u + 24 * 4);
+}
+
+TEST_F(AdapterCommands, PhyLoopBackWithoutResultsOrWithFailures) {
+  std::vector<uint8_t> phyList = rec(392, {2});
+  load({{"0x07010000", hexRecord(phyList)}, {"0x01120600", hexRecord(loopBack({}, 2))}});
+  tolmar::json::Array rows;
+  uint8_t passed = 7;
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(1, rows, &passed), 0);
+  EXPECT_EQ(passed, 1);
+  EXPECT_TRUE(rows.Empty());
+  // More results claimed than PHYs: only the PHYs' room is read.
+  std::vector<uint8_t> many = loopBack({{0, 0, 1}, {0, 0, 2}}, 2);
+  many[69] = 200;
+  load({{"0x07010000", hexRecord(phyList)}, {"0x01120600", hexRecord(many)}});
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(1, rows, &passed), 0);
+  EXPECT_EQ(rows.Size(), 2u);
+  rows.Clear();
+  load({{"0x07010000", hexRecord(phyList)}}, {{"statuses", {{"0x01120600", 4}}}});
+  passed = 7;
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(1, rows, &passed), 4);
+  EXPECT_EQ(passed, 1);
+  EXPECT_TRUE(rows.Empty());
+  load({}, {{"statuses", {{"0x07010000", 4}}}});
+  passed = 7;
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(1, rows, &passed), -1);
+  EXPECT_EQ(passed, 1);
+  EXPECT_TRUE(rows.Empty());
+}
+
 }  // namespace adapter_commands_test
