@@ -362,6 +362,18 @@ TEST(SesDownload, OtherEnclosuresAndTheModelsOwnAnswers) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "SES2EnclosureDevice::upgradeFirmware, not supported 'OTHER BOX'\n");
   EXPECT_TRUE(e.packets.empty());
+  // The image-set enclosure answers to both of its spellings; others not.
+  testsupport::TempDir dir;
+  const auto path = dir.write(
+      "set.tfi", imageFile({{0x1010, 8, 0}, {0x1011, 8, 0}, {0x1012, 8, 0}}, "ACME", "Quil"));
+  FakeSesEnclosure mixed("ACME", "Quilla JBOD", "10");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(mixed.upgradeFirmware(path.c_str(), true).GetReturnCode(), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(mixed.packets.size(), 3u);
+  EXPECT_FALSE(SES2EnclosureDevice::isImageSetProduct("quilla jbod"));
+  EXPECT_FALSE(SES2EnclosureDevice::isImageSetProduct(nullptr));
+
   SES2EnclosureDevice plain;
   Buffer b;
   EXPECT_EQ(plain.readSESFirmwareFile("x", b).GetReturnCode(), -1);
