@@ -503,6 +503,46 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
   }
 }
 
+// Self-diagnostics ("diagnostics" [{"name", "type", "result"}], entries
+// reported with extended results only), the battery test, shutdown and
+// restart, and the profile information block (a described record or zeros).
+constexpr uint32_t kStartDiag = 0x01120100;
+constexpr uint32_t kBbuTest = 0x01120200;
+constexpr uint32_t kShutdownRestart = 0x01050000;
+constexpr uint32_t kProfileInfo = 0x011C0300;
+
+void answerDiagnostics(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                       DcmdReply& r) {
+  const json& ctrl = controllerAt(m, index);
+  switch (opcode) {
+    case kStartDiag: {
+      const json& tests = listOf(ctrl, "diagnostics");
+      bool extended = le32(mbox + 4) == 1;
+      size_t n = extended ? std::min<size_t>(tests.size(), 64) : 0;
+      r.data.assign(8 + 72 * n, 0);
+      put32(r.data.data(), static_cast<uint32_t>(r.data.size()));
+      put16(r.data.data() + 4, static_cast<uint16_t>(n));
+      for (size_t i = 0; i < n; ++i) {
+        putText(r.data, 8 + 72 * i, 63, tests[i].value("name", std::string()));
+        r.data[8 + 72 * i + 64] = static_cast<uint8_t>(tests[i].value("type", 0));
+        r.data[8 + 72 * i + 65] = static_cast<uint8_t>(tests[i].value("result", 0));
+      }
+      return;
+    }
+    case kBbuTest: {
+      std::vector<uint8_t> status;
+      if (!recordAt(ctrl, opcodeText(kBatteryStatus), &status)) r.status = kStatusNotPresent;
+      return;
+    }
+    case kShutdownRestart:
+      if ((mbox[0] == 1) == (mbox[1] == 1)) r.status = kStatusInvalidArguments;
+      return;
+    default:
+      if (!recordAt(ctrl, opcodeText(kProfileInfo), &r.data)) r.data.assign(80, 0);
+      return;
+  }
+}
+
 }  // namespace settings
 
 bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
@@ -616,6 +656,12 @@ bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const u
     case kKeyEscrow:
     case kKeyDestroy:
       answerSecurity(m, index, opcode, mbox, dataOut, r);
+      return true;
+    case kStartDiag:
+    case kBbuTest:
+    case kShutdownRestart:
+    case kProfileInfo:
+      answerDiagnostics(m, index, opcode, mbox, r);
       return true;
     default:
       return false;

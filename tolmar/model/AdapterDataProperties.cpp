@@ -216,6 +216,16 @@ int32_t AdapterDataKfx::setLoadBalanceState(uint32_t* in) {
   return st;
 }
 
+// Backplane auto-detection: 0 SGPIO and i2c SEP both detected, 1 SGPIO off,
+// 2 i2c SEP off, 3 both off.
+int32_t AdapterDataKfx::getautoDetectBackPlaneState(uint8_t* out) {
+  return propGet<uint8_t>("getautoDetectBackPlaneState", 30, out);
+}
+
+int32_t AdapterDataKfx::setautoDetectBackPlaneState(uint8_t* in) {
+  return propSet<uint8_t*>("setautoDetectBackPlaneState", 30, in);
+}
+
 int32_t AdapterDataKfx::setConfigAutoBalance(uint32_t in) {
   return propBitSet("setConfigAutoBalance", 34, 6, in);
 }

@@ -11,5 +11,8 @@ namespace tolmar {
 
 template <class T>
 class ArrayList;
+namespace json {
+class Array;
+}
 
 }  // namespace tolmar
