@@ -1,0 +1,146 @@
+// The emulated firmware's controller-settings answers at the driver packet:
+// records kept per form, and malformed requests answered with a status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Os.h"
+#include "tests/support/TempMachine.h"
+
+namespace settings_answers_test {
+
+using testsupport::EmulatedOsGuard;
+using testsupport::TempMachine;
+
+constexpr uint16_t kRead = 0x14;
+constexpr uint16_t kWrite = 0x0C;
+constexpr uint16_t kBoth = 0x1C;
+
+void le32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void le64(uint8_t* p, uint64_t v) {
+  le32(p, static_cast<uint32_t>(v));
+  le32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+// A direct-command packet for host 4: opcode, mailbox bytes, one buffer.
+std::vector<uint8_t> packet(uint32_t opcode, std::vector<uint8_t> mbox, uint8_t* buf, uint32_t len,
+                            uint16_t flags) {
+  std::vector<uint8_t> p(404, 0);
+  p[0] = 4;
+  le32(&p[4], len ? 40 : 0);
+  le32(&p[8], len ? 1 : 0);
+  uint8_t* f = &p[20];
+  f[0] = 5;
+  f[2] = 0xFF;
+  f[7] = 1;
+  f[16] = static_cast<uint8_t>(flags);
+  le32(f + 20, len);
+  le32(f + 24, opcode);
+  mbox.resize(12, 0);
+  std::memcpy(f + 28, mbox.data(), 12);
+  le64(f + 40, reinterpret_cast<uintptr_t>(buf));
+  le32(f + 48, len);
+  le64(&p[148], reinterpret_cast<uintptr_t>(buf));
+  le64(&p[156], len);
+  return p;
+}
+
+class SettingsAnswers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine_ = std::make_unique<TempMachine>(
+        R"({"controllers": [{"family": "zorvath", "host": 4, "pci": "0000:04:00.0"}]})");
+    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
+    ASSERT_EQ(platform::os().mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
+    fd_ = platform::os().open("/dev/zsas", O_RDONLY);
+    ASSERT_GE(fd_, 0);
+  }
+  void TearDown() override { platform::os().close(fd_); }
+  // The firmware's status for one command.
+  int status(uint32_t opcode, std::vector<uint8_t> mbox, std::vector<uint8_t>& buf,
+             uint16_t flags) {
+    auto p = packet(opcode, std::move(mbox), buf.data(), static_cast<uint32_t>(buf.size()), flags);
+    EXPECT_EQ(platform::os().ioctl(fd_, 0xC1944D01, p.data()), 0);
+    return p[22];
+  }
+  std::unique_ptr<TempMachine> machine_;
+  std::unique_ptr<EmulatedOsGuard> guard_;
+  int fd_ = -1;
+};
+
+TEST_F(SettingsAnswers, PropertiesAndTheirExtensionAreKeptApart) {
+  std::vector<uint8_t> base(64, 0x11), ext(128, 0x22);
+  EXPECT_EQ(status(0x01020200, {0}, base, kWrite), 0);
+  EXPECT_EQ(status(0x01020200, {1}, ext, kWrite), 0);
+  std::vector<uint8_t> back(64, 0), backExt(128, 0);
+  EXPECT_EQ(status(0x01020100, {0}, back, kRead), 0);
+  EXPECT_EQ(status(0x01020100, {1}, backExt, kRead), 0);
+  EXPECT_EQ(back, base);
+  EXPECT_EQ(backExt, ext);
+}
+
+TEST_F(SettingsAnswers, MalformedRequestsGetAStatus) {
+  struct Case {
+    const char* what;
+    uint32_t opcode;
+    std::vector<uint8_t> mbox;
+    size_t length;
+    uint16_t flags;
+    int status;
+  };
+  const Case cases[] = {
+      {"properties of a third form", 0x01020100, {2}, 64, kRead, 3},
+      {"short properties write", 0x01020200, {0}, 63, kWrite, 3},
+      {"extension write of the base size", 0x01020200, {1}, 64, kWrite, 3},
+      {"schedule of a third form", 0x01070200, {2}, 208, kRead, 3},
+      {"short schedule write", 0x01140300, {0}, 120, kWrite, 3},
+      {"key identifier without its mailbox", 0x01150301, {0, 0}, 256, kRead, 3},
+      {"key identifier without its NUL", 0x01150302, {0xFF, 0xFF}, 256, kWrite, 3},
+      {"short page request", 0x07040000, {}, 20, kBoth, 3},
+      {"page of an unknown action", 0x07040000, {}, 40, kBoth, 3},
+      {"mux write of the wrong size", 0x07020200, {}, 4, kWrite, 3},
+      {"flush of an unknown kind", 0x01101000, {9}, 0, 0, 3},
+      {"shutdown and restart together", 0x01050000, {1, 1}, 0, 0, 3},
+      {"unknown opcode", 0x01FF0000, {}, 16, kRead, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> buf(c.length, 0);
+    if (c.opcode == 0x01150302) std::fill(buf.begin(), buf.end(), 'k');
+    if (c.what == std::string("page of an unknown action")) buf[0] = 9;
+    EXPECT_EQ(status(c.opcode, c.mbox, buf, c.flags), c.status) << c.what;
+  }
+}
+
+TEST_F(SettingsAnswers, ConfigurationPageWrittenIsReadBack) {
+  std::vector<uint8_t> write(31 + 8, 0);
+  write[0] = 2;  // write the current page
+  write[21] = 8;
+  write[22] = 8;
+  write[23] = 9;
+  for (int i = 0; i < 8; ++i) write[31 + i] = static_cast<uint8_t>(0xA0 + i);
+  EXPECT_EQ(status(0x07040000, {}, write, kBoth), 0);
+  std::vector<uint8_t> read(31 + 8, 0);
+  read[0] = 1;
+  read[22] = 8;
+  read[23] = 9;
+  EXPECT_EQ(status(0x07040000, {}, read, kBoth), 0);
+  EXPECT_EQ(std::vector<uint8_t>(read.begin() + 31, read.end()),
+            std::vector<uint8_t>(write.begin() + 31, write.end()));
+  // The header names the page's length.
+  std::vector<uint8_t> header(35, 0);
+  header[22] = 8;
+  header[23] = 9;
+  EXPECT_EQ(status(0x07040000, {}, header, kBoth), 0);
+  EXPECT_EQ(header[32], 8);
+}
+
+}  // namespace settings_answers_test
