@@ -312,12 +312,11 @@ int32_t ArrayDataKfx::getArrayRef(uint16_t* out) {
   return 0;
 }
 int32_t ArrayDataKfx::getMaxLdPerArray(uint8_t* out) {
-  // The controller's limit of virtual drives on one array (16 when it names none).
-  std::vector<uint8_t> info(kCtrlInfoSize, 0);
-  int32_t st = dcmd(getController(), 0x01010000, 0, info.data(), 0);
-  if (st != 0) return st;
-  *out = info[0x788] != 0 ? info[0x788] : 16;
-  return 0;
+  // The controller data answers from its cached information record.
+  VuruZivager* rm = VuruZivager::getInstance(getController());
+  Adapter* adapter = nullptr;
+  if (rm == nullptr || rm->getAdapter(&adapter) != 0 || adapter == nullptr) return kRmNotThere;
+  return adapter->getMaxLdPerArray(out);
 }
 int32_t ArrayDataKfx::isArrayMissing(uint8_t* out) {
   *out = entry_.empty() ? 1 : 0;

@@ -289,6 +289,19 @@ TEST_F(ConfigChanges, ForeignScanFrameAndItsFailure) {
   }
 }
 
+TEST_F(ConfigChanges, ArrayLimitComesFromTheCachedControllerInformation) {
+  load(machineWith(R"(, "maxLdsPerArray": 1)"));
+  ASSERT_EQ(rm_->initialize(), 0);
+  ArrayList<DiskGroup*>* groups = nullptr;
+  ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
+  uint8_t allowed = 1;
+  EXPECT_EQ(rm_->configAllowedOnDg(groups->get(0), &allowed), 26);  // its one drive is there
+  EXPECT_EQ(allowed, 0);
+  size_t reads = framesOf(0x01010000).size();
+  EXPECT_EQ(rm_->configAllowedOnDg(groups->get(0), &allowed), 26);
+  EXPECT_EQ(framesOf(0x01010000).size(), reads);
+}
+
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
   struct Case {
     const char* what;
