@@ -40,7 +40,8 @@ std::vector<uint8_t> queryRecordOr(const json& ctrl, uint32_t opcode, uint8_t mb
   return rec;
 }
 
-void keepQueryRecord(Machine& m, size_t index, const std::string& key, const std::vector<uint8_t>& rec) {
+void keepQueryRecord(Machine& m, size_t index, const std::string& key,
+                     const std::vector<uint8_t>& rec) {
   queryController(m, index)["records"][key] = hexText(rec);
 }
 
@@ -51,7 +52,8 @@ void noteQueryAccepted(Machine& m, size_t index, uint32_t opcode) {
 }
 
 // A page the description keeps under `table` and `key`; false when absent.
-bool queryPageOf(const json& ctrl, const char* table, const std::string& key, std::vector<uint8_t>* out) {
+bool queryPageOf(const json& ctrl, const char* table, const std::string& key,
+                 std::vector<uint8_t>* out) {
   auto t = ctrl.find(table);
   if (t == ctrl.end() || !t->is_object()) return false;
   auto it = t->find(key);

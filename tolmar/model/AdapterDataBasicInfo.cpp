@@ -82,8 +82,8 @@ int32_t AdapterDataKfx::getBasicCtrlInfo(json::Object& out) {
   } else {
     out["PCI Address"] = json::String("NA");
   }
-  std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", local.tm_mon + 1,
-                local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
   out["System Time"] = json::String(text);
   uint16_t made = bytes::get16(mfg, 0);
   std::snprintf(text, sizeof text, "%02d/%02d/%02d", (made >> 5) & 15, made & 31, made >> 9);

@@ -212,8 +212,8 @@ int32_t AdapterDataKfx::setAutoConfigParam(uint8_t* record16, uint8_t persistent
 
 int32_t AdapterDataKfx::sscForceFlush(uint8_t force, uint16_t target) {
   logDebugMessage(3, "Entering AdapterDataKfx::sscForceFlush");
-  ModeMailbox m = modeMailbox({{0, force ? uint8_t{7} : uint8_t{4}},
-                               {1, static_cast<uint8_t>(target)}});
+  ModeMailbox m =
+      modeMailbox({{0, force ? uint8_t{7} : uint8_t{4}}, {1, static_cast<uint8_t>(target)}});
   int32_t st = sendFrame(0x01101000, m.bytes, nullptr, 0);
   logDebugMessage(3, "Exiting AdapterDataKfx::sscForceFlush");
   return st;

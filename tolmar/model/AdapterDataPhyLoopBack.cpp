@@ -21,7 +21,7 @@ struct LinkRateText {
 };
 
 constexpr LinkRateText kLinkRateTexts[] = {
-    {0, "No limit"}, {1, "1.5 Gbps"}, {2, "3.0 Gbps"},
+    {0, "No limit"}, {1, "1.5 Gbps"},  {2, "3.0 Gbps"},
     {4, "6.0 Gbps"}, {8, "12.0 Gbps"}, {16, "22.5 Gbps"},
 };
 

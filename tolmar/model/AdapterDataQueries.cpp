@@ -138,14 +138,14 @@ int32_t AdapterDataKfx::writeQueryField(const QueryField& f, uint64_t value) {
   return 0;
 }
 
-#define ADQ_GET(name, T, rec, off, width, shift, mask, kind, log)                              \
-  int32_t AdapterDataKfx::name(T* out) {                                                      \
-    static constexpr QueryField kField{#name, QueryRecord::rec, off, width, shift, mask, kind, \
-                                       0, log};                                               \
-    uint64_t v = 0;                                                                           \
-    int32_t st = readQueryField(kField, &v);                                                  \
-    if (st == 0 && out != nullptr) *out = static_cast<T>(v);                                  \
-    return st;                                                                                \
+#define ADQ_GET(name, T, rec, off, width, shift, mask, kind, log)                                 \
+  int32_t AdapterDataKfx::name(T* out) {                                                          \
+    static constexpr QueryField kField{#name, QueryRecord::rec, off, width, shift, mask, kind, 0, \
+                                       log};                                                      \
+    uint64_t v = 0;                                                                               \
+    int32_t st = readQueryField(kField, &v);                                                      \
+    if (st == 0 && out != nullptr) *out = static_cast<T>(v);                                      \
+    return st;                                                                                    \
   }
 #define ADQ_IS(name, rec, off, shift, mask, kind, fail, log)                                     \
   int32_t AdapterDataKfx::name() {                                                               \
@@ -153,18 +153,18 @@ int32_t AdapterDataKfx::writeQueryField(const QueryField& f, uint64_t value) {
                                        log};                                                     \
     return answerQueryField(kField);                                                             \
   }
-#define ADQ_SET(name, T, rec, off, width, shift, mask, kind, log)                              \
-  int32_t AdapterDataKfx::name(T value) {                                                     \
-    static constexpr QueryField kField{#name, QueryRecord::rec, off, width, shift, mask, kind, \
-                                       0, log};                                               \
-    return writeQueryField(kField, value);                                                    \
+#define ADQ_SET(name, T, rec, off, width, shift, mask, kind, log)                                 \
+  int32_t AdapterDataKfx::name(T value) {                                                         \
+    static constexpr QueryField kField{#name, QueryRecord::rec, off, width, shift, mask, kind, 0, \
+                                       log};                                                      \
+    return writeQueryField(kField, value);                                                        \
   }
-#define ADQ_SETP(name, T, rec, off, width, shift, mask, kind, log)                             \
-  int32_t AdapterDataKfx::name(T* value) {                                                    \
-    static constexpr QueryField kField{#name, QueryRecord::rec, off, width, shift, mask, kind, \
-                                       0, log};                                               \
-    if (value == nullptr) return -1;                                                          \
-    return writeQueryField(kField, *value);                                                   \
+#define ADQ_SETP(name, T, rec, off, width, shift, mask, kind, log)                                \
+  int32_t AdapterDataKfx::name(T* value) {                                                        \
+    static constexpr QueryField kField{#name, QueryRecord::rec, off, width, shift, mask, kind, 0, \
+                                       log};                                                      \
+    if (value == nullptr) return -1;                                                              \
+    return writeQueryField(kField, *value);                                                       \
   }
 #include "tolmar/model/AdapterQueries.def"
 
@@ -174,7 +174,7 @@ namespace {
 
 // A support bit and a temperature byte of the controller information.
 int32_t qSensorQuery(AdapterDataKfx* a, const char* name, int bit, size_t tempOffset,
-                    uint8_t* supported, uint8_t* temperature) {
+                     uint8_t* supported, uint8_t* temperature) {
   logDebugMessage(3, "Entering AdapterDataKfx::%s", name);
   int32_t st = a->getCtlrInfo();
   if (st == 0) {

@@ -36,8 +36,8 @@ constexpr uint64_t kMaxListBytes = 1u << 20;
 int32_t AdapterDataKfx::sendFrame(uint32_t opcode, const uint8_t (&mbox)[12], void* buffer,
                                   uint32_t length, uint8_t (*mboxOut)[12]) {
   if (getController() == nullptr) return -1;
-  DcmdKfxDpParams p(opcode, b::get32(mbox, 0), b::get32(mbox, 4), b::get32(mbox, 8), buffer,
-                    length, 0, 0);
+  DcmdKfxDpParams p(opcode, b::get32(mbox, 0), b::get32(mbox, 4), b::get32(mbox, 8), buffer, length,
+                    0, 0);
   int32_t st = getController()->processCommand(&p);
   if (mboxOut != nullptr) {
     b::put32(*mboxOut, 0, p.getMbox0());
@@ -175,8 +175,7 @@ int32_t AdapterDataKfx::getDPMCfg(uint8_t* state, uint8_t* record864) {
 }
 
 int32_t AdapterDataKfx::setDPMState(uint8_t state, uint8_t type) {
-  logDebugMessage(3, "Entering AdapterDataKfx::setDPMState dPMState = %d, type = %d ", state,
-                  type);
+  logDebugMessage(3, "Entering AdapterDataKfx::setDPMState dPMState = %d, type = %d ", state, type);
   // The type travels only with state 2.
   Mailbox m(state, state == 2 ? type : 0, 1);
   int32_t st = sendFrame(0x0A030000, m.bytes, nullptr, 0);
@@ -247,7 +246,8 @@ int32_t AdapterDataKfx::adpFlashErase(uint64_t* badBlocks, uint8_t erase, uint64
     if (badBlocks != nullptr) *badBlocks = b::get64(rec, 8);
     if (flashSize != nullptr) *flashSize = b::get64(rec, 0);
   }
-  logDebugMessage(3, "Exiting AdapterDataKfx::adpFlashErase retCode = %d blocksize=%d", st, rec[16]);
+  logDebugMessage(3, "Exiting AdapterDataKfx::adpFlashErase retCode = %d blocksize=%d", st,
+                  rec[16]);
   return st;
 }
 

@@ -64,7 +64,8 @@ TEST_F(ControllerQueries, AutomaticConfigurationByRequest) {
   std::vector<uint8_t> rec = bytes({0, 0, 0, 0, 0, 0, 5}, 16);
   EXPECT_EQ(send(0x04070100, {2}, rec).status, 0);
   EXPECT_EQ(send(0x04070100, {0}).data, rec);
-  EXPECT_EQ(send(0x04070100, {1}, bytes({1}, 8)).status, emulator::zorvath::kStatusInvalidArguments);
+  EXPECT_EQ(send(0x04070100, {1}, bytes({1}, 8)).status,
+            emulator::zorvath::kStatusInvalidArguments);
   EXPECT_EQ(send(0x04070100, {7}).status, emulator::zorvath::kStatusInvalidArguments);
   EXPECT_EQ(send(0x04070100, {0}).data, rec);
 }

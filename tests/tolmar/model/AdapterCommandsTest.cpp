@@ -233,17 +233,16 @@ TEST_F(AdapterCommands, EachCommandReachesTheFirmwareAsBuilt) {
          a.getAutoPDCache(&v);
        },
        0x04070100, "00 00 00 00 00 00 00 00 00 00 00 00", 16, kBoth},
-      {"getAutoConfigParam supported",
-       [](Adapter& a) { a.getAutoConfigParam(buf, 1, 4, 2); }, 0x04070100,
-       "03 00 00 00 04 02 00 00 00 00 00 00", 16, kBoth},
+      {"getAutoConfigParam supported", [](Adapter& a) { a.getAutoConfigParam(buf, 1, 4, 2); },
+       0x04070100, "03 00 00 00 04 02 00 00 00 00 00 00", 16, kBoth},
       {"setAutoConfigParam", [](Adapter& a) { a.setAutoConfigParam(buf, 1); }, 0x04070100,
        "02 00 00 00 00 00 00 00 00 00 00 00", 16, kBoth},
       {"getStatDumpInfo", [](Adapter& a) { a.getStatDumpInfo(buf); }, 0x01200100,
        "00 00 00 00 00 00 00 00 00 00 00 00", 16, kRead},
       {"getStatDumpHDR", [](Adapter& a) { a.getStatDumpHDR(buf, 64); }, 0x01200300,
        "01 00 00 00 00 00 00 00 00 00 00 00", 64, kRead},
-      {"getStatDumpData", [](Adapter& a) { a.getStatDumpData(buf, 3, 0x10000, 4096); },
-       0x01200300, "02 03 00 00 00 00 01 00 00 00 00 00", 4096, kRead},
+      {"getStatDumpData", [](Adapter& a) { a.getStatDumpData(buf, 3, 0x10000, 4096); }, 0x01200300,
+       "02 03 00 00 00 00 01 00 00 00 00 00", 4096, kRead},
       {"getOOBInfo defaults",
        [](Adapter& a) {
          uint8_t m = 0;
@@ -336,9 +335,8 @@ TEST_F(AdapterCommands, RequestsCarryTheirRecords) {
 
 TEST_F(AdapterCommands, ConfigurationPagesComeBackFromTheirOffset) {
   std::vector<uint8_t> p49 = rec(16, {0, 0, 0, 0, 0, 0, 0, 0, 0x06, 0x00});
-  load(nlohmann::json::object(),
-       {{"mfgPages", {{"49", hexRecord(p49)}}},
-        {"securityPages", {{"2/5", hexRecord(rec(8, {0xAA, 0xBB}))}}}});
+  load(nlohmann::json::object(), {{"mfgPages", {{"49", hexRecord(p49)}}},
+                                  {"securityPages", {{"2/5", hexRecord(rec(8, {0xAA, 0xBB}))}}}});
   uint8_t page[18];
   std::memset(page, 0xEE, sizeof page);
   EXPECT_EQ(a().getMfgExtPage(page, 49, 16), 0);
@@ -400,6 +398,15 @@ TEST_F(AdapterCommands, CallersBuffersBoundWhatIsSent) {
   EXPECT_EQ(frameLog()[0].opcode, 0x03100100u);
   EXPECT_EQ(frameLog()[0].mailbox[0], 0xFF);
   EXPECT_EQ(frameLog()[0].dataOut, ids);
+  // A span list goes both ways in the caller's buffer, sized by its first word.
+  emulator::zorvath::clearFrameLog();
+  span = rec(40, {28});
+  a().getLDSpanList(&span);
+  ASSERT_EQ(frameLog().size(), 1u);
+  EXPECT_EQ(frameLog()[0].opcode, 0x03020200u);
+  EXPECT_EQ(frameLength(frameLog()[0]), 28u);
+  EXPECT_EQ(frameDirection(frameLog()[0]), kBoth);
+  EXPECT_EQ(frameLog()[0].dataOut, rec(28, {28}));
 }
 
 TEST_F(AdapterCommands, TargetLimitAnswersOneOnAnyDoubt) {
@@ -410,7 +417,8 @@ TEST_F(AdapterCommands, TargetLimitAnswersOneOnAnyDoubt) {
     size_t frames;
   } cases[] = {
       {"0 1 64", rec(14, {14, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 64}), 1, 2},
-      {"0 to 63", [] {
+      {"0 to 63",
+       [] {
          std::vector<uint8_t> r = rec(75, {75, 0, 0, 0, 64});
          for (int i = 0; i < 64; ++i) r[11 + i] = static_cast<uint8_t>(i);
          return r;
@@ -495,8 +503,12 @@ TEST_F(AdapterCommands, AnswersReadFromTheirRecords) {
 
 TEST_F(AdapterCommands, FailuresLeaveOutputsAsSpecifiedAndAppendNothing) {
   load({}, {{"statuses",
-             {{"0x010E0301", 3}, {"0x0A010000", 3}, {"0x01102000", 3}, {"0x0B060000", 3},
-              {"0x011A0100", 3}, {"0x010F0600", 3}}}});
+             {{"0x010E0301", 3},
+              {"0x0A010000", 3},
+              {"0x01102000", 3},
+              {"0x0B060000", 3},
+              {"0x011A0100", 3},
+              {"0x010F0600", 3}}}});
   std::string s = "old";
   EXPECT_EQ(a().getCtrlManfactureSno(&s, 0), 3);
   EXPECT_EQ(s, "");
@@ -629,9 +641,8 @@ TEST_F(AdapterCommands, PhyLinkRateTexts) {
   struct Case {
     uint8_t code;
     const char* text;
-  } cases[] = {{0, "No limit"},   {1, "1.5 Gbps"},  {2, "3.0 Gbps"}, {3, "N/A"},
-               {4, "6.0 Gbps"},   {8, "12.0 Gbps"}, {16, "22.5 Gbps"},
-               {32, "N/A"},       {255, "N/A"}};
+  } cases[] = {{0, "No limit"},  {1, "1.5 Gbps"},   {2, "3.0 Gbps"}, {3, "N/A"},  {4, "6.0 Gbps"},
+               {8, "12.0 Gbps"}, {16, "22.5 Gbps"}, {32, "N/A"},     {255, "N/A"}};
   for (const Case& c : cases) EXPECT_STREQ(data_->GetSASPhyLinkSpeed(c.code), c.text);
 }
 
@@ -698,12 +709,11 @@ std::vector<uint8_t> loopBack(std::vector<std::vector<uint8_t>> results, size_t 
 
 TEST_F(AdapterCommands, PhyLoopBackReportsEveryTestedPhy) {
   std::vector<uint8_t> phyList = rec(392, {4});
-  std::vector<uint8_t> results = loopBack(
-      {{0, 0, 8, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4},
-       {0, 1, 4},
-       {1, 1, 2},
-       {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
-      4);
+  std::vector<uint8_t> results = loopBack({{0, 0, 8, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4},
+                                           {0, 1, 4},
+                                           {1, 1, 2},
+                                           {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9}},
+                                          4);
   load({{"0x07010000", hexRecord(phyList)}, {"0x01120600", hexRecord(results)}});
   tolmar::json::Array rows;
   uint8_t passed = 7;
@@ -715,7 +725,8 @@ TEST_F(AdapterCommands, PhyLoopBackReportsEveryTestedPhy) {
     ASSERT_NE(o, nullptr);
     for (auto m = o->Begin(); m != o->End(); ++m) {
       text += m->name + "=";
-      if (const auto* n = m->element.get<tolmar::json::Number>()) text += std::to_string(n->Value());
+      if (const auto* n = m->element.get<tolmar::json::Number>())
+        text += std::to_string(n->Value());
       if (const auto* str = m->element.get<tolmar::json::String>()) text += str->Value();
       text += " ";
     }

@@ -134,9 +134,11 @@ TEST_F(AdapterImages, DualImageVersionsFollowTheListOrder) {
   } cases[] = {
       {"active only, unknown and near names left out",
        {{"records",
-         {{"0x010F0500/0",
-           imageList({{"BIOS", "7.26"}, {std::string("APP\0", 4), "bad"}, {"APP ", "5.260"},
-                      {"UNKN", "x"}, {"PACKAGE", "52.26.0-5179"}})}}}},
+         {{"0x010F0500/0", imageList({{"BIOS", "7.26"},
+                                      {std::string("APP\0", 4), "bad"},
+                                      {"APP ", "5.260"},
+                                      {"UNKN", "x"},
+                                      {"PACKAGE", "52.26.0-5179"}})}}}},
        0,
        "Active Firmware:\n  BIOS Version=\"7.26\"\n  FW Version=\"5.260\"\n"
        "  FW Package Build=\"52.26.0-5179\"\n"},
@@ -159,7 +161,8 @@ TEST_F(AdapterImages, DualImageVersionsFollowTheListOrder) {
       {"a backup image the controller does not list",
        {{"info", {{"raw", {{"0x7FD", "02"}}}}},
         {"records", {{"0x010F0500/0", imageList({{"APP ", "5.1"}})}}}},
-       -1, "Active Firmware:\n  FW Version=\"5.1\"\n"},
+       -1,
+       "Active Firmware:\n  FW Version=\"5.1\"\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,14 +253,14 @@ TEST_F(AdapterImages, BasicControllerRowVariants) {
     const char* key;
     const char* value;  // nullptr: the row is left out
   } cases[] = {
-      {"address 0", [](nlohmann::json& c) { c["records"]["0x010E0201"] = hexOf(std::vector<uint8_t>(80, 0)); },
+      {"address 0",
+       [](nlohmann::json& c) { c["records"]["0x010E0201"] = hexOf(std::vector<uint8_t>(80, 0)); },
        false, "SAS Address", "N/A"},
       {"address", [](nlohmann::json&) {}, false, "SAS Address", " 5123456789abcdef"},
       {"manufacturing date", [](nlohmann::json&) {}, false, "Mfg. Date", "01/21/21"},
       {"serial from the manufacture data", [](nlohmann::json&) {}, false, "Serial Number",
        "SKC4012345"},
-      {"serial of the OEM-3 wording", [](nlohmann::json&) {}, true, "Serial Number",
-       "OEMSERIAL77"},
+      {"serial of the OEM-3 wording", [](nlohmann::json&) {}, true, "Serial Number", "OEMSERIAL77"},
       {"personality with OEM 2",
        [](nlohmann::json& c) {
          c["oem"] = 2;
@@ -271,12 +274,10 @@ TEST_F(AdapterImages, BasicControllerRowVariants) {
          c["records"]["0x011C0100"] = hexOf(p);
        },
        false, "Current Personality", "HBA-Mode SDS-Mode "},
-      {"no personality change support",
-       [](nlohmann::json& c) { c["info"]["raw"]["0x7E8"] = "00"; }, false,
-       "Current Personality", nullptr},
-      {"a failing personality read",
-       [](nlohmann::json& c) { c["statuses"]["0x011C0100"] = 3; }, false, "Current Personality",
-       nullptr},
+      {"no personality change support", [](nlohmann::json& c) { c["info"]["raw"]["0x7E8"] = "00"; },
+       false, "Current Personality", nullptr},
+      {"a failing personality read", [](nlohmann::json& c) { c["statuses"]["0x011C0100"] = 3; },
+       false, "Current Personality", nullptr},
       {"a failing clock read", [](nlohmann::json& c) { c["statuses"]["0x01080101"] = 3; }, false,
        "Controller Time", nullptr},
       {"dual images leave out the version rows",
@@ -320,6 +321,26 @@ TEST_F(AdapterImages, BasicRowsStopAtAFailingRecord) {
     EXPECT_EQ(a().getBasicCtrlInfo(out), 3);
     EXPECT_EQ(out.Size(), c.rows);
   }
+}
+
+TEST_F(AdapterImages, SoftwareRaidRowsComeFromTheDriver) {
+  nlohmann::json ctrl = basicController();
+  ctrl["driver"] = "zorvsr";
+  load(ctrl, kClock);
+  json::Object out;
+  EXPECT_EQ(a().getBasicCtrlInfo(out), 0);
+  auto text = [&](const char* key) {
+    auto it = out.Find(key);
+    const json::String* s = it == out.End() ? nullptr : it->element.get<json::String>();
+    return s == nullptr ? std::string("(none)") : s->Value();
+  };
+  EXPECT_EQ(text("Serial Number"), "NA");
+  EXPECT_EQ(text("FW Package Build"), "NA");
+  EXPECT_EQ(text("Driver Name"), "zorvsr");
+  EXPECT_EQ(text("Driver Version"), "07.727.03.00");
+  bool asked = false;
+  for (const auto& f : frameLog()) asked = asked || f.opcode == 0xF0010100u;
+  EXPECT_TRUE(asked);
 }
 
 }  // namespace adapter_images_test

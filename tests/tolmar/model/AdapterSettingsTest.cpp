@@ -124,8 +124,9 @@ TEST_F(AdapterSettings, EachSettingChangesOnlyItsOwnBits) {
   const SettingCase cases[] = {
       {"snapshot space", [](Adapter& a) { return a.setDefaultSnapshotSpace(20); },
        GET8(getDefaultSnapshotSpace), 20, 31, 0xFF, 20},
-      {"view space is the auto-snapshot space", [](Adapter& a) { return a.setDefaultViewSpace(20); },
-       GET8(getAutoSnapshotSpace), 20, 36, 0xFF, 20},
+      {"view space is the auto-snapshot space",
+       [](Adapter& a) { return a.setDefaultViewSpace(20); }, GET8(getAutoSnapshotSpace), 20, 36,
+       0xFF, 20},
       {"auto-snapshot space", [](Adapter& a) { return a.setAutoSnapshotSpace(33); },
        GET8(getDefaultViewSpace), 33, 36, 0xFF, 33},
       {"locate by drive activity takes bit 0 of the value",
@@ -141,8 +142,9 @@ TEST_F(AdapterSettings, EachSettingChangesOnlyItsOwnBits) {
        GET8(getDefaultLDPSPolicy), 3, 40, 0xFF, 3},
       {"power-save disabled hours", [](Adapter& a) { return a.setDisableLDPSInterval(12); },
        GET8(getDisableLDPSInterval), 12, 41, 0xFF, 12},
-      {"power-save disabled minutes, low byte", [](Adapter& a) { return a.setDisableLdPsTime(0x0302); },
-       GET16(getDisableLdPsTime), 0x0302, 42, 0xFF, 0x02},
+      {"power-save disabled minutes, low byte",
+       [](Adapter& a) { return a.setDisableLdPsTime(0x0302); }, GET16(getDisableLdPsTime), 0x0302,
+       42, 0xFF, 0x02},
       {"power-save disabled minutes, high byte",
        [](Adapter& a) { return a.setDisableLdPsTime(0x0302); }, GET16(getDisableLdPsTime), 0x0302,
        43, 0xFF, 0x03},
@@ -184,8 +186,9 @@ TEST_F(AdapterSettings, EachSettingChangesOnlyItsOwnBits) {
        GET16(getSSDThermalPollInterval), 0x0402, 59, 0xFF, 0x04},
       {"JBOD write cache", [](Adapter& a) { return a.setJbodWriteCache(&cache); },
        GET8(getJbodWriteCache), 0x5A, 60, 0xFF, 0x5A},
-      {"degraded-media detection keeps two bits", [](Adapter& a) { return a.setPDDgdDetectionType(7); },
-       GET8(getPDDgdDetectionType), 3, 61, 0x03, 0x03},
+      {"degraded-media detection keeps two bits",
+       [](Adapter& a) { return a.setPDDgdDetectionType(7); }, GET8(getPDDgdDetectionType), 3, 61,
+       0x03, 0x03},
       {"degraded-media action", [](Adapter& a) { return a.setPDDgdCorrectiveAction(0); },
        GET8(getPDDgdCorrectiveAction), 0, 61, 0x04, 0x00},
       {"degraded-media threshold", [](Adapter& a) { return a.setPDDgdErrorThreshold(2); },
@@ -221,13 +224,20 @@ TEST_F(AdapterSettings, EachSettingChangesOnlyItsOwnBits) {
     // The two-byte fields: their other byte belongs to the same setting.
     auto partner = [](size_t b) -> size_t {
       switch (b) {
-        case 42: return 43;
-        case 43: return 42;
-        case 52: return 53;
-        case 53: return 52;
-        case 56: return 57;
-        case 59: return 58;
-        default: return b;
+        case 42:
+          return 43;
+        case 43:
+          return 42;
+        case 52:
+          return 53;
+        case 53:
+          return 52;
+        case 56:
+          return 57;
+        case 59:
+          return 58;
+        default:
+          return b;
       }
     };
     for (size_t i = 0; i < 64; ++i) {
@@ -315,8 +325,8 @@ TEST_F(AdapterSettings, BootModeGoesWithTheBiosData) {
   bios[1] = 0xFF;
   bios[3] = 0;
   bios[63] = 2;  // bytes sum to 0 modulo 256
-  load(false, {{"records", {{"0x01020100", hexText(baseProperties())},
-                             {"0x010C0100", hexText(bios)}}}});
+  load(false,
+       {{"records", {{"0x01020100", hexText(baseProperties())}, {"0x010C0100", hexText(bios)}}}});
   ASSERT_EQ(a().beginBIOSDataUpdate(), 0);
   EXPECT_EQ(a().setBIOSBootMode(1), 0);
   uint8_t mode = 9;
