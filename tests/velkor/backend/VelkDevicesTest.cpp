@@ -88,10 +88,12 @@ class VelkEnclosureLogTest : public ::testing::Test {
  protected:
   VelkEnclosureLogTest() : seam_(dir_.path().string()) {
     fs::create_directories(dir_.path() / "var/log");
+    dir_.write("var/log/velktrace.txt", "");  // tracing is on while the file exists
     disableDebugLog = 0;
     doStorDebugInitialization(KESTLIB_TYPE_VELK);
   }
   ~VelkEnclosureLogTest() override { doStorDebugCleanup(KESTLIB_TYPE_VELK); }
+  std::string trace() const { return dir_.read("var/log/velktrace.txt"); }
   std::string errors() const {
     return fs::exists(dir_.path() / "var/log/velkerror.txt") ? dir_.read("var/log/velkerror.txt")
                                                              : std::string();
@@ -208,6 +210,7 @@ TEST_F(VelkEnclosureLogTest, SendDiagnosticPageResults) {
   } cases[] = {
       {"page 00h never read", {}, 2, Ret::kNotSupported, false},
       {"page not listed", {0x00, 0x01, 0x07}, 2, Ret::kNotSupported, false},
+      {"page not listed, no attachment either", {0x00}, 0, Ret::kNotSupported, false},
       {"no attachment", {0x00, 0x02}, 0, Ret::kObjectNotFound, false},
       {"attachment of another kind", {0x00, 0x02}, 1, Ret::kObjectNotFound, false},
       // The controller cannot be opened for writing: busy, never success.
@@ -226,11 +229,26 @@ TEST_F(VelkEnclosureLogTest, SendDiagnosticPageResults) {
       EXPECT_EQ(record.fsaEnclosureId, VelkPhysicalDeviceAttach::kNone);
       record.fsaEnclosureId = 1;
     }
-    const size_t before = errors().size();
-    Ret r = enclosure.sendDiagnosticPage(SES_PAGE_CONTROL_STATUS, page, sizeof page);
+    const size_t before = errors().size(), traced = trace().size();
+    Ret r;
+    {
+      // The caller's scope: the operation opens none of its own.
+      StorDebugTracer caller(KESTLIB_TYPE_VELK, STOR_DEBUG_TRACE, "Caller::send()");
+      r = enclosure.sendDiagnosticPage(SES_PAGE_CONTROL_STATUS, page, sizeof page);
+    }
     EXPECT_EQ(r.GetReturnCode(), c.code) << c.what;
     const std::string added = errors().substr(before);
     EXPECT_EQ(added.find(busy) != std::string::npos, c.busyLine) << c.what << "\n" << added;
+    // A write handle is asked for only once the page and the attachment pass.
+    const std::string steps = trace().substr(traced);
+    EXPECT_NE(steps.find("VelkSES2EnclosureDevice::sendDiagnosticPage  pageCode: 2 "),
+              std::string::npos)
+        << c.what << "\n"
+        << steps;
+    EXPECT_EQ(steps.find("FsaWriteHandleGrabber::FsaWriteHandleGrabber(") != std::string::npos,
+              c.busyLine)
+        << c.what << "\n"
+        << steps;
   }
 }
 
