@@ -2,13 +2,13 @@
 
 #include <strings.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "velkor/cli/display/DeviceLines.h"
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/EnumTexts.h"
 #include "velkor/cli/display/MemberList.h"
@@ -33,16 +33,6 @@ unsigned long long arrayBlockSize(const std::string& text) {
   char* end = nullptr;
   unsigned long long value = std::strtoull(start, &end, 10);
   return end == start ? 0 : value;
-}
-
-std::string arrayPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string arrayPrintf(const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return text;
 }
 
 uint64_t logicalSizeMb(const LogicalDrive* drive) {
@@ -74,8 +64,8 @@ void printArrayLogicalDrives(const Array* array, Adapter* adapter) {
     const int state = static_cast<int>(drive->getState());
     const std::string status =
         state == 255 ? drive->vantleArrayLDStatus_ : getLogicalState(state, drive->subState_);
-    printProperty(arrayPrintf("Logical %d", static_cast<int>(id)).c_str(),
-                  arrayPrintf("%s (%s, %s, %s %s) %s", status.c_str(),
+    printProperty(deviceText("Logical %d", static_cast<int>(id)).c_str(),
+                  deviceText("%s (%s, %s, %s %s) %s", status.c_str(),
                               getRAIDLevelString(drive->getRaidLevel()), drive->driveType_.c_str(),
                               u64ToString(logicalSizeMb(drive)).c_str(), "MB", drive->getName()));
   }
@@ -102,16 +92,16 @@ void printArray(const Array* array) {
   const unsigned long long block = arrayBlockSize(array->blockSize_);
   printProperty(
       "Total Size",
-      arrayPrintf("%llu MB", static_cast<unsigned long long>((array->totalSize_ * block) >> 20)));
+      deviceText("%llu MB", static_cast<unsigned long long>((array->totalSize_ * block) >> 20)));
   printProperty(
       "Unused Size",
-      arrayPrintf("%llu MB", static_cast<unsigned long long>((array->unUsedSpace_ * block) >> 20)));
+      deviceText("%llu MB", static_cast<unsigned long long>((array->unUsedSpace_ * block) >> 20)));
   printProperty("Block Size", block == 512 ? "512 Bytes" : block == 4096 ? "4K Bytes" : "Unknown");
   if (sameArrayText(array->status_, "Has Failed Physical Drive")) {
-    printProperty("Array Utilization", arrayPrintf("%.2f%% Used", array->utilizationPercentage_));
+    printProperty("Array Utilization", deviceText("%.2f%% Used", array->utilizationPercentage_));
   } else {
     printProperty("Array Utilization",
-                  arrayPrintf("%.2f%% Used, %.2f%% Unused", array->utilizationPercentage_,
+                  deviceText("%.2f%% Used, %.2f%% Unused", array->utilizationPercentage_,
                               array->freeSpacePercentage_));
   }
   printProperty("Type", array->arrayType_);

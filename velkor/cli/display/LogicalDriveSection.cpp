@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <vector>
 
@@ -37,16 +36,6 @@ constexpr int kDirtyData = 639;
 constexpr int kCleanData = 640;
 constexpr size_t kArrayInterfaceWidth = 79;
 
-std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string text(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
 void line(const char* label, const std::string& value) { printProperty(label, value); }
 
 bool sameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
@@ -77,7 +66,7 @@ std::string statusText(LogicalDrive* drive, const std::vector<Progress>& tasks, 
   if (state == kStateTextOnly) {
     if (sameText(drive->vantleArrayLDStatus_, "Rapid Parity Initialization In Progress") &&
         !tasks.empty() && static_cast<int>(tasks.front().getStatus()) == kTaskInProgress) {
-      return text("%s : %d%%",
+      return deviceText("%s : %d%%",
                   getParityInitializationType(static_cast<long>(tasks.front().getDetailedStatus())),
                   static_cast<int>(tasks.front().getPercent()));
     }
@@ -90,7 +79,7 @@ std::string statusText(LogicalDrive* drive, const std::vector<Progress>& tasks, 
     status += " ( ";
     status += getTaskType(static_cast<long>(task.getType()), drive->getAddr());
     if (static_cast<int>(task.getStatus()) == kTaskInProgress) {
-      status += text(" : %d %%", static_cast<int>(task.getPercent()));
+      status += deviceText(" : %d %%", static_cast<int>(task.getPercent()));
     }
     return status + " )";
   }
@@ -102,7 +91,7 @@ std::string statusText(LogicalDrive* drive, const std::vector<Progress>& tasks, 
       static_cast<int>(current.getType()) == kTaskRapidParityInit
           ? getParityInitializationType(static_cast<long>(current.getDetailedStatus()))
           : getTaskType(static_cast<long>(current.getType()), drive->getAddr());
-  return status + text("(%s : %d %%)", kind, static_cast<int>(current.getPercent()));
+  return status + deviceText("(%s : %d %%)", kind, static_cast<int>(current.getPercent()));
 }
 
 const char* additionalDetails(const LogicalDrive* drive, bool va) {
@@ -142,7 +131,7 @@ void printParitySpace(const LogicalDrive* drive, unsigned long long sizeMb) {
   if (parityMb > sizeMb + 10) {
     line("Parity space", "Unknown");
   } else {
-    line("Parity space", text("%s MB", u64ToString(parityMb).c_str()));
+    line("Parity space", deviceText("%s MB", u64ToString(parityMb).c_str()));
   }
 }
 
@@ -218,7 +207,7 @@ void printPowerTimers(const LogicalDrive* drive) {
 void printVelkDetails(const LogicalDrive* drive, const Adapter* adapter) {
   line("Bootable", isLowestNumber(drive, adapter) ? "Yes" : "No");
   line("Failed stripes", drive->badBlockCount_ >= 1 ? "Yes" : "No");
-  if (ORYX_DEBUG != 0) line("Failed stripe count", text("%d", drive->badBlockCount_));
+  if (ORYX_DEBUG != 0) line("Failed stripe count", deviceText("%d", drive->badBlockCount_));
   if (drive->snapshotType_ == 1 || drive->snapshotType_ == 2) {
     line("Snapshot type", drive->snapshotType_ == 1 ? "Parent" : "Child");
   }
@@ -241,7 +230,7 @@ void printVantleTail(const LogicalDrive* drive, const Adapter* adapter) {
   }
   if (!cache) line("Mount Points", drive->mountPoints_);
   if (drive->attachedLD_ != kNone && cacheAnyCase) {
-    line("Associated Logical Device ID", text("%d", static_cast<int>(drive->attachedLD_)));
+    line("Associated Logical Device ID", deviceText("%d", static_cast<int>(drive->attachedLD_)));
     line("Quickstow write cache policy",
          getQuickstowWriteCachePolicySettingString(drive->quickstowWriteCachePolicySetting_));
     line("Quickstow write cache preferred setting",
@@ -267,10 +256,10 @@ void printVantleTail(const LogicalDrive* drive, const Adapter* adapter) {
     printSubSectionHeader("Quickstow Statistics");
     line("Read Cache Hits", drive->quickstowReadCacheHits_);
     line("Read Cache Miss (Total)", drive->quickstowReadCacheTotalMiss_);
-    line("Read Cache Hit Rate", text("%f percent", drive->quickstowReadCacheHitRate_));
+    line("Read Cache Hit Rate", deviceText("%f percent", drive->quickstowReadCacheHitRate_));
     line("Write Cache Hits", drive->quickstowWriteCacheHits_);
     line("Write Cache Miss (Total)", drive->quickstowWriteCacheHitTotalMiss_);
-    line("Write Cache Hit Rate", text("%f percent", drive->quickstowWriteCacheHitRate_));
+    line("Write Cache Hit Rate", deviceText("%f percent", drive->quickstowWriteCacheHitRate_));
   }
 }
 
@@ -347,7 +336,7 @@ void printBlock(LogicalDrive* drive, Adapter* adapter) {
   if (named) line("Logical Device name", drive->getName());
   if (va && named && !cache) line("Disk Name", drive->driveLetter_);
   line("Block Size of member drives ", blockSizeText(drive->getBlockSize()));
-  if (va && drive->arrayID_ != kNone) line("Array", text("%d", static_cast<int>(drive->arrayID_)));
+  if (va && drive->arrayID_ != kNone) line("Array", deviceText("%d", static_cast<int>(drive->arrayID_)));
   line("RAID level", getRAIDLevelString(level));
   if (drive->uniqueID_ != 0) {
     char unique[16];
@@ -378,7 +367,7 @@ void printBlock(LogicalDrive* drive, Adapter* adapter) {
     }
   }
   const unsigned long long sizeMb = logicalSpaceMb(drive, drive->getDataSpace());
-  line("Size", text("%s MB", u64ToString(sizeMb).c_str()));
+  line("Size", deviceText("%s MB", u64ToString(sizeMb).c_str()));
   if (!va) printParitySpace(drive, sizeMb);
   const bool mirrorOrVolume = level == 1 || level == 13 || level == 14 || level == 15 ||
                               static_cast<uint64_t>(level) == kNone;
@@ -386,7 +375,7 @@ void printBlock(LogicalDrive* drive, Adapter* adapter) {
   if (va) line("Full Stripe Size", getStripeSize(static_cast<long>(drive->fullStripeSize_)));
   if (va && drive->attachedLD_ != kNone && cacheAnyCase &&
       adapter->getFeature(featSSDCachingConfigCacheLineSupport) == 1) {
-    line("Cache Line Size", text("%u KB", static_cast<unsigned>(drive->cacheLineSize_)));
+    line("Cache Line Size", deviceText("%u KB", static_cast<unsigned>(drive->cacheLineSize_)));
   }
   if (va) {
     line("Interface Type", interfaceTextVantle(drive));

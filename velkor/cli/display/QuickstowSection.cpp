@@ -1,6 +1,5 @@
 #include "velkor/cli/display/QuickstowSection.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,16 +28,6 @@ constexpr int kStateSystem = 5;
 constexpr int kTaskCoherencyCheck = 17;
 constexpr int kTaskInProgress = 2;
 constexpr uint64_t kNoLevel = 0x7FFFFFFF;
-
-std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string text(const char* format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
 
 void line(const char* label, const std::string& value) { printProperty(label, value); }
 
@@ -79,7 +68,7 @@ void printBlock(LogicalDrive* drive) {
   line("Quickstow Dirty Status",
        adapter != nullptr && adapter->IsQuickstowDirty() ? "Dirty" : "Clean");
   if (ORYX_DEBUG != 0 && drive->getArray() != nullptr) {
-    line("Array", text("%d", static_cast<int>(drive->getArray()->getAddr().getArrayID())));
+    line("Array", deviceText("%d", static_cast<int>(drive->getArray()->getAddr().getArrayID())));
   }
   line("RAID level", getRAIDLevelString(level));
   line("Background Coherency Check", getCoherencyCheckStatus(drive));
@@ -87,7 +76,7 @@ void printBlock(LogicalDrive* drive) {
        getLogicalState(static_cast<long>(drive->getState()), static_cast<long>(drive->subState_)));
   // Converted by block size like any logical drive: a cache of 4K blocks
   // holds eight times as many bytes per block.
-  line("Size", text("%s MB", u64ToString(logicalSpaceMb(drive, drive->getDataSpace())).c_str()));
+  line("Size", deviceText("%s MB", u64ToString(logicalSpaceMb(drive, drive->getDataSpace())).c_str()));
   if (drive->createdWithNoInit_) {
     line("Additional details", "Quick initialized");
   } else if (drive->createdWithNoBuild_) {
@@ -97,7 +86,7 @@ void printBlock(LogicalDrive* drive) {
   }
   if (level != 1 && level != 13 && level != 14 && level != 15 &&
       static_cast<uint64_t>(level) != kNoLevel) {
-    line("Stripe-unit size", text("%u KB", static_cast<unsigned>(drive->stripeSize_)));
+    line("Stripe-unit size", deviceText("%u KB", static_cast<unsigned>(drive->stripeSize_)));
   }
   line("Quickstow read cache status", "On");
   line("Quickstow write cache status", writeCacheStatus(drive));
@@ -108,7 +97,7 @@ void printBlock(LogicalDrive* drive) {
   printSpareLines("Global Hot-Spare", coverage.global);
   if (velk) {
     line("Failed stripes", drive->badBlockCount_ >= 1 ? "Yes" : "No");
-    if (ORYX_DEBUG != 0) line("Failed stripe count", text("%d", drive->badBlockCount_));
+    if (ORYX_DEBUG != 0) line("Failed stripe count", deviceText("%d", drive->badBlockCount_));
     if (adapter != nullptr && adapter->getFeature(featQS7PowerManagement) != 0) {
       printPowerManagement(drive);
     }
