@@ -333,6 +333,7 @@ int32_t ArrayDataKfx::setSize(uint64_t size) {
 RmDataKfx::~RmDataKfx() { dropDrives(); }
 
 void RmDataKfx::dropDrives() {
+  cfgRecord_.clear();
   for (PhysicalDevice* pd : drives_) delete pd;
   drives_.clear();
   for (PhysicalDevice* pd : missing_) delete pd;
@@ -437,6 +438,17 @@ int32_t RmDataKfx::createAdapter(Adapter** out) {
 }
 
 int32_t RmDataKfx::getQvCfgData(std::vector<uint8_t>* out) {
+  // Read once per snapshot (initialize reads it anew).
+  if (!cfgRecord_.empty()) {
+    *out = cfgRecord_;
+    return 0;
+  }
+  int32_t st = readQvCfgData(out);
+  if (st == 0) cfgRecord_ = *out;
+  return st;
+}
+
+int32_t RmDataKfx::readQvCfgData(std::vector<uint8_t>* out) {
   std::vector<uint8_t> first(kCfgFirstRead, 0);
   int32_t st = dcmd(getController(), 0x04010000, 0, first.data(), 0);
   if (st != 0) return st;  // never an empty configuration in place of a failed read
@@ -647,7 +659,7 @@ int32_t RmDataKfx::getControllerStatus() {
   if (info[0x94D] & 0x02) return 3;  // certificate provision mode
   // A virtual drive that is not optimal needs attention.
   std::vector<uint8_t> rec;
-  if (getQvCfgData(&rec) == 0) {
+  if (readQvCfgData(&rec) == 0) {
     const uint8_t* r = rec.data();
     size_t vdTable = 32 + size_t{b::get16(r, 4)} * b::get16(r, 6);
     uint16_t nVds = b::get16(r, 8), vdSize = b::get16(r, 10);

@@ -175,8 +175,11 @@ class RmDataKfx : public RmData {
   int32_t sortVdList(ArrayList<VirtualDisk*>* list) override;
   int32_t getControllerStatus() override;
 
-  // The controller's configuration record (two reads: header, then whole).
+  // The controller's configuration record (two reads: header, then whole),
+  // kept until the next initialize.
   int32_t getQvCfgData(std::vector<uint8_t>* out);
+  // The same, always read from the controller.
+  int32_t readQvCfgData(std::vector<uint8_t>* out);
   // A configuration record (the controller's or a foreign one) as model objects.
   int32_t createRmCfg(std::vector<uint8_t> record, RmCfg** out, bool foreign);
 
@@ -193,6 +196,7 @@ class RmDataKfx : public RmData {
   std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
   std::vector<uint16_t> deviceIds_;
   bool drivesRead_ = false;
+  std::vector<uint8_t> cfgRecord_;  // empty until read
   // Device ids of drives still to be spun up; a failed spin-up keeps them
   // for the next try.
   std::vector<uint16_t> pendingSpinUp_;

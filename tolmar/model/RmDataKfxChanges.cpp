@@ -158,7 +158,7 @@ int32_t RmDataKfx::getVd(VdId* id, VirtualDisk** out) {
 
   // The element answers from the virtual drive's entry of the configuration.
   std::vector<uint8_t> rec;
-  st = getQvCfgData(&rec);
+  st = readQvCfgData(&rec);  // the drive may be newer than the snapshot
   if (st != 0) return st;
   const uint8_t* r = rec.data();
   size_t vdTable = 32 + size_t{bx::get16(r, 4)} * bx::get16(r, 6);
