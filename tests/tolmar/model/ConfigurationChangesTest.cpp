@@ -302,6 +302,24 @@ TEST_F(ConfigChanges, ArrayLimitComesFromTheCachedControllerInformation) {
   EXPECT_EQ(framesOf(0x01010000).size(), reads);
 }
 
+TEST_F(ConfigChanges, ConfigurationRecordIsReadOncePerSnapshot) {
+  load(machineWith(""));
+  ASSERT_EQ(rm_->initialize(), 0);
+  const size_t snapshot = framesOf(0x04010000).size();
+  ASSERT_GE(snapshot, 1u);
+  uint8_t count = 0;
+  ASSERT_EQ(rm_->getVdCount(&count), 0);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(rm_->getVdCount(&count), 0);
+  EXPECT_EQ(framesOf(0x04010000).size(), snapshot);
+  // The controller status is never answered from the snapshot.
+  rm_->getControllerStatus();
+  EXPECT_EQ(framesOf(0x04010000).size(), 2 * snapshot);  // one whole read more
+  emulator::zorvath::clearFrameLog();
+  ASSERT_EQ(rm_->initialize(), 0);
+  EXPECT_EQ(framesOf(0x04010000).size(), snapshot);
+}
+
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
   struct Case {
     const char* what;
