@@ -55,8 +55,11 @@ class AdapterCommands : public ::testing::Test {
     guard_.reset();
     nlohmann::json ctrl = {{"family", "zorvath"}, {"host", 2}, {"pci", "0000:3b:00.0"}};
     ctrl["records"] = records;
-    for (auto it = extra.begin(); it != extra.end(); ++it) ctrl[it.key()] = it.value();
-    nlohmann::json d = {{"controllers", nlohmann::json::array({ctrl})}};
+    nlohmann::json d = nlohmann::json::object();
+    // Planned command faults belong to the machine, everything else to the controller.
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+      (it.key() == "faults" ? d : ctrl)[it.key()] = it.value();
+    d["controllers"] = nlohmann::json::array({ctrl});
     machine_ = std::make_unique<TempMachine>(d.dump());
     guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
     tolmar::ControllerMgmt::getInstance(255);
@@ -770,6 +773,47 @@ TEST_F(AdapterCommands, PhyLoopBackWithoutResultsOrWithFailures) {
   EXPECT_EQ(a().startDiagPhyLoopBackTest(1, rows, &passed), -1);
   EXPECT_EQ(passed, 1);
   EXPECT_TRUE(rows.Empty());
+}
+
+TEST_F(AdapterCommands, TruncatedRepliesLeaveTheRestOfEachBufferZero) {
+  auto cut = [](const char* opcode) {
+    return nlohmann::json::array(
+        {{{"family", "zorvath"}, {"opcode", opcode}, {"truncate", 12}, {"count", 9}}});
+  };
+  // The ids past the twelfth byte never arrive: none of them is above 63.
+  load({{"0x03010100", hexRecord(rec(14, {14, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1, 70, 71}))}},
+       {{"faults", cut("0x03010100")}});
+  EXPECT_EQ(a().isCtrlhas64VDLimit(), 0);
+
+  std::vector<uint8_t> nvme = rec(48, {48, 0, 2, 0});
+  for (size_t i = 4; i < 48; ++i) nvme[i] = static_cast<uint8_t>(i);
+  load({{"0x0C050000", hexRecord(nvme)}}, {{"faults", cut("0x0C050000")}});
+  std::vector<uint8_t> list;
+  EXPECT_EQ(a().getNVMEErrorList(&list), 0);
+  EXPECT_EQ(list, rec(48, std::vector<uint8_t>(nvme.begin(), nvme.begin() + 12)));
+
+  // The head with the result count is cut off: no result is read.
+  load({{"0x07010000", hexRecord(rec(392, {4}))},
+        {"0x01120600", hexRecord(loopBack({{0, 1, 8}, {0, 1, 8}, {0, 1, 8}, {0, 1, 8}}, 4))}},
+       {{"faults", cut("0x01120600")}});
+  tolmar::json::Array rows;
+  uint8_t passed = 7;
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(0, rows, &passed), 0);
+  EXPECT_TRUE(rows.Empty());
+  EXPECT_EQ(passed, 1);
+
+  std::vector<uint8_t> mfg = rec(32, {1, 2});
+  for (size_t i = 2; i < 22; ++i) mfg[i] = static_cast<uint8_t>('A' + i - 2);
+  load({{"0x010E0301", hexRecord(mfg)}}, {{"faults", cut("0x010E0301")}});
+  std::string serial;
+  EXPECT_EQ(a().getCtrlManfactureSno(&serial, 0), 0);
+  EXPECT_EQ(serial, "ABCDEFGHIJ");
+
+  load({}, {{"faults", cut("0x01400100")},
+            {"mfgPages", {{"50", hexRecord(rec(176, {1, 2, 3, 4, 5, 6, 7, 8, 9}))}}}});
+  std::vector<uint8_t> page(176, 0xEE);
+  EXPECT_EQ(a().getMfgExtPage(page.data(), 50, 176), 0);
+  EXPECT_EQ(page, rec(176));
 }
 
 }  // namespace adapter_commands_test
