@@ -204,10 +204,14 @@ int32_t AdapterDataKfx::getBootVdId(VdId** out) {
 }
 
 int32_t AdapterDataKfx::getBootPdDevId(uint16_t* out) {
+  logDebugMessage(3, "Entering AdapterDataKfx::getBootPdDevId");
   int32_t st = getBIOSData();
   if (st != 0) return st;
   uint16_t target = bytes::get16(biosData_.data(), 0);
   *out = biosData_[8] != 0 ? target : 0xFFFF;
+  if (biosData_[8] != 0)
+    logDebugMessage(3, "AdapterDataKfx::getBootPdDevId - PDDevId = %d", target);
+  logDebugMessage(3, "Exiting AdapterDataKfx::getBootPdDevId");
   return 0;
 }
 
