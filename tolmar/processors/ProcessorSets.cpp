@@ -2,6 +2,7 @@
 
 #include "tolmar/cli/HelpCp.h"
 #include "tolmar/cli/MWCliRootCp.h"
+#include "tolmar/processors/ctrlshow/SwCtAlCp.h"
 #include "tolmar/processors/ctrlshow/SwCtPrCp.h"
 #include "tolmar/processors/system/ShowSystemCp.h"
 
@@ -60,7 +61,7 @@ const std::vector<ProcessorEntry>& raidProcessorSet() {
       pending("StrtCtrP", {10}, kRaid),
       pending("SusCtrP", {9}, kAny),
       pending("ScrtyCp", {43}, kRaid),
-      pending("SwCtAlCp", {47}, kRaid),
+      {"SwCtAlCp", false, SwCtAlCp::getCmdIds(), kRaid, &SwCtAlCp::create},
       pending("SwAliLogCp", {91}, kRaid),
       pending("StBbuCp", {30}, kRaid),
       pending("SwBbuCp", {29}, kRaid),

@@ -2,6 +2,7 @@
 // variants of it: the controller summary as text and as JSON.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,8 +77,14 @@ TEST_F(ControllerShowTest, JsonSummaryIsOneStrictDocument) {
     EXPECT_EQ(reply.at("Command Status").at("Status"), "Success");
     EXPECT_FALSE(reply.at("Command Status").contains("Detailed Status"));
     const auto& data = reply.at("Response Data");
+    // The basic controller rows come first, then the protocol and the tables.
     std::vector<std::string> names;
     for (const auto& item : data.items()) names.push_back(item.key());
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Product Name");
+    auto protocol = std::find(names.begin(), names.end(), "Security Protocol");
+    ASSERT_NE(protocol, names.end());
+    names.erase(names.begin(), protocol);
     const std::vector<std::string> expected = {"Security Protocol",
                                                oem3 ? "Arrays" : "Drive Groups",
                                                "TOPOLOGY",
@@ -127,6 +134,129 @@ TEST_F(ControllerShowTest, PropertyKeywordsAreRefusedNotFaked) {
     EXPECT_EQ(status.at("Status"), "Failure") << word;
     EXPECT_EQ(status.at("Description"), "Un-supported command") << word;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Drive records that fail from the third one on: the summary lists the drives
+// it could read and reports the failure, never a success.
+TEST_F(ControllerShowTest, AFailingDriveReadFailsTheSummary) {
+  nlohmann::json machine = defaultMachine();
+  machine["controllers"][0]["failFrom"] =
+      nlohmann::json::array({{{"opcode", "0x02020000"}, {"from", 3}, {"status", 12}}});
+  testsupport::RunResult result = run(machine, {"/c0", "show", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_GOLDEN(result.out, "tolmar/c0_show_failing_read.json");
+  nlohmann::json doc;
+  ASSERT_NO_THROW(doc = nlohmann::json::parse(result.out));
+  const auto& status = doc.at("Controllers").at(0).at("Command Status");
+  EXPECT_EQ(status.at("Status"), "Failure");
+  ASSERT_EQ(status.at("Detailed Status").size(), 1u);
+  EXPECT_EQ(status.at("Detailed Status")[0].at("ErrCd"), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// An array whose second drive is gone: one "Missing Drives" row naming the
+// array's position, the row and the array's size; the gone drive is no
+// failure of the drive table.
+TEST_F(ControllerShowTest, MissingArrayMemberGetsItsOwnRow) {
+  nlohmann::json machine = defaultMachine();
+  auto& controller = machine["controllers"][0];
+  controller["arrays"][1]["drives"] = nlohmann::json::array({10, 65535, 12});
+  auto& drives = controller["drives"];
+  for (size_t i = 0; i < drives.size(); ++i) {
+    if (drives[i]["deviceId"] == 11) drives.erase(i);
+  }
+  controller["virtualDrives"][1]["state"] = 2;
+  testsupport::RunResult result = run(machine, {"/c0", "show", "J"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  const auto data =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_EQ(data.at("Missing Drives Count"), 1);
+  EXPECT_EQ(data.at("Missing Drives"),
+            nlohmann::ordered_json::parse(R"([{"Array": 1, "Row": 1, "Size": "1.746 TB"}])"));
+  EXPECT_EQ(data.at("PD LIST").size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// Property words read from the controller properties record: one row each,
+// in the order given, in either wording.
+TEST_F(ControllerShowTest, PropertyWordsOneRowEach) {
+  nlohmann::json oem3 = defaultMachine();
+  oem3["controllers"][0]["oem"] = 3;
+  struct Case {
+    nlohmann::json machine;
+    std::vector<std::string> words;
+    std::vector<std::pair<std::string, std::string>> rows;
+  };
+  const std::vector<Case> cases = {
+      {defaultMachine(),
+       {"rebuildrate", "ocr", "coercion", "restorehotspare"},
+       {{"Rebuildrate", "0%"},
+        {"Online Controller Reset", "ON"},
+        {"Coercion Mode", "Disabled"},
+        {"restoreHot SpareOnInsertion", "OFF"}}},
+      {oem3,
+       {"reconrate", "restorehotspare", "batterywarning"},
+       {{"TransRate", "0%"}, {"restoreSpareOnInsertion", "OFF"}, {"BatteryWarning", "ON"}}},
+      {defaultMachine(),
+       {"spinupdelay", "smartpollinterval", "eccbucketleakrate", "autorebuild", "ncq"},
+       {{"Spin Up Delay", "0 second(s)"},
+        {"SmartPollInterval", "0 sec"},
+        {"EccBucketLeakRate", "0 min"},
+        {"AutoRebuild", "ON"},
+        {"NCQ", "ON"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"/c0", "show"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    args.push_back("J");
+    testsupport::RunResult result = run(c.machine, args);
+    SCOPED_TRACE(c.words.front());
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const auto rows = nlohmann::ordered_json::parse(result.out)
+                          .at("Controllers")
+                          .at(0)
+                          .at("Response Data")
+                          .at("Controller Properties");
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i], nlohmann::ordered_json(
+                             {{"Ctrl_Prop", c.rows[i].first}, {"Value", c.rows[i].second}}));
+    }
+  }
+  testsupport::RunResult text =
+      run(defaultMachine(), {"/c0", "show", "bgirate", "ccrate", "prrate", "cachebypass"});
+  EXPECT_EQ(text.exitCode, 0);
+  EXPECT_GOLDEN(text.out, "tolmar/c0_show_properties.txt");
+}
+
+// The properties record cannot be read: every word gets a failure row with
+// its own text, and the command fails.
+TEST_F(ControllerShowTest, PropertyWordsWhoseRecordFails) {
+  nlohmann::json machine = defaultMachine();
+  machine["controllers"][0]["failFrom"] =
+      nlohmann::json::array({{{"opcode", "0x01020100"}, {"from", 1}, {"status", 3}}});
+  testsupport::RunResult result = run(machine, {"/c0", "show", "rebuildrate", "prrate", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_GOLDEN(result.out, "tolmar/c0_show_properties_failing.json");
+  const auto status =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Command Status");
+  EXPECT_EQ(status.at("Status"), "Failure");
+  const auto& rows = status.at("Detailed Status");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].at("ErrMsg"), "getRebuildRate failed");
+  EXPECT_EQ(rows[1].at("ErrMsg"), "Failed to get Patrol Read Rate");
+  EXPECT_EQ(rows[1].at("Value"), "-");
+  EXPECT_EQ(rows[1].at("ErrCd"), 3);
 }
 
 }  // namespace

@@ -35,6 +35,31 @@ nlohmann::json hbaOnlyMachine() {
   return m;
 }
 
+// The second RAID controller answers in the alternative wording.
+nlohmann::json mixedOem3() {
+  nlohmann::json m = mixedMachine();
+  m["controllers"][1]["oem"] = 3;
+  return m;
+}
+
+// The second RAID controller's drive records fail: its overview row stands,
+// its need-attention drives cannot be listed.
+nlohmann::json mixedFailingDriveRead() {
+  nlohmann::json m = mixedMachine();
+  m["controllers"][1]["failFrom"] =
+      nlohmann::json::array({{{"opcode", "0x02020000"}, {"from", 1}, {"status", 12}}});
+  return m;
+}
+
+// The first RAID controller's patrol-read properties cannot be read: its
+// overview row is left out, the others are shown, and the command fails.
+nlohmann::json mixedFailingRowRead() {
+  nlohmann::json m = mixedMachine();
+  m["controllers"][0]["failFrom"] =
+      nlohmann::json::array({{{"opcode", "0x01070200"}, {"from", 1}, {"status", 12}}});
+  return m;
+}
+
 nlohmann::json emptyMachine() {
   nlohmann::json m = bundledMachine();
   m["controllers"] = nlohmann::json::array();
@@ -84,6 +109,18 @@ TEST_F(SystemShowTest, GoldenOutputs) {
       {hbaOnlyMachine(), {"show"}, 0, "tolmar/system/show_hba_only.txt"},
       {hbaOnlyMachine(), {"show", "all"}, 0, "tolmar/system/show_all_hba_only.txt"},
       {hbaOnlyMachine(), {"show", "all", "J"}, 0, "tolmar/system/show_all_hba_only.json"},
+      {bundledMachine(), {"show"}, 0, "tolmar/system/show_default.txt"},
+      {bundledMachine(), {"show", "all", "J"}, 0, "tolmar/system/show_all_default.json"},
+      {mixedMachine(), {"show"}, 0, "tolmar/system/show_mixed.txt"},
+      {mixedMachine(), {"show", "J"}, 0, "tolmar/system/show_mixed.json"},
+      {mixedMachine(), {"show", "all"}, 0, "tolmar/system/show_all_mixed.txt"},
+      {mixedMachine(), {"show", "all", "J"}, 0, "tolmar/system/show_all_mixed.json"},
+      {mixedOem3(), {"show", "all"}, 0, "tolmar/system/show_all_mixed_oem3.txt"},
+      {mixedFailingDriveRead(),
+       {"show", "all", "J"},
+       12,
+       "tolmar/system/show_all_failing_read.json"},
+      {mixedFailingRowRead(), {"show", "J"}, 12, "tolmar/system/show_failing_read.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);

@@ -180,10 +180,10 @@ TEST_F(TolmarProgramTest, ControllersOfAnEmulatedMachine) {
     int exitCode;
   };
   const std::vector<Case> cases = {
-      {{"/c1", "show", "all"}, "tolmar/raid_c1_unsupported.txt", 255},
-      {{"/c2", "show", "all"}, "tolmar/raid_c2_not_found.txt", 255},
-      {{"/call", "show", "all", "J"}, "tolmar/raid_call_unsupported_json.txt", 255},
-      {{"/c0,7", "show", "all", "J"}, "tolmar/raid_c0_c7_json.txt", 255},
+      {{"/c1", "show", "events"}, "tolmar/raid_c1_unsupported.txt", 255},
+      {{"/c2", "show", "events"}, "tolmar/raid_c2_not_found.txt", 255},
+      {{"/call", "show", "events", "J"}, "tolmar/raid_call_unsupported_json.txt", 255},
+      {{"/c0,7", "show", "events", "J"}, "tolmar/raid_c0_c7_json.txt", 255},
   };
   for (const Case& c : cases) {
     testsupport::RunResult result = run(c.args);

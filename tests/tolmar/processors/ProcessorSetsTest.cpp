@@ -38,7 +38,9 @@ TEST(ProcessorSetsTest, RegistersTheBuiltProcessorsOnce) {
   EXPECT_EQ(CpRegistry::getInstance().countOf(131), 2u);  // one root entry per set
   EXPECT_EQ(CpSubRegistry::getInstance().countOf(1), 2u);
   EXPECT_EQ(CpSubRegistry::getInstance().countOf(12), 1u);  // the RAID controller show
-  EXPECT_TRUE(CpSubRegistry::getInstance().isEmpty(47));    // show all: not built yet
+  EXPECT_EQ(CpSubRegistry::getInstance().countOf(47), 1u);  // the RAID controller show-all
+  EXPECT_EQ(CpSubRegistry::getInstance().countOf(14), 2u);  // the system show, in both sets
+  EXPECT_TRUE(CpSubRegistry::getInstance().isEmpty(27));    // set properties: not built yet
 
   CmdObject help;
   help.setVerb(135);

@@ -1,9 +1,11 @@
 #include "tolmar/processors/ctrlshow/SwCtPrCp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/cli/CpController.h"
+#include "tolmar/cli/KeyValue.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/ControllerId.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
@@ -11,8 +13,14 @@
 #include "tolmar/grammar/TokenIds.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/infra/Messages.h"
+#include "tolmar/infra/Numbers.h"
 #include "tolmar/infra/OutputFlags.h"
+#include "tolmar/model/KfxData.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/ctrlshow/Legends.h"
+#include "tolmar/processors/ctrlshow/MissingDrives.h"
+#include "tolmar/processors/ctrlshow/PlatformSecurity.h"
+#include "tolmar/processors/ctrlshow/SimpleProperties.h"
 
 namespace tolmar {
 
@@ -86,30 +94,68 @@ int32_t SwCtPrCp::process(CpController* cpController, CmdObject* command) {
 
   KeyValueListRef options(command->getKeyValueList());
   int count = options.getCount();
-  const int controllerOptions = options.countOfKey(tok::TOKEN_OBJ_CONTROLLER);
   int32_t oem = 0;
   status = adapter->getOem(&oem);
   if (status != 0) {
     handleOuput(status, "getOem failed");
     return status;
   }
-  for (uint16_t key : kDiscountedKeys) {
-    if (options.countOfKey(key) > 0) --count;
-  }
-
-  if (count == controllerOptions) return showSummary(manager, ctrlInfo.data());
-
-  // Property keywords: no property block is served by this build yet, so
-  // each one is refused as unsupported rather than shown with a made-up value.
-  for (int i = controllerOptions; i < count; ++i) {
+  // The words to show: every option but the controller and the three that
+  // name no property (however often and wherever they are given).
+  std::vector<uint16_t> words;
+  for (int i = 0; i < count; ++i) {
     KeyValue* option = options.getAt(i);
-    if (option == nullptr) continue;
-    logDebugMessage(4, "SwCtPrCp::process subtokenid=%d", option->getKey());
-    status = -1;
-    handleOuput(status, "Un-supported command");
+    if (option == nullptr || option->getKey() == tok::TOKEN_OBJ_CONTROLLER) continue;
+    bool discounted = false;
+    for (uint16_t key : kDiscountedKeys) discounted = discounted || option->getKey() == key;
+    if (!discounted) words.push_back(option->getKey());
   }
-  handleOuput(1, "");
-  return status;
+  if (words.empty()) return showSummary(manager, ctrlInfo.data());
+  return showProperties(adapter, words);
+}
+
+int32_t SwCtPrCp::showProperties(Adapter* adapter, const std::vector<uint16_t>& words) {
+  const uint8_t ctrlNum = getCurrentCtrlNum();
+  const bool altWording = oem3Wording;
+  json::Array propertyRows;
+  json::Array failureRows;
+  bool failed = false;
+  int32_t status = 0;
+  for (uint16_t key : words) {
+    logDebugMessage(4, "SwCtPrCp::process subtokenid=%d", key);
+    const SimpleProperty* property = findSimpleProperty(key);
+    if (property == nullptr) {
+      // No block of this build shows the word: refused, never shown with a
+      // made-up value.
+      status = -1;
+      failed = true;
+      handleOuput(status, "Un-supported command");
+      continue;
+    }
+    const std::string label = simplePropertyLabel(*property, altWording);
+    uint32_t value = 0;
+    status = property->read(adapter, &value);
+    json::Object row;
+    if (status == 0) {
+      crtCtrlPropEntry(ctrlNum, 0, label, simplePropertyText(*property, value), row);
+      propertyRows.Insert(row);
+    } else {
+      crtCtrlPropEntry(ctrlNum, status, label, simplePropertyFailure(*property, altWording), row);
+      failureRows.Insert(row);
+      failed = true;
+    }
+  }
+  if (!failureRows.Empty()) {
+    shared().detailedStatus.Clear();
+    for (auto it = failureRows.Begin(); it != failureRows.End(); ++it) {
+      shared().detailedStatus.Insert(*it);
+    }
+  }
+  if (!propertyRows.Empty()) shared().responseData["Controller Properties"] = propertyRows;
+  handleOuput(failed ? 1 : 0, "");
+  // A failed property fails the command, even when a later one succeeded.
+  if (!failed) return 0;
+  return status != 0 ? status : 1;
 }
 
 void SwCtPrCp::recordStepFailure(uint8_t ctrlNum, int32_t status, const std::string& fallback,
@@ -138,19 +184,46 @@ int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlI
     failed = true;
   };
 
-  // The security protocol needs the manufacturing pages when bit 6 of byte
-  // 2123 is set; that read is not available here, so the member is left out.
-  std::string protocol = securityProtocolText(ctrlInfo);
-  if (!protocol.empty()) shared().responseData["Security Protocol"] = protocol;
+  Adapter* adapter = nullptr;
+  manager->getAdapter(&adapter);
 
-  Adapter* unused = nullptr;
-  manager->getAdapter(&unused);
+  status = adapter->getBasicCtrlInfo(shared().responseData);
+  if (status != 0) fail(status, "Failed to get Controller information");
+
+  // The security protocol; failed page reads only leave the text short.
+  std::string protocol = securityProtocolText(ctrlInfo);
+  if (protocol.empty()) {
+    std::vector<uint8_t> page49(16, 0), page52(20, 0);
+    if (adapter->getMfgExtPage(page49.data(), 49, 16) != 0)
+      std::fill(page49.begin(), page49.end(), 0);
+    const bool page52Read = adapter->getMfgExtPage(page52.data(), 52, 20) == 0;
+    protocol = ::tolmar::securityProtocolText(page49.data(), page52.data(), page52Read);
+  }
+  shared().responseData["Security Protocol"] = protocol;
+
+  uint8_t dualImages = 0;
+  if (adapter->isDualImageSupported(&dualImages) == 0 && dualImages != 0) {
+    status = adapter->getDualImagesInfo(shared().responseData);
+    if (status != 0) {
+      // This step's text is its own, whatever the firmware says.
+      json::Object block;
+      crtDtldStatusForCtrl(getCurrentCtrlNum(), status, "Failed to get Dual Images Information",
+                           block);
+      shared().detailedStatus.Clear();
+      shared().detailedStatus.Insert(block);
+      failed = true;
+    }
+  }
+
+  manager->getAdapter(&adapter);
 
   status = getDGInfo(manager);
   if (status != 0) {
     fail(status,
          std::string("Failed to get ") + (altWording ? "Array" : "Drive Group") + " Information");
   }
+  status = getMissingDrvTable(manager);
+  if (status != 0) fail(status, "Failed to get missing Physical Drive Information");
   status = getVDInfoTable(manager);
   if (status != 0) {
     fail(status, std::string("Failed to get ") + (altWording ? "LD" : "VD") + " information");
@@ -196,6 +269,33 @@ int32_t SwCtPrCp::getDGInfo(SnapShotVuruZivager* manager) {
   return status;
 }
 
+int32_t SwCtPrCp::getMissingDrvTable(SnapShotVuruZivager* manager) {
+  logDebugMessage(3, "Entering SwCtPrCp::getMissingDrvTable");
+  auto* data = dynamic_cast<RmDataKfx*>(manager->getRmData());
+  if (data == nullptr) return -1;
+  std::vector<uint8_t> configuration;
+  int32_t status = data->getQvCfgData(&configuration);
+  if (status != 0) return status;
+  Adapter* adapter = nullptr;
+  if (manager->getAdapter(&adapter) != 0 || adapter == nullptr) return -1;
+  const bool extended = adapter->isSupportQvArrayExt() == 1;
+  json::Array rows;
+  for (const MissingDrive& drive : findMissingDrives(configuration, extended)) {
+    json::Object row;
+    row["Array"] = json::Number(drive.arrayPosition);
+    row["Row"] = json::Number(drive.row);
+    row["Size"] = formatSizeUnits(drive.arrayBlocks / 2);
+    rows.Insert(row);
+  }
+  logDebugMessage(4, "SwCtPrCp::getMissingDrvTable total missing PDs=%d",
+                  static_cast<int>(rows.Size()));
+  if (!rows.Empty()) {
+    shared().responseData["Missing Drives Count"] = json::Number(static_cast<long>(rows.Size()));
+    shared().responseData["Missing Drives"] = rows;
+  }
+  return 0;
+}
+
 int32_t SwCtPrCp::getVDInfoTable(SnapShotVuruZivager* manager) {
   logDebugMessage(3, "Entering SwCtPrCp::getVDInfoTable");
   ArrayList<VirtualDisk*>* vds = nullptr;
@@ -217,6 +317,7 @@ int32_t SwCtPrCp::getVDInfoTable(SnapShotVuruZivager* manager) {
   if (!rows.Empty()) {
     shared().responseData["Virtual Drives"] = json::Number(count);
     shared().responseData["VD LIST"] = rows;
+    shared().responseData["Legacy Message"] = legends::vdInfo(oem3Wording, 0);
   }
   return 0;
 }
@@ -244,12 +345,18 @@ int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
   pds->sort(&comparePdByEnclSlot);
   json::Array rows;
   int count = 0;
+  // A drive that cannot be read fails the table (the others are still listed).
+  int32_t firstFailure = 0;
   for (uint16_t i = 0; i < pds->getCount(); ++i) {
     PhysicalDevice* pd = pds->get(i);
     uint16_t state = 0;
-    if (pd->getFwState(&state) != 0 || state != kFwStateJbod) continue;
+    if (int32_t st = pd->getFwState(&state); st != 0) {
+      if (firstFailure == 0 && !isMissingMember(pd)) firstFailure = st;
+      continue;
+    }
+    if (state != kFwStateJbod) continue;
     json::Object row;
-    pd->PdInfo(row);
+    if (int32_t st = pd->PdInfo(row); st != 0 && firstFailure == 0) firstFailure = st;
     if (!row.Empty()) rows.Insert(row);
     ++count;
   }
@@ -257,7 +364,7 @@ int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
     shared().responseData["JBOD Drives"] = json::Number(count);
     shared().responseData["JBOD LIST"] = rows;
   }
-  return 0;
+  return firstFailure;
 }
 
 int32_t SwCtPrCp::getPDInfoTable(SnapShotVuruZivager* manager) {
@@ -269,9 +376,13 @@ int32_t SwCtPrCp::getPDInfoTable(SnapShotVuruZivager* manager) {
   pds->sort(&comparePdByEnclSlot);
   logDebugMessage(4, "SwCtPrCp::getPDInfoTable procesing total PDs=%d", pds->getCount());
   json::Array rows;
+  int32_t firstFailure = 0;
   for (uint16_t i = 0; i < pds->getCount(); ++i) {
     json::Object row;
-    pds->get(i)->PdInfo(row);
+    PhysicalDevice* pd = pds->get(i);
+    if (int32_t st = pd->PdInfo(row); st != 0 && firstFailure == 0 && !isMissingMember(pd)) {
+      firstFailure = st;
+    }
     if (!row.Empty()) rows.Insert(row);
   }
   uint16_t pdCount = 0;
@@ -279,8 +390,9 @@ int32_t SwCtPrCp::getPDInfoTable(SnapShotVuruZivager* manager) {
   if (!rows.Empty()) {
     shared().responseData["Physical Drives"] = json::Number(pdCount);
     shared().responseData[oem3Wording ? "Drive LIST" : "PD LIST"] = rows;
+    shared().responseData["Legacy Message"] = legends::pdInfo(oem3Wording);
   }
-  return 0;
+  return firstFailure;
 }
 
 }  // namespace tolmar

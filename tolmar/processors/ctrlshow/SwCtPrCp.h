@@ -12,6 +12,7 @@
 
 namespace tolmar {
 
+class Adapter;
 class SnapShotVuruZivager;
 
 class SwCtPrCp : public MWCliRootCp {
@@ -33,6 +34,7 @@ class SwCtPrCp : public MWCliRootCp {
 
   // Summary tables; each writes its members only when it has rows.
   int32_t getDGInfo(SnapShotVuruZivager* manager);
+  int32_t getMissingDrvTable(SnapShotVuruZivager* manager);
   int32_t getVDInfoTable(SnapShotVuruZivager* manager);
   int32_t getJbodInfoTable(SnapShotVuruZivager* manager);
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
@@ -47,6 +49,8 @@ class SwCtPrCp : public MWCliRootCp {
   static std::string securityProtocolText(const uint8_t* ctrlInfo);
 
  private:
+  // One row per property word, in the order given.
+  int32_t showProperties(Adapter* adapter, const std::vector<uint16_t>& words);
   int32_t showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo);
 
   bool showLegacyLegend_ = false;

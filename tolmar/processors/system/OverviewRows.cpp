@@ -14,6 +14,8 @@
 #include "tolmar/model/Array.h"
 #include "tolmar/model/Elements.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/ctrlshow/Legends.h"
+#include "tolmar/processors/itutils/ITUtils.h"
 #include "tolmar/processors/system/OverviewTexts.h"
 #include "tolmar/processors/system/RaidOverviewQueries.h"
 #include "tolmar/processors/system/ShowSystemCp.h"
@@ -201,14 +203,8 @@ int32_t ShowSystemCp::GetITCtrlInfo(uint32_t libType, CpController* controller, 
 
   // A failed read leaves its record zeroed; the row is shown from it as it is.
   std::vector<uint8_t> info(kCtrlInfoBytes, 0);
-  if (DravlibItDp* provider = DravlibItDp::getInstance(ownType)) {
-    DravlibRequest request;
-    request.setCmdType(DV_CTRL_CMD_TYPE);
-    request.setCmd(DV_GET_CTRL_INFO);
-    request.setCtrlId(libCtrlId);
-    request.setData(info.data(), static_cast<uint32_t>(info.size()));
-    uint32_t code = provider->processLibCommand(&request);
-    if (code != 0) std::fill(info.begin(), info.end(), 0);
+  if (ITUtils::getDvCtrlInfo(ownType, libCtrlId, info.data()) != 0) {
+    std::fill(info.begin(), info.end(), 0);
   }
   // Manufacturing page 5 (the number of PHYs) is not read by this build: it
   // counts as zero, which only chooses between the two chips of one id.
@@ -326,25 +322,6 @@ std::string ShowSystemCp::getOverviewLegend() {
          "Chrg=Charging | MsngCbl=Cable Failure";
 }
 
-std::string ShowSystemCp::driveLegend() {
-  if (oem3Wording) {
-    return "EID=Enclosure Device ID|Slt=Drive Bay No|DID=Device ID|DG=Arrays\n"
-           "DHS=Dedicated Spare Drive|UGood=Unconfigured Good|GHS=Global Spare Drive\n"
-           "UBad=Unconfigured Bad|Sntze=Sanitize|Onln=Online|Offln=Offline|Intf=Interface\n"
-           "Med=Media Type|SED=Self Encryptive Drive|PI=Data Integrity Info\n"
-           "SeSz=Sector Size|Sp=Spun|U=Up|D=Down|T=Transition|F=Foreign\n"
-           "UGUnsp=UGood Unsupported|UGShld=UGood shielded|HSPShld=Spare shielded\n"
-           "CFShld=Configured shielded|Cpybck=CopyBack|CBShld=Copyback Shielded\n"
-           "UBUnsp=UBad Unsupported|Rbld=Rebuild\n";
-  }
-  return "EID=Enclosure Device ID|Slt=Slot No|DID=Device ID|DG=DriveGroup\n"
-         "DHS=Dedicated Hot Spare|UGood=Unconfigured Good|GHS=Global Hotspare\n"
-         "UBad=Unconfigured Bad|Sntze=Sanitize|Onln=Online|Offln=Offline|Intf=Interface\n"
-         "Med=Media Type|SED=Self Encryptive Drive|PI=PI Eligible\n"
-         "SeSz=Sector Size|Sp=Spun|U=Up|D=Down|T=Transition|F=Foreign\n"
-         "UGUnsp=UGood Unsupported|UGShld=UGood shielded|HSPShld=Hotspare shielded\n"
-         "CFShld=Configured shielded|Cpybck=CopyBack|CBShld=Copyback Shielded\n"
-         "UBUnsp=UBad Unsupported|Rbld=Rebuild\n";
-}
+std::string ShowSystemCp::driveLegend() { return legends::pdInfo(oem3Wording); }
 
 }  // namespace tolmar

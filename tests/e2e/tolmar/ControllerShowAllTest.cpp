@@ -1,0 +1,177 @@
+// Whole runs of "tolmar /cx show all" against emulated machines: every
+// section and table of a controller as text and as JSON, the alternative
+// wording, and controllers whose firmware fails a record read part-way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json showAllMachine() {
+  return nlohmann::json::parse(testsupport::readFile(
+      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/tolmar-show-all/machine.json"));
+}
+
+nlohmann::json withFailure(nlohmann::json machine, size_t controller, const char* opcode, int from,
+                           int status) {
+  machine["controllers"][controller]["failFrom"] =
+      nlohmann::json::array({{{"opcode", opcode}, {"from", from}, {"status", status}}});
+  return machine;
+}
+
+// The show-all machine with a second RAID controller just like the first.
+nlohmann::json twoControllers() {
+  nlohmann::json machine = showAllMachine();
+  nlohmann::json second = machine["controllers"][0];
+  second["host"] = 3;
+  second["pci"] = "0000:5e:00.0";
+  machine["controllers"].push_back(second);
+  return machine;
+}
+
+class ControllerShowAllTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = testsupport::builtProgram("tolmar");
+    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
+  }
+
+  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
+    testsupport::TempMachine emulated(machine.dump(1));
+    std::vector<std::string> argv = {program_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = emulated.directory();
+    options.workingDirectory = cwd_.path().string();
+    return testsupport::runProgram(argv, options);
+  }
+
+  std::string program_;
+  testsupport::TempDir cwd_{"tolmar-showall"};
+};
+
+TEST_F(ControllerShowAllTest, GoldenOutputs) {
+  nlohmann::json oem3 = showAllMachine();
+  oem3["controllers"][0]["oem"] = 3;
+  // The manufacturing record cannot be read: the sections built from it fail.
+  const nlohmann::json failing = withFailure(showAllMachine(), 0, "0x010E0201", 1, 3);
+  struct Case {
+    nlohmann::json machine;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* golden;
+  };
+  const std::vector<Case> cases = {
+      {showAllMachine(), {"/c0", "show", "all"}, 0, "tolmar/showall/c0_show_all.txt"},
+      {showAllMachine(), {"/c0", "show", "all", "J"}, 0, "tolmar/showall/c0_show_all.json"},
+      {oem3, {"/c0", "show", "all"}, 0, "tolmar/showall/c0_show_all_oem3.txt"},
+      {oem3, {"/c0", "show", "all", "J"}, 0, "tolmar/showall/c0_show_all_oem3.json"},
+      {failing, {"/c0", "show", "all", "J"}, 1, "tolmar/showall/c0_show_all_failing_read.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    testsupport::RunResult result = run(c.machine, c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, "");
+    EXPECT_GOLDEN(result.out, c.golden);
+  }
+}
+
+TEST_F(ControllerShowAllTest, SectionsInOrderAndOneSuccessEntry) {
+  for (bool oem3 : {false, true}) {
+    nlohmann::json machine = showAllMachine();
+    if (oem3) machine["controllers"][0]["oem"] = 3;
+    testsupport::RunResult result = run(machine, {"/c0", "show", "all", "J"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const auto reply = nlohmann::ordered_json::parse(result.out).at("Controllers").at(0);
+    const auto& status = reply.at("Command Status");
+    EXPECT_EQ(status.at("Status"), "Success");
+    const auto& data = reply.at("Response Data");
+    std::vector<std::string> names;
+    for (const auto& item : data.items()) names.push_back(item.key());
+    const std::vector<std::string> expected = {
+        "Basics",
+        "Version",
+        "Bus",
+        "Pending Images in Flash",
+        "Status",
+        "Supported Adapter Operations",
+        oem3 ? "Supported Drive Operations" : "Supported PD Operations",
+        "Supported VD Operations",
+        "HwCfg",
+        "Policies",
+        "Boot",
+        "High Availability",
+        "Defaults",
+        "Capabilities",
+        "Scheduled Tasks",
+        "Security Protocol properties",
+        oem3 ? "Arrays" : "Drive Groups",
+        "TOPOLOGY",
+        "Virtual Drives",
+        "VD LIST",
+        "Physical Drives",
+        "PD LIST"};
+    EXPECT_EQ(names, expected) << "oem3=" << oem3;
+    EXPECT_EQ(data.at("Basics").at("Controller"), 0);
+    EXPECT_EQ(data.at("Capabilities").at("Min Strip Size"), "512Bytes");
+    EXPECT_EQ(data.at("Security Protocol properties"),
+              nlohmann::ordered_json({{"Security Protocol", "None"}}));
+    const auto& drives = data.at("PD LIST");
+    ASSERT_EQ(drives.size(), 6u);
+    for (size_t i = 0; i < drives.size(); ++i)
+      EXPECT_EQ(drives[i].at("EID:Slt"), "252:" + std::to_string(i));
+  }
+}
+
+TEST_F(ControllerShowAllTest, FailingReadsKeepTheLatestFailureAndNeverExitZero) {
+  struct Case {
+    const char* opcode;
+    int from;
+    int status;
+  };
+  // The manufacturing record (several sections), and the drive records from
+  // the first one on or from the 10th on (a table listing only the drives
+  // that could be read is a failure, not a shorter success).
+  const Case cases[] = {{"0x010E0201", 1, 3}, {"0x02020000", 1, 12}, {"0x02020000", 10, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opcode);
+    testsupport::RunResult result = run(
+        withFailure(showAllMachine(), 0, c.opcode, c.from, c.status), {"/c0", "show", "all", "J"});
+    EXPECT_NE(result.exitCode, 0) << result.out;
+    nlohmann::json doc;
+    ASSERT_NO_THROW(doc = nlohmann::json::parse(result.out)) << result.out;
+    const auto& status = doc.at("Controllers").at(0).at("Command Status");
+    EXPECT_EQ(status.at("Status"), "Failure");
+    const auto& detailed = status.at("Detailed Status");
+    ASSERT_EQ(detailed.size(), 1u) << result.out;
+    EXPECT_EQ(detailed[0].at("Status"), "Failed");
+    EXPECT_NE(detailed[0].at("ErrCd"), 0);
+    EXPECT_NE(detailed[0].at("ErrMsg"), "-");
+  }
+}
+
+TEST_F(ControllerShowAllTest, OneControllersFailureIsNotTheNextOnes) {
+  const nlohmann::json machine = withFailure(twoControllers(), 0, "0x010E0201", 1, 3);
+  testsupport::RunResult result = run(machine, {"/call", "show", "all", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  nlohmann::json doc;
+  ASSERT_NO_THROW(doc = nlohmann::json::parse(result.out)) << result.out;
+  const auto& replies = doc.at("Controllers");
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies[0].at("Command Status").at("Status"), "Failure");
+  EXPECT_EQ(replies[1].at("Command Status").at("Status"), "Success");
+  EXPECT_EQ(replies[1].at("Command Status").at("Controller"), 1);
+}
+
+}  // namespace
