@@ -504,3 +504,38 @@ TEST_F(ControllerData, FailedBiosLoadChangesNothing) {
 }
 
 }  // namespace ctlrrecords_test
+
+namespace ctlrrecords_test {
+
+// Replies shorter than their record leave the rest of the record zero; no
+// answer reads past what the program holds.
+TEST_F(ControllerData, TruncatedRepliesAreReadWithinTheirRecords) {
+  std::vector<uint8_t> props(64, 0xFF), battery(64, 0), events(20, 9);
+  battery[0] = 1;
+  battery[6] = 44;
+  auto fault = [](const char* opcode, size_t length) {
+    return json{{"family", "zorvath"}, {"opcode", opcode}, {"truncate", length}, {"count", 1}};
+  };
+  load({{"records", {{"0x01020100", hex(props)}, {"0x05010000", hex(battery)}}},
+        {"info", {{"hardwarePresent", 1}, {"imageComponentCount", 8}}},
+        {"events", {{{"seq", 3}}}}},
+       json::array({fault("0x01020100", 10), fault("0x05010000", 2), fault("0x01040100", 3)}));
+  uint8_t rate = 0, bgi = 0, temperature = 0, type = 0;
+  EXPECT_EQ(adapter_->getRebuildRate(&rate), 0);
+  EXPECT_EQ(adapter_->getbgiRate(&bgi), 0);
+  EXPECT_EQ(rate, 0xFF);  // byte 8 came
+  EXPECT_EQ(bgi, 0);      // byte 10 did not
+  EXPECT_EQ(adapter_->getBatteryType(&type), 0);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(adapter_->getBatteryTemperature(&temperature), 0);
+  EXPECT_EQ(temperature, 0);
+  const uint8_t* info = nullptr;
+  EXPECT_EQ(adapter_->getEventLogInfo(&info), 0);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info[0], 3);
+  EXPECT_EQ(info[4], 0);
+  std::string version = "untouched";
+  EXPECT_EQ(adapter_->getFwVersion(&version), -1);
+}
+
+}  // namespace ctlrrecords_test
