@@ -3,6 +3,7 @@
 // wording, and controllers whose firmware fails a record read part-way.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -172,6 +173,125 @@ TEST_F(ControllerShowAllTest, OneControllersFailureIsNotTheNextOnes) {
   EXPECT_EQ(replies[0].at("Command Status").at("Status"), "Failure");
   EXPECT_EQ(replies[1].at("Command Status").at("Status"), "Success");
   EXPECT_EQ(replies[1].at("Command Status").at("Controller"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string hexPage(size_t size, const std::vector<std::pair<size_t, uint8_t>>& bytes) {
+  std::vector<uint8_t> page(size, 0);
+  for (const auto& [offset, value] : bytes) page[offset] = value;
+  std::string text;
+  for (uint8_t b : page) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02x ", b);
+    text += hex;
+  }
+  text.pop_back();
+  return text;
+}
+
+// A controller that speaks SPDM 1.1.0: its manufacturing extension pages
+// give the protocol, slot counts and algorithms.
+nlohmann::json platformSecurityMachine() {
+  nlohmann::json machine = showAllMachine();
+  auto& controller = machine["controllers"][0];
+  controller["info"]["raw"]["0x84B"] = "40";
+  controller["mfgPages"] = {{"49", hexPage(16, {{8, 0x06}})},
+                            {"50", hexPage(176, {{8, 2}, {9, 4}, {12, 1}, {16, 0x10}, {20, 0x09}})},
+                            {"51", hexPage(32, {{8, 1}, {16, 1}, {20, 0x02}})},
+                            {"52", hexPage(20, {{8, 1}, {16, 0x00}, {17, 0x11}})}};
+  return machine;
+}
+
+TEST_F(ControllerShowAllTest, SecurityProtocolFromManufacturingPages) {
+  testsupport::RunResult result = run(platformSecurityMachine(), {"/c0", "show", "all", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto data =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_EQ(data.at("Security Protocol properties"), nlohmann::ordered_json::parse(R"({
+      "Security Protocol": "SPDM-1.01.00", "Slot Group count": 2, "Slot count": 4,
+      "Number of Measurement Algorithm Records": 1,
+      "Measurement Algorithms": [{"ID": 0, "Specification": "DMTF",
+                                  "Algorithm": "TPM_ALG_SHA_256"}],
+      "Number of Certificate algorithm records": 1,
+      "Certificate Algorithms": [{"SlotGroup No": 0,
+                                  "Base Algorithm": "TPM_ALG_ECDSA_ECC_NIST_P256",
+                                  "Hash Algorithm": "TPM_ALG_SHA_256, TPM_ALG_SHA3_256"}]})"));
+
+  // The summary names the protocol with its versions.
+  result = run(platformSecurityMachine(), {"/c0", "show", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(nlohmann::json::parse(result.out)
+                .at("Controllers")
+                .at(0)
+                .at("Response Data")
+                .at("Security Protocol"),
+            "SPDM-1.01.00");
+
+  // Page 50 cannot be read: no section, a failure, never exit 0.
+  nlohmann::json broken = platformSecurityMachine();
+  broken["controllers"][0]["mfgPages"].erase("50");
+  result = run(broken, {"/c0", "show", "all", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  const auto reply = nlohmann::ordered_json::parse(result.out).at("Controllers").at(0);
+  EXPECT_FALSE(reply.at("Response Data").contains("Security Protocol properties"));
+  const auto& detailed = reply.at("Command Status").at("Detailed Status");
+  ASSERT_EQ(detailed.size(), 1u);
+  EXPECT_EQ(detailed[0].at("ErrCd"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// An image component list of the given entries (name, version).
+std::string componentList(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::vector<std::pair<size_t, uint8_t>> bytes = {{4, static_cast<uint8_t>(entries.size())}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const size_t at = 8 + 72 * i;
+    for (size_t c = 0; c < entries[i].first.size(); ++c)
+      bytes.push_back({at + c, static_cast<uint8_t>(entries[i].first[c])});
+    for (size_t c = 0; c < entries[i].second.size(); ++c)
+      bytes.push_back({at + 8 + c, static_cast<uint8_t>(entries[i].second[c])});
+  }
+  return hexPage(8 + 72 * 4, bytes);
+}
+
+// Dual firmware images: the image table sits inside "Version" (and in the
+// summary), and there is no "Pending Images in Flash" section.
+TEST_F(ControllerShowAllTest, DualImagesReplaceThePendingImages) {
+  nlohmann::json machine = showAllMachine();
+  auto& controller = machine["controllers"][0];
+  controller["info"]["raw"]["0x7FD"] = "0a";
+  controller["records"]["0x010F0500/0"] = componentList({{"BIOS", "7.19.00.0"}});
+  controller["records"]["0x010F0500/2"] = componentList({{"BIOS", "7.18.00.0"}});
+  controller["records"]["0x010F0500/1"] = componentList({});
+  testsupport::RunResult result = run(machine, {"/c0", "show", "all", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto data =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_FALSE(data.contains("Pending Images in Flash"));
+  EXPECT_TRUE(data.at("Version").contains("Active Firmware"));
+  EXPECT_TRUE(data.at("Version").contains("Backup Firmware"));
+
+  result = run(machine, {"/c0", "show", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto summary =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_TRUE(summary.contains("Active Firmware"));
+  EXPECT_TRUE(summary.contains("Backup Firmware"));
+
+  // Without the backup image's list the dual-image step fails with its own text.
+  controller["records"].erase("0x010F0500/2");
+  result = run(machine, {"/c0", "show", "J"});
+  EXPECT_NE(result.exitCode, 0) << result.out;
+  const auto status =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Command Status");
+  ASSERT_TRUE(status.contains("Detailed Status")) << result.out;
+  EXPECT_EQ(status.at("Detailed Status").at(0).at("ErrMsg"),
+            "Failed to get Dual Images Information");
 }
 
 }  // namespace
