@@ -211,11 +211,12 @@ int32_t infoFlag(AdapterDataKfx* a, size_t offset, int bit, uint8_t* out) {
 int32_t AdapterDataKfx::isAllowMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 3, out); }
 int32_t AdapterDataKfx::isAllowHDDSSDMix(uint8_t* out) { return infoFlag(this, 0x5F0, 6, out); }
 int32_t AdapterDataKfx::isAllowSSDMixInLd(uint8_t* out) { return infoFlag(this, 0x5F0, 5, out); }
+// Adapter operations byte 2, bit 4: "Support Enhanced Foreign Import".
 int32_t AdapterDataKfx::isNewFrnCfgAPISupported(uint8_t* out) {
-  return infoFlag(this, 0x7E8, 2, out);
+  return infoFlag(this, 0x5E2, 4, out);
 }
 int32_t AdapterDataKfx::isEnhancedRaid1Esupported(uint8_t* out) {
-  return infoFlag(this, 0x5E2, 4, out);
+  return infoFlag(this, 0x7A6, 4, out);
 }
 
 int32_t AdapterDataKfx::isSRL03Supported(uint8_t* out) {

@@ -362,3 +362,30 @@ TEST_F(AdapterQueries, DomainIdIsLowerCaseHexInByteOrder) {
 }
 
 }  // namespace adapter_queries_test
+
+namespace adapter_queries_test {
+
+// Each capability reads its own bit: the enhanced foreign import bit is not
+// the enhanced RAID 1E bit, and the thermal-poll bit is neither.
+TEST_F(AdapterQueries, ForeignImportAndRaid1ECapabilityBits) {
+  struct Case {
+    size_t byte;
+    uint8_t value;
+    uint8_t foreign, raid1E;
+  } cases[] = {
+      {1506, 0x10, 1, 0},
+      {1958, 0x10, 0, 1},
+      {2024, 0x04, 0, 0},
+      {1506, 0xEF, 0, 0},
+  };
+  for (const Case& c : cases) {
+    load(machineWith(0, {{c.byte, {c.value}}}));
+    uint8_t foreign = 0xAB, raid1E = 0xAB;
+    EXPECT_EQ(a().isNewFrnCfgAPISupported(&foreign), 0);
+    EXPECT_EQ(a().isEnhancedRaid1Esupported(&raid1E), 0);
+    EXPECT_EQ(foreign, c.foreign) << c.byte;
+    EXPECT_EQ(raid1E, c.raid1E) << c.byte;
+  }
+}
+
+}  // namespace adapter_queries_test

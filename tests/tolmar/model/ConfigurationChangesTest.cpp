@@ -198,7 +198,7 @@ std::string rowsText(const tolmar::json::Array& rows) {
 }
 
 TEST_F(ConfigChanges, ForeignGroupsShowAsForeign) {
-  load(machineWith(R"(, "raw": {"0x7E8": "04"})"));
+  load(machineWith(R"(, "raw": {"0x5E2": "10"})"));
   RmCfg* raw = nullptr;
   ASSERT_EQ(rm_->getFrnRmCfg(&raw, 255, 1), 0);
   std::unique_ptr<RmCfg> cfg(raw);
@@ -331,10 +331,12 @@ TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {
   };
   const Case cases[] = {
       {"all, merged, old interface", "", 255, 1, -1, 0, 0},
-      {"all, merged, newer interface", R"(, "raw": {"0x7E8": "04"})", 255, 1, 0, 0x04060300, 2},
+      // The thermal-poll capability bit says nothing about foreign imports.
+      {"all, merged, thermal-poll bit only", R"(, "raw": {"0x7E8": "04"})", 255, 1, -1, 0, 0},
+      {"all, merged, newer interface", R"(, "raw": {"0x5E2": "10"})", 255, 1, 0, 0x04060300, 2},
       {"all, not merged: no test", "", 255, 0, 0, 0x04060200, 2},
       {"one, merged, old interface", "", 0, 1, 0, 0x04060300, 1},
-      {"out of range", R"(, "raw": {"0x7E8": "04"})", 2, 1, 3, 0x04060300, 0},
+      {"out of range", R"(, "raw": {"0x5E2": "10"})", 2, 1, 3, 0x04060300, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
