@@ -164,8 +164,11 @@ int32_t AdapterDataKfx::adpFlashQuery(uint64_t* first, uint64_t* moduleFlashMB) 
 }
 
 int32_t AdapterDataKfx::getCurrentConfigSSCSize(uint64_t* blocks) {
+  *blocks = 0;
   std::vector<uint8_t> cfg(872, 0);
-  int32_t st = sendDcmd(0x04010000, 0, cfg.data(), 0);
+  // Mailbox byte 0 names the array format (2 extended, 0 classic); the
+  // transport's opcode rule then sets the byte the firmware expects.
+  int32_t st = sendDcmd(0x04010000, isSupportQvArrayExt() != 0 ? 2 : 0, cfg.data(), 0);
   *blocks = st == 0 ? bytes::get64(cfg.data(), 16) : 0;
   return st;
 }
