@@ -260,3 +260,44 @@ TEST_F(ControllerShowTest, PropertyWordsWhoseRecordFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words with steps of their own: the direct mapping from the manufacturing
+// record, the controller's clock, JBOD and emergency spares when the
+// controller has them, and copyback with its two SMART rows.
+TEST_F(ControllerShowTest, PropertyWordsWithStepsOfTheirOwn) {
+  nlohmann::json machine = defaultMachine();
+  auto& controller = machine["controllers"][0];
+  controller["records"]["0x01080101"] = "ea 07 01 0f 0a 1e 05 00";
+  const std::vector<std::string> args = {"/c0",  "show", "directpdmapping", "time",
+                                         "jbod", "eghs", "copyback",        "J"};
+  // Without JBOD and emergency-spare support those two words fail, with a
+  // code of their own; the others are shown.
+  testsupport::RunResult result = run(machine, args);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_GOLDEN(result.out, "tolmar/c0_show_own_step_properties.json");
+  auto status =
+      nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Command Status");
+  ASSERT_EQ(status.at("Detailed Status").size(), 2u);
+  EXPECT_EQ(status.at("Detailed Status")[0].at("ErrMsg"), "Controller does not support JBOD");
+  EXPECT_EQ(status.at("Detailed Status")[1].at("ErrMsg"),
+            "Controller does not support Emergency Spare");
+
+  controller["info"]["raw"]["0x7A5"] = "09";
+  result = run(machine, args);
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto rows = nlohmann::ordered_json::parse(result.out)
+                        .at("Controllers")
+                        .at(0)
+                        .at("Response Data")
+                        .at("Controller Properties");
+  std::vector<std::string> labels;
+  for (const auto& row : rows) labels.push_back(row.at("Ctrl_Prop"));
+  EXPECT_EQ(labels, (std::vector<std::string>{"Directpdmapping", "Time", "JBOD", "EmergencySmarter",
+                                              "EmergencyGHS", "EmergencyUG", "Copy Back",
+                                              "SSDSMARTerEnabled", "SMARTerEnabled"}));
+  EXPECT_EQ(rows[1].at("Value"), "2026/01/15 10:30:05");
+}
+
+}  // namespace

@@ -111,50 +111,44 @@ int32_t SwCtPrCp::process(CpController* cpController, CmdObject* command) {
     if (!discounted) words.push_back(option->getKey());
   }
   if (words.empty()) return showSummary(manager, ctrlInfo.data());
-  return showProperties(adapter, words);
+  return showProperties(adapter, ctrlInfo.data(), words);
 }
 
-int32_t SwCtPrCp::showProperties(Adapter* adapter, const std::vector<uint16_t>& words) {
+int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
+                                 const std::vector<uint16_t>& words) {
   const uint8_t ctrlNum = getCurrentCtrlNum();
   const bool altWording = oem3Wording;
-  json::Array propertyRows;
-  json::Array failureRows;
-  bool failed = false;
+  PropertyRows rows;
   int32_t status = 0;
   for (uint16_t key : words) {
     logDebugMessage(4, "SwCtPrCp::process subtokenid=%d", key);
+    if (showOwnStepProperty(key, adapter, ctrlInfo, rows, &status)) continue;
     const SimpleProperty* property = findSimpleProperty(key);
     if (property == nullptr) {
       // No block of this build shows the word: refused, never shown with a
       // made-up value.
       status = -1;
-      failed = true;
+      rows.anyFailed = true;
       handleOuput(status, "Un-supported command");
       continue;
     }
     const std::string label = simplePropertyLabel(*property, altWording);
     uint32_t value = 0;
     status = property->read(adapter, &value);
-    json::Object row;
-    if (status == 0) {
-      crtCtrlPropEntry(ctrlNum, 0, label, simplePropertyText(*property, value), row);
-      propertyRows.Insert(row);
-    } else {
-      crtCtrlPropEntry(ctrlNum, status, label, simplePropertyFailure(*property, altWording), row);
-      failureRows.Insert(row);
-      failed = true;
-    }
+    rows.add(ctrlNum, status, label,
+             status == 0 ? simplePropertyText(*property, value)
+                         : simplePropertyFailure(*property, altWording));
   }
-  if (!failureRows.Empty()) {
+  if (!rows.failed.Empty()) {
     shared().detailedStatus.Clear();
-    for (auto it = failureRows.Begin(); it != failureRows.End(); ++it) {
+    for (auto it = rows.failed.Begin(); it != rows.failed.End(); ++it) {
       shared().detailedStatus.Insert(*it);
     }
   }
-  if (!propertyRows.Empty()) shared().responseData["Controller Properties"] = propertyRows;
-  handleOuput(failed ? 1 : 0, "");
+  if (!rows.shown.Empty()) shared().responseData["Controller Properties"] = rows.shown;
+  handleOuput(rows.anyFailed ? 1 : 0, "");
   // A failed property fails the command, even when a later one succeeded.
-  if (!failed) return 0;
+  if (!rows.anyFailed) return 0;
   return status != 0 ? status : 1;
 }
 

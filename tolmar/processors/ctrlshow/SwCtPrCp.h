@@ -49,8 +49,19 @@ class SwCtPrCp : public MWCliRootCp {
   static std::string securityProtocolText(const uint8_t* ctrlInfo);
 
  private:
+  struct PropertyRows {
+    json::Array shown;
+    json::Array failed;
+    bool anyFailed = false;
+    // A property row when status is 0, else a failure row.
+    void add(uint8_t ctrlNum, int32_t status, const std::string& label, const std::string& text);
+  };
   // One row per property word, in the order given.
-  int32_t showProperties(Adapter* adapter, const std::vector<uint16_t>& words);
+  int32_t showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
+                         const std::vector<uint16_t>& words);
+  // The words with steps of their own; false for any other key.
+  bool showOwnStepProperty(uint16_t key, Adapter* adapter, const uint8_t* ctrlInfo,
+                           PropertyRows& rows, int32_t* status);
   int32_t showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo);
 
   bool showLegacyLegend_ = false;
