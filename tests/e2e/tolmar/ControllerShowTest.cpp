@@ -301,3 +301,22 @@ TEST_F(ControllerShowTest, PropertyWordsWithStepsOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Options that name no property are left out before the words are walked:
+// with a word they add no row, alone they leave the summary.
+TEST_F(ControllerShowTest, OptionsThatNameNoPropertyAreNotWords) {
+  testsupport::RunResult result = run(defaultMachine(), {"/c0", "show", "ccrate", "nolog", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  auto data = nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_EQ(data.at("Controller Properties"),
+            nlohmann::ordered_json::parse(R"([{"Ctrl_Prop": "CC Rate", "Value": "0%"}])"));
+  result = run(defaultMachine(), {"/c0", "show", "nolog", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  data = nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Response Data");
+  EXPECT_TRUE(data.contains("PD LIST"));
+  EXPECT_FALSE(data.contains("Controller Properties"));
+}
+
+}  // namespace
