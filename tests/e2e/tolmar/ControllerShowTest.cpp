@@ -320,3 +320,52 @@ TEST_F(ControllerShowTest, OptionsThatNameNoPropertyAreNotWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words behind a capability bit of the controller information: without the
+// bit a failure row with the word's own text, with it the value.
+TEST_F(ControllerShowTest, PropertyWordsBehindCapabilities) {
+  struct Case {
+    const char* word;
+    const char* rawOffset;
+    const char* rawValue;
+    const char* label;
+    const char* missing;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"perfmode", "0x7A5", "20", "Perf Mode", "FW doesn't support Perf Tuning",
+       "0 - tuned to provide Best IOPS"},
+      {"dpm", "0x84B", "10", "DPM", "DPM Feature is not supported", "OFF"},
+      {"unmap", "0x5E6", "10", "Scsi Unmap Support",
+       "Controller does not support enable/disable Scsi Unmap", "ON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    nlohmann::json machine = defaultMachine();
+    machine["controllers"][0]["info"]["raw"] = nlohmann::json::object();
+    std::string zeros;
+    for (int i = 0; i < 864; ++i) zeros += i == 0 ? "00" : " 00";
+    machine["controllers"][0]["records"]["0x0A010000"] = zeros;
+    testsupport::RunResult result = run(machine, {"/c0", "show", c.word, "J"});
+    EXPECT_NE(result.exitCode, 0);
+    auto status =
+        nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Command Status");
+    ASSERT_EQ(status.at("Detailed Status").size(), 1u) << result.out;
+    EXPECT_EQ(status.at("Detailed Status")[0].at("Ctrl_Prop"), c.label);
+    EXPECT_EQ(status.at("Detailed Status")[0].at("ErrMsg"), c.missing);
+
+    machine["controllers"][0]["info"]["raw"][c.rawOffset] = c.rawValue;
+    result = run(machine, {"/c0", "show", c.word, "J"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    auto rows = nlohmann::ordered_json::parse(result.out)
+                    .at("Controllers")
+                    .at(0)
+                    .at("Response Data")
+                    .at("Controller Properties");
+    EXPECT_EQ(rows, nlohmann::ordered_json::array({{{"Ctrl_Prop", c.label}, {"Value", c.value}}}));
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Property words of "/cx show <word>" that take steps of their own: the
-// direct drive mapping, the controller time, JBOD, emergency spares and
-// copyback.
+// direct drive mapping, the controller time, JBOD, emergency spares,
+// copyback, performance mode, the SATA rate limit, drive power management
+// and SCSI unmap.
 #include <cstdio>
 
 #include "tolmar/controllers/Controller.h"
@@ -115,6 +116,56 @@ bool SwCtPrCp::showOwnStepProperty(uint16_t key, Adapter* adapter, const uint8_t
       rows.add(ctrl, smartStatus, smartStatus == 0 ? "SMARTerEnabled" : "Copy Back",
                smartStatus == 0 ? onOff(smart == 1) : "getSMARTCopyBackState failed");
       if (*status == 0 && smartStatus != 0) *status = smartStatus;
+      return true;
+    }
+    case tok::TOKEN_PERFMODE: {
+      if ((ctrlInfo[1957] & 0x20) == 0) {
+        *status = kCapabilityMissing;
+        rows.add(ctrl, *status, "Perf Mode", "FW doesn't support Perf Tuning");
+        return true;
+      }
+      static const char* const kModes[] = {"0 - tuned to provide Best IOPS",
+                                           "1 - tuned to provide Least Latency", "", ""};
+      rows.add(ctrl, 0, "Perf Mode", kModes[ctrlInfo[1583] & 0x03]);
+      return true;
+    }
+    case tok::TOKEN_LIMIT_SATA_3G: {
+      const char* label = "LimitMaxRateSATAto3G";
+      if (adapter->isSupportLimitMaxRateSATA() == 0) {
+        *status = kCapabilityMissing;
+        rows.add(ctrl, *status, label, "Controller does not support LimitMaxRateSATAto3G");
+        return true;
+      }
+      uint8_t value = 0;
+      *status = adapter->getLimitMaxRateSATA3G(&value);
+      rows.add(ctrl, *status, label,
+               *status == 0 ? onOff(value != 0) : "get LimitMaxRateSATAto3G failed");
+      return true;
+    }
+    case tok::TOKEN_DPM: {
+      if ((ctrlInfo[2123] & 0x10) == 0) {
+        *status = kCapabilityMissing;
+        rows.add(ctrl, *status, "DPM", "DPM Feature is not supported");
+        return true;
+      }
+      uint8_t state = 0;
+      *status = adapter->getDPMCfg(&state, nullptr);
+      rows.add(ctrl, *status, "DPM",
+               *status == 0 ? onOff(state != 0) : getfwerrordescription(*status));
+      return true;
+    }
+    case tok::TOKEN_UNMAP: {
+      const char* label = "Scsi Unmap Support";
+      if ((ctrlInfo[1510] & 0x10) == 0) {
+        *status = kCapabilityMissing;
+        rows.add(ctrl, *status, label, "Controller does not support enable/disable Scsi Unmap");
+        return true;
+      }
+      uint8_t value = 0;
+      *status = adapter->getScsiUnmap(&value);
+      std::string failure = getfwerrordescription(*status);
+      if (failure.empty()) failure = "getScsiUnmap failed";
+      rows.add(ctrl, *status, label, *status == 0 ? onOff(value == 1) : failure);
       return true;
     }
     default:
