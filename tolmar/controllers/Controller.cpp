@@ -3,9 +3,35 @@
 #include <cstring>
 
 #include "tolmar/controllers/Cddp.h"
+#include "tolmar/controllers/DcmdOpcodeTable.h"
 #include "tolmar/controllers/DpParams.h"
 
 namespace tolmar {
+
+namespace {
+
+// A direct command the opcode table lists as a plain read, or a query of the
+// driver itself, leaves the controller as it was; anything else (a write, an
+// action without data, an opcode the table does not know, a frame passed
+// through to a drive) may have changed it.
+bool commandMayChangeController(DpParams* params) {
+  switch (params->getKind()) {
+    case kParamDcmd: {
+      auto* dcmd = static_cast<DcmdKfxDpParams*>(params);
+      // The flash command of the cache-protection module only reports its
+      // size unless mailbox byte 0 is 0, which erases the flash.
+      if (dcmd->getOpcode() == 0x010F0600) return (dcmd->getMbox0() & 0xFF) == 0;
+      const DcmdOpcodeRule* rule = findDcmdRule(dcmd->getOpcode());
+      return rule == nullptr || rule->direction != kFrameFlagRead;
+    }
+    case kParamDriver:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
 
 Controller::Controller(ControllerId* id)
     : ctrlId_(id), dataProviders_(std::make_unique<ArrayList<DataProvider*>>(4)) {
@@ -26,6 +52,7 @@ int32_t Controller::processCommand(DpParams* params) {
     uint32_t op = static_cast<DcmdKfxDpParams*>(params)->getOpcode();
     if (op == 0x01090100 || op == 0x01090200 || op == 0x01140100 || op == 0x01140200) return 2;
   }
+  if (commandMayChangeController(params)) ++changeCount_;
   for (uint16_t i = 0; i < dataProviders_->getCount(); ++i) {
     DataProvider* dp = dataProviders_->get(i);
     if (dp != nullptr && dp->supportsKind(kind)) return dp->process(params);

@@ -86,6 +86,12 @@ class Controller {
   // kind or the command could not be delivered; library statuses as they come.
   int32_t processCommand(DpParams* params);
 
+  // How many commands that may have changed the controller were sent through
+  // this object: every command except a direct command known to only read
+  // and the driver's own queries. Records cached from the controller are
+  // good while this count stays what it was when they were read.
+  uint64_t getChangeCount() const { return changeCount_; }
+
   // Copies the 112-byte PCI information record into out; 0 on success.
   int32_t getPciInfo(uint8_t* out);
 
@@ -101,6 +107,7 @@ class Controller {
   ControllerId* ctrlId_;
   std::unique_ptr<ArrayList<DataProvider*>> dataProviders_;
   uint8_t pciInfo_[kPciInfoSize] = {};
+  uint64_t changeCount_ = 0;
 };
 
 }  // namespace tolmar

@@ -68,6 +68,10 @@ std::string formatPackedDate(uint16_t packed) {
 AdapterDataKfx::AdapterDataKfx(Controller* controller, RaidElementId* id)
     : AdapterData(controller, id) {}
 
+AdapterDataKfx::AdapterDataKfx(Controller* controller, RaidElementId* id,
+                               std::shared_ptr<SharedCtrlInfo> sharedInfo)
+    : AdapterData(controller, id), sharedInfo_(std::move(sharedInfo)) {}
+
 AdapterDataKfx::~AdapterDataKfx() = default;
 
 bool AdapterDataKfx::isSoftwareRaid() const {
@@ -96,7 +100,18 @@ int32_t AdapterDataKfx::cachedRead(std::vector<uint8_t>& field, uint32_t opcode,
 }
 
 int32_t AdapterDataKfx::getCtlrInfo() {
-  return cachedRead(ctrlInfo_, 0x01010000, kCtrlInfoSize, "getCtlrInfo");
+  // Another data object of this controller may have read the record already,
+  // with nothing sent since that could have changed it.
+  if (ctrlInfo_.empty() && sharedInfo_ != nullptr && !sharedInfo_->record.empty() &&
+      getController() != nullptr && sharedInfo_->changeCount == getController()->getChangeCount())
+    ctrlInfo_ = sharedInfo_->record;
+  bool wasEmpty = ctrlInfo_.empty();
+  int32_t st = cachedRead(ctrlInfo_, 0x01010000, kCtrlInfoSize, "getCtlrInfo");
+  if (st == 0 && wasEmpty && sharedInfo_ != nullptr && getController() != nullptr) {
+    sharedInfo_->record = ctrlInfo_;
+    sharedInfo_->changeCount = getController()->getChangeCount();
+  }
+  return st;
 }
 int32_t AdapterDataKfx::getMFCdata() { return cachedRead(mfcData_, 0x010E0201, 80, "getMFCdata"); }
 int32_t AdapterDataKfx::getBatteryInfo() {

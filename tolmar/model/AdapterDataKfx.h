@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tolmar/model/Adapter.h"
+#include "tolmar/model/SharedCtrlInfo.h"
 
 namespace tolmar {
 
@@ -16,6 +17,10 @@ inline constexpr size_t kCtrlInfoSize = 2488;
 class AdapterDataKfx : public AdapterData {
  public:
   AdapterDataKfx(Controller* controller, RaidElementId* id);
+  // Shares the controller information record with the other data objects of
+  // the same controller.
+  AdapterDataKfx(Controller* controller, RaidElementId* id,
+                 std::shared_ptr<SharedCtrlInfo> sharedInfo);
   ~AdapterDataKfx() override;
 
   // AdapterData.
@@ -206,6 +211,7 @@ class AdapterDataKfx : public AdapterData {
                         bool sizeIsBytes);
 
   std::vector<uint8_t> ctrlInfo_;
+  std::shared_ptr<SharedCtrlInfo> sharedInfo_;  // may be null
   std::vector<uint8_t> ctrlProp_;
   std::vector<uint8_t> ctrlPropExt_;
   std::vector<uint8_t> ccScProperties_;

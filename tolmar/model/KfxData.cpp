@@ -432,19 +432,24 @@ int32_t RmDataKfx::getSystemPdList(ArrayList<PhysicalDevice*>** out) {
 }
 
 int32_t RmDataKfx::createAdapter(Adapter** out) {
-  auto* data = new AdapterDataKfx(getController(), nullptr);
+  auto* data = new AdapterDataKfx(getController(), nullptr, sharedCtrlInfo_);
   *out = new Adapter(data, getController());
   return 0;
 }
 
 int32_t RmDataKfx::getQvCfgData(std::vector<uint8_t>* out) {
-  // Read once per snapshot (initialize reads it anew).
-  if (!cfgRecord_.empty()) {
+  // Read once per snapshot (initialize reads it anew), and again after a
+  // command that may have changed the controller.
+  uint64_t changes = getController() != nullptr ? getController()->getChangeCount() : 0;
+  if (!cfgRecord_.empty() && cfgRecordChangeCount_ == changes) {
     *out = cfgRecord_;
     return 0;
   }
   int32_t st = readQvCfgData(out);
-  if (st == 0) cfgRecord_ = *out;
+  if (st == 0) {
+    cfgRecord_ = *out;
+    cfgRecordChangeCount_ = changes;
+  }
   return st;
 }
 
@@ -658,6 +663,8 @@ int32_t RmDataKfx::getControllerStatus() {
   if (info[0x5F9] & 0x04) return 2;  // booted into safe mode
   if (info[0x94D] & 0x02) return 3;  // certificate provision mode
   // A virtual drive that is not optimal needs attention.
+  // The status follows the firmware as it is now, not the snapshot: a
+  // virtual drive may have degraded since.
   std::vector<uint8_t> rec;
   if (readQvCfgData(&rec) == 0) {
     const uint8_t* r = rec.data();

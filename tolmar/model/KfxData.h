@@ -11,6 +11,7 @@
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/Array.h"
 #include "tolmar/model/Elements.h"
+#include "tolmar/model/SharedCtrlInfo.h"
 #include "tolmar/model/VuruZivager.h"
 
 namespace tolmar {
@@ -196,7 +197,11 @@ class RmDataKfx : public RmData {
   std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
   std::vector<uint16_t> deviceIds_;
   bool drivesRead_ = false;
-  std::vector<uint8_t> cfgRecord_;  // empty until read
+  std::vector<uint8_t> cfgRecord_;     // empty until read
+  uint64_t cfgRecordChangeCount_ = 0;  // the controller's change count at that read
+  // The controller information record, shared by the controller-data objects
+  // this makes.
+  std::shared_ptr<SharedCtrlInfo> sharedCtrlInfo_ = std::make_shared<SharedCtrlInfo>();
   // Device ids of drives still to be spun up; a failed spin-up keeps them
   // for the next try.
   std::vector<uint16_t> pendingSpinUp_;
