@@ -122,6 +122,8 @@ int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
   int32_t status = 0;
   for (uint16_t key : words) {
     logDebugMessage(4, "SwCtPrCp::process subtokenid=%d", key);
+    if (showPropertyBlockFirstGroups(key, adapter, ctrlInfo, rows, &status)) continue;
+    if (showPropertyBlockLinksAndChecks(key, adapter, ctrlInfo, rows, &status)) continue;
     if (showOwnStepProperty(key, adapter, ctrlInfo, rows, &status)) continue;
     const SimpleProperty* property = findSimpleProperty(key);
     if (property == nullptr) {

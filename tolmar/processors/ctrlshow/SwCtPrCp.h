@@ -62,6 +62,12 @@ class SwCtPrCp : public MWCliRootCp {
   // The words with steps of their own; false for any other key.
   bool showOwnStepProperty(uint16_t key, Adapter* adapter, const uint8_t* ctrlInfo,
                            PropertyRows& rows, int32_t* status);
+  // Property words shown as blocks of several rows; each answers false for a
+  // word it does not show.
+  bool showPropertyBlockFirstGroups(uint16_t key, Adapter* adapter, const uint8_t* ctrlInfo,
+                                    PropertyRows& rows, int32_t* status);
+  bool showPropertyBlockLinksAndChecks(uint16_t key, Adapter* adapter, const uint8_t* ctrlInfo,
+                                       PropertyRows& rows, int32_t* status);
   int32_t showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo);
 
   bool showLegacyLegend_ = false;

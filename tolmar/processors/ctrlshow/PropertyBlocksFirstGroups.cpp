@@ -1,0 +1,9 @@
+#include "tolmar/processors/ctrlshow/SwCtPrCp.h"
+
+namespace tolmar {
+
+bool SwCtPrCp::showPropertyBlockFirstGroups(uint16_t, Adapter*, const uint8_t*, PropertyRows&, int32_t*) {
+  return false;
+}
+
+}  // namespace tolmar
