@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Os.h"
-#include "tests/support/TempMachine.h"
+#include "tests/emulator/dcmd/DriverPacket.h"
 
 namespace cfganswers_test {
 
@@ -44,7 +44,7 @@ const char* kMachine = R"({
 })";
 
 void le(std::vector<uint8_t>& b, size_t off, uint64_t v, int width) {
-  for (int i = 0; i < width; ++i) b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+  dcmd_test::putLe(&b[off], v, width);
 }
 uint64_t get(const std::vector<uint8_t>& b, size_t off, int width) {
   uint64_t v = 0;
@@ -55,24 +55,7 @@ uint64_t get(const std::vector<uint8_t>& b, size_t off, int width) {
 // A direct command's driver packet with `flags` for the data direction.
 std::vector<uint8_t> packet(uint32_t opcode, uint8_t mbox0, uint8_t* buf, uint32_t len,
                             uint16_t flags) {
-  std::vector<uint8_t> p(404, 0);
-  p[0] = 4;
-  le(p, 4, len ? 40 : 0, 4);
-  le(p, 8, len ? 1 : 0, 4);
-  uint8_t* f = &p[20];
-  f[0] = 5;
-  f[2] = 0xFF;
-  f[7] = len ? 1 : 0;
-  f[16] = static_cast<uint8_t>(flags);
-  le(p, 20 + 20, len, 4);
-  le(p, 20 + 24, opcode, 4);
-  f[28] = mbox0;
-  f[29] = 1;
-  le(p, 20 + 40, reinterpret_cast<uintptr_t>(buf), 8);
-  le(p, 20 + 48, len, 4);
-  le(p, 148, reinterpret_cast<uintptr_t>(buf), 8);
-  le(p, 156, len, 8);
-  return p;
+  return dcmd_test::directCommandPacket(4, opcode, {mbox0, 1}, buf, len, flags, len ? 1 : 0);
 }
 
 // A configuration record with the given arrays ({ref, members}), virtual
@@ -131,15 +114,11 @@ std::vector<uint8_t> record(const std::vector<ArrayEntry>& arrays, const std::ve
   return r;
 }
 
-class ConfigAnswers : public ::testing::Test {
+class ConfigAnswers : public dcmd_test::EmulatedDriver {
  protected:
   void SetUp() override {
-    machine_ = std::make_unique<TempMachine>(kMachine);
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    platform::Os& os = platform::os();
-    ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
-    fd_ = os.open("/dev/zsas", O_RDONLY);
-    ASSERT_GE(fd_, 0);
+    openMachine(kMachine);
+    ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd_));
   }
   void TearDown() override { platform::os().close(fd_); }
   // The firmware status of one direct command.
@@ -149,8 +128,6 @@ class ConfigAnswers : public ::testing::Test {
     return p[22];
   }
   json controller() const { return json::parse(machine_->description())["controllers"][0]; }
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
   int fd_ = -1;
 };
 
@@ -297,10 +274,8 @@ TEST(ConfigAnswersMerged, ArraysOfEveryConfigurationKeepTheirOwnReference) {
                           "spans": [{"array": 0, "start": 0, "blocks": 10}]}],
        "spares": [{"deviceId": 4, "dedicated": [0]}]}]}]})");
   EmulatedOsGuard guard(machine.directory());
-  platform::Os& os = platform::os();
-  ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
-  int fd = os.open("/dev/zsas", O_RDONLY);
-  ASSERT_GE(fd, 0);
+  int fd = -1;
+  ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd));
   auto send = [fd](uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>& data, uint16_t flags) {
     auto p = packet(opcode, mbox0, data.data(), static_cast<uint32_t>(data.size()), flags);
     return platform::os().ioctl(fd, 0xC1944D01, p.data()) != 0 ? -1 : p[22];
@@ -324,7 +299,7 @@ TEST(ConfigAnswersMerged, ArraysOfEveryConfigurationKeepTheirOwnReference) {
   EXPECT_EQ(c["virtualDrives"][2]["spans"][0]["array"], 2);
   EXPECT_EQ(c["spares"][0]["dedicated"], json::array({2}));
   EXPECT_EQ(c["drives"][3]["state"], 2);
-  os.close(fd);
+  platform::os().close(fd);
 }
 
 }  // namespace cfganswers_test

@@ -12,57 +12,25 @@
 #include <vector>
 
 #include "platform/Os.h"
-#include "tests/support/TempMachine.h"
+#include "tests/emulator/dcmd/DriverPacket.h"
 
 namespace settings_answers_test {
-
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 
 constexpr uint16_t kRead = 0x14;
 constexpr uint16_t kWrite = 0x0C;
 constexpr uint16_t kBoth = 0x1C;
 
-void le32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void le64(uint8_t* p, uint64_t v) {
-  le32(p, static_cast<uint32_t>(v));
-  le32(p + 4, static_cast<uint32_t>(v >> 32));
-}
-
 // A direct-command packet for host 4: opcode, mailbox bytes, one buffer.
 std::vector<uint8_t> packet(uint32_t opcode, std::vector<uint8_t> mbox, uint8_t* buf, uint32_t len,
                             uint16_t flags) {
-  std::vector<uint8_t> p(404, 0);
-  p[0] = 4;
-  le32(&p[4], len ? 40 : 0);
-  le32(&p[8], len ? 1 : 0);
-  uint8_t* f = &p[20];
-  f[0] = 5;
-  f[2] = 0xFF;
-  f[7] = 1;
-  f[16] = static_cast<uint8_t>(flags);
-  le32(f + 20, len);
-  le32(f + 24, opcode);
-  mbox.resize(12, 0);
-  std::memcpy(f + 28, mbox.data(), 12);
-  le64(f + 40, reinterpret_cast<uintptr_t>(buf));
-  le32(f + 48, len);
-  le64(&p[148], reinterpret_cast<uintptr_t>(buf));
-  le64(&p[156], len);
-  return p;
+  return dcmd_test::directCommandPacket(4, opcode, mbox, buf, len, flags, 1);
 }
 
-class SettingsAnswers : public ::testing::Test {
+class SettingsAnswers : public dcmd_test::EmulatedDriver {
  protected:
   void SetUp() override {
-    machine_ = std::make_unique<TempMachine>(
-        R"({"controllers": [{"family": "zorvath", "host": 4, "pci": "0000:04:00.0"}]})");
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    ASSERT_EQ(platform::os().mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
-    fd_ = platform::os().open("/dev/zsas", O_RDONLY);
-    ASSERT_GE(fd_, 0);
+    openMachine(R"({"controllers": [{"family": "zorvath", "host": 4, "pci": "0000:04:00.0"}]})");
+    ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd_));
   }
   void TearDown() override { platform::os().close(fd_); }
   // The firmware's status for one command.
@@ -72,8 +40,6 @@ class SettingsAnswers : public ::testing::Test {
     EXPECT_EQ(platform::os().ioctl(fd_, 0xC1944D01, p.data()), 0);
     return p[22];
   }
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
   int fd_ = -1;
 };
 

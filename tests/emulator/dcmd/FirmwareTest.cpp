@@ -14,6 +14,7 @@
 #include "emulator/dcmd/FrameLog.h"
 #include "emulator/dcmd/InfoRecord.h"
 #include "platform/Os.h"
+#include "tests/emulator/dcmd/DriverPacket.h"
 #include "tests/support/TempMachine.h"
 
 namespace {
@@ -29,49 +30,21 @@ const char* kMachine = R"({
   "faults": [{"family": "zorvath", "opcode": "0x010E8481", "status": 45, "count": 1}]
 })";
 
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void put64(uint8_t* p, uint64_t v) {
-  put32(p, static_cast<uint32_t>(v));
-  put32(p + 4, static_cast<uint32_t>(v >> 32));
-}
+void put32(uint8_t* p, uint32_t v) { dcmd_test::putLe(p, v, 4); }
+void put64(uint8_t* p, uint64_t v) { dcmd_test::putLe(p, v, 8); }
 
 // A direct-command driver packet reading len bytes into buf.
 std::vector<uint8_t> dcmdPacket(uint16_t host, uint32_t opcode, uint8_t* buf, uint32_t len,
                                 uint16_t flags = 0x14) {
-  std::vector<uint8_t> p(404, 0);
-  p[0] = static_cast<uint8_t>(host);
-  p[1] = static_cast<uint8_t>(host >> 8);
-  put32(&p[4], len ? 40 : 0);
-  put32(&p[8], len ? 1 : 0);
-  uint8_t* f = &p[20];
-  f[0] = 5;
-  f[2] = 0xFF;
-  f[7] = 1;
-  f[16] = static_cast<uint8_t>(flags);
-  put32(f + 20, len);
-  put32(f + 24, opcode);
-  f[28] = 1;
-  put64(f + 40, reinterpret_cast<uintptr_t>(buf));
-  put32(f + 48, len);
-  put64(&p[148], reinterpret_cast<uintptr_t>(buf));
-  put64(&p[156], len);
-  return p;
+  return dcmd_test::directCommandPacket(host, opcode, {1}, buf, len, flags, 1);
 }
 
-class Firmware : public ::testing::Test {
+class Firmware : public dcmd_test::EmulatedDriver {
  protected:
   void SetUp() override {
-    machine_ = std::make_unique<TempMachine>(kMachine);
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    platform::Os& os = platform::os();
-    ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
-    ASSERT_EQ(os.mknod("/dev/zswr", S_IFCHR | 0600, makedev(246, 0)), 0);
-    sas_ = os.open("/dev/zsas", O_RDONLY);
-    swr_ = os.open("/dev/zswr", O_RDONLY);
-    ASSERT_GE(sas_, 0);
-    ASSERT_GE(swr_, 0);
+    openMachine(kMachine);
+    ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &sas_));
+    ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zswr", 246, &swr_));
     emulator::zorvath::clearFrameLog();
   }
   void TearDown() override {
@@ -82,8 +55,6 @@ class Firmware : public ::testing::Test {
     errno = 0;
     return platform::os().ioctl(fd, request, packet.data());
   }
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
   int sas_ = -1, swr_ = -1;
 };
 
@@ -173,9 +144,8 @@ TEST(LateFailure, FromTheNthMatchingCommandOn) {
     {"family": "zorvath", "host": 5, "pci": "0000:05:00.0"}]})");
   EmulatedOsGuard guard(machine.directory());
   platform::Os& os = platform::os();
-  ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
-  int fd = os.open("/dev/zsas", O_RDONLY);
-  ASSERT_GE(fd, 0);
+  int fd = -1;
+  ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd));
   std::vector<uint8_t> info(2488, 0);
   auto status = [&](uint16_t host, uint32_t opcode) {
     auto p = dcmdPacket(host, opcode, info.data(), static_cast<uint32_t>(info.size()));
@@ -203,9 +173,8 @@ TEST(LateFailure, MalformedEntriesAnswerLikeAFirmwareFault) {
     {"family": "zorvath", "host": 4, "pci": "0000:04:00.0", "failFrom": [{"from": 1}]}]})");
   EmulatedOsGuard guard(machine.directory());
   platform::Os& os = platform::os();
-  ASSERT_EQ(os.mknod("/dev/zsas", S_IFCHR | 0600, makedev(245, 0)), 0);
-  int fd = os.open("/dev/zsas", O_RDONLY);
-  ASSERT_GE(fd, 0);
+  int fd = -1;
+  ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd));
   std::vector<uint8_t> info(2488, 0);
   auto p = dcmdPacket(4, 0x01010000, info.data(), 2488);
   ASSERT_EQ(os.ioctl(fd, 0xC1944D01, p.data()), 0);

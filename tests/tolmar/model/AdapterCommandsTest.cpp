@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -13,31 +12,17 @@
 #include <vector>
 
 #include "emulator/dcmd/FrameLog.h"
-#include "tests/support/TempMachine.h"
-#include "tolmar/controllers/ControllerMgmt.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/AdapterDataKfx.h"
 
 namespace adapter_commands_test {
 
+using ctlrdata_test::spacedHex;
 using emulator::zorvath::frameLog;
 using emulator::zorvath::ReceivedFrame;
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using tolmar::Adapter;
-using tolmar::AdapterDataKfx;
-
-std::string hexOf(const uint8_t* p, size_t n) {
-  std::string out;
-  char buf[4];
-  for (size_t i = 0; i < n; ++i) {
-    std::snprintf(buf, sizeof buf, i ? " %02x" : "%02x", p[i]);
-    out += buf;
-  }
-  return out;
-}
-std::string hexOf(const std::vector<uint8_t>& v) { return hexOf(v.data(), v.size()); }
 
 // A record of n bytes with the given bytes at its start.
 std::vector<uint8_t> rec(size_t n, std::vector<uint8_t> head = {}) {
@@ -45,55 +30,22 @@ std::vector<uint8_t> rec(size_t n, std::vector<uint8_t> head = {}) {
   return head;
 }
 
-class AdapterCommands : public ::testing::Test {
+class AdapterCommands : public ctlrdata_test::EmulatedAdapter {
  protected:
   // records: opcode key -> bytes; info: raw information bytes by offset.
   void load(const nlohmann::json& records = nlohmann::json::object(),
             const nlohmann::json& extra = nlohmann::json::object()) {
-    adapter_.reset();
-    ctrl_.reset();
-    guard_.reset();
-    nlohmann::json ctrl = {{"family", "zorvath"}, {"host", 2}, {"pci", "0000:3b:00.0"}};
-    ctrl["records"] = records;
-    nlohmann::json d = nlohmann::json::object();
+    nlohmann::json ctrl = {{"records", records}};
+    nlohmann::json faults = nullptr;
     // Planned command faults belong to the machine, everything else to the controller.
     for (auto it = extra.begin(); it != extra.end(); ++it)
-      (it.key() == "faults" ? d : ctrl)[it.key()] = it.value();
-    d["controllers"] = nlohmann::json::array({ctrl});
-    machine_ = std::make_unique<TempMachine>(d.dump());
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    tolmar::ControllerMgmt::getInstance(255);
-    freeIds();
-    ids_.reset(tolmar::LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(tolmar::LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
-    data_ = new AdapterDataKfx(ctrl_.get(), nullptr);
-    adapter_ = std::make_unique<Adapter>(data_, ctrl_.get());
-    emulator::zorvath::clearFrameLog();
-  }
-  void freeIds() {
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
-    ids_.reset();
-  }
-  void TearDown() override {
-    adapter_.reset();
-    ctrl_.reset();
-    freeIds();
+      (it.key() == "faults" ? faults : ctrl[it.key()]) = it.value();
+    openAdapter(ctlrdata_test::machineWith(ctrl, faults));
   }
   nlohmann::json description() const { return nlohmann::json::parse(machine_->description()); }
-  Adapter& a() { return *adapter_; }
-
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<tolmar::ArrayList<tolmar::ControllerId*>> ids_;
-  std::unique_ptr<tolmar::Controller> ctrl_;
-  AdapterDataKfx* data_ = nullptr;  // owned by the adapter
-  std::unique_ptr<Adapter> adapter_;
 };
 
-std::string hexRecord(const std::vector<uint8_t>& v) { return hexOf(v); }
+std::string hexRecord(const std::vector<uint8_t>& v) { return spacedHex(v); }
 
 // The frame's length field and its direction bits (0x10 from the
 // controller, 0x08 to it).
@@ -289,7 +241,7 @@ TEST_F(AdapterCommands, EachCommandReachesTheFirmwareAsBuilt) {
     const ReceivedFrame& f = frameLog()[0];
     EXPECT_EQ(f.frameCommand, 5);
     EXPECT_EQ(f.opcode, c.opcode);
-    EXPECT_EQ(hexOf(f.mailbox, 12), c.mailbox);
+    EXPECT_EQ(spacedHex(f.mailbox, 12), c.mailbox);
     EXPECT_EQ(frameLength(f), c.length);
     EXPECT_EQ(frameDirection(f), c.direction);
   }
@@ -300,17 +252,17 @@ TEST_F(AdapterCommands, RequestsCarryTheirRecords) {
   uint64_t debugValue = 0x1122334455667788ull;
   a().setFirmwareDebug(0x1234, 5, &debugValue);
   ASSERT_EQ(frameLog().size(), 1u);
-  EXPECT_EQ(hexOf(frameLog()[0].dataOut.data(), 16),
+  EXPECT_EQ(spacedHex(frameLog()[0].dataOut.data(), 16),
             "00 00 00 00 34 12 05 01 88 77 66 55 44 33 22 11");
   emulator::zorvath::clearFrameLog();
   a().setOOBInfo(2, 1024, 64);
-  EXPECT_EQ(hexOf(frameLog()[0].dataOut), "00 04 40 00 02 00 00 00");
+  EXPECT_EQ(spacedHex(frameLog()[0].dataOut), "00 04 40 00 02 00 00 00");
   emulator::zorvath::clearFrameLog();
   a().sendNVMeRepairRequest(0x0108, 3, 1);
-  EXPECT_EQ(hexOf(frameLog()[0].dataOut), "08 01 03 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(spacedHex(frameLog()[0].dataOut), "08 01 03 00 00 00 00 00 00 00 00 00 00 00 00 00");
   emulator::zorvath::clearFrameLog();
   a().setInvalidateSlot(0x10502);
-  EXPECT_EQ(hexOf(frameLog()[0].dataOut), "02 05 01 00 00 00 00 00");
+  EXPECT_EQ(spacedHex(frameLog()[0].dataOut), "02 05 01 00 00 00 00 00");
   emulator::zorvath::clearFrameLog();
   a().RekeyLockKeyinEKMS();
   EXPECT_EQ(frameLog()[0].dataOut, std::vector<uint8_t>(104, 0));
@@ -319,14 +271,14 @@ TEST_F(AdapterCommands, RequestsCarryTheirRecords) {
   a().getMfgExtPage(page, 49, 16);
   const std::vector<uint8_t>& m = frameLog()[0].dataOut;
   ASSERT_EQ(m.size(), 47u);
-  EXPECT_EQ(hexOf(m.data(), 31),
+  EXPECT_EQ(spacedHex(m.data(), 31),
             "01 00 00 00 04 00 1a 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 31 0f 00 00 00 00 "
             "00 00 00");
   emulator::zorvath::clearFrameLog();
   a().getSecurityPage0(2, 5, 64, page);
   const std::vector<uint8_t>& s = frameLog()[0].dataOut;
   ASSERT_EQ(s.size(), 95u);
-  EXPECT_EQ(hexOf(s.data(), 31),
+  EXPECT_EQ(spacedHex(s.data(), 31),
             "06 00 00 00 10 00 1f 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0f 05 02 00 10 "
             "00 00 00");
   // A length that is not a multiple of four: the head holds the rounded-down words.
@@ -343,11 +295,11 @@ TEST_F(AdapterCommands, ConfigurationPagesComeBackFromTheirOffset) {
   uint8_t page[18];
   std::memset(page, 0xEE, sizeof page);
   EXPECT_EQ(a().getMfgExtPage(page, 49, 16), 0);
-  EXPECT_EQ(hexOf(page, 16), hexOf(p49));
+  EXPECT_EQ(spacedHex(page, 16), spacedHex(p49));
   EXPECT_EQ(page[16], 0xEE);  // nothing past the asked length
   std::memset(page, 0xEE, sizeof page);
   EXPECT_EQ(a().getSecurityPage0(2, 5, 8, page), 0);
-  EXPECT_EQ(hexOf(page, 8), "aa bb 00 00 00 00 00 00");
+  EXPECT_EQ(spacedHex(page, 8), "aa bb 00 00 00 00 00 00");
   // A page the controller does not have: the caller's buffer stays as it was.
   std::memset(page, 0xEE, sizeof page);
   EXPECT_NE(a().getMfgExtPage(page, 51, 16), 0);
@@ -544,14 +496,14 @@ TEST_F(AdapterCommands, ChangesThatReadBeforeTheyWrite) {
   EXPECT_EQ(a().setStatDumpInfo(4, 30, 1), 0);
   ASSERT_EQ(frameLog().size(), 2u);
   EXPECT_EQ(frameLog()[1].opcode, 0x01200200u);
-  EXPECT_EQ(hexOf(frameLog()[1].dataOut), "04 02 03 1e 07 06 07 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(spacedHex(frameLog()[1].dataOut), "04 02 03 1e 07 06 07 00 00 00 00 00 00 00 00 00");
   emulator::zorvath::clearFrameLog();
   uint8_t value = 1;
   EXPECT_EQ(a().setAutoPDCache(&value, 1), 0);
   ASSERT_EQ(frameLog().size(), 2u);
   EXPECT_EQ(frameLog()[0].mailbox[0], 0);
   EXPECT_EQ(frameLog()[1].mailbox[0], 2);
-  EXPECT_EQ(hexOf(frameLog()[1].dataOut), "00 00 00 00 00 00 01 00 55 00 00 00 00 00 00 00");
+  EXPECT_EQ(spacedHex(frameLog()[1].dataOut), "00 00 00 00 00 00 01 00 55 00 00 00 00 00 00 00");
   uint8_t now = 0;
   EXPECT_EQ(a().getAutoPDCache(&now), 0);
   EXPECT_EQ(now, 1);
@@ -570,7 +522,7 @@ TEST_F(AdapterCommands, MfcAddressChangeKeepsTheRestOfTheRecord) {
   EXPECT_EQ(a().adpSetSASAdd(&sas, 0), 0);
   ASSERT_EQ(frameLog().size(), 2u);
   EXPECT_EQ(frameLog()[1].opcode, 0x010E0202u);
-  EXPECT_EQ(hexOf(frameLog()[1].dataOut.data(), 12), "01 00 00 00 00 00 00 50 09 0a 0b 0c");
+  EXPECT_EQ(spacedHex(frameLog()[1].dataOut.data(), 12), "01 00 00 00 00 00 00 50 09 0a 0b 0c");
   uint64_t now = 0;
   EXPECT_EQ(a().getAdpSASAddress(&now), 0);
   EXPECT_EQ(now, sas);
@@ -601,7 +553,7 @@ TEST_F(AdapterCommands, ExpanderPhyCountOverManagementProtocol) {
   a().GetExpanderNumPhy(&sas, &phys);
   ASSERT_EQ(frameLog().size(), 1u);
   EXPECT_EQ(frameLog()[0].frameCommand, 7);
-  EXPECT_EQ(hexOf(frameLog()[0].dataOut), "40 00 00 00");
+  EXPECT_EQ(spacedHex(frameLog()[0].dataOut), "40 00 00 00");
   ASSERT_GE(frameLog()[0].vectorLengths.size(), 1u);
   EXPECT_EQ(frameLog()[0].vectorLengths[0], 1032u);
   // The zeroed response gives 0 when the expander does not answer.
@@ -744,7 +696,7 @@ TEST_F(AdapterCommands, PhyLoopBackReportsEveryTestedPhy) {
             "PhyResetProblem=9 \n");
   const ReceivedFrame& f = frameLog().back();
   EXPECT_EQ(f.opcode, 0x01120600u);
-  EXPECT_EQ(hexOf(f.mailbox, 12), "05 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(spacedHex(f.mailbox, 12), "05 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(frameLength(f), 72u + 24 * 4);
 }
 

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -15,8 +14,7 @@
 
 #include "emulator/dcmd/FrameLog.h"
 #include "tests/support/Golden.h"
-#include "tests/support/TempMachine.h"
-#include "tolmar/controllers/ControllerMgmt.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/Adapter.h"
@@ -25,21 +23,10 @@
 namespace adapter_images_test {
 
 using emulator::zorvath::frameLog;
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using tolmar::Adapter;
-using tolmar::AdapterDataKfx;
 namespace json = tolmar::json;
 
-std::string hexOf(const std::vector<uint8_t>& v) {
-  std::string out;
-  char buf[4];
-  for (size_t i = 0; i < v.size(); ++i) {
-    std::snprintf(buf, sizeof buf, i ? " %02x" : "%02x", v[i]);
-    out += buf;
-  }
-  return out;
-}
+std::string hexOf(const std::vector<uint8_t>& v) { return ctlrdata_test::spacedHex(v); }
 
 // An image component list: count at 4, 72-byte entries (8-byte name,
 // 32-byte version) from 8. Names are taken as 8 raw bytes.
@@ -73,13 +60,10 @@ std::string render(const json::Object& o, const std::string& indent = "") {
   return out;
 }
 
-class AdapterImages : public ::testing::Test {
+class AdapterImages : public ctlrdata_test::EmulatedAdapter {
  protected:
   void load(const nlohmann::json& ctrlExtra, const nlohmann::json& top = nlohmann::json::object()) {
-    adapter_.reset();
-    ctrl_.reset();
-    guard_.reset();
-    nlohmann::json ctrl = {{"family", "zorvath"}, {"host", 2}, {"pci", "0000:3b:00.0"}};
+    nlohmann::json ctrl;
     ctrl["records"]["0x010F0500/1"] = "00 00 00 00 00 00 00 00";
     for (auto it = ctrlExtra.begin(); it != ctrlExtra.end(); ++it) {
       if (it.key() == "records")
@@ -88,39 +72,13 @@ class AdapterImages : public ::testing::Test {
         ctrl[it.key()] = it.value();
     }
     nlohmann::json d = top;
-    d["controllers"] = nlohmann::json::array({ctrl});
-    machine_ = std::make_unique<TempMachine>(d.dump());
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    tolmar::ControllerMgmt::getInstance(255);
-    freeIds();
-    ids_.reset(tolmar::LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ASSERT_GE(ids_->getCount(), 1);
-    ctrl_.reset(tolmar::LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
-    data_ = new AdapterDataKfx(ctrl_.get(), nullptr);
-    adapter_ = std::make_unique<Adapter>(data_, ctrl_.get());
-    emulator::zorvath::clearFrameLog();
-  }
-  void freeIds() {
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
-    ids_.reset();
+    d["controllers"] = nlohmann::json::array({ctlrdata_test::controllerWith(ctrl)});
+    openAdapter(d.dump());
   }
   void TearDown() override {
-    adapter_.reset();
-    ctrl_.reset();
-    freeIds();
+    EmulatedAdapter::TearDown();
     tolmar::oem3Wording = false;
   }
-  Adapter& a() { return *adapter_; }
-
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<tolmar::ArrayList<tolmar::ControllerId*>> ids_;
-  std::unique_ptr<tolmar::Controller> ctrl_;
-  AdapterDataKfx* data_ = nullptr;  // owned by the adapter
-  std::unique_ptr<Adapter> adapter_;
 };
 
 const std::string kVersion32 = "0123456789abcdefghijklmnopqrstuv";

@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempMachine.h"
-#include "tolmar/controllers/ControllerMgmt.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/AdapterDataKfx.h"
 
 namespace adapter_log_lines_test {
 
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using tolmar::Adapter;
-using tolmar::AdapterDataKfx;
 
 const char* kLogFile = "/var/log/queries-debug.log";
 
@@ -36,49 +32,37 @@ std::vector<std::string> logTexts(const std::string& log) {
   return out;
 }
 
-class AdapterLogLines : public ::testing::Test {
+class AdapterLogLines : public ctlrdata_test::EmulatedAdapter {
  protected:
   void SetUp() override {
-    nlohmann::json ctrl = {{"family", "zorvath"}, {"host", 2}, {"pci", "0000:3b:00.0"}};
+    nlohmann::json ctrl;
     ctrl["info"]["raw"] = {{"0x84B", "40"}};  // platform security
     ctrl["records"] = {{"0x0A010000", "01"},
                        {"0x010F0600", "00 10 00 00 00 00 00 00 07 00 00 00 00 00 00 00 40"},
                        {"0x01200100", "00 00 00 00 03"},
                        {"0x0C050000", "30 00 02 00"}};
     ctrl["mfgPages"] = {{"49", "01 02"}};
-    nlohmann::json d = {{"controllers", nlohmann::json::array({ctrl})}};
-    machine_ = std::make_unique<TempMachine>(d.dump());
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
+    openMachine(ctlrdata_test::machineWith(ctrl));
     tolmar::DebugLog::shutdown();
     tolmar::debugLogSettings() = tolmar::DebugLogSettings();
     tolmar::debugLogSettings().logFileName = kLogFile;
     tolmar::debugLogSettings().configFileName = "/var/log/queries-debug.ini";
     tolmar::DebugLog::getInstance(false);
-    tolmar::ControllerMgmt::getInstance(255);
-    ids_.reset(tolmar::LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(tolmar::LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
-    adapter_ = std::make_unique<Adapter>(new AdapterDataKfx(ctrl_.get(), nullptr), ctrl_.get());
+    openFirstController();
+    if (ctrl_) freshAdapter();
   }
+  // The log closes while the machine is still in place.
   void TearDown() override {
-    adapter_.reset();
-    ctrl_.reset();
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
+    releaseAdapter();
+    closeController();
     tolmar::DebugLog::shutdown();
     tolmar::debugLogSettings() = tolmar::DebugLogSettings();
+    EmulatedAdapter::TearDown();
   }
   std::vector<std::string> texts() {
     tolmar::DebugLog::shutdown();
     return logTexts(machine_->hostFile(kLogFile));
   }
-
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<tolmar::ArrayList<tolmar::ControllerId*>> ids_;
-  std::unique_ptr<tolmar::Controller> ctrl_;
-  std::unique_ptr<Adapter> adapter_;
 };
 
 TEST_F(AdapterLogLines, LinesAppearInTheOrderTheOperationsRan) {

@@ -14,18 +14,14 @@
 #include <vector>
 
 #include "emulator/dcmd/FrameLog.h"
-#include "tests/support/TempMachine.h"
-#include "tolmar/controllers/ControllerMgmt.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/AdapterDataKfx.h"
 
 namespace adapter_queries_test {
 
 using emulator::zorvath::frameLog;
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using tolmar::Adapter;
-using tolmar::AdapterDataKfx;
 
 struct StatusBitCase {
   const char* name;
@@ -43,15 +39,7 @@ struct AnswerBitCase {
 
 #include "tests/tolmar/model/QueryBitCases.inc"
 
-std::string hex(const std::vector<uint8_t>& bytes) {
-  std::string out;
-  char buf[4];
-  for (uint8_t b : bytes) {
-    std::snprintf(buf, sizeof buf, "%02x ", b);
-    out += buf;
-  }
-  return out;
-}
+using ctlrdata_test::hex;
 
 std::string hexKey(size_t offset) {
   char buf[16];
@@ -66,36 +54,16 @@ std::string machineWith(uint8_t fill, const std::map<size_t, std::vector<uint8_t
   nlohmann::json raw = nlohmann::json::object();
   if (fill != 0) raw["0x0"] = hex(std::vector<uint8_t>(2488, fill));
   for (const auto& [off, bytes] : info) raw[hexKey(off)] = hex(bytes);
-  nlohmann::json ctrl = {{"family", "zorvath"}, {"host", 2}, {"pci", "0000:3b:00.0"}};
-  ctrl["info"] = {{"raw", raw}};
+  nlohmann::json ctrl = {{"info", {{"raw", raw}}}};
   for (auto it = extra.begin(); it != extra.end(); ++it) ctrl[it.key()] = it.value();
-  nlohmann::json d = {{"controllers", nlohmann::json::array({ctrl})}};
-  return d.dump();
+  return ctlrdata_test::machineWith(ctrl);
 }
 
-class AdapterQueries : public ::testing::Test {
+class AdapterQueries : public ctlrdata_test::EmulatedAdapter {
  protected:
-  void load(const std::string& description) {
-    adapter_.reset();
-    ctrl_.reset();
-    guard_.reset();
-    machine_ = std::make_unique<TempMachine>(description);
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    tolmar::ControllerMgmt::getInstance(255);
-    freeIds();
-    ids_.reset(tolmar::LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(tolmar::LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
-    fresh();
-  }
+  void load(const std::string& description) { openAdapter(description); }
   // A new controller data object (empty caches) on the same machine.
-  void fresh() {
-    adapter_.reset();
-    data_ = new AdapterDataKfx(ctrl_.get(), nullptr);
-    adapter_ = std::make_unique<Adapter>(data_, ctrl_.get());
-    emulator::zorvath::clearFrameLog();
-  }
+  void fresh() { freshAdapter(); }
   // From now on the controller answers `opcode` with `status` (discovery has
   // read what it needs already).
   void failOpcode(const char* opcode, int status) {
@@ -103,29 +71,7 @@ class AdapterQueries : public ::testing::Test {
     d["controllers"][0]["statuses"][opcode] = status;
     machine_->setDescription(d.dump());
   }
-  void freeIds() {
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
-    ids_.reset();
-  }
-  void TearDown() override {
-    adapter_.reset();
-    ctrl_.reset();
-    freeIds();
-  }
-  size_t count(uint32_t opcode) const {
-    size_t n = 0;
-    for (const auto& f : frameLog()) n += f.opcode == opcode ? 1 : 0;
-    return n;
-  }
-  Adapter& a() { return *adapter_; }
-
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<tolmar::ArrayList<tolmar::ControllerId*>> ids_;
-  std::unique_ptr<tolmar::Controller> ctrl_;
-  AdapterDataKfx* data_ = nullptr;  // owned by the adapter
-  std::unique_ptr<Adapter> adapter_;
+  size_t count(uint32_t opcode) const { return ctlrdata_test::framesWith(opcode).size(); }
 };
 
 // Every one-bit query reads its own bit: set alone it answers 1, cleared in

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,8 +12,7 @@
 
 #include "emulator/dcmd/FrameLog.h"
 #include "tests/support/Golden.h"
-#include "tests/support/TempMachine.h"
-#include "tolmar/controllers/ControllerMgmt.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/AdapterDataKfx.h"
@@ -22,8 +20,6 @@
 namespace {
 
 using emulator::zorvath::frameLog;
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using namespace tolmar;
 
 // A controller with image components, a pending image, a battery and the
@@ -65,13 +61,7 @@ std::string record(size_t n, std::initializer_list<std::pair<size_t, uint32_t>> 
   std::vector<uint8_t> bytes(n, 0);
   for (auto [off, v] : words)
     for (int i = 0; i < 4; ++i) bytes[off + i] = static_cast<uint8_t>(v >> (8 * i));
-  std::string out;
-  char hex[4];
-  for (uint8_t b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02x ", b);
-    out += hex;
-  }
-  return out;
+  return ctlrdata_test::hex(bytes);
 }
 
 std::string withOem(int oem) {
@@ -94,29 +84,19 @@ std::string withOem(int oem) {
   return d.dump();
 }
 
-class AdapterSections : public ::testing::Test {
+class AdapterSections : public ctlrdata_test::EmulatedController {
  protected:
   void load(const std::string& description) {
-    machine_ = std::make_unique<TempMachine>(description);
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    ControllerMgmt::getInstance(255);
-    ids_.reset(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
+    data_.reset();
+    openController(description);
+    if (!ctrl_) return;
     data_ = std::make_unique<AdapterDataKfx>(ctrl_.get(), nullptr);
     emulator::zorvath::clearFrameLog();
   }
   void TearDown() override {
     data_.reset();
-    ctrl_.reset();
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
+    EmulatedController::TearDown();
   }
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<ArrayList<ControllerId*>> ids_;
-  std::unique_ptr<Controller> ctrl_;
   std::unique_ptr<AdapterDataKfx> data_;
 };
 

@@ -5,15 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "emulator/dcmd/FrameLog.h"
-#include "tests/support/TempMachine.h"
-#include "tolmar/controllers/ControllerMgmt.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/AdapterDataKfx.h"
 
@@ -21,20 +19,9 @@ namespace adapter_settings_test {
 
 using emulator::zorvath::frameLog;
 using emulator::zorvath::ReceivedFrame;
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using tolmar::Adapter;
-using tolmar::AdapterDataKfx;
 
-std::string hexText(const std::vector<uint8_t>& v) {
-  std::string out;
-  char buf[4];
-  for (size_t i = 0; i < v.size(); ++i) {
-    std::snprintf(buf, sizeof buf, i ? " %02x" : "%02x", v[i]);
-    out += buf;
-  }
-  return out;
-}
+std::string hexText(const std::vector<uint8_t>& v) { return ctlrdata_test::spacedHex(v); }
 
 // A properties record whose every byte differs: byte i holds 7i + 3.
 std::vector<uint8_t> baseProperties(size_t n = 64) {
@@ -43,56 +30,21 @@ std::vector<uint8_t> baseProperties(size_t n = 64) {
   return r;
 }
 
-class AdapterSettings : public ::testing::Test {
+class AdapterSettings : public ctlrdata_test::EmulatedAdapter {
  protected:
   void load(bool extended = false, const nlohmann::json& extra = nlohmann::json::object()) {
-    adapter_.reset();
-    ctrl_.reset();
-    guard_.reset();
-    nlohmann::json ctrl = {{"family", "zorvath"}, {"host", 2}, {"pci", "0000:3b:00.0"}};
+    nlohmann::json ctrl;
     ctrl["records"]["0x01020100"] = hexText(baseProperties());
     if (extended) {
       ctrl["info"]["raw"]["0x84C"] = "08";
       ctrl["records"]["0x01020100/1"] = hexText(baseProperties(128));
     }
     for (auto it = extra.begin(); it != extra.end(); ++it) ctrl[it.key()] = it.value();
-    nlohmann::json d = {{"controllers", nlohmann::json::array({ctrl})}};
-    machine_ = std::make_unique<TempMachine>(d.dump());
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    tolmar::ControllerMgmt::getInstance(255);
-    freeIds();
-    ids_.reset(tolmar::LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(tolmar::LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
-    data_ = new AdapterDataKfx(ctrl_.get(), nullptr);
-    adapter_ = std::make_unique<Adapter>(data_, ctrl_.get());
-    emulator::zorvath::clearFrameLog();
-  }
-  void freeIds() {
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
-    ids_.reset();
-  }
-  void TearDown() override {
-    adapter_.reset();
-    ctrl_.reset();
-    freeIds();
+    openAdapter(ctlrdata_test::machineWith(ctrl));
   }
   std::vector<const ReceivedFrame*> writes(uint32_t opcode) const {
-    std::vector<const ReceivedFrame*> out;
-    for (const auto& f : frameLog())
-      if (f.opcode == opcode) out.push_back(&f);
-    return out;
+    return ctlrdata_test::framesWith(opcode);
   }
-  Adapter& a() { return *adapter_; }
-
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<tolmar::ArrayList<tolmar::ControllerId*>> ids_;
-  std::unique_ptr<tolmar::Controller> ctrl_;
-  AdapterDataKfx* data_ = nullptr;  // owned by the adapter
-  std::unique_ptr<Adapter> adapter_;
 };
 
 struct SettingCase {

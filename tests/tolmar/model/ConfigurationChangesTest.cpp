@@ -12,7 +12,7 @@
 #include "emulator/dcmd/FrameLog.h"
 #include "platform/Os.h"
 #include "tests/support/Golden.h"
-#include "tests/support/TempMachine.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/controllers/ControllerMgmt.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/KfxData.h"
@@ -24,8 +24,6 @@ namespace cfgchanges_test {
 using emulator::zorvath::frameLog;
 using emulator::zorvath::ReceivedFrame;
 using nlohmann::json;
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using namespace tolmar;
 
 // RAID 1 on drives 8-9 (target 0, array 0) and RAID 0 on drive 10 (target 5,
@@ -70,16 +68,11 @@ std::string machineWith(const std::string& info, const std::string& more = "") {
   return d;
 }
 
-class ConfigChanges : public ::testing::Test {
+class ConfigChanges : public ctlrdata_test::EmulatedController {
  protected:
   void load(const std::string& description) {
-    machine_ = std::make_unique<TempMachine>(description);
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    ControllerMgmt::getInstance(255);
-    ids_.reset(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
+    openController(description);
+    if (!ctrl_) return;
     rm_ = VuruZivager::getInstance(ctrl_.get());
     ASSERT_NE(rm_, nullptr);
     emulator::zorvath::clearFrameLog();
@@ -88,12 +81,7 @@ class ConfigChanges : public ::testing::Test {
   // one only after it is gone.
   void TearDown() override {
     VuruZivager::releaseInstances();
-    ctrl_.reset();
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
-    ids_.reset();
-    guard_.reset();
-    machine_.reset();
+    EmulatedController::TearDown();
   }
   json description() const { return json::parse(machine_->description()); }
   std::vector<const ReceivedFrame*> framesOf(uint32_t opcode) const {
@@ -102,10 +90,6 @@ class ConfigChanges : public ::testing::Test {
       if (f.frameCommand == 5 && f.opcode == opcode) out.push_back(&f);
     return out;
   }
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<ArrayList<ControllerId*>> ids_;
-  std::unique_ptr<Controller> ctrl_;
   VuruZivager* rm_ = nullptr;
 };
 

@@ -6,8 +6,7 @@
 
 namespace ctlrboot_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::sentWith;
+using namespace ctlrdata_test;
 using nlohmann::json;
 using tolmar::Adapter;
 using tolmar::ArrayList;

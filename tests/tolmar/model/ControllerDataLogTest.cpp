@@ -8,8 +8,7 @@
 
 namespace ctlrlog_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
+using namespace ctlrdata_test;
 using tolmar::DebugLog;
 using tolmar::debugLogSettings;
 

@@ -8,11 +8,7 @@
 
 namespace ctlrdiag_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
-using ctlrdata_test::mailbox;
-using ctlrdata_test::sent;
-using ctlrdata_test::sentWith;
+using namespace ctlrdata_test;
 using nlohmann::json;
 
 std::string rows(const tolmar::json::Array& a) {

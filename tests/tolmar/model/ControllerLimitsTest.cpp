@@ -8,9 +8,7 @@
 
 namespace ctlrlimits_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
-using ctlrdata_test::sent;
+using namespace ctlrdata_test;
 using nlohmann::json;
 using tolmar::Adapter;
 using tolmar::ArrayList;

@@ -6,10 +6,7 @@
 
 namespace ctlrprops_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
-using ctlrdata_test::mailbox;
-using ctlrdata_test::sentWith;
+using namespace ctlrdata_test;
 using nlohmann::json;
 using tolmar::Adapter;
 

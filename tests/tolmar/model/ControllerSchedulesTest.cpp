@@ -9,11 +9,7 @@
 
 namespace ctlrsched_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
-using ctlrdata_test::mailbox;
-using ctlrdata_test::sent;
-using ctlrdata_test::sentWith;
+using namespace ctlrdata_test;
 using nlohmann::json;
 using tolmar::ArrayList;
 

@@ -7,11 +7,7 @@
 
 namespace ctlrkeys_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
-using ctlrdata_test::mailbox;
-using ctlrdata_test::sent;
-using ctlrdata_test::sentWith;
+using namespace ctlrdata_test;
 using nlohmann::json;
 
 constexpr uint32_t kCreate = 0x01150100;

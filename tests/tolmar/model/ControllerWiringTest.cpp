@@ -6,11 +6,7 @@
 
 namespace ctlrwiring_test {
 
-using ctlrdata_test::ControllerData;
-using ctlrdata_test::hex;
-using ctlrdata_test::mailbox;
-using ctlrdata_test::sent;
-using ctlrdata_test::sentWith;
+using namespace ctlrdata_test;
 using nlohmann::json;
 
 constexpr uint32_t kMuxWrite = 0x07020200;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
-#include "tests/support/TempMachine.h"
+#include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/controllers/Cddp.h"
 #include "tolmar/controllers/ControllerMgmt.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-using testsupport::EmulatedOsGuard;
-using testsupport::TempMachine;
 using namespace tolmar;
 
 // RAID 1 on drives 8-9 (array 0), RAID 5 on 10-12 (array 1), RAID 10 over
@@ -60,29 +58,18 @@ const char* kRaidMachine = R"({
   }]
 })";
 
-class Manager : public ::testing::Test {
+class Manager : public ctlrdata_test::EmulatedController {
  protected:
   void load(const char* description) {
-    machine_ = std::make_unique<TempMachine>(description);
-    guard_ = std::make_unique<EmulatedOsGuard>(machine_->directory());
-    ControllerMgmt::getInstance(255);
-    ids_.reset(LinuxControllerMgmt::getInstance()->discoverCtrlIds());
-    ASSERT_TRUE(ids_);
-    ctrl_.reset(LinuxControllerMgmt::getInstance()->createController(ids_->get(0)));
-    ASSERT_TRUE(ctrl_);
+    openController(description);
+    if (!ctrl_) return;
     rm_ = VuruZivager::getInstance(ctrl_.get());
     ASSERT_NE(rm_, nullptr);
   }
   void TearDown() override {
     VuruZivager::releaseInstances();
-    ctrl_.reset();
-    if (ids_)
-      for (uint16_t i = 0; i < ids_->getCount(); ++i) delete ids_->get(i);
+    EmulatedController::TearDown();
   }
-  std::unique_ptr<TempMachine> machine_;
-  std::unique_ptr<EmulatedOsGuard> guard_;
-  std::unique_ptr<ArrayList<ControllerId*>> ids_;
-  std::unique_ptr<Controller> ctrl_;
   VuruZivager* rm_ = nullptr;
 };
 
