@@ -125,8 +125,8 @@ TEST_F(ControllerShowTest, JbodDrivesGetTheirOwnTableAndDrivesAreSortedBySlot) {
 }
 
 TEST_F(ControllerShowTest, PropertyKeywordsAreRefusedNotFaked) {
-  // No property block is served yet: the command fails, it never shows a value.
-  for (const char* word : {"bios", "patrolread", "cc"}) {
+  // Words no property block serves yet: the command fails, it never shows a value.
+  for (const char* word : {"badblocks", "largeQD", "alarm"}) {
     testsupport::RunResult result = run(defaultMachine(), {"/c0", "show", word, "J"});
     EXPECT_NE(result.exitCode, 0) << word;
     nlohmann::json doc = nlohmann::json::parse(result.out);

@@ -1,0 +1,344 @@
+// Whole runs of "tolmar /c0 show <word>" for the setting words shown as
+// blocks of several rows: patrol read and consistency-check schedules, BIOS,
+// protection information, the boot drive, drive failure event options,
+// personality and auto-configuration, temperatures and the PCI address.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+nlohmann::json settingsMachine() {
+  return nlohmann::json::parse(
+      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "machines/default/machine.json"));
+}
+
+// A record as the emulator takes it: hex bytes, little-endian fields put in.
+class Record {
+ public:
+  explicit Record(size_t size) : bytes_(size, 0) {}
+  Record& put8(size_t at, uint8_t v) {
+    bytes_.at(at) = v;
+    return *this;
+  }
+  Record& put16(size_t at, uint16_t v) { return put8(at, v & 0xFF).put8(at + 1, v >> 8); }
+  Record& put32(size_t at, uint32_t v) { return put16(at, v & 0xFFFF).put16(at + 2, v >> 16); }
+  std::string hex() const {
+    std::string text;
+    char byte[4];
+    for (uint8_t b : bytes_) {
+      std::snprintf(byte, sizeof byte, "%02x", b);
+      if (!text.empty()) text += ' ';
+      text += byte;
+    }
+    return text;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+class SettingBlocksShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = testsupport::builtProgram("tolmar");
+    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
+  }
+
+  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
+    testsupport::TempMachine emulated(machine.dump(1));
+    std::vector<std::string> argv = {program_, "/c0", "show"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = emulated.directory();
+    options.env["TZ"] = "UTC";
+    options.workingDirectory = cwd_.path().string();
+    return testsupport::runProgram(argv, options);
+  }
+
+  // The reply of a JSON run, parsed strictly.
+  static nlohmann::ordered_json reply(const testsupport::RunResult& result) {
+    return nlohmann::ordered_json::parse(result.out).at("Controllers").at(0);
+  }
+
+  static Rows shownRows(const nlohmann::ordered_json& reply) {
+    Rows rows;
+    if (!reply.contains("Response Data")) return rows;
+    const auto& data = reply.at("Response Data");
+    if (!data.contains("Controller Properties")) return rows;
+    for (const auto& row : data.at("Controller Properties"))
+      rows.emplace_back(row.at("Ctrl_Prop"), row.at("Value"));
+    return rows;
+  }
+
+  static Rows failedRows(const nlohmann::ordered_json& reply) {
+    Rows rows;
+    const auto& status = reply.at("Command Status");
+    if (!status.contains("Detailed Status")) return rows;
+    for (const auto& row : status.at("Detailed Status")) {
+      EXPECT_EQ(row.at("Status"), "Failed");
+      EXPECT_EQ(row.at("Value"), "-");
+      rows.emplace_back(row.at("Ctrl_Prop"), row.at("ErrMsg"));
+    }
+    return rows;
+  }
+
+  std::string program_;
+  testsupport::TempDir cwd_{"tolmar-setting-blocks"};
+};
+
+TEST_F(SettingBlocksShowTest, DefaultMachineGoldens) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fails;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {{"pr", "bios", "cc"}, false, "tolmar/setting_blocks/c0_show_pr_bios_cc.txt"},
+      {{"pr", "bios", "cc", "J"}, false, "tolmar/setting_blocks/c0_show_pr_bios_cc.json"},
+      {{"pi", "bootdrive", "pdfaileventoptions", "autoconfig", "backplane", "pci", "J"},
+       true,
+       "tolmar/setting_blocks/c0_show_settings.json"},
+      {{"personality", "autopdcache", "jbodhostledmgmt", "temperature"},
+       true,
+       "tolmar/setting_blocks/c0_show_personality.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    testsupport::RunResult result = run(settingsMachine(), c.args);
+    EXPECT_EQ(result.exitCode != 0, c.fails);
+    EXPECT_EQ(result.err, "");
+    EXPECT_GOLDEN(result.out, c.golden);
+    if (c.args.back() == "J") {
+      EXPECT_NO_THROW(reply(result));
+    }
+  }
+}
+
+TEST_F(SettingBlocksShowTest, PatrolReadAndConsistencyCheckSchedules) {
+  nlohmann::json machine = settingsMachine();
+  auto& records = machine["controllers"][0]["records"];
+  // Manual, 3 drives at once, SSDs flagged, excluding 0, 3 and 7; the next
+  // start 1 Feb 2000 05:00; a delay of 7200 seconds.
+  records["0x01070200"] = Record(208)
+                              .put8(0, 1)
+                              .put8(1, 3)
+                              .put8(2, 1)
+                              .put8(3, 3)
+                              .put16(4, 0)
+                              .put16(6, 3)
+                              .put16(8, 7)
+                              .put32(196, 31 * 86400 + 5 * 3600)
+                              .put32(200, 7200)
+                              .hex();
+  records["0x01070100"] = Record(16).put32(0, 5).put8(4, 2).put8(5, 4).hex();
+  // Concurrent, a delay of 7199 seconds (1 hour), one VD done, none excluded.
+  records["0x01140200"] =
+      Record(168).put8(0, 2).put32(152, 2 * 86400 + 23 * 3600).put32(156, 7199).hex();
+  records["0x01140100"] = Record(16).put32(0, 9).put8(4, 2).put8(5, 1).hex();
+  testsupport::RunResult result = run(machine, {"pr", "cc", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const Rows expected = {
+      {"PR Mode", "Manual"},
+      {"PR Execution Delay", "2 hours"},
+      {"PR iterations completed", "5"},
+      {"PR Next Start time", "02/01/2000, 05:00:00"},
+      {"PR on SSD", "Disabled"},
+      {"PR Current State", "Active 4"},
+      {"PR Excluded VDs", "0,3,7"},
+      {"PR MaxConcurrentPd", "3"},
+      {"CC Operation Mode", "Concurrent"},
+      {"CC Execution Delay", "1 hours"},
+      {"CC Next Starttime", "01/03/2000, 23:00:00"},
+      {"CC Current State", "Active"},
+      {"CC Number of iterations", "9"},
+      {"CC Number of VD completed", "1"},
+      {"CC Excluded VDs", "None"},
+  };
+  EXPECT_EQ(shownRows(reply(result)), expected);
+}
+
+TEST_F(SettingBlocksShowTest, ScheduleValuesOutsideTheTables) {
+  struct Case {
+    const char* word;
+    const char* opcode;
+    std::string record;
+    std::pair<std::string, std::string> row;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"pr", "0x01070100", Record(16).put8(4, 1).hex(), {"PR Current State", "Ready"}, true},
+      {"pr", "0x01070100", Record(16).put8(4, 0xFF).hex(), {"PR Current State", "Aborted"}, true},
+      {"pr", "0x01070100", Record(16).put8(4, 7).hex(), {"PR Current State", "Unknown"}, false},
+      {"pr", "0x01070200", Record(208).put8(0, 9).hex(), {"PR Mode", "getPrMode failed"}, false},
+      {"pr",
+       "0x01070200",
+       Record(208).put32(200, 0xFFFFFFFF).hex(),
+       {"PR Execution Delay", "Continuous"},
+       true},
+      {"cc", "0x01140200", Record(168).put8(0, 7).hex(), {"CC Operation Mode", "Unknown"}, true},
+      {"cc", "0x01140100", Record(16).put8(4, 9).hex(), {"CC Current State", "Unknown"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.first + " " + c.row.second);
+    nlohmann::json machine = settingsMachine();
+    machine["controllers"][0]["records"][c.opcode] = c.record;
+    testsupport::RunResult result = run(machine, {c.word, "J"});
+    const auto doc = reply(result);
+    const Rows rows = c.shown ? shownRows(doc) : failedRows(doc);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), c.row), rows.end()) << result.out;
+    if (!c.shown) {
+      EXPECT_NE(result.exitCode, 0);
+    }
+  }
+  // In text the ready state is also said at once; JSON stays one document.
+  nlohmann::json machine = settingsMachine();
+  machine["controllers"][0]["records"]["0x01070100"] = Record(16).put8(4, 1).hex();
+  testsupport::RunResult text = run(machine, {"pr"});
+  EXPECT_NE(text.out.find("Current State: Ready\n"), std::string::npos) << text.out;
+  testsupport::RunResult json = run(machine, {"pr", "J"});
+  EXPECT_EQ(json.out.find("Current State: Ready"), std::string::npos);
+  EXPECT_NO_THROW(reply(json));
+}
+
+TEST_F(SettingBlocksShowTest, FailingReadsFailEveryRowTheyFeed) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* opcode;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {{"pr", "J"}, "0x01070200", "tolmar/setting_blocks/c0_show_pr_failing.json"},
+      {{"bios", "cc", "J"}, "0x010C0100", "tolmar/setting_blocks/c0_show_bios_failing.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    nlohmann::json machine = settingsMachine();
+    machine["controllers"][0]["failFrom"] =
+        nlohmann::json::array({{{"opcode", c.opcode}, {"from", 1}, {"status", 3}}});
+    testsupport::RunResult result = run(machine, c.args);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_GOLDEN(result.out, c.golden);
+    const auto doc = reply(result);
+    EXPECT_EQ(doc.at("Command Status").at("Status"), "Failure");
+    for (const auto& row : doc.at("Command Status").at("Detailed Status"))
+      EXPECT_EQ(row.at("ErrCd"), 3) << row.dump();
+  }
+  // Every patrol-read row fed by the unreadable record is a failure, never a
+  // made-up "Auto" or "unknown".
+  nlohmann::json machine = settingsMachine();
+  machine["controllers"][0]["failFrom"] =
+      nlohmann::json::array({{{"opcode", "0x01070200"}, {"from", 1}, {"status", 3}}});
+  const auto doc = reply(run(machine, {"pr", "J"}));
+  const Rows expected = {
+      {"PR Mode", "getPrMode failed"},
+      {"PR Execution Delay", "getPrExecDelay failed"},
+      {"PR Next Start time", "getPatrolReadSchedStartTime failed"},
+      {"PR on SSD", "getSSDPrStatus failed"},
+      {"PR Excluded VDs", "getPRproperties failed"},
+      {"PR MaxConcurrentPd", "getMaxConcurrentPD failed"},
+  };
+  EXPECT_EQ(failedRows(doc), expected);
+  EXPECT_EQ(shownRows(doc),
+            (Rows{{"PR iterations completed", "0"}, {"PR Current State", "Stopped"}}));
+}
+
+TEST_F(SettingBlocksShowTest, PersonalityAndAutoConfiguration) {
+  for (int oem : {0, 2, 3}) {
+    SCOPED_TRACE(oem);
+    nlohmann::json machine = settingsMachine();
+    auto& controller = machine["controllers"][0];
+    controller["oem"] = oem;
+    controller["info"]["raw"]["0x7E8"] = "01";  // the personality can change
+    auto& records = controller["records"];
+    // RAID and JBOD now, HBA requested; RAID+JBOD may become RAID or HBA.
+    records["0x011C0100"] =
+        Record(24).put8(0, 0x09).put8(1, 0x02).put8(8, 0x09).put8(9, 0x03).hex();
+    // Current: single-drive R0, NONE/R0/EPD allowed, advanced settings with
+    // secure SED on and error recovery off.
+    records["0x04070100/0"] =
+        Record(16).put16(6, 2).put8(8, 0x08).put8(12, 0x0A).put16(14, 0x0025).hex();
+    // Supported: secure SED, SES management, error recovery and multipath.
+    records["0x04070100/3"] = Record(16).put8(8, 0x08).put8(9, 0x01).put8(12, 0x06).hex();
+    testsupport::RunResult result = run(machine, {"personality", "autoconfig", "J"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const bool oem2 = oem == 2;
+    const Rows expected = {
+        {"Current Personality", oem2 ? "RAID eHBA" : "RAID JBOD "},
+        {"Requested Personality", "HBA "},
+        {"Supported Personalities", "RAID HBA "},
+        {oem2 ? "Auto Configure Behavior" : "Behavior mode", "SINGLE DRIVE R0 "},
+        {"Supported Auto Configure Behaviors", "NONE R0 EPD"},
+        {"SES Management", "ON"},
+        {oem2 ? "Auto Secure JBOD SED" : "Secure SED", "ON"},
+        {"Error Recovery", "OFF"},
+        {"Multipath", "OFF"},
+        {"AutoConfig", "R0"},
+        {"Supported Auto Configure Behaviors", "NONE R0 EPD"},
+        {"Support R0 Immediate", "Yes"},
+        {"SES Management", "ON"},
+        {oem2 ? "Auto Secure JBOD SED" : "Secure SED", "ON"},
+        {"Multipath", "OFF"},
+        {"Error Recovery", "OFF"},
+    };
+    EXPECT_EQ(shownRows(reply(result)), expected);
+  }
+}
+
+TEST_F(SettingBlocksShowTest, CapabilitiesAndSensors) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> raw;
+    const char* word;
+    Rows shown;
+    Rows failed;
+  };
+  const std::vector<Case> cases = {
+      {{{"0x5B1", "08"}, {"0x7CA", "41"}},
+       "temperature",
+       {{"Ctrl temperature(Degree Celsius)", "65"}},
+       {}},
+      {{{"0x5B1", "0c"}, {"0x7C9", "50"}, {"0x7CA", "41"}},
+       "temperature",
+       {{"ROC temperature(Degree Celsius)", "80"}, {"Ctrl temperature(Degree Celsius)", "65"}},
+       {}},
+      {{},
+       "pdfaileventoptions",
+       {},
+       {{"Drive Failure Event Options",
+         "Controller does not support Drive Failure Event Options"}}},
+      {{{"0x5EE", "01"}},
+       "pdfaileventoptions",
+       {{"Drive Detection Type", "Disabled"},
+        {"Drive Corrective Action", "Only Log Events"},
+        {"Drive Error Threshold", "Every 8 Hours"}},
+       {}},
+      {{{"0x7A4", "01"}}, "pi", {{"PI Support", "OFF"}, {"PI Import", "ON"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    nlohmann::json machine = settingsMachine();
+    for (const auto& [offset, value] : c.raw)
+      machine["controllers"][0]["info"]["raw"][offset] = value;
+    testsupport::RunResult result = run(machine, {c.word, "J"});
+    EXPECT_EQ(result.exitCode != 0, !c.failed.empty()) << result.out;
+    const auto doc = reply(result);
+    EXPECT_EQ(shownRows(doc), c.shown);
+    EXPECT_EQ(failedRows(doc), c.failed);
+  }
+}
+
+}  // namespace
