@@ -103,7 +103,13 @@ bool SwCtPrCp::showPropertyBlockLinksAndChecks(uint16_t key, Adapter* adapter,
         }
         json::Object row;
         crtCtrlPropEntry(ctrl, check.status, "WBSUPPORT", check.reason, row);
-        shared().detailedStatus.Insert(row);
+        // A refusal joins the run's failure rows, so that the reason stays in
+        // the detailed status beside the failures of other words.
+        if (check.result != 0) {
+          rows.failed.Insert(row);
+        } else {
+          shared().detailedStatus.Insert(row);
+        }
       }
       *status = check.result;
       if (check.result == 0) {
