@@ -341,4 +341,51 @@ TEST_F(SettingBlocksShowTest, CapabilitiesAndSensors) {
   }
 }
 
+// The boot device of the BIOS record: a virtual drive by its target id, a
+// drive by enclosure and slot, in either wording.
+TEST_F(SettingBlocksShowTest, BootDriveNamesTheBootDevice) {
+  struct Case {
+    uint16_t device;
+    uint8_t kind;  // 0 virtual drive, 1 drive
+    int oem;
+    const char* value;
+  };
+  const Case cases[] = {
+      {1, 0, 0, "VD:1"},
+      {1, 0, 3, "LD:1"},
+      {11, 1, 0, "PD:252_3"},
+      {11, 1, 3, "Drive:252_3"},
+      {0xFFFF, 0, 0, "No Boot Drive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Record bios(64);
+    bios.put16(0, c.device).put8(8, c.kind);
+    const unsigned sum = (c.device & 0xFF) + (c.device >> 8) + c.kind;
+    bios.put8(63, static_cast<uint8_t>(0x100 - (sum & 0xFF)));
+    nlohmann::json machine = settingsMachine();
+    machine["controllers"][0]["oem"] = c.oem;
+    machine["controllers"][0]["records"]["0x010C0100"] = bios.hex();
+    testsupport::RunResult result = run(machine, {"bootdrive", "J"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(shownRows(reply(result)), (Rows{{"BootDrive", c.value}}));
+  }
+}
+
+// The power draw is shown as numbers, not as a property and its value; a
+// controller that cannot tell fails the command.
+TEST_F(SettingBlocksShowTest, PowerMonitoring) {
+  nlohmann::json machine = settingsMachine();
+  machine["controllers"][0]["records"]["0x01170300"] = Record(44).put16(16, 23456).hex();
+  testsupport::RunResult result = run(machine, {"powermonitoringinfo", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(reply(result).at("Response Data").at("Controller Properties"),
+            nlohmann::ordered_json::parse(R"j([{"Controller": 0, "Power(milli watts)": 23456}])j"));
+
+  result = run(settingsMachine(), {"powermonitoringinfo", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(failedRows(reply(result)),
+            (Rows{{"PowerMonitoring", "Failed to get power information on Controller"}}));
+}
+
 }  // namespace

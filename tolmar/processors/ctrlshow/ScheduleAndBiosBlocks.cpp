@@ -9,6 +9,7 @@
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/Array.h"
 #include "tolmar/model/Elements.h"
+#include "tolmar/model/KfxData.h"
 #include "tolmar/model/RaidElement.h"
 #include "tolmar/model/VuruZivager.h"
 #include "tolmar/processors/ctrlshow/PropertyBlocks.h"
@@ -139,7 +140,10 @@ std::vector<BlockRow> bootDriveRows(const BlockContext& c) {
   if (vd != nullptr) {
     RaidElementId* id = vd->getId();
     if (id == nullptr) return {{-1, label, std::string(vdWord(c)) + " getId failed"}};
-    std::snprintf(text, sizeof text, "%s:%d", vdWord(c), id->getNumber());
+    // Virtual drives are named by their target id.
+    const auto* kfxId = dynamic_cast<const VdIdKfx*>(id);
+    std::snprintf(text, sizeof text, "%s:%d", vdWord(c),
+                  kfxId != nullptr ? kfxId->getTargetId() : id->getNumber());
     return {{0, label, text}};
   }
   if (pd != nullptr) {
