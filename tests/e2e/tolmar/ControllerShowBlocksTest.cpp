@@ -81,9 +81,9 @@ nlohmann::json blocksMachine() {
   c["records"]["0x0C020000"] = hexBytes(links);
   c["lanes"] = nlohmann::json::array();
   for (int l = 0; l < 16; ++l) c["lanes"].push_back({{"connector", l < 4 ? 0 : l < 8 ? 1 : 2}});
-  c["connectors"] = nlohmann::json::array(
-      {{{"location", 0}, {"name", "C0"}}, {{"location", 1}, {"name", "C1"}},
-       {{"location", 2}, {"name", "C2"}}});
+  c["connectors"] = nlohmann::json::array({{{"location", 0}, {"name", "C0"}},
+                                           {{"location", 1}, {"name", "C1"}},
+                                           {{"location", 2}, {"name", "C2"}}});
   return machine;
 }
 
@@ -119,12 +119,9 @@ TEST_F(ControllerShowBlocksTest, EachWordAsTextAndJson) {
     const char* golden;
   };
   const Case cases[] = {
-      {{"linkconfig"}, "linkconfig"},
-      {{"ls"}, "ls"},
-      {{"wbsupport"}, "wbsupport"},
-      {{"securitykey", "keyid"}, "keyid"},
-      {{"perfmodevalues"}, "perfmodevalues"},
-      {{"sbr"}, "sbr"},
+      {{"linkconfig"}, "linkconfig"},         {{"ls"}, "ls"},
+      {{"wbsupport"}, "wbsupport"},           {{"securitykey", "keyid"}, "keyid"},
+      {{"perfmodevalues"}, "perfmodevalues"}, {{"sbr"}, "sbr"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -230,7 +227,10 @@ TEST_F(ControllerShowBlocksTest, FailingReadsFailTheCommand) {
   const Case cases[] = {
       {"battery status", "0x05010000", 1, {"wbsupport"}, "failing_wbsupport"},
       {"second link configuration read", "0x0C020000", 2, {"linkconfig"}, "failing_linkconfig"},
-      {"first link configuration read", "0x0C020000", 1, {"linkconfig"},
+      {"first link configuration read",
+       "0x0C020000",
+       1,
+       {"linkconfig"},
        "failing_linkconfig_first"},
       {"manufacturing configuration", "0x010E0201", 1, {"ls"}, "failing_ls"},
       {"SBR", "0x010EE100", 1, {"sbr"}, "failing_sbr"},
@@ -261,11 +261,17 @@ TEST_F(ControllerShowBlocksTest, StandbyVariants) {
   };
   const Case cases[] = {
       {"no power savings: three rows", 0x00, 0x46, 0, {"SpnDwnUncDrv", "SpnDwnHS", "SpnDwnTm"}, ""},
-      {"all power saving off even with bit 6", 0x30, 0xFF, 0,
+      {"all power saving off even with bit 6",
+       0x30,
+       0xFF,
+       0,
        {"SpnDwnUncDrv", "SpnDwnHS", "SpnDwnTm", "SpnDwnCfgDrv", "DefaultLdPSPolicy", "DsblPwStt",
         "SpnUpEncDly", "spinUpEncDrvCnt"},
        "All power saving options are disabled!!"},
-      {"spares, other wording", 0x30, 0x02, 3,
+      {"spares, other wording",
+       0x30,
+       0x02,
+       3,
        {"SpnDwnUncDrv", "SpnDwnHS", "SpnDwnTm", "SpnDwnCfgDrv", "DefaultLdPSPolicy", "DsblPwStt",
         "SpnUpEncDly", "spinUpEncDrvCnt"},
        "Don't auto spin down Spare drives is set"},
@@ -289,6 +295,61 @@ TEST_F(ControllerShowBlocksTest, StandbyVariants) {
       EXPECT_EQ(rows[5].at("Value"), c.lastException);
     }
   }
+}
+
+TEST_F(ControllerShowBlocksTest, PerformanceTuningPairsAndLatencyWording) {
+  struct Case {
+    const char* name;
+    int oem;
+    const char* pairBits;  // byte 2121
+    std::vector<std::pair<std::string, std::string>> rows;
+  };
+  const Case cases[] = {
+      {"two pairs",
+       0,
+       "00",
+       {{"Perf Tuned Mode: 0, Max Flush lines", "16"},
+        {"Perf Tuned Mode: 0, Number Order IOs", "30"},
+        {"Perf Tuned Mode: 1, Max Flush lines", "32"},
+        {"Perf Tuned Mode: 1, Number Order IOs", "50"}}},
+      {"one pair",
+       0,
+       "80",
+       {{"Perf Tuned Mode: 0, Max Flush lines", "16"},
+        {"Perf Tuned Mode: 0, Number Order IOs", "30"}}},
+      {"latency wording",
+       2,
+       "80",
+       {{"Perf Tuned Mode: 0, Max Flush lines", "16"},
+        {"Perf Tuned Mode: 0, Max PD I/O Latency(ms)", "75"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json machine = blocksMachine();
+    machine["controllers"][0]["oem"] = c.oem;
+    machine["controllers"][0]["info"]["raw"]["0x849"] = c.pairBits;
+    testsupport::RunResult result = run(machine, {"/c0", "show", "perfmodevalues", "J"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const auto doc = controllerDoc(result);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& row : doc.at("Response Data").at("Controller Properties")) {
+      rows.emplace_back(row.at("Ctrl_Prop"), row.at("Value"));
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
+TEST_F(ControllerShowBlocksTest, LaneConfigurationRefusalUsesTheControllerWord) {
+  nlohmann::json machine = plainMachine();
+  machine["controllers"][0]["oem"] = 3;
+  testsupport::RunResult result = run(machine, {"/c0", "show", "linkconfig", "ls", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  const auto doc = controllerDoc(result);
+  EXPECT_EQ(doc.at("Command Status").at("Description"),
+            "Adapter does not support Lane Configuration");
+  // The refusal ends the command: nothing of a later word is shown.
+  EXPECT_FALSE(doc.at("Command Status").contains("Detailed Status"));
+  EXPECT_FALSE(doc.contains("Response Data"));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ constexpr uint32_t kMaxLanes = (kLaneListSize - 8) / 16;
 constexpr uint8_t kNone = 0xFF;
 
 uint32_t laneCount(const uint8_t* lanes) {
-  uint32_t n = lanes[0] | (lanes[1] << 8) | (lanes[2] << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
+  uint32_t n =
+      lanes[0] | (lanes[1] << 8) | (lanes[2] << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
   return std::min(n, kMaxLanes);
 }
 
@@ -77,8 +78,8 @@ LinkConfigItem generateLinkConfig(const uint8_t* entry, uint32_t groupFirstLane,
   item.conn = connectorText(entry, first, lanes, connectorName);
   item.configId = entry[0];
   item.linkConfig = linkText(entry, first);
-  logDebugMessage(4, "SwCtPrCp::generateLinkConfig connName=%s idx=%d lnkCfg=%s",
-                  item.conn.c_str(), item.configId, item.linkConfig.c_str());
+  logDebugMessage(4, "SwCtPrCp::generateLinkConfig connName=%s idx=%d lnkCfg=%s", item.conn.c_str(),
+                  item.configId, item.linkConfig.c_str());
   return item;
 }
 

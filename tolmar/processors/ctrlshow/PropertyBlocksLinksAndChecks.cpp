@@ -74,10 +74,10 @@ bool SwCtPrCp::showPropertyBlockLinksAndChecks(uint16_t key, Adapter* adapter,
       }
       // The group fields and the count come from the first read.
       std::copy(head.begin(), head.begin() + 48, record.begin());
-      LinkConfigView view = buildLinkConfigView(
-          record.data(), record.size(), lanes.data(), [adapter](uint8_t index, std::string* name) {
-            return adapter->getConnectorName(index, name);
-          });
+      LinkConfigView view = buildLinkConfigView(record.data(), record.size(), lanes.data(),
+                                                [adapter](uint8_t index, std::string* name) {
+                                                  return adapter->getConnectorName(index, name);
+                                                });
       writeLinkConfigMembers(view, shared().responseData);
       *status = 0;
       return true;

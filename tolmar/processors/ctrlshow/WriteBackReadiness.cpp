@@ -28,8 +28,8 @@ int32_t judgeBattery(const uint8_t* record, std::string* reason) {
     result = -1;
     *reason = text;
   };
-  const uint32_t bits = record[8] | (record[9] << 8) | (record[10] << 16) |
-                        (static_cast<uint32_t>(record[11]) << 24);
+  const uint32_t bits =
+      record[8] | (record[9] << 8) | (record[10] << 16) | (static_cast<uint32_t>(record[11]) << 24);
   const uint8_t type = record[0];
   if (type == kBatteryNone) {
     fail("No battery present.");

@@ -54,7 +54,8 @@ int32_t names(uint8_t index, std::string* name) {
 
 std::string describe(const std::vector<LinkConfigItem>& items) {
   std::string out;
-  for (const auto& i : items) out += "[" + i.conn + "|" + std::to_string(i.configId) + "|" + i.linkConfig + "]";
+  for (const auto& i : items)
+    out += "[" + i.conn + "|" + std::to_string(i.configId) + "|" + i.linkConfig + "]";
   return out;
 }
 
@@ -75,22 +76,22 @@ TEST(LinkConfigView, GroupsCurrentPendingAndAvailable) {
        linkRecord(1, {{0, 1}, {1, 1}}, {}, {{1, 0, {4, 4}}}),
        "[C0, C1|1|0-3:x4,4-7:x4][C2|1|8-11:x4,12-15:x4]", "", ""},
       {"current for one group and pending for another: not available",
-       linkRecord(1, {{0, 1}}, {{1, 1}}, {{1, 0, {8}}}), "[C0, C1|1|0-7:x8]", "[C2|1|8-15:x8]",
-       ""},
-      {"only pending: still available",
-       linkRecord(1, {}, {{0, 2}}, {{2, 0, {8}}}), "", "[C0, C1|2|0-7:x8]", "[|2|0-7:x8]"},
-      {"connectors only of the link's own lanes",
-       linkRecord(1, {{0, 1}}, {}, {{1, 0, {4}}}), "[C0|1|0-3:x4]", "", ""},
+       linkRecord(1, {{0, 1}}, {{1, 1}}, {{1, 0, {8}}}), "[C0, C1|1|0-7:x8]", "[C2|1|8-15:x8]", ""},
+      {"only pending: still available", linkRecord(1, {}, {{0, 2}}, {{2, 0, {8}}}), "",
+       "[C0, C1|2|0-7:x8]", "[|2|0-7:x8]"},
+      {"connectors only of the link's own lanes", linkRecord(1, {{0, 1}}, {}, {{1, 0, {4}}}),
+       "[C0|1|0-3:x4]", "", ""},
       {"lane offset within the group", linkRecord(1, {{0, 5}}, {}, {{5, 4, {2, 2}}}),
        "[C1|5|4-5:x2,6-7:x2]", "", ""},
       {"an entry without links", linkRecord(1, {}, {}, {{7, 0, {}}}), "", "", "[|7|]"},
       {"no entries", linkRecord(0, {{0, 1}}, {}, {}), "", "", ""},
-      {"group beyond the lanes has no connector",
-       linkRecord(2, {{7, 1}}, {}, {{1, 0, {8}}}), "[|1|56-63:x8]", "", ""},
+      {"group beyond the lanes has no connector", linkRecord(2, {{7, 1}}, {}, {{1, 0, {8}}}),
+       "[|1|56-63:x8]", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkConfigView view = buildLinkConfigView(c.record.data(), c.record.size(), lanes.data(), names);
+    LinkConfigView view =
+        buildLinkConfigView(c.record.data(), c.record.size(), lanes.data(), names);
     EXPECT_EQ(describe(view.current), c.current);
     EXPECT_EQ(describe(view.pending), c.pending);
     EXPECT_EQ(describe(view.available), c.available);
@@ -128,8 +129,8 @@ TEST(LinkConfigView, TypeTextsAndMembersInOrder) {
   writeLinkConfigMembers(view, both);
   std::vector<std::string> keys;
   for (auto it = both.Begin(); it != both.End(); ++it) keys.push_back(it->name);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Current Config", "Link Configuration",
-                                            "Available Config"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"Current Config", "Link Configuration", "Available Config"}));
 }
 
 TEST(StandbyTexts, PolicyAndExceptions) {
@@ -147,8 +148,7 @@ TEST(StandbyTexts, PolicyAndExceptions) {
   EXPECT_EQ(powerSaveExceptionText(0x06, false), "Don't auto spin down configured drives is set");
   EXPECT_EQ(powerSaveExceptionText(0x02, false), "Don't auto spin down Hot Spare drives is set");
   EXPECT_EQ(powerSaveExceptionText(0x02, true), "Don't auto spin down Spare drives is set");
-  EXPECT_EQ(powerSaveExceptionText(0x01, false),
-            "Don't auto spin down unconfigured drives is set");
+  EXPECT_EQ(powerSaveExceptionText(0x01, false), "Don't auto spin down unconfigured drives is set");
   EXPECT_EQ(powerSaveExceptionText(0x00, false), "-");
 }
 
