@@ -234,6 +234,8 @@ TEST_F(ControllerShowBlocksTest, FailingReadsFailTheCommand) {
        "failing_linkconfig_first"},
       {"manufacturing configuration", "0x010E0201", 1, {"ls"}, "failing_ls"},
       {"SBR", "0x010EE100", 1, {"sbr"}, "failing_sbr"},
+      {"lane connections", "0x0C010000", 1, {"linkconfig"}, "failing_lanes"},
+      {"security key identifier", "0x01150301", 1, {"securitykey", "keyid"}, "failing_keyid"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
