@@ -126,7 +126,7 @@ TEST_F(ControllerShowTest, JbodDrivesGetTheirOwnTableAndDrivesAreSortedBySlot) {
 
 TEST_F(ControllerShowTest, PropertyKeywordsAreRefusedNotFaked) {
   // Words no property block serves yet: the command fails, it never shows a value.
-  for (const char* word : {"badblocks", "largeQD", "alarm"}) {
+  for (const char* word : {"preservedcache", "events", "freespace"}) {
     testsupport::RunResult result = run(defaultMachine(), {"/c0", "show", word, "J"});
     EXPECT_NE(result.exitCode, 0) << word;
     nlohmann::json doc = nlohmann::json::parse(result.out);

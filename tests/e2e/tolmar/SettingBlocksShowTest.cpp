@@ -388,4 +388,67 @@ TEST_F(SettingBlocksShowTest, PowerMonitoring) {
             (Rows{{"PowerMonitoring", "Failed to get power information on Controller"}}));
 }
 
+// One-row words behind a capability: without it a failure row with the
+// word's own text (the read still made first where the controller asks for
+// it), with it the value.
+TEST_F(SettingBlocksShowTest, OneRowWordsBehindCapabilities) {
+  struct Case {
+    const char* word;
+    const char* rawOffset;
+    const char* rawValue;
+    const char* label;
+    const char* missing;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"largeQD", "0x7EB", "10", "Large Queue Depth",
+       "Controller does not support enable/disable Large Queue Depth", "OFF"},
+      {"HDDThermalPollInterval", "0x7E8", "04", "HDD ThermalPollInterval",
+       "Controller does not support ThermalPollInterval", "0 sec"},
+      {"driveactivityled", "0x7E9", "20", "Drive Activity LED",
+       "Controller does not support Drive activity LED setting", "OFF"},
+      {"sesmonitoring", "0x7EA", "01", "SesMonitoring", "Controller does not support sesMonitoring",
+       "ON"},
+      {"jbodwritecache", "0x7EA", "40", "JBOD Write Cache",
+       "Controller does not support write cache for JBODs", "Disk's Default"},
+      {"immediateio", "0x7E8", "08", "Immediate IO",
+       "Controller does not support enable/disable Legacy ImmeditateIO", "ON"},
+      {"configautobalance", "0x7A7", "01", "CONFIGAUTOBALANCE",
+       "Configuration AutoBalance Not Supported ", "OFF"},
+      {"flushwriteverify", "0x7EB", "08", "Flush Write Verify",
+       "Controller does not support write verify during cache flush", "OFF"},
+      {"sesmultipathcfg", "0x7FC", "20", "SesMultiPathCfg", "SesMultipathConfig Not Supported ",
+       "OFF"},
+      {"deviceorderbyfirmware", "0x84A", "20", "Firmware based device ordering",
+       "Controller does not support firmware based device ordering", "OFF"},
+      {"parityreadcachebypass", "0x84C", "80", "Parity Read Cache bypass",
+       "Controller does not support Parity Read Cache bypass", "OFF"},
+      {"overrideSlowArrayThresholds", "0x84D", "40", "Slow array threshold calculation",
+       "Controller does not support Override Slow array threshold logic", "OFF"},
+      {"refClk", "0x84D", "80", "Reference Clock",
+       "Controller does not support Reference clock setting feature", "Default"},
+      {"perst", "0x84E", "02", "PERST", "Controller does not support PERST Override feature",
+       "Default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    nlohmann::json machine = settingsMachine();
+    testsupport::RunResult result = run(machine, {c.word, "J"});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(failedRows(reply(result)), (Rows{{c.label, c.missing}}));
+
+    machine["controllers"][0]["info"]["raw"][c.rawOffset] = c.rawValue;
+    result = run(machine, {c.word, "J"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(shownRows(reply(result)), (Rows{{c.label, c.value}}));
+  }
+  // Words without a capability, and one whose read fails.
+  testsupport::RunResult result =
+      run(settingsMachine(),
+          {"largeiosupport", "failpdonsmarterror", "alarm", "foreignautoimport", "badblocks", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_GOLDEN(result.out, "tolmar/setting_blocks/c0_show_one_row_words.json");
+  EXPECT_EQ(failedRows(reply(result)), (Rows{{"Bad Block Count", "BadBlockCount failed"}}));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tolmar/grammar/TokenIds.h"
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/model/Adapter.h"
+#include "tolmar/processors/ctrlshow/GatedProperties.h"
 #include "tolmar/processors/ctrlshow/PropertyBlocks.h"
 #include "tolmar/processors/ctrlshow/SwCtPrCp.h"
 
@@ -79,7 +80,8 @@ bool SwCtPrCp::showPropertyBlockFirstGroups(uint16_t key, Adapter* adapter, cons
       return true;
     }
     default:
-      return false;
+      if (!gatedPropertyRows(key, context, &blockRows)) return false;
+      break;
   }
   for (const BlockRow& row : blockRows) {
     *status = row.status;
