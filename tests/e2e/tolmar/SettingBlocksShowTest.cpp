@@ -451,4 +451,25 @@ TEST_F(SettingBlocksShowTest, OneRowWordsBehindCapabilities) {
   EXPECT_EQ(failedRows(reply(result)), (Rows{{"Bad Block Count", "BadBlockCount failed"}}));
 }
 
+// The alternative wording names the controller "Adapter", virtual drives
+// "LD" and protection information "Data Integrity".
+TEST_F(SettingBlocksShowTest, AlternativeWording) {
+  nlohmann::json machine = settingsMachine();
+  machine["controllers"][0]["oem"] = 3;
+  testsupport::RunResult result =
+      run(machine, {"cc", "pi", "jbodwritecache", "pdfaileventoptions", "flushwriteverify", "J"});
+  EXPECT_NE(result.exitCode, 0);
+  const auto doc = reply(result);
+  EXPECT_EQ(
+      failedRows(doc),
+      (Rows{{"PI Support", "Controller does not support Data Integrity"},
+            {"JBOD Write Cache", "Adapter does not support write cache for JBODs"},
+            {"Drive Failure Event Options", "Adapter does not support Drive Failure Event Options"},
+            {"Flush Write Verify", "Adapter does not support write verify during cache flush"}}));
+  const Rows shown = shownRows(doc);
+  EXPECT_NE(std::find(shown.begin(), shown.end(),
+                      std::pair<std::string, std::string>{"CC Number of LD completed", "0"}),
+            shown.end());
+}
+
 }  // namespace
