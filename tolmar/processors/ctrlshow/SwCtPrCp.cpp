@@ -148,7 +148,10 @@ int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
     }
   }
   if (!rows.shown.Empty()) shared().responseData["Controller Properties"] = rows.shown;
-  handleOuput(rows.anyFailed ? 1 : 0, "");
+  // A block that refused its word leaves the run's description (for example
+  // the write-back check); it is printed only when the run failed.
+  handleOuput(rows.anyFailed ? 1 : 0,
+              rows.anyFailed ? std::string(shared().statusMessage) : std::string());
   // A failed property fails the command, even when a later one succeeded.
   if (!rows.anyFailed) return 0;
   return status != 0 ? status : 1;
