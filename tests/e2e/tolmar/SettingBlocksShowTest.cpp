@@ -472,4 +472,30 @@ TEST_F(SettingBlocksShowTest, AlternativeWording) {
             shown.end());
 }
 
+// The current auto-configuration cannot be read (the supported record, read
+// first, still can): the personality block and the auto-configuration block
+// both fail, neither leaves the behaviour out quietly.
+TEST_F(SettingBlocksShowTest, UnreadableAutoConfigurationFails) {
+  for (const char* word : {"personality", "autoconfig"}) {
+    SCOPED_TRACE(word);
+    nlohmann::json machine = settingsMachine();
+    auto& controller = machine["controllers"][0];
+    controller["info"]["raw"]["0x7E8"] = "01";
+    controller["records"]["0x011C0100"] = Record(24).put8(0, 0x01).hex();
+    controller["failFrom"] =
+        nlohmann::json::array({{{"opcode", "0x04070100"}, {"from", 2}, {"status", 3}}});
+    testsupport::RunResult result = run(machine, {word, "J"});
+    EXPECT_NE(result.exitCode, 0);
+    const auto doc = reply(result);
+    if (std::string(word) == "personality") {
+      EXPECT_EQ(shownRows(doc), (Rows{{"Current Personality", "RAID "}}));
+      EXPECT_EQ(failedRows(doc), (Rows{{"Behavior mode", "getAutoConfigParam failed"}}));
+    } else {
+      EXPECT_EQ(shownRows(doc), Rows{});
+      EXPECT_EQ(failedRows(doc), (Rows{{"AutoConfig", "getautoPDcache failed"}}));
+    }
+    EXPECT_EQ(doc.at("Command Status").at("Detailed Status").at(0).at("ErrCd"), 3);
+  }
+}
+
 }  // namespace
