@@ -498,4 +498,25 @@ TEST_F(SettingBlocksShowTest, UnreadableAutoConfigurationFails) {
   }
 }
 
+
+// The schedule words carry the legacy legend in the alternative wording only
+// (a text-only member: the JSON document never shows it).
+TEST_F(SettingBlocksShowTest, ScheduleWordsCarryTheLegendInTheAlternativeWording) {
+  const std::string legend =
+      "DG=Arrays | Slot=Drive Bay No|VD=Virtual Drive/Logical Drive|EID=Enclosure Device ID";
+  for (int oem : {0, 3}) {
+    for (const char* word : {"patrolread", "cc"}) {
+      SCOPED_TRACE(std::to_string(oem) + " " + word);
+      nlohmann::json machine = settingsMachine();
+      machine["controllers"][0]["oem"] = oem;
+      testsupport::RunResult text = run(machine, {word});
+      EXPECT_EQ(text.exitCode, 0);
+      EXPECT_EQ(text.out.find(legend) != std::string::npos, oem == 3) << text.out;
+      testsupport::RunResult json = run(machine, {word, "J"});
+      EXPECT_EQ(json.out.find("Legacy Message"), std::string::npos);
+      EXPECT_NO_THROW(reply(json));
+    }
+  }
+}
+
 }  // namespace

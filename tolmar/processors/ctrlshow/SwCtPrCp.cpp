@@ -148,6 +148,7 @@ int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
     }
   }
   if (!rows.shown.Empty()) shared().responseData["Controller Properties"] = rows.shown;
+  if (showLegacyLegend_ && oem3Wording) shared().responseData["Legacy Message"] = getLegend();
   // A block that refused its word leaves the run's description (for example
   // the write-back check); it is printed only when the run failed.
   handleOuput(rows.anyFailed ? 1 : 0,
