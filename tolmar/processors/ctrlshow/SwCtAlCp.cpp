@@ -11,6 +11,7 @@
 #include "tolmar/infra/Numbers.h"
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/ctrlshow/DriveTables.h"
 #include "tolmar/processors/ctrlshow/Legends.h"
 #include "tolmar/processors/ctrlshow/MissingDrives.h"
 #include "tolmar/processors/ctrlshow/PlatformSecurity.h"
@@ -286,76 +287,29 @@ int32_t SwCtAlCp::getVDInfoTable(SnapShotVuruZivager* manager) {
   return status;
 }
 
-int SwCtAlCp::comparePdByEnclSlot(const void* left, const void* right) {
-  PhysicalDevice* a = *static_cast<PhysicalDevice* const*>(left);
-  PhysicalDevice* b = *static_cast<PhysicalDevice* const*>(right);
-  uint16_t enclA = 0, enclB = 0;
-  if (a->getEnclDeviceId(&enclA) != 0) return -1;
-  if (b->getEnclDeviceId(&enclB) != 0) return 1;
-  if (enclA != enclB) return enclA < enclB ? -1 : 1;
-  uint8_t slotA = 0, slotB = 0;
-  if (a->getSlotNumber(&slotA) != 0) return -1;
-  if (b->getSlotNumber(&slotB) != 0) return 1;
-  return static_cast<int>(slotA) - static_cast<int>(slotB);
-}
-
 int32_t SwCtAlCp::getJBODInfoTable(SnapShotVuruZivager* manager) {
-  ArrayList<PhysicalDevice*>* pds = nullptr;
-  int32_t status = manager->getPdList(&pds);
-  if (status != 0) return status;
-  if (pds == nullptr) return 0;
-  pds->sort(&comparePdByEnclSlot);
-  json::Array rows;
-  int count = 0;
-  // A drive that cannot be read fails the table: the drives that could be
-  // read are still listed, but the command does not report success.
-  int32_t firstFailure = 0;
-  for (uint16_t i = 0; i < pds->getCount(); ++i) {
-    PhysicalDevice* pd = pds->get(i);
-    uint16_t state = 0;
-    if (int32_t st = pd->getFwState(&state); st != 0) {
-      if (firstFailure == 0 && !isMissingMember(pd)) firstFailure = st;
-      continue;
-    }
-    if (state != 0x40) continue;
-    json::Object row;
-    if (int32_t st = pd->PdInfo(row); st != 0 && firstFailure == 0) firstFailure = st;
-    if (!row.Empty()) rows.Insert(row);
-    ++count;
-  }
-  if (!rows.Empty()) {
+  DriveRows drives;
+  if (int32_t status = collectDriveRows(manager, true, &drives); status != 0) return status;
+  if (!drives.rows.Empty()) {
     json::Object& response = shared().responseData;
-    response["JBOD Drives"] = json::Number(count);
-    response["JBOD LIST"] = rows;
+    response["JBOD Drives"] = json::Number(drives.count);
+    response["JBOD LIST"] = drives.rows;
   }
-  return firstFailure;
+  return drives.firstFailure;
 }
 
 int32_t SwCtAlCp::getPDInfoTable(SnapShotVuruZivager* manager) {
-  ArrayList<PhysicalDevice*>* pds = nullptr;
-  int32_t status = manager->getPdList(&pds);
-  if (status != 0) return status;
-  if (pds == nullptr) return 0;
-  pds->sort(&comparePdByEnclSlot);
-  json::Array rows;
-  int32_t firstFailure = 0;
-  for (uint16_t i = 0; i < pds->getCount(); ++i) {
-    json::Object row;
-    PhysicalDevice* pd = pds->get(i);
-    if (int32_t st = pd->PdInfo(row); st != 0 && firstFailure == 0 && !isMissingMember(pd)) {
-      firstFailure = st;
-    }
-    if (!row.Empty()) rows.Insert(row);
-  }
+  DriveRows drives;
+  if (int32_t status = collectDriveRows(manager, false, &drives); status != 0) return status;
   uint16_t pdCount = 0;
   manager->getPdCount(&pdCount);
-  if (!rows.Empty()) {
+  if (!drives.rows.Empty()) {
     json::Object& response = shared().responseData;
     response["Physical Drives"] = json::Number(pdCount);
-    response["PD LIST"] = rows;
+    response["PD LIST"] = drives.rows;
     response["Legacy Message"] = legends::pdInfo(oem3Wording);
   }
-  return firstFailure;
+  return drives.firstFailure;
 }
 
 }  // namespace tolmar

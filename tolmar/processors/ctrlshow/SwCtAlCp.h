@@ -33,7 +33,6 @@ class SwCtAlCp : public MWCliRootCp {
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
 
   // Enclosure first, then slot; a drive whose place cannot be read sorts first.
-  static int comparePdByEnclSlot(const void* left, const void* right);
   // "Ctrl", "Status", "ErrCd", "ErrMsg" ("-" on success).
   static void buildStatusEntry(uint8_t ctrlNum, int32_t status, const std::string& text,
                                json::Object& entry);

@@ -17,6 +17,7 @@
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/model/KfxData.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/ctrlshow/DriveTables.h"
 #include "tolmar/processors/ctrlshow/Legends.h"
 #include "tolmar/processors/ctrlshow/MissingDrives.h"
 #include "tolmar/processors/ctrlshow/PlatformSecurity.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kCtrlInfoSize = 2488;
 constexpr uint16_t kRaidKind = 7;
 constexpr uint16_t kShowCmdId = 12;
 constexpr int32_t kSummaryMessage = 225842;
-constexpr uint16_t kFwStateJbod = 0x40;
 
 // Options that do not name a property: the output file, qvonly and nolog.
 constexpr uint16_t kDiscountedKeys[] = {tok::TOKEN_LOG_FILE, tok::TOKEN_QVONLY, tok::TOKEN_NOLOG};
@@ -322,77 +322,29 @@ int32_t SwCtPrCp::getVDInfoTable(SnapShotVuruZivager* manager) {
   return 0;
 }
 
-namespace {
-
-int comparePdByEnclSlot(const void* left, const void* right) {
-  PhysicalDevice* a = *static_cast<PhysicalDevice* const*>(left);
-  PhysicalDevice* b = *static_cast<PhysicalDevice* const*>(right);
-  uint16_t enclA = 0, enclB = 0;
-  uint8_t slotA = 0, slotB = 0;
-  if (a->getEnclDeviceId(&enclA) != 0 || a->getSlotNumber(&slotA) != 0) return -1;
-  if (b->getEnclDeviceId(&enclB) != 0 || b->getSlotNumber(&slotB) != 0) return 1;
-  if (enclA != enclB) return enclA < enclB ? -1 : 1;
-  return static_cast<int>(slotA) - static_cast<int>(slotB);
-}
-
-}  // namespace
-
 int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
-  ArrayList<PhysicalDevice*>* pds = nullptr;
-  int32_t status = manager->getPdList(&pds);
-  if (status != 0) return status;
-  if (pds == nullptr) return 0;
-  pds->sort(&comparePdByEnclSlot);
-  json::Array rows;
-  int count = 0;
-  // A drive that cannot be read fails the table (the others are still listed).
-  int32_t firstFailure = 0;
-  for (uint16_t i = 0; i < pds->getCount(); ++i) {
-    PhysicalDevice* pd = pds->get(i);
-    uint16_t state = 0;
-    if (int32_t st = pd->getFwState(&state); st != 0) {
-      if (firstFailure == 0 && !isMissingMember(pd)) firstFailure = st;
-      continue;
-    }
-    if (state != kFwStateJbod) continue;
-    json::Object row;
-    if (int32_t st = pd->PdInfo(row); st != 0 && firstFailure == 0) firstFailure = st;
-    if (!row.Empty()) rows.Insert(row);
-    ++count;
+  DriveRows drives;
+  if (int32_t status = collectDriveRows(manager, true, &drives); status != 0) return status;
+  if (!drives.rows.Empty()) {
+    shared().responseData["JBOD Drives"] = json::Number(drives.count);
+    shared().responseData["JBOD LIST"] = drives.rows;
   }
-  if (!rows.Empty()) {
-    shared().responseData["JBOD Drives"] = json::Number(count);
-    shared().responseData["JBOD LIST"] = rows;
-  }
-  return firstFailure;
+  return drives.firstFailure;
 }
 
 int32_t SwCtPrCp::getPDInfoTable(SnapShotVuruZivager* manager) {
   logDebugMessage(3, "Entering SwCtPrCp::getPDInfoTable");
-  ArrayList<PhysicalDevice*>* pds = nullptr;
-  int32_t status = manager->getPdList(&pds);
-  if (status != 0) return status;
-  if (pds == nullptr) return 0;
-  pds->sort(&comparePdByEnclSlot);
-  logDebugMessage(4, "SwCtPrCp::getPDInfoTable procesing total PDs=%d", pds->getCount());
-  json::Array rows;
-  int32_t firstFailure = 0;
-  for (uint16_t i = 0; i < pds->getCount(); ++i) {
-    json::Object row;
-    PhysicalDevice* pd = pds->get(i);
-    if (int32_t st = pd->PdInfo(row); st != 0 && firstFailure == 0 && !isMissingMember(pd)) {
-      firstFailure = st;
-    }
-    if (!row.Empty()) rows.Insert(row);
-  }
+  DriveRows drives;
+  if (int32_t status = collectDriveRows(manager, false, &drives); status != 0) return status;
+  logDebugMessage(4, "SwCtPrCp::getPDInfoTable procesing total PDs=%d", drives.count);
   uint16_t pdCount = 0;
   manager->getPdCount(&pdCount);
-  if (!rows.Empty()) {
+  if (!drives.rows.Empty()) {
     shared().responseData["Physical Drives"] = json::Number(pdCount);
-    shared().responseData[oem3Wording ? "Drive LIST" : "PD LIST"] = rows;
+    shared().responseData[oem3Wording ? "Drive LIST" : "PD LIST"] = drives.rows;
     shared().responseData["Legacy Message"] = legends::pdInfo(oem3Wording);
   }
-  return firstFailure;
+  return drives.firstFailure;
 }
 
 }  // namespace tolmar

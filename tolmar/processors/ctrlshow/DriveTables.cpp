@@ -1,0 +1,52 @@
+#include "tolmar/processors/ctrlshow/DriveTables.h"
+
+#include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/ctrlshow/MissingDrives.h"
+
+namespace tolmar {
+
+namespace {
+
+constexpr uint16_t kFwStateSystem = 0x40;  // the host sees the drive directly
+
+int compareByEnclosureAndSlot(const void* left, const void* right) {
+  PhysicalDevice* a = *static_cast<PhysicalDevice* const*>(left);
+  PhysicalDevice* b = *static_cast<PhysicalDevice* const*>(right);
+  uint16_t enclA = 0, enclB = 0;
+  if (a->getEnclDeviceId(&enclA) != 0) return -1;
+  if (b->getEnclDeviceId(&enclB) != 0) return 1;
+  if (enclA != enclB) return enclA < enclB ? -1 : 1;
+  uint8_t slotA = 0, slotB = 0;
+  if (a->getSlotNumber(&slotA) != 0) return -1;
+  if (b->getSlotNumber(&slotB) != 0) return 1;
+  return static_cast<int>(slotA) - static_cast<int>(slotB);
+}
+
+}  // namespace
+
+int32_t collectDriveRows(SnapShotVuruZivager* manager, bool jbodOnly, DriveRows* out) {
+  ArrayList<PhysicalDevice*>* pds = nullptr;
+  int32_t status = manager->getPdList(&pds);
+  if (status != 0 || pds == nullptr) return status;
+  pds->sort(&compareByEnclosureAndSlot);
+  for (uint16_t i = 0; i < pds->getCount(); ++i) {
+    PhysicalDevice* pd = pds->get(i);
+    if (jbodOnly) {
+      uint16_t state = 0;
+      if (int32_t st = pd->getFwState(&state); st != 0) {
+        if (out->firstFailure == 0 && !isMissingMember(pd)) out->firstFailure = st;
+        continue;
+      }
+      if (state != kFwStateSystem) continue;
+    }
+    json::Object row;
+    int32_t st = pd->PdInfo(row);
+    if (st != 0 && out->firstFailure == 0 && (jbodOnly || !isMissingMember(pd)))
+      out->firstFailure = st;
+    if (!row.Empty()) out->rows.Insert(row);
+    ++out->count;
+  }
+  return 0;
+}
+
+}  // namespace tolmar
