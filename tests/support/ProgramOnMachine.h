@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/RunProgram.h"
@@ -43,6 +45,48 @@ class ProgramOnMachineTest : public ::testing::Test {
   std::string name_;
   std::string program_;
   TempMachine machine_;
+  TempDir cwd_;
+};
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// A fixture for whole-program tests that give each run a machine of its own:
+// the description is written to a fresh temporary machine for every run.
+class ProgramOnFreshMachineTest : public ::testing::Test {
+ protected:
+  ProgramOnFreshMachineTest(std::string programName, const std::string& cwdPrefix,
+                            std::vector<std::string> leadingArgs = {},
+                            std::map<std::string, std::string> env = {})
+      : name_(std::move(programName)),
+        leadingArgs_(std::move(leadingArgs)),
+        env_(std::move(env)),
+        cwd_(cwdPrefix) {}
+
+  // Skips the test when the program is not built.
+  void SetUp() override {
+    program_ = builtProgram(name_);
+    if (program_.empty()) GTEST_SKIP() << name_ << " is not built";
+  }
+
+  // Runs the program with the leading arguments, then `args`.
+  RunResult run(const std::string& description, const std::vector<std::string>& args) const {
+    TempMachine emulated(description);
+    std::vector<std::string> argv = {program_};
+    argv.insert(argv.end(), leadingArgs_.begin(), leadingArgs_.end());
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunOptions options;
+    options.env = env_;
+    options.env["EMULATED_MACHINE"] = emulated.directory();
+    options.workingDirectory = cwd_.path().string();
+    return runProgram(argv, options);
+  }
+
+  std::string name_;
+  std::vector<std::string> leadingArgs_;
+  std::map<std::string, std::string> env_;
+  std::string program_;
   TempDir cwd_;
 };
 

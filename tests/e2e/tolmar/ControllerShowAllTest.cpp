@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -40,25 +41,14 @@ nlohmann::json twoControllers() {
   return machine;
 }
 
-class ControllerShowAllTest : public ::testing::Test {
+class ControllerShowAllTest : public testsupport::ProgramOnFreshMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  ControllerShowAllTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-showall") {}
 
   testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    testsupport::TempMachine emulated(machine.dump(1));
-    std::vector<std::string> argv = {program_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = emulated.directory();
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
+    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
   }
 
-  std::string program_;
-  testsupport::TempDir cwd_{"tolmar-showall"};
 };
 
 TEST_F(ControllerShowAllTest, GoldenOutputs) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -87,21 +88,12 @@ nlohmann::json blocksMachine() {
   return machine;
 }
 
-class ControllerShowBlocksTest : public ::testing::Test {
+class ControllerShowBlocksTest : public testsupport::ProgramOnFreshMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  ControllerShowBlocksTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-ctrlshow-blocks") {}
 
   testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    testsupport::TempMachine emulated(machine.dump(1));
-    std::vector<std::string> argv = {program_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = emulated.directory();
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
+    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
   }
 
   // The one JSON document of a run, strictly parsed.
@@ -109,8 +101,6 @@ class ControllerShowBlocksTest : public ::testing::Test {
     return nlohmann::ordered_json::parse(result.out).at("Controllers").at(0);
   }
 
-  std::string program_;
-  testsupport::TempDir cwd_{"tolmar-ctrlshow-blocks"};
 };
 
 TEST_F(ControllerShowBlocksTest, EachWordAsTextAndJson) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -22,25 +23,14 @@ nlohmann::json defaultMachine() {
       testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "machines/default/machine.json"));
 }
 
-class ControllerShowTest : public ::testing::Test {
+class ControllerShowTest : public testsupport::ProgramOnFreshMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  ControllerShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-ctrlshow") {}
 
   testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    testsupport::TempMachine emulated(machine.dump(1));
-    std::vector<std::string> argv = {program_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = emulated.directory();
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
+    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
   }
 
-  std::string program_;
-  testsupport::TempDir cwd_{"tolmar-ctrlshow"};
 };
 
 TEST_F(ControllerShowTest, SummaryTextAndJson) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -52,22 +53,12 @@ class Record {
   std::vector<uint8_t> bytes_;
 };
 
-class SettingBlocksShowTest : public ::testing::Test {
+class SettingBlocksShowTest : public testsupport::ProgramOnFreshMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  SettingBlocksShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-setting-blocks", {"/c0", "show"}, {{"TZ", "UTC"}}) {}
 
   testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    testsupport::TempMachine emulated(machine.dump(1));
-    std::vector<std::string> argv = {program_, "/c0", "show"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = emulated.directory();
-    options.env["TZ"] = "UTC";
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
+    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
   }
 
   // The reply of a JSON run, parsed strictly.
@@ -97,8 +88,6 @@ class SettingBlocksShowTest : public ::testing::Test {
     return rows;
   }
 
-  std::string program_;
-  testsupport::TempDir cwd_{"tolmar-setting-blocks"};
 };
 
 TEST_F(SettingBlocksShowTest, DefaultMachineGoldens) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
@@ -66,21 +67,12 @@ nlohmann::json emptyMachine() {
   return m;
 }
 
-class SystemShowTest : public ::testing::Test {
+class SystemShowTest : public testsupport::ProgramOnFreshMachineTest {
  protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("tolmar");
-    if (program_.empty()) GTEST_SKIP() << "tolmar is not built";
-  }
+  SystemShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-systemshow") {}
 
   testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    testsupport::TempMachine emulated(machine.dump(1));
-    std::vector<std::string> argv = {program_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = emulated.directory();
-    options.workingDirectory = cwd_.path().string();
-    return testsupport::runProgram(argv, options);
+    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
   }
 
   // The one reply of a JSON run, parsed strictly.
@@ -90,8 +82,6 @@ class SystemShowTest : public ::testing::Test {
     return doc.at("Controllers").at(0);
   }
 
-  std::string program_;
-  testsupport::TempDir cwd_{"tolmar-systemshow"};
 };
 
 TEST_F(SystemShowTest, GoldenOutputs) {
