@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace tolmar::bytes {
 
@@ -29,6 +30,12 @@ inline void put32(uint8_t* p, size_t off, uint32_t v) {
 inline void put64(uint8_t* p, size_t off, uint64_t v) {
   put32(p, off, static_cast<uint32_t>(v));
   put32(p, off + 4, static_cast<uint32_t>(v >> 32));
+}
+
+// The text of a record field: up to its first NUL, at most `room` bytes.
+inline std::string text(const uint8_t* p, size_t off, size_t room) {
+  const char* t = reinterpret_cast<const char*>(p + off);
+  return std::string(t, strnlen(t, room));
 }
 
 // Addresses travel through frames and packets as 64-bit values.

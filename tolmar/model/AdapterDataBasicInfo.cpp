@@ -18,12 +18,6 @@ namespace tolmar {
 
 namespace {
 
-// Text of a record field up to its first NUL, at most `room` bytes.
-std::string basicText(const uint8_t* rec, size_t offset, size_t room) {
-  const char* p = reinterpret_cast<const char*>(rec + offset);
-  return std::string(p, strnlen(p, room));
-}
-
 std::string personalityText(uint8_t current, int32_t oem) {
   std::string text;
   if (current & 0x01) text += "RAID-Mode ";
@@ -55,21 +49,10 @@ int32_t AdapterDataKfx::getBasicCtrlInfo(json::Object& out) {
 
   const uint8_t* info = ctrlInfo_.data();
   bool swRaid = isSoftwareRaid();
-  out["Product Name"] = json::String(basicText(info, 1344, 80));
-  std::string serial;
-  if (swRaid)
-    serial = "NA";
-  else if (oem3Wording)
-    serial = basicText(info, 1424, 32);
-  else
-    serial = basicText(mfg, 2, 16);
-  out["Serial Number"] = json::String(serial);
-  if (infoBit(2045, 2)) {
-    uint8_t slot = 0;
-    st = getBIOSExtData(&slot);
-    if (st != 0) return st;
-    out["PCI Slot Number"] = json::Number(slot, 0);
-  }
+  out["Product Name"] = json::String(bytes::text(info, 1344, 80));
+  out["Serial Number"] = json::String(serialNumberText(mfg));
+  st = addPciSlotRow(out);
+  if (st != 0) return st;
   char text[128];
   uint64_t sas = bytes::get64(mfcData_.data(), 0);
   std::snprintf(text, sizeof text, " %llx", static_cast<unsigned long long>(sas));
@@ -95,22 +78,22 @@ int32_t AdapterDataKfx::getBasicCtrlInfo(json::Object& out) {
     out["Controller Time"] = json::String(text);
   }
   if (!infoBit(2045, 3)) {
-    out["FW Package Build"] = json::String(swRaid ? std::string("NA") : basicText(info, 1600, 96));
+    out["FW Package Build"] = json::String(swRaid ? std::string("NA") : bytes::text(info, 1600, 96));
     uint32_t count = bytes::get32(info, 180);
     for (uint32_t i = 0; i < count && i < kInfoComponentSlots; ++i) {
       const uint8_t* e = info + 184 + 72 * i;
       if (std::memcmp(e, "APP", 3) == 0)
-        out["FW Version"] = json::String(basicText(e, 8, 32));
+        out["FW Version"] = json::String(bytes::text(e, 8, 32));
       else if (std::memcmp(e, "BIOS", 4) == 0)
-        out["BIOS Version"] = json::String(basicText(e, 8, 32));
+        out["BIOS Version"] = json::String(bytes::text(e, 8, 32));
     }
   }
   if (swRaid) {
     uint8_t drv[112] = {};
     DriverKfxDPParams p(0xF0010100, 0u, 0u, 0u, drv, 0, 0, 0);
     if (getController() != nullptr) getController()->processCommand(&p);
-    out["Driver Name"] = json::String(basicText(drv, 40, 20));
-    out["Driver Version"] = json::String(basicText(drv, 60, 52));
+    out["Driver Name"] = json::String(bytes::text(drv, 40, 20));
+    out["Driver Version"] = json::String(bytes::text(drv, 60, 52));
   } else {
     System& sys = System::getInstance();
     out["Driver Name"] = json::String(sys.getDriverName());

@@ -93,6 +93,11 @@ class AdapterDataKfx : public AdapterData {
   // Byte of the controller information record at an offset (0 when not read).
   uint8_t infoByte(size_t offset) const;
   bool infoBit(size_t offset, int bit) const { return (infoByte(offset) >> bit) & 1; }
+  // The serial number the basic rows show: from the information record in
+  // the alternative wording, else from the manufacturing record `mfg`.
+  std::string serialNumberText(const uint8_t* mfg) const;
+  // The "PCI Slot Number" row when the controller reports its slot.
+  int32_t addPciSlotRow(json::Object& out);
 
   // --- Properties record, property getters and setters, versions, battery,
   // alarm, cache flush, factory defaults, event log, BIOS data, patrol read,

@@ -35,8 +35,7 @@ T fieldAt(const std::vector<uint8_t>& record, size_t offset) {
 std::string textAt(const std::vector<uint8_t>& record, size_t offset, size_t room) {
   if (offset >= record.size()) return {};
   if (room > record.size() - offset) room = record.size() - offset;
-  const char* p = reinterpret_cast<const char*>(record.data() + offset);
-  return std::string(p, strnlen(p, room));
+  return bytes::text(record.data(), offset, room);
 }
 
 }  // namespace recfields

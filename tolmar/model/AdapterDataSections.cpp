@@ -20,12 +20,6 @@ namespace {
 
 namespace b = tolmar::bytes;
 
-// A text field of a record, up to its first NUL and at most room bytes.
-std::string textAt(const uint8_t* rec, size_t offset, size_t room) {
-  const char* p = reinterpret_cast<const char*>(rec + offset);
-  return std::string(p, strnlen(p, room));
-}
-
 struct ComponentName {
   const char* prefix;
   size_t length;
@@ -75,21 +69,10 @@ int32_t AdapterDataKfx::getShowBasic(json::Object& out) {
   st = sendDcmd(0x010E0301, 0, mfg, 0);
   if (st != 0) return st;
   const uint8_t* info = ctrlInfo_.data();
-  out["Model"] = json::String(textAt(info, 0x540, 80));
-  std::string serial;
-  if (isSoftwareRaid())
-    serial = "NA";
-  else if (oem3Wording)
-    serial = textAt(info, 0x590, 32);
-  else
-    serial = textAt(mfg, 2, 16);
-  out["Serial Number"] = json::String(serial);
-  if (infoBit(0x7FD, 2)) {
-    uint8_t slot = 0;
-    st = getBIOSExtData(&slot);
-    if (st != 0) return st;
-    out["PCI Slot Number"] = json::Number(slot, 0);
-  }
+  out["Model"] = json::String(b::text(info, 0x540, 80));
+  out["Serial Number"] = json::String(serialNumberText(mfg));
+  st = addPciSlotRow(out);
+  if (st != 0) return st;
   out["Current Controller Date/Time"] = json::String(formatControllerTime(b::get32(info, 0x5B4)));
   out["Current System Date/time"] = json::String(formatHostTime());
   if (getMFCdata() == 0) {
@@ -111,7 +94,7 @@ int32_t AdapterDataKfx::getShowBasic(json::Object& out) {
   out["Mfg Date"] = json::String(formatPackedDate(b::get16(mfg, 0)));
   out["Rework Date"] = json::String(formatPackedDate(b::get16(mfg, 18)));
   logDebugMessage(3, "Exiting AdapterDataKfx::getShowBasic retCode = %d", pciStatus);
-  out["Revision No"] = json::String(isSoftwareRaid() ? std::string("NA") : textAt(mfg, 20, 8));
+  out["Revision No"] = json::String(isSoftwareRaid() ? std::string("NA") : b::text(mfg, 20, 8));
   return pciStatus;
 }
 
@@ -125,11 +108,11 @@ int32_t AdapterDataKfx::getShowVersion(json::Object& out) {
     out["Firmware Package Build"] = json::String("NA");
     out["Firmware Version"] = json::String("NA");
   } else if (!dualImage) {
-    out["Firmware Package Build"] = json::String(textAt(info, 0x640, 96));
-    out["Firmware Version"] = json::String(textAt(info, 0x640, 96));
+    out["Firmware Package Build"] = json::String(b::text(info, 0x640, 96));
+    out["Firmware Version"] = json::String(b::text(info, 0x640, 96));
   }
   if (infoBit(0x5B1, 6) && infoBit(0x7EA, 5))
-    out["CPLD Version"] = json::String(textAt(info, 0x7F0, 12));
+    out["CPLD Version"] = json::String(b::text(info, 0x7F0, 12));
   if (infoBit(0x84D, 2)) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", b::get16(info, 0x990));
@@ -137,14 +120,14 @@ int32_t AdapterDataKfx::getShowVersion(json::Object& out) {
     std::snprintf(buf, sizeof buf, "0x%04X", b::get16(info, 0x992));
     out["PMCU Hardware Version"] = json::String(buf);
   }
-  if (infoBit(0x84D, 5)) out["PMCU Part Number"] = json::String(textAt(info, 0x9A0, 16));
+  if (infoBit(0x84D, 5)) out["PMCU Part Number"] = json::String(b::text(info, 0x9A0, 16));
   uint32_t count = b::get32(info, 0xB4);
   if (!dualImage) {
     for (uint32_t i = 0; i < count && i < kComponentSlots; ++i) {
       size_t entry = 0xB8 + 72 * i;
-      std::string name = textAt(info, entry, 8);
+      std::string name = b::text(info, entry, 8);
       if (const char* label = componentLabel(kVersionComponents, name))
-        out[label] = json::String(textAt(info, entry + 8, 32));
+        out[label] = json::String(b::text(info, entry + 8, 32));
     }
   }
   logDebugMessage(3, "Entering AdapterDataKfx::getShowVersion - Getting driver version");
@@ -153,8 +136,8 @@ int32_t AdapterDataKfx::getShowVersion(json::Object& out) {
     DriverKfxDPParams p(0xF0010100, 0u, 0u, 0u, drv, 0, 0, 0);
     st = getController()->processCommand(&p);
     if (st != 0) return st;
-    out["Driver Name"] = json::String(textAt(drv, 40, 20));
-    out["Driver Version"] = json::String(textAt(drv, 60, 32));
+    out["Driver Name"] = json::String(b::text(drv, 40, 20));
+    out["Driver Version"] = json::String(b::text(drv, 60, 32));
   } else {
     System& sys = System::getInstance();
     out["Driver Name"] = json::String(sys.getDriverName());
@@ -238,8 +221,8 @@ int32_t AdapterDataKfx::getShowPendingImages(json::Object& out) {
     json::Array table;
     for (uint32_t i = 0; i < n && i < kComponentSlots; ++i) {
       size_t entry = 0x2FC + 72 * i;
-      std::string name = textAt(info, entry, 8);
-      std::string version = textAt(info, entry + 8, 32);
+      std::string name = b::text(info, entry, 8);
+      std::string version = b::text(info, entry + 8, 32);
       logDebugMessage(3, "Component-%s version-%s\n", name.c_str(), version.c_str());
       json::Object row;
       if (const char* label = componentLabel(kPendingComponents, name)) {
@@ -336,6 +319,19 @@ int32_t AdapterDataKfx::getShowStatus(json::Object& out) {
   }
   logDebugMessage(3, "Exiting AdapterDataKfx::getShowStatus retcode = %d", result);
   return result;
+}
+
+std::string AdapterDataKfx::serialNumberText(const uint8_t* mfg) const {
+  if (isSoftwareRaid()) return "NA";
+  return oem3Wording ? b::text(ctrlInfo_.data(), 0x590, 32) : b::text(mfg, 2, 16);
+}
+
+int32_t AdapterDataKfx::addPciSlotRow(json::Object& out) {
+  if (!infoBit(0x7FD, 2)) return 0;
+  uint8_t slot = 0;
+  int32_t st = getBIOSExtData(&slot);
+  if (st == 0) out["PCI Slot Number"] = json::Number(slot, 0);
+  return st;
 }
 
 }  // namespace tolmar
