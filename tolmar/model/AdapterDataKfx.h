@@ -234,7 +234,6 @@ class AdapterDataKfx : public AdapterData {
   std::vector<uint8_t> pendingImages_;
   uint32_t pendingImageCount_ = 0;
   uint32_t configAllowedOps_ = 0;
-  int32_t oemCache_ = -1;
 };
 
 // A controller time (seconds since 2000-01-01 local time) as
