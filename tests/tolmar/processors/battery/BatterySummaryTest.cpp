@@ -199,17 +199,26 @@ TEST_F(BatterySummary, BatteryAsTextAndJson) {
   EXPECT_GOLDEN(json, "tolmar/processors/battery/battery_json.txt");
   EXPECT_TRUE(nlohmann::json::accept(json)) << json;
 
-  // Each record is read once; the mode list in two steps sized by its count.
-  EXPECT_EQ(sentCount(0x05030000), 1u);
-  EXPECT_EQ(sentCount(0x05050100), 1u);
-  auto modes = ctlrdata_test::sentWith(0x05070100);
-  ASSERT_EQ(modes.size(), 2u);
-  EXPECT_EQ(modes[0].length, 12u);
-  EXPECT_EQ(modes[1].length, 4u + 8 * 2);
-  for (const auto& s : ctlrdata_test::sentWith(0x05010000)) {
-    EXPECT_EQ(s.flags, 0x10);
-    EXPECT_EQ(s.length, 64u);
-    EXPECT_EQ(s.mailbox, std::vector<uint8_t>(12, 0));
+  // Each record is read once (the status a second time by the controller
+  // data), the mode list in two steps sized by its count; all are reads with
+  // an empty mailbox.
+  struct Read {
+    uint32_t opcode;
+    std::vector<uint32_t> lengths;
+  };
+  const Read reads[] = {{0x05010000, {64, 64}},
+                        {0x05030000, {64}},
+                        {0x05050100, {32}},
+                        {0x05070100, {12, 4 + 8 * 2}}};
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.opcode);
+    std::vector<uint32_t> lengths;
+    for (const auto& s : ctlrdata_test::sentWith(r.opcode)) {
+      lengths.push_back(s.length);
+      EXPECT_EQ(s.flags, 0x10);
+      EXPECT_EQ(s.mailbox, std::vector<uint8_t>(12, 0));
+    }
+    EXPECT_EQ(lengths, r.lengths);
   }
 }
 
@@ -566,6 +575,21 @@ TEST_F(BatterySummary, WithoutAControllerTheFailureIsPrinted) {
   expected.Insert(error);
   EXPECT_TRUE(sharedResponse().detailedStatus == expected);
   EXPECT_TRUE(commandOutputState().outputPrinted);
+}
+
+TEST_F(BatterySummary, BatteryShowCommandIsRefusedNotFaked) {
+  open(machineOf(controllerOf(Pack())));
+  commandOutputState() = CommandOutputState();
+  sharedResponse().responseData.Clear();
+  emulator::zorvath::clearFrameLog();
+  ::testing::internal::CaptureStdout();
+  const int32_t code = cp_->process(handle_.get(), nullptr);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, -1);
+  EXPECT_NE(printed.find("Status = Failure"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Un-supported command"), std::string::npos) << printed;
+  EXPECT_TRUE(sharedResponse().responseData.Empty());
+  EXPECT_TRUE(emulator::zorvath::frameLog().empty());
 }
 
 }  // namespace
