@@ -216,6 +216,8 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
     }
 
     if (fe.controllerBusy) {
+      // The busy reply is the only one this run prints.
+      out.controllerReplyCount = out.controllerRepliesLeft = 1;
       CmdToolManager::printCommandStatus(-1, "At least one controller is busy, try after sometime",
                                          ParsedObject::kNoController);
       // Every closing step still runs: libraries are told to exit.

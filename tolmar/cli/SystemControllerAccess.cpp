@@ -38,6 +38,7 @@ class SystemControllerAccess : public ControllerAccess {
     recoveryFlags[1] = fe.eraseCommand;
     recoveryFlags[2] = fe.setOrGetCommand;
     registerOnce();
+    controllerBusySeen = false;
     ArrayList<ControllerId*>* found = ControllerMgmt::getInstance(255)->discoverCtrlIds();
     std::vector<ControllerId*> ids;
     if (found != nullptr) {
@@ -51,6 +52,10 @@ class SystemControllerAccess : public ControllerAccess {
   Controller* createController(ControllerId* id) override {
     Controller* controller = ControllerMgmt::getInstance(255)->createController(id);
     if (controller != nullptr) controllers_.emplace_back(controller);
+    // A controller that answered busy is not created: the ones after it would
+    // take its number, so the selection must stop rather than run a command
+    // on the wrong controller.
+    if (controllerBusySeen) frontEndState().controllerBusy = true;
     return controller;
   }
 

@@ -77,7 +77,11 @@ int32_t ShowSystemCp::process(CpController* controller, CmdObject* command) {
 
   const bool busy = frontEndState().controllerBusy;
   logDebugMessage(4, "the property ctrlBusy is set to %d ", busy ? 1 : 0);
-  if (busy) return 250;
+  if (busy) {
+    // No document of its own: the selection's busy reply is the only one.
+    commandOutputState().outputPrinted = true;
+    return 250;
+  }
 
   const uint8_t count = static_cast<uint8_t>(controllers_.size());
   int32_t code = 0;
