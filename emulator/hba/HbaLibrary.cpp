@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/hba/ConfigPages.h"
 #include "emulator/machine/EmulatedOs.h"
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Machine.h"
@@ -181,6 +182,10 @@ uint32_t answer(const char* variant, void* request) {
       put32(pci + 80, domain);
       reply(data, size, pci, sizeof pci);
       status = static_cast<uint32_t>(ctrl->value("pciStatus", 0));
+      return 0;
+    }
+    if (type == 6 && cmd == 3) {  // direct-command pass-through: configuration pages
+      status = answerPassThrough(*ctrl, data, size);
       return 0;
     }
     if (type == 1 && cmd == 0) {  // controller information

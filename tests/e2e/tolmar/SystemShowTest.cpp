@@ -61,6 +61,22 @@ nlohmann::json mixedFailingRowRead() {
   return m;
 }
 
+// Two HBAs of a PCI device id that two chips share: the number of PHYs in
+// manufacturing page 5 (sixteen, then eight) tells the chips apart.
+nlohmann::json sharedIdHbas() {
+  nlohmann::json m = hbaOnlyMachine();
+  nlohmann::json sixteen = m["controllers"][0];
+  sixteen["info"]["deviceId"] = 0x7B55;
+  sixteen["phys"] = 16;
+  nlohmann::json eight = sixteen;
+  eight["libId"] = 1;
+  eight["pci"] = "0000:83:00.0";
+  eight["info"]["productName"] = "Zorvath HBA 9600-8i";
+  eight["phys"] = 8;
+  m["controllers"] = nlohmann::json::array({sixteen, eight});
+  return m;
+}
+
 nlohmann::json emptyMachine() {
   nlohmann::json m = bundledMachine();
   m["controllers"] = nlohmann::json::array();
@@ -81,7 +97,6 @@ class SystemShowTest : public testsupport::ProgramOnFreshMachineTest {
     EXPECT_EQ(doc.at("Controllers").size(), 1u);
     return doc.at("Controllers").at(0);
   }
-
 };
 
 TEST_F(SystemShowTest, GoldenOutputs) {
@@ -111,6 +126,8 @@ TEST_F(SystemShowTest, GoldenOutputs) {
        12,
        "tolmar/system/show_all_failing_read.json"},
       {mixedFailingRowRead(), {"show", "J"}, 12, "tolmar/system/show_failing_read.json"},
+      {sharedIdHbas(), {"show"}, 0, "tolmar/system/show_shared_id_hbas.txt"},
+      {sharedIdHbas(), {"show", "all", "J"}, 0, "tolmar/system/show_all_shared_id_hbas.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -168,6 +185,47 @@ TEST_F(SystemShowTest, HbaRowOfAnUnknownChipAndFailedReads) {
   const auto row = reply(result).at("Response Data").at("IT System Overview").at(0);
   EXPECT_EQ(row.at("AdapterType"), "  UNKNOWN(C0)");
   EXPECT_EQ(row.at("PCI Address"), "00:00:00:00");
+}
+
+TEST_F(SystemShowTest, PhyCountOfManufacturingPage5ChoosesTheChip) {
+  struct Case {
+    const char* what;
+    nlohmann::json machine;
+    std::vector<std::string> adapterTypes;
+  };
+  nlohmann::json headerRefused = sharedIdHbas();
+  headerRefused["faults"] = nlohmann::json::array(
+      {{{"family", "hba"}, {"opcode", "it:6/3"}, {"status", 0x8111}, {"count", 1}}});
+  nlohmann::json noPage = sharedIdHbas();
+  noPage["controllers"][0].erase("phys");
+  nlohmann::json bothSixteen = sharedIdHbas();
+  bothSixteen["controllers"][1]["phys"] = 16;
+  const Case cases[] = {
+      {"sixteen and eight PHYs", sharedIdHbas(), {"  ZH3816(C0)", "  ZH3824(C0)"}},
+      {"both sixteen", bothSixteen, {"  ZH3816(C0)", "  ZH3816(C0)"}},
+      // A page that cannot be read counts as zero PHYs; the row stays.
+      {"first header refused", headerRefused, {"  ZH3824(C0)", "  ZH3824(C0)"}},
+      {"first without the page", noPage, {"  ZH3824(C0)", "  ZH3824(C0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* all : {"", "all"}) {
+      std::vector<std::string> args = {"show", "J"};
+      if (*all != 0) args.insert(args.begin() + 1, all);
+      testsupport::RunResult result = run(c.machine, args);
+      ASSERT_EQ(result.exitCode, 0) << result.out;
+      EXPECT_EQ(result.err, "");
+      const auto response = reply(result);
+      EXPECT_EQ(response.at("Command Status").at("Status"), "Success");
+      const auto rows = response.at("Response Data").at("IT System Overview");
+      ASSERT_EQ(rows.size(), c.adapterTypes.size());
+      for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].at("Ctl"), i);
+        EXPECT_EQ(rows[i].at("DevId"), 0x7B55);
+        EXPECT_EQ(rows[i].at("AdapterType"), c.adapterTypes[i]);
+      }
+    }
+  }
 }
 
 TEST_F(SystemShowTest, LibraryVersionFailureLeavesTheJsonWhole) {

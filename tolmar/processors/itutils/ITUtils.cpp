@@ -1,9 +1,11 @@
 #include "tolmar/processors/itutils/ITUtils.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "tolmar/controllers/DpParams.h"
 #include "tolmar/controllers/DravlibItDp.h"
+#include "tolmar/infra/DebugLog.h"
 
 namespace tolmar {
 
@@ -37,14 +39,18 @@ std::string namesOf(uint32_t mask, const char* const (&names)[N]) {
 }  // namespace
 
 int32_t ITUtils::getDvCtrlInfo(uint32_t type, uint32_t libCtrlId, uint8_t* buffer) {
+  logDebugMessage(3, "Entering ITUtils::getDvCtrlInfo");
   DravlibItDp* provider = DravlibItDp::getInstance(type);
   if (provider == nullptr) return -1;
+  std::memset(buffer, 0, kCtrlInfoBytes);
   DravlibRequest request;
   request.setCmdType(DV_CTRL_CMD_TYPE);
   request.setCmd(DV_GET_CTRL_INFO);
   request.setCtrlId(libCtrlId);
   request.setData(buffer, kCtrlInfoBytes);
-  return static_cast<int32_t>(provider->processLibCommand(&request));
+  const auto code = static_cast<int32_t>(provider->processLibCommand(&request));
+  logDebugMessage(3, "Exiting ITUtils::getDvCtrlInfo");
+  return code;
 }
 
 std::string ITUtils::getAsymAlgoString(uint32_t mask) { return namesOf(mask, kAsymNames); }

@@ -206,9 +206,11 @@ int32_t ShowSystemCp::GetITCtrlInfo(uint32_t libType, CpController* controller, 
   if (ITUtils::getDvCtrlInfo(ownType, libCtrlId, info.data()) != 0) {
     std::fill(info.begin(), info.end(), 0);
   }
-  // Manufacturing page 5 (the number of PHYs) is not read by this build: it
-  // counts as zero, which only chooses between the two chips of one id.
-  const uint8_t phyCount = 0;
+  std::vector<uint8_t> page5(ITUtils::kManufacturingPage5Bytes, 0);
+  if (ITUtils::GetManufacturingPage5(ownType, libCtrlId, page5.data()) != 0) {
+    std::fill(page5.begin(), page5.end(), 0);
+  }
+  const uint8_t phyCount = page5[4];
 
   std::vector<uint8_t> pci(kPciInfoBytes, 0);
   if (getITPciInfo(ownType, libCtrlId, pci.data()) != 0) std::fill(pci.begin(), pci.end(), 0);
