@@ -33,8 +33,9 @@ class SwBbuCp : public MWCliRootCp {
   // Puts the one-row summary of the controller's battery ("BBU_Info") or
   // Holdwell module ("Holdwell_Info"), and the selected mode's description
   // ("Legacy Message"), into `out`. Returns 0 when every read succeeded;
-  // 34 or 1 when the controller has no battery (`out` untouched, nothing
-  // printed); otherwise the code of the latest failed read. When the RAID
+  // 34 or 1 when the status read says the controller has no battery (`out`
+  // untouched, nothing printed); otherwise the code of the latest failed
+  // read, whose error row stays in the error rows. When the RAID
   // manager or the adapter cannot be had, the failure has been printed
   // already. It re-initialises the controller's RAID manager: adapters and
   // drives the caller took from it before are gone afterwards.
