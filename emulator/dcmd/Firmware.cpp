@@ -93,6 +93,8 @@ std::vector<uint8_t> pdInfo(const json& pd) {
   r[259] = static_cast<uint8_t>(pd.value("slot", 0));
   r[361] = pd.value("copybackAllowed", false) ? 0x40 : 0;
   r[370] = static_cast<uint8_t>(pd.value("medium", 0));
+  // Security bits: 0x08 locked, 0x10 locked by a foreign key.
+  r[368] = static_cast<uint8_t>(pd.value("security", 0));
   put16(r.data() + 404, static_cast<uint16_t>(pd.value("blockSize", 512)));
   r[408] = pd.value("piEligible", false) ? 0x10 : 0;
   r[409] = pd.value("epd", false) ? 0x80 : 0;

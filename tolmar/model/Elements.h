@@ -55,6 +55,12 @@ class PdData : public RaidElementData {
   virtual int32_t isPDdisabledForRemoval() = 0;
   // 0 spun up, 1 spun down, 0xFF changing.
   virtual int32_t getPDPowerState(uint16_t* out) = 0;
+  // Foreign and lock flags of the drive. isForeign answers false when the
+  // drive's record cannot be read; the two lock tests write their answer and
+  // return 0, or return 1 (nothing written) when it cannot be read.
+  virtual bool isForeign() { return false; }
+  virtual int32_t isLocked(uint8_t*) { return 1; }
+  virtual int32_t isLockedByForeignKey(uint8_t*) { return 1; }
 };
 
 class PhysicalDevice : public RaidElement {
@@ -81,6 +87,9 @@ class PhysicalDevice : public RaidElement {
   int32_t doesPdContainFrnCfg(uint8_t* out) { return pd_->doesPdContainFrnCfg(out); }
   int32_t isPDdisabledForRemoval() { return pd_->isPDdisabledForRemoval(); }
   int32_t getPDPowerState(uint16_t* out) { return pd_->getPDPowerState(out); }
+  bool isForeign() { return pd_->isForeign(); }
+  int32_t isLocked(uint8_t* out) { return pd_->isLocked(out); }
+  int32_t isLockedByForeignKey(uint8_t* out) { return pd_->isLockedByForeignKey(out); }
 
   int32_t setArray(Array* array) {
     array_ = array;
@@ -127,6 +136,9 @@ class VdData : public RaidElementData {
   // 36-byte progress record; its first word is non-zero while a background task runs.
   virtual int32_t getVdProgress(uint8_t* record) = 0;
   virtual bool isVdSSCD() = 0;
+  // The row of a virtual drive of a foreign configuration ("DG/VD", "TYPE"
+  // ... "Name", "EPD"); -1 where the data cannot build one.
+  virtual int32_t getForeignVdInfo(json::Object&) { return kRmNotThere; }
 };
 
 class VirtualDisk : public RaidElement {
@@ -152,6 +164,7 @@ class VirtualDisk : public RaidElement {
   int32_t getCurrentAccessPolicy(uint8_t* out) { return vd_->getCurrentAccessPolicy(out); }
   int32_t getVdProgress(uint8_t* record) { return vd_->getVdProgress(record); }
   bool isVdSSCD() { return vd_->isVdSSCD(); }
+  int32_t getForeignVdInfo(json::Object& row) { return vd_->getForeignVdInfo(row); }
 
   // The hot spares dedicated to the arrays under the virtual drive, each once;
   // cached after the first call.

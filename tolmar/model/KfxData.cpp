@@ -582,7 +582,10 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
       spare->addArray(it->second);
     }
   }
-  if (foreign) cfg->setForeign(1);
+  if (foreign) {
+    cfg->setForeign(1);
+    numberForeignVds(cfg.get());
+  }
   cfg->setCfgData(std::move(rec));
   *out = cfg.release();
   return 0;

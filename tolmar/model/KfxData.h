@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tolmar/model/Adapter.h"
@@ -62,6 +63,9 @@ class PdDataKfx : public PdData {
   int32_t doesPdContainFrnCfg(uint8_t* out) override;
   int32_t isPDdisabledForRemoval() override;
   int32_t getPDPowerState(uint16_t* out) override;
+  bool isForeign() override;
+  int32_t isLocked(uint8_t* out) override;
+  int32_t isLockedByForeignKey(uint8_t* out) override;
   int32_t getQvPdInfo();
 
  private:
@@ -91,12 +95,18 @@ class VdDataKfx : public VdData {
   int32_t getCurrentAccessPolicy(uint8_t* out) override;
   int32_t getVdProgress(uint8_t* record) override;
   bool isVdSSCD() override;
+  int32_t getForeignVdInfo(json::Object& row) override;
+  // The level text of "TYPE" ("0", "10", "50" ...; empty for other levels).
+  int32_t getRAIDLvl(std::string* out);
+  // The drive-group number shown for a virtual drive of a foreign view.
+  void setForeignDgIndex(uint8_t index) { foreignDgIndex_ = index; }
   void addSpan(Span* span);
   const std::vector<uint8_t>& entry() const { return entry_; }
 
  private:
   std::vector<uint8_t> entry_;
   ArrayList<Span*>* spans_ = nullptr;  // owns the spans
+  uint8_t foreignDgIndex_ = 0;
 };
 
 class ArrayDataKfx : public ArrayData {
@@ -209,5 +219,9 @@ class RmDataKfx : public RmData {
 
 // Registers the data creators with the RAID manager (once per process).
 void registerKfxDataCreators();
+
+// Gives the virtual drives of a foreign view the drive-group numbers of that
+// view: groups in list order, less one for each group led by an EPD volume.
+void numberForeignVds(RmCfg* cfg);
 
 }  // namespace tolmar
