@@ -337,6 +337,17 @@ TEST_F(BatterySummary, RowMembersByBattery) {
   }
 }
 
+TEST_F(BatterySummary, DeviceNameBytesStayInsideTheJson) {
+  Pack p;
+  p.type = 7;
+  p.deviceName = std::string("A\"\x01\\\xe9Z\t\x7f", 8);  // fills the field: no NUL
+  ASSERT_EQ(run(p), 0);
+  const std::string document = printedDocument(out_, kOutputJson);
+  ASSERT_TRUE(nlohmann::json::accept(document)) << document;
+  // Bytes that are not UTF-8 come back as the code points of their value.
+  EXPECT_EQ(row()["Model"], std::string("A\"\x01\\\xc3\xa9Z\t\x7f"));
+}
+
 TEST_F(BatterySummary, NoBatteryLeavesTheShowAlone) {
   struct Case {
     const char* name;
