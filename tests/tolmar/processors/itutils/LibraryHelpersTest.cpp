@@ -1,6 +1,7 @@
-// Reading manufacturing page 5 of an HBA controller through a scripted
-// library: the request blocks sent (header first, then the page with the
-// header's length), what is copied out and the return codes.
+// HBA library helpers against a scripted library: manufacturing page 5
+// (the request blocks sent: header first, then the page with the
+// header's length; what is copied out; the return codes) and the controller
+// information record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +35,18 @@ struct ScriptedLibrary {
   std::vector<SentPage> sent;
   int otherRequests = 0;
 
+  uint32_t infoStatus = 0;
+  int infoRequests = 0;
+
   uint32_t answer(DravlibRequest* r) {
+    if (r->cmdType() == 1 && r->cmd() == 0) {  // controller information
+      ++infoRequests;
+      if (r->ctrlId() != 7 || r->dataSize() != 2488) return 0x8019;
+      if (infoStatus != 0) return infoStatus;
+      auto* info = static_cast<uint8_t*>(r->data());
+      b::put16(info, 2, 0x7B55);
+      return 0;
+    }
     if (r->cmdType() != 6) {
       if (r->cmdType() != 0 || r->cmd() != 0) ++otherRequests;
       return 0;
@@ -229,6 +241,25 @@ TEST_F(ManufacturingPage5, VariantsAndMissingProviders) {
   EXPECT_EQ(ITUtils::GetManufacturingPage5(15, 7, out), -1);
   hbaLibraryOff = false;
   EXPECT_TRUE(lib_.sent.empty());
+}
+
+// The controller information record, read afresh on every call; a failed
+// read leaves zeros, not what the buffer held.
+class ControllerInformation : public ManufacturingPage5 {};
+
+TEST_F(ControllerInformation, EveryCallAsksAndAFailureLeavesZeros) {
+  std::vector<uint8_t> info(2488, 0xEE);
+  ASSERT_EQ(ITUtils::getDvCtrlInfo(15, 7, info.data()), 0);
+  EXPECT_EQ(b::get16(info.data(), 2), 0x7B55);
+  EXPECT_EQ(std::count(info.begin(), info.end(), 0), 2488 - 2);
+  ASSERT_EQ(ITUtils::getDvCtrlInfo(15, 7, info.data()), 0);
+  EXPECT_EQ(lib_.infoRequests, 2);
+
+  lib_.infoStatus = 0x8135;
+  std::fill(info.begin(), info.end(), 0xEE);
+  EXPECT_EQ(ITUtils::getDvCtrlInfo(15, 7, info.data()), 0x8135);
+  EXPECT_EQ(std::count(info.begin(), info.end(), 0), 2488);
+  EXPECT_EQ(lib_.infoRequests, 3);
 }
 
 }  // namespace
