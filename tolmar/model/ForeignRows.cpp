@@ -1,6 +1,7 @@
 // What the foreign-configuration views read of the model: the foreign and
 // lock flags of a drive, the level text of a virtual drive and the row of a
 // virtual drive of a foreign configuration.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ namespace tolmar {
 
 namespace {
 
+constexpr uint32_t kFrnOpLdList = 0x03010000;
+constexpr uint32_t kFrnOpSscdList = 0x03100200;
+constexpr size_t kFrnLdListSize = 4104;
+constexpr size_t kFrnSscdHead = 16;
+constexpr size_t kFrnSscdIds = 11;
 constexpr uint32_t kFrnOpLdInfo = 0x03020000;
 constexpr size_t kFrnLdInfoSize = 384;
 constexpr size_t kFrnLdInfoCacheSize = 256;  // 64-bit size of a cache drive, in blocks
@@ -35,6 +41,13 @@ constexpr size_t kFrnConsistent = 40;
 constexpr size_t kFrnCacheFlag = 47;
 constexpr size_t kFrnAccess = 51;
 constexpr size_t kFrnFlags = 52;
+
+int32_t frnDcmd(Controller* c, uint32_t opcode, uint32_t mbox0, uint32_t mbox1, void* buffer,
+                size_t length) {
+  if (c == nullptr) return kRmNotThere;
+  DcmdKfxDpParams p(opcode, mbox0, mbox1, 0u, buffer, static_cast<uint32_t>(length), 0, 0);
+  return c->processCommand(&p);
+}
 
 Adapter* frnAdapterOf(Controller* c) {
   VuruZivager* rm = VuruZivager::getInstance(c);
@@ -123,6 +136,67 @@ int32_t PdDataKfx::isLockedByForeignKey(uint8_t* out) {
   return 0;
 }
 
+// ---- SSD caching ----
+
+int32_t RmDataKfx::getSSDCachingStatus(uint8_t targetId, uint8_t* cached) {
+  *cached = 0;
+  std::vector<uint8_t> list(kFrnSscdHead, 0);
+  int32_t st = frnDcmd(getController(), kFrnOpSscdList, targetId, 1, list.data(), list.size());
+  if (st != 0) return st;
+  uint32_t count = bytes::get32(list.data(), 4);
+  if (count != 0) {
+    // One id per byte from offset 11; the room the firmware asks for is
+    // larger. A count beyond any list of target ids is not believed.
+    if (count > 256) return kRmNotThere;
+    list.assign(kFrnSscdHead + kFrnSscdHead * (count - 1), 0);
+    st = frnDcmd(getController(), kFrnOpSscdList, targetId, 1, list.data(), list.size());
+    if (st != 0) return st;
+    count = std::min<uint32_t>(bytes::get32(list.data(), 4), count);
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    if (list[kFrnSscdIds + i] == targetId) *cached = 1;
+  return 0;
+}
+
+int32_t RmDataKfx::getTiervaneState(uint8_t* state) {
+  std::vector<uint8_t> list(kFrnLdListSize, 0);
+  int32_t st = frnDcmd(getController(), kFrnOpLdList, 0, 0, list.data(), 0);
+  if (st != 0) return st;
+  *state = 0;
+  uint32_t count = std::min<uint32_t>(bytes::get32(list.data(), 0), 256);
+  for (uint32_t i = 0; i < count; ++i) {
+    std::vector<uint8_t> info(kFrnLdInfoSize, 0);
+    st = frnDcmd(getController(), kFrnOpLdInfo, list[8 + 16 * i], 0, info.data(), info.size());
+    if (st != 0) return st;
+    if (info[kFrnCacheFlag] != 1 && info[kFrnCacheFlag] != 2) continue;
+    if (info[kFrnCurrentCachePolicy] & 0x01) {
+      *state = 2;
+      break;
+    }
+    *state = 1;
+  }
+  return 0;
+}
+
+int32_t VdDataKfx::getCacheDetails(uint8_t targetId, std::string* text) {
+  auto* rm = dynamic_cast<RmDataKfx*>(VuruZivager::getInstance(getController()) != nullptr
+                                          ? VuruZivager::getInstance(getController())->getRmData()
+                                          : nullptr);
+  if (rm == nullptr) return kRmNotThere;
+  uint8_t cached = 0;
+  int32_t st = rm->getSSDCachingStatus(targetId, &cached);
+  if (st != 0) return st;
+  *text = "-";
+  if (cached) {
+    uint8_t mode = 0;
+    st = rm->getTiervaneState(&mode);
+    if (st != 0) return st;
+    *text = mode == 2 ? "RW" : mode == 1 ? "R" : "-";
+  }
+  logDebugMessage(4, "VdDataKfx::getCacheDetails SSDCachingStatus=%s", text->c_str());
+  return 0;
+}
+
 // ---- virtual drives of a foreign configuration ----
 
 int32_t VdDataKfx::getRAIDLvl(std::string* out) {
@@ -145,8 +219,9 @@ int32_t VdDataKfx::getRAIDLvl(std::string* out) {
         if (adapter != nullptr && adapter->isTreatR1EAsR10(&treat) == 0 && treat) {
           Array* array = nullptr;
           ArrayList<PhysicalDevice*>* pds = nullptr;
-          if (spans_ != nullptr && spans_->getCount() > 0 && spans_->get(0)->getArray(&array) == 0 &&
-              array != nullptr && array->getPdList(&pds) == 0 && pds != nullptr)
+          if (spans_ != nullptr && spans_->getCount() > 0 &&
+              spans_->get(0)->getArray(&array) == 0 && array != nullptr &&
+              array->getPdList(&pds) == 0 && pds != nullptr)
             r10 = pds->getCount() > 2;
         }
       }
@@ -204,13 +279,12 @@ int32_t VdDataKfx::getForeignVdInfo(json::Object& row) {
   uint8_t ssc = 0;
   st = adapter->isSSCSupported(&ssc);
   if (st != 0) return st & 0xFF;
+  std::string caching = "-";
   if (ssc != 0) {
-    // The caching status of one virtual drive is not read by this build:
-    // the row ends here rather than show a guess.
-    logDebugMessage(3, "VdDataKfx::getForeignVdInfo SSD-caching status not available");
-    return kRmNotThere;
+    st = getCacheDetails(target, &caching);
+    if (st != 0) return st & 0xFF;
   }
-  row["Tvn"] = json::String("-");
+  row["Tvn"] = json::String(caching);
 
   uint8_t mode = 0;
   row["sCC"] = json::String(adapter->getCcSchedMode(&mode) != 0 ? "-" : (mode ? "ON" : "OFF"));

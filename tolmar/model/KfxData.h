@@ -100,6 +100,9 @@ class VdDataKfx : public VdData {
   int32_t getRAIDLvl(std::string* out);
   // The drive-group number shown for a virtual drive of a foreign view.
   void setForeignDgIndex(uint8_t index) { foreignDgIndex_ = index; }
+  // The SSD-caching column: "RW" or "R" (the controller's caching mode) for
+  // a virtual drive that the SSD cache serves, "-" otherwise.
+  int32_t getCacheDetails(uint8_t targetId, std::string* text);
   void addSpan(Span* span);
   const std::vector<uint8_t>& entry() const { return entry_; }
 
@@ -193,6 +196,10 @@ class RmDataKfx : public RmData {
   int32_t readQvCfgData(std::vector<uint8_t>* out);
   // A configuration record (the controller's or a foreign one) as model objects.
   int32_t createRmCfg(std::vector<uint8_t> record, RmCfg** out, bool foreign);
+  // SSD caching: whether the SSD cache serves the virtual drive of the target
+  // id; the caching mode of the cache drives (0 none, 1 read, 2 read-write).
+  int32_t getSSDCachingStatus(uint8_t targetId, uint8_t* cached);
+  int32_t getTiervaneState(uint8_t* state);
 
  private:
   // Reads a configuration record of `opcode` in two passes (the fixed first

@@ -74,8 +74,7 @@ PhysicalDevice* foreignSpareDrive(Spare* spare) {
 bool readSpareDrive(PhysicalDevice* pd, json::Object& info) {
   uint16_t encl = 0;
   uint8_t slot = 0;
-  return pd->getEnclDeviceId(&encl) == 0 && pd->getSlotNumber(&slot) == 0 &&
-         pd->PdInfo(info) == 0;
+  return pd->getEnclDeviceId(&encl) == 0 && pd->getSlotNumber(&slot) == 0 && pd->PdInfo(info) == 0;
 }
 
 // A cell of a row that another builder filled; "-" when it has none.
@@ -127,8 +126,8 @@ SnapShotVuruZivager* ForeignCp::manager() const {
 std::string ForeignCp::totalMemberName() const { return std::string("Total foreign ") + dgsWord(); }
 
 void ForeignCp::setLegend(const std::string& topologyLegend) {
-  legend_ = formatText("NoVDs - Number of %s in %s\n%s", vdWord(), dgWord(),
-                       topologyLegend.c_str());
+  legend_ =
+      formatText("NoVDs - Number of %s in %s\n%s", vdWord(), dgWord(), topologyLegend.c_str());
   shared().responseData["Legacy Message"] = json::String(legend_);
 }
 
@@ -294,8 +293,8 @@ int32_t ForeignCp::process_show_all(const KeyValueListRef&) {
   }
 
   json::Object row;
-  setDashes(row, {"DG", "Arr", "Row", "EID:Slot", "DID", "Type", "State", "BT", "Size", "PDC",
-                  "PI", "SED", "LS3", "FSpace"});
+  setDashes(row, {"DG", "Arr", "Row", "EID:Slot", "DID", "Type", "State", "BT", "Size", "PDC", "PI",
+                  "SED", "LS3", "FSpace"});
   row["TR"] = json::String("N");
   ArrayList<Spare*>* spares = cfg->getSpareList();
   for (uint16_t s = 0; spares != nullptr && s < spares->getCount(); ++s) {
@@ -318,8 +317,8 @@ int32_t ForeignCp::process_show_all(const KeyValueListRef&) {
   rm->initialize();
   ArrayList<PhysicalDevice*>* drives = nullptr;
   if (rm->getPdList(&drives) != 0) drives = nullptr;
-  setDashes(row,
-            {"DG", "Arr", "Row", "EID:Slot", "DID", "Type", "State", "BT", "Size", "PDC", "PI", "SED"});
+  setDashes(row, {"DG", "Arr", "Row", "EID:Slot", "DID", "Type", "State", "BT", "Size", "PDC", "PI",
+                  "SED"});
   for (uint16_t i = 0; drives != nullptr && i < drives->getCount(); ++i) {
     PhysicalDevice* pd = drives->get(i);
     json::Object info;

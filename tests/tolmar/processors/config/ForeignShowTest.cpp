@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,8 @@ TEST_F(ForeignShow, TwoConfigurationsSummaryRowsInOrder) {
   // Member order: table, legend (not in JSON), total.
   std::vector<std::string> keys;
   for (auto it = data.begin(); it != data.end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"FOREIGN CONFIGURATION", "Total foreign Drive Groups"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"FOREIGN CONFIGURATION", "Total foreign Drive Groups"}));
   const json& rows = data["FOREIGN CONFIGURATION"];
   ASSERT_EQ(rows.size(), 4u);
   // Groups numbered from 0; sizes follow the drives' block size.
@@ -277,6 +279,33 @@ TEST_F(ForeignShow, TopologyWithAll) {
   EXPECT_EQ(frames(kScan), 1u);
 }
 
+// What one display costs the controller: commands per opcode.
+TEST_F(ForeignShow, FramesOfOneDisplay) {
+  auto counts = [] {
+    std::map<uint32_t, int> n;
+    for (const auto& f : emulator::zorvath::frameLog()) ++n[f.opcode];
+    return n;
+  };
+  // The count and the foreign record are read once; the drive list and the
+  // drives' records once before and once after the refresh that finds the
+  // locked drives (nine drives are looked at before it, all eleven after).
+  const std::map<uint32_t, int> summary = {{0x01010000, 1}, {0x02010000, 4}, {0x02020000, 20},
+                                           {0x04010000, 1}, {kScan, 1},      {kMerged, 2}};
+  load(controller({kForeignFirst, kForeignSecond}));
+  ASSERT_EQ(show(), 0);
+  EXPECT_EQ(counts(), summary);
+  resetOutput();
+  // The topology adds the rows' own reads: the OEM id per foreign virtual
+  // drive, the progress of each group and of each drive, the manufacturing
+  // defaults and the consistency-check schedule once.
+  std::map<uint32_t, int> topology = summary;
+  topology.insert(
+      {{0x010E8481, 3}, {0x03080000, 2}, {0x02060000, 5}, {0x010E0201, 1}, {0x01140200, 1}});
+  load(controller({kForeignFirst, kForeignSecond}));
+  ASSERT_EQ(show(true), 0);
+  EXPECT_EQ(counts(), topology);
+}
+
 TEST_F(ForeignShow, FailuresAreReportedNeverSuccess) {
   struct Case {
     const char* what;
@@ -287,34 +316,56 @@ TEST_F(ForeignShow, FailuresAreReportedNeverSuccess) {
     const char* text;
   };
   const Case cases[] = {
-      {"count fails", false,
-       {{"failFrom", json::parse(R"([{"opcode": "0x04060100", "status": 12}])")}}, nullptr, 12,
+      {"count fails",
+       false,
+       {{"failFrom", json::parse(R"([{"opcode": "0x04060100", "status": 12}])")}},
+       nullptr,
+       12,
        nullptr},
-      {"record fails", false,
+      {"record fails",
+       false,
        {{"failFrom", json::parse(R"([{"opcode": "0x04060300", "from": 2, "status": 3}])")}},
-       nullptr, 3, nullptr},
-      {"count fails, topology", true,
-       {{"failFrom", json::parse(R"([{"opcode": "0x04060100", "status": 45}])")}}, nullptr, 45,
+       nullptr,
+       3,
        nullptr},
-      {"record fails, topology", true,
-       {{"failFrom", json::parse(R"([{"opcode": "0x04060300", "status": 3}])")}}, nullptr, 3,
+      {"count fails, topology",
+       true,
+       {{"failFrom", json::parse(R"([{"opcode": "0x04060100", "status": 45}])")}},
+       nullptr,
+       45,
        nullptr},
-      {"record fails on its second read, topology", true,
+      {"record fails, topology",
+       true,
+       {{"failFrom", json::parse(R"([{"opcode": "0x04060300", "status": 3}])")}},
+       nullptr,
+       3,
+       nullptr},
+      {"record fails on its second read, topology",
+       true,
        {{"failFrom", json::parse(R"([{"opcode": "0x04060300", "from": 2, "status": 12}])")}},
-       nullptr, 12, nullptr},
-      {"older interface", false,
-       {{"info", {{"productName", "Z"}}}}, nullptr, -1,
+       nullptr,
+       12,
+       nullptr},
+      {"older interface",
+       false,
+       {{"info", {{"productName", "Z"}}}},
+       nullptr,
+       -1,
        "Operation on foreign configuration failed"},
-      {"older interface, topology", true,
-       {{"info", {{"productName", "Z"}}}}, nullptr, -1, "Failed to read foreign configuration"},
+      {"older interface, topology",
+       true,
+       {{"info", {{"productName", "Z"}}}},
+       nullptr,
+       -1,
+       "Failed to read foreign configuration"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     load(controller({kForeignFirst}, c.extra), c.faults);
     EXPECT_EQ(show(c.all), c.code);
     EXPECT_EQ(commandOutputState().cmdStatus, c.code);
-    std::string expected = c.text != nullptr ? std::string(c.text)
-                                             : MWCliRootCp::getfwerrordescription(c.code);
+    std::string expected =
+        c.text != nullptr ? std::string(c.text) : MWCliRootCp::getfwerrordescription(c.code);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(sharedResponse().statusMessage, expected);
     EXPECT_TRUE(sharedResponse().responseData.Empty());

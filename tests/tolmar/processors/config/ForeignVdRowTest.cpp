@@ -53,7 +53,8 @@ std::vector<uint8_t> entryBytes(const Entry& e) {
   b[51] = e.access;
   b[52] = e.flags;
   for (uint8_t s = 0; s < e.spans; ++s)
-    for (int i = 0; i < 8; ++i) b[64 + 24 * s + 8 + i] = static_cast<uint8_t>(e.spanBlocks >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+      b[64 + 24 * s + 8 + i] = static_cast<uint8_t>(e.spanBlocks >> (8 * i));
   return b;
 }
 
@@ -96,7 +97,7 @@ TEST_F(ForeignVdRow, ColumnsInOrder) {
   EXPECT_EQ(r.dump(), ordered::parse(R"({"DG/VD": "0/2", "TYPE": "RAID0", "State": "Optl",
       "Access": "RW", "Consist": "No", "Cache": "NRWTD", "Tvn": "-", "sCC": "OFF",
       "Size": "500 KB", "Name": "vd", "EPD": "N"})")
-                         .dump());
+                          .dump());
 }
 
 TEST_F(ForeignVdRow, CellTexts) {
@@ -113,18 +114,45 @@ TEST_F(ForeignVdRow, CellTexts) {
     return e;
   };
   const Case cases[] = {
-      {"mirror", with([](Entry& e) { e.level = 1; e.drivesPerSpan = 2; }), "TYPE", "RAID1"},
-      {"mirror on more drives", with([](Entry& e) { e.level = 17; e.drivesPerSpan = 3; }), "TYPE",
-       "RAID1"},
-      {"spanned mirror", with([](Entry& e) { e.level = 1; e.drivesPerSpan = 2; e.spans = 2; }),
+      {"mirror", with([](Entry& e) {
+         e.level = 1;
+         e.drivesPerSpan = 2;
+       }),
+       "TYPE", "RAID1"},
+      {"mirror on more drives", with([](Entry& e) {
+         e.level = 17;
+         e.drivesPerSpan = 3;
+       }),
+       "TYPE", "RAID1"},
+      {"spanned mirror", with([](Entry& e) {
+         e.level = 1;
+         e.drivesPerSpan = 2;
+         e.spans = 2;
+       }),
        "TYPE", "RAID10"},
       {"spanned stripe", with([](Entry& e) { e.spans = 3; }), "TYPE", "RAID00"},
-      {"parity", with([](Entry& e) { e.level = 5; e.drivesPerSpan = 3; }), "TYPE", "RAID5"},
-      {"spanned parity", with([](Entry& e) { e.level = 5; e.drivesPerSpan = 3; e.spans = 2; }),
+      {"parity", with([](Entry& e) {
+         e.level = 5;
+         e.drivesPerSpan = 3;
+       }),
+       "TYPE", "RAID5"},
+      {"spanned parity", with([](Entry& e) {
+         e.level = 5;
+         e.drivesPerSpan = 3;
+         e.spans = 2;
+       }),
        "TYPE", "RAID50"},
-      {"double parity", with([](Entry& e) { e.level = 6; e.drivesPerSpan = 4; }), "TYPE", "RAID6"},
-      {"spanned double parity",
-       with([](Entry& e) { e.level = 6; e.drivesPerSpan = 4; e.spans = 2; }), "TYPE", "RAID60"},
+      {"double parity", with([](Entry& e) {
+         e.level = 6;
+         e.drivesPerSpan = 4;
+       }),
+       "TYPE", "RAID6"},
+      {"spanned double parity", with([](Entry& e) {
+         e.level = 6;
+         e.drivesPerSpan = 4;
+         e.spans = 2;
+       }),
+       "TYPE", "RAID60"},
       {"level without text", with([](Entry& e) { e.level = 3; }), "TYPE", "RAID"},
       {"offline", with([](Entry& e) { e.state = 0; }), "State", "OfLn"},
       {"partially degraded", with([](Entry& e) { e.state = 1; }), "State", "Pdgd"},
@@ -145,8 +173,11 @@ TEST_F(ForeignVdRow, CellTexts) {
       {"name filling its field", with([](Entry& e) { e.name = "0123456789abcdefXYZ"; }), "Name",
        "0123456789abcdef"},
       // Half the blocks, whatever the drives' block size.
-      {"size", with([](Entry& e) { e.spanBlocks = 4096; e.drivesPerSpan = 2; }), "Size",
-       "4.000 MB"},
+      {"size", with([](Entry& e) {
+         e.spanBlocks = 4096;
+         e.drivesPerSpan = 2;
+       }),
+       "Size", "4.000 MB"},
   };
   for (const Case& c : cases) {
     int32_t status = -5;
@@ -192,7 +223,7 @@ TEST_F(ForeignVdRow, ScheduledConsistencyCheck) {
   }
 }
 
-TEST_F(ForeignVdRow, CacheDrivesAndControllersWithSsdCaching) {
+TEST_F(ForeignVdRow, CacheDrives) {
   // A cache drive reads its size from its information record, which the
   // controller does not have for a foreign drive: the row ends there.
   load();
@@ -205,14 +236,60 @@ TEST_F(ForeignVdRow, CacheDrivesAndControllersWithSsdCaching) {
   EXPECT_FALSE(r.contains("Size"));
   e.cacheFlag = 1;
   EXPECT_EQ(row(e, &status)["TYPE"], "Tvn0");
+  e.level = 1;
+  EXPECT_EQ(row(e, &status)["TYPE"], "Tvn1");
+  // On a controller of the Quessa line.
+  load({{"info", {{"productName", "Z"}, {"raw", {{"0x5B1", "10"}}}}}});
+  EXPECT_EQ(row(e, &status)["TYPE"], "QuessaCache1");
+  e.cacheFlag = 2;
+  EXPECT_EQ(row(e, &status)["TYPE"], "R1-EC");
+}
 
-  // The caching status of a drive is not read: the row stops before it
-  // rather than show a guess.
-  load({{"info", {{"productName", "Z"}, {"raw", {{"0x790", "01"}}}}}});
-  r = row(Entry{}, &status);
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(r["TYPE"], "RAID0");
-  EXPECT_FALSE(r.contains("Tvn"));
+// With SSD caching on the controller, the column tells whether the cache
+// serves the drive and, when it does, the controller's caching mode.
+TEST_F(ForeignVdRow, SsdCachingColumn) {
+  // The SSD-cache list with one target id (2) at offset 11, or none.
+  const char* listed = "00 00 00 00 01 00 00 00 00 00 00 02 00 00 00 00";
+  const char* empty = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
+  // A cache drive of the controller (target 7) that caches reads only.
+  const nlohmann::json cacheDrive =
+      nlohmann::json::parse(R"([{"target": 7, "level": 0, "keepOnRemoval": true, "spans": []}])");
+  struct Case {
+    const char* what;
+    nlohmann::json extra;
+    int32_t status;
+    const char* text;  // null: no column
+  };
+  const Case cases[] = {
+      {"served, read caching",
+       {{"records", {{"0x03100200", listed}}}, {"virtualDrives", cacheDrive}},
+       0,
+       "R"},
+      {"served, no cache drive", {{"records", {{"0x03100200", listed}}}}, 0, "-"},
+      {"not served", {{"records", {{"0x03100200", empty}}}, {"virtualDrives", cacheDrive}}, 0, "-"},
+      {"list unreadable", {{"statuses", {{"0x03100200", 12}}}}, 12, nullptr},
+      {"cache drive unreadable",
+       {{"records", {{"0x03100200", listed}}},
+        {"virtualDrives", cacheDrive},
+        {"statuses", {{"0x03020000", 45}}}},
+       45,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json extra = c.extra;
+    extra["info"] = {{"productName", "Z"}, {"raw", {{"0x790", "01"}}}};
+    load(extra);
+    int32_t status = -5;
+    ordered r = row(Entry{}, &status);
+    EXPECT_EQ(status, c.status) << c.what;
+    if (c.text == nullptr) {
+      EXPECT_FALSE(r.contains("Tvn")) << c.what;
+      EXPECT_FALSE(r.contains("Name")) << c.what;
+    } else {
+      EXPECT_EQ(r["Tvn"], c.text) << c.what;
+      EXPECT_EQ(r["Name"], "vd") << c.what;
+    }
+  }
 }
 
 }  // namespace foreignvdrow_test
