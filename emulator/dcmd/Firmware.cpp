@@ -98,6 +98,17 @@ std::vector<uint8_t> pdInfo(const json& pd) {
   put16(r.data() + 404, static_cast<uint16_t>(pd.value("blockSize", 512)));
   r[408] = pd.value("piEligible", false) ? 0x10 : 0;
   r[409] = pd.value("epd", false) ? 0x80 : 0;
+  // "raw": {"0xC2": "01 02"} sets bytes the named fields do not reach
+  // (paths, ports, connectors).
+  if (auto raw = pd.find("raw"); raw != pd.end() && raw->is_object()) {
+    for (const auto& [off, hex] : raw->items()) {
+      size_t offset = std::stoul(off, nullptr, 0);
+      std::vector<uint8_t> bytes = parseHexBytes(hex.get<std::string>());
+      if (offset + bytes.size() > r.size())
+        throw std::runtime_error("drive \"raw\" \"" + off + "\" runs past the record");
+      std::copy(bytes.begin(), bytes.end(), r.begin() + static_cast<long>(offset));
+    }
+  }
   return r;
 }
 
@@ -264,6 +275,10 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
       r.data[38] = vd->value("exposed", true) ? 1 : 0;
       r.data[47] = vd->value("keepOnRemoval", false) ? 1 : 0;
       std::vector<uint8_t> vpd = vpdBytes(*vd);
+      // The size in blocks: the description's, else what the spans give.
+      uint64_t blocks = 0;
+      for (const json& span : listOf(*vd, "spans")) blocks += span.value("blocks", uint64_t{0});
+      put64(r.data.data() + 256, vd->value("blocks", blocks));
       std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
       return r;
     }

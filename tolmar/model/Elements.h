@@ -17,6 +17,7 @@ class Array;
 class Array;
 class Span;
 class Spare;
+class VirtualDisk;
 
 // Firmware states of a drive.
 enum : uint16_t {
@@ -48,6 +49,23 @@ class PdData : public RaidElementData {
   virtual int32_t isCopyBackAllowedToStart(uint8_t* out) = 0;
   // The drive's table row ("EID:Slt", "DID", "State", "Size" ...).
   virtual int32_t PdInfo(json::Object& row) = 0;
+  // For the JBOD and emulated-drive rows: the virtual drive that uses the
+  // drive (-1 when none), its vendor and connector names, and the legends of
+  // the drive and JBOD tables.
+  virtual int32_t getPdVdConfig(VirtualDisk** out) {
+    (void)out;
+    return -1;
+  }
+  virtual int32_t getPDVendorName(std::string* out) {
+    (void)out;
+    return -1;
+  }
+  virtual int32_t getPDConnectorName(std::string* out) {
+    (void)out;
+    return 0;
+  }
+  virtual std::string getPdInfoLegend() { return std::string(); }
+  virtual std::string getJbodInfoLegend() { return std::string(); }
   // 32-byte progress record; its first word is non-zero while an operation runs.
   virtual int32_t getProgress(uint8_t* record) = 0;
   virtual int32_t doesPdContainFrnCfg(uint8_t* out) = 0;
@@ -83,6 +101,11 @@ class PhysicalDevice : public RaidElement {
   int32_t isPdEpd(uint8_t* out) { return pd_->isPdEpd(out); }
   int32_t isCopyBackAllowedToStart(uint8_t* out) { return pd_->isCopyBackAllowedToStart(out); }
   int32_t PdInfo(json::Object& row) { return pd_->PdInfo(row); }
+  int32_t getPdVdConfig(VirtualDisk** out) { return pd_->getPdVdConfig(out); }
+  int32_t getPDVendorName(std::string* out) { return pd_->getPDVendorName(out); }
+  int32_t getPDConnectorName(std::string* out) { return pd_->getPDConnectorName(out); }
+  std::string getPdInfoLegend() { return pd_->getPdInfoLegend(); }
+  std::string getJbodInfoLegend() { return pd_->getJbodInfoLegend(); }
   int32_t getProgress(uint8_t* record) { return pd_->getProgress(record); }
   int32_t doesPdContainFrnCfg(uint8_t* out) { return pd_->doesPdContainFrnCfg(out); }
   int32_t isPDdisabledForRemoval() { return pd_->isPDdisabledForRemoval(); }
@@ -128,6 +151,10 @@ class VdData : public RaidElementData {
   virtual bool isVolumeEPD() = 0;
   // The virtual drive's table row ("TYPE", "State" ...).
   virtual int32_t getVdInfo(json::Object& row) = 0;
+  // The JBOD table's row of a JBOD or emulated-drive volume, and the legend
+  // of an emulated-drive (true) or JBOD (false) table.
+  virtual int32_t JbodInfo(json::Object& row) = 0;
+  virtual std::string getEpdInfoLegend(bool epdTable) = 0;
   virtual int32_t getDsblPIInfo(uint8_t* out) = 0;
   virtual int32_t getEncryptionType(uint8_t* out) = 0;
   virtual int32_t getPowerPolicy(uint8_t* out) = 0;
@@ -157,6 +184,8 @@ class VirtualDisk : public RaidElement {
   int32_t getSpanList(ArrayList<Span*>** out) { return vd_->getSpanList(out); }
   bool isVolumeEPD() { return vd_->isVolumeEPD(); }
   int32_t getVdInfo(json::Object& row) { return vd_->getVdInfo(row); }
+  int32_t JbodInfo(json::Object& row) { return vd_->JbodInfo(row); }
+  std::string getEpdInfoLegend(bool epdTable) { return vd_->getEpdInfoLegend(epdTable); }
   int32_t getDsblPIInfo(uint8_t* out) { return vd_->getDsblPIInfo(out); }
   int32_t getEncryptionType(uint8_t* out) { return vd_->getEncryptionType(out); }
   int32_t getPowerPolicy(uint8_t* out) { return vd_->getPowerPolicy(out); }

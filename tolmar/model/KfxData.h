@@ -59,6 +59,14 @@ class PdDataKfx : public PdData {
   int32_t isPdEpd(uint8_t* out) override;
   int32_t isCopyBackAllowedToStart(uint8_t* out) override;
   int32_t PdInfo(json::Object& row) override;
+  int32_t getPdVdConfig(VirtualDisk** out) override;
+  int32_t getPDVendorName(std::string* out) override;
+  int32_t getPDConnectorName(std::string* out) override;
+  std::string getPdInfoLegend() override;
+  std::string getJbodInfoLegend() override;
+  // Appends the names of the controller connectors whose PHYs carry the
+  // port, and the lane count unless `noWidth`; 0 or the adapter's failure.
+  int32_t getConnectorName(uint8_t port, std::string* text, bool noWidth);
   int32_t getProgress(uint8_t* record) override;
   int32_t doesPdContainFrnCfg(uint8_t* out) override;
   int32_t isPDdisabledForRemoval() override;
@@ -88,6 +96,10 @@ class VdDataKfx : public VdData {
   int32_t getSpanList(ArrayList<Span*>** out) override;
   bool isVolumeEPD() override;
   int32_t getVdInfo(json::Object& row) override;
+  int32_t JbodInfo(json::Object& row) override;
+  std::string getEpdInfoLegend(bool epdTable) override;
+  // The block size of the first present drive (0 when none).
+  int32_t getBlockSizeOfVd(uint16_t* out);
   int32_t getDsblPIInfo(uint8_t* out) override;
   int32_t getEncryptionType(uint8_t* out) override;
   int32_t getPowerPolicy(uint8_t* out) override;
@@ -192,6 +204,9 @@ class RmDataKfx : public RmData {
   // The controller's configuration record (two reads: header, then whole),
   // kept until the next initialize.
   int32_t getQvCfgData(std::vector<uint8_t>* out);
+  // Appends the listed drives that the virtual drive's spans use, in span
+  // and row order; a target id without a virtual drive adds nothing.
+  int32_t getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targetId) override;
   // The same, always read from the controller.
   int32_t readQvCfgData(std::vector<uint8_t>* out);
   // A configuration record (the controller's or a foreign one) as model objects.

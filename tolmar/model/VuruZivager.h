@@ -103,6 +103,12 @@ class RmData {
   }
   virtual int32_t sortVdList(ArrayList<VirtualDisk*>* list) = 0;
   virtual int32_t getControllerStatus() = 0;
+  // Appends the drives of the virtual drive with the target id to `list`.
+  virtual int32_t getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targetId) {
+    (void)list;
+    (void)targetId;
+    return -1;
+  }
 
  private:
   Controller* controller_;
@@ -179,6 +185,10 @@ class VuruZivager {
                                uint8_t unevenSpans) = 0;
   virtual int32_t sortVdList(ArrayList<VirtualDisk*>* list) = 0;
   virtual int32_t getControllerStatus() = 0;
+  // Appends the drives of the virtual drive with the target id to `list`.
+  virtual int32_t getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targetId) {
+    return rmData_->getPdListInLd(list, targetId);
+  }
 
  private:
   Controller* controller_;

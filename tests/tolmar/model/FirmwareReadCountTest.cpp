@@ -197,16 +197,18 @@ std::map<std::string, int> framesOfRun(const std::vector<std::string>& args) {
 TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) {
   if (testsupport::builtProgram("tolmar").empty()) GTEST_SKIP() << "tolmar is not built";
   // Controller information: discovery, the front end's own read, the
-  // controller data (once for the run), the show-all's fresh read and the
-  // controller status. Configuration and drives: once per snapshot (three
+  // controller data (once for the run, and again after the automatic
+  // configuration request that tells the emulated-drive mode, which the
+  // controller data cannot tell from a change), the show-all's fresh read and
+  // the controller status. Configuration and drives: once per snapshot (three
   // snapshots), plus the controller status's fresh read and the cache-size
   // read of the hardware section.
-  std::map<std::string, int> expected = {{"0x01010000", 5}, {"0x01020100", 1}, {"0x01030100", 1},
+  std::map<std::string, int> expected = {{"0x01010000", 6}, {"0x01020100", 1}, {"0x01030100", 1},
                                          {"0x01070200", 1}, {"0x010C0100", 1}, {"0x010E0201", 1},
                                          {"0x010E0301", 1}, {"0x010E8481", 7}, {"0x010F0600", 1},
                                          {"0x01140200", 1}, {"0x02010000", 6}, {"0x02020000", 18},
                                          {"0x02060000", 5}, {"0x03080000", 2}, {"0x04010000", 9},
-                                         {"0x05010000", 1}, {"0x05050100", 1}};
+                                         {"0x04070100", 1}, {"0x05010000", 1}, {"0x05050100", 1}};
   EXPECT_EQ(framesOfRun({"/c0", "show", "all"}), expected);
 }
 

@@ -252,15 +252,15 @@ TEST_F(Manager, ControllerStatusFromTheFirmware) {
   EXPECT_EQ(rm_->getControllerStatus(), 1);
 }
 
-std::string tableText(const json::Array& rows) {
+std::string tableText(const tolmar::json::Array& rows) {
   std::string out;
   for (auto r = rows.Begin(); r != rows.End(); ++r) {
-    const json::Object* o = r->get<json::Object>();
+    const tolmar::json::Object* o = r->get<tolmar::json::Object>();
     for (auto m = o->Begin(); m != o->End(); ++m) {
       if (m != o->Begin()) out += " | ";
       out += m->name + "=";
-      if (const json::String* s = m->element.get<json::String>()) out += s->Value();
-      if (const json::Number* n = m->element.get<json::Number>())
+      if (const tolmar::json::String* s = m->element.get<tolmar::json::String>()) out += s->Value();
+      if (const tolmar::json::Number* n = m->element.get<tolmar::json::Number>())
         out += "#" + std::to_string(n->Value());
     }
     out += "\n";
@@ -281,7 +281,7 @@ TEST_F(Manager, TopologyOfMirrorParityAndSpannedMirror) {
   ASSERT_EQ(rm_->initialize(), 0);
   ArrayList<DiskGroup*>* groups = nullptr;
   ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
-  json::Array rows;
+  tolmar::json::Array rows;
   for (uint16_t g = 0; g < groups->getCount(); ++g)
     groups->get(g)->getTopology(rows, static_cast<uint8_t>(g), 0, 0, 0);
   EXPECT_GOLDEN(tableText(rows) + "\n" + DiskGroup::getTopologyLegend(),
@@ -336,12 +336,12 @@ TEST_F(Manager, DiskGroupFromDriveLists) {
 TEST_F(Manager, SpareRowsOfADrive) {
   load(kRaidMachine);
   ASSERT_EQ(rm_->initialize(), 0);
-  json::Object global, dedicated, plain;
+  tolmar::json::Object global, dedicated, plain;
   EXPECT_EQ(rm_->getPd(uint16_t{18})->getSpareInfo(global), 0);
   EXPECT_EQ(rm_->getPd(uint16_t{19})->getSpareInfo(dedicated), 0);
   EXPECT_EQ(rm_->getPd(uint16_t{17})->getSpareInfo(plain), 0);
   EXPECT_TRUE(plain.Empty());
-  auto text = [](json::Object& o, const char* k) { return o[k].get<json::String>()->Value(); };
+  auto text = [](tolmar::json::Object& o, const char* k) { return o[k].get<tolmar::json::String>()->Value(); };
   EXPECT_EQ(text(global, "Type"), "Global Hot Spare");
   EXPECT_EQ(text(global, "Revertible"), "No");
   EXPECT_EQ(global.Find("Dedicated Array(s)"), global.End());
@@ -373,7 +373,7 @@ TEST_F(Manager, TruncatedAndFailingRepliesNeverRunPastTheRecords) {
     rm_->initialize();
     ArrayList<DiskGroup*>* groups = nullptr;
     if (rm_->getDiskGroupList(&groups) == 0 && groups != nullptr) {
-      json::Array rows;
+      tolmar::json::Array rows;
       for (uint16_t g = 0; g < groups->getCount(); ++g)
         groups->get(g)->getTopology(rows, 0, 0, 0, 0);
     }

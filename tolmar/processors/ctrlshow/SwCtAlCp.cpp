@@ -26,6 +26,7 @@ constexpr uint16_t kShowAllKind = 7;
 constexpr uint16_t kShowAllCmdId = 47;
 constexpr int32_t kShowAllBanner = 225842;
 constexpr int32_t kNoScheduledTask = 2;
+constexpr uint8_t kAutoConfigEpd = 5;
 
 bool infoBitOf(const std::vector<uint8_t>& info, size_t offset, int bit) {
   return offset < info.size() && ((info[offset] >> bit) & 1) != 0;
@@ -95,6 +96,7 @@ int32_t SwCtAlCp::process(CpController* cpController, CmdObject* command) {
     return status;
   }
 
+  const bool epdMode = isEpdMode(adapter);
   showSections(adapter, ctrlInfo);
 
   status = manager->initialize();
@@ -115,6 +117,8 @@ int32_t SwCtAlCp::process(CpController* cpController, CmdObject* command) {
   status = getVDInfoTable(manager);
   if (status != 0)
     reportFailure(status, std::string("Failed to get ") + (alt ? "LD" : "VD") + " information");
+  status = getEPDInfoTable(manager, epdMode);
+  if (status != 0) reportFailure(status, "Failed to get EPD information");
   status = getJBODInfoTable(manager);
   if (status != 0) reportFailure(status, "Failed to get Physical drive Information");
   status = getPDInfoTable(manager);
@@ -287,27 +291,54 @@ int32_t SwCtAlCp::getVDInfoTable(SnapShotVuruZivager* manager) {
   return status;
 }
 
+bool SwCtAlCp::isEpdMode(Adapter* adapter) {
+  uint32_t jbod = 1;
+  uint8_t behaviour = 0;
+  return adapter->isJBODSupported(&jbod) == 0 && jbod == 0 &&
+         adapter->getAutoPDCache(&behaviour) == 0 && behaviour == kAutoConfigEpd;
+}
+
+int SwCtAlCp::comparePdByEnclSlot(const void* left, const void* right) {
+  return ::tolmar::comparePdByEnclSlot(left, right);
+}
+
+int32_t SwCtAlCp::getEPDInfoTable(SnapShotVuruZivager* manager, bool epdMode) {
+  DriveRows drives;
+  if (int32_t status = collectDriveRows(manager, DriveTable::kJbodVolumes, &drives); status != 0)
+    return status;
+  if (!drives.rows.Empty()) {
+    json::Object& response = shared().responseData;
+    response[epdMode ? "Emulated Physical Drives" : "JBOD Drives"] = json::Number(drives.count);
+    response[epdMode ? "EPD LIST" : "JBOD LIST"] = drives.rows;
+    response["Legacy Message"] = drives.first->getJbodInfoLegend();
+  }
+  return drives.firstFailure;
+}
+
 int32_t SwCtAlCp::getJBODInfoTable(SnapShotVuruZivager* manager) {
   DriveRows drives;
-  if (int32_t status = collectDriveRows(manager, true, &drives); status != 0) return status;
+  if (int32_t status = collectDriveRows(manager, DriveTable::kSystemDrives, &drives); status != 0)
+    return status;
   if (!drives.rows.Empty()) {
     json::Object& response = shared().responseData;
     response["JBOD Drives"] = json::Number(drives.count);
     response["JBOD LIST"] = drives.rows;
+    response["Legacy Message"] = drives.first->getJbodInfoLegend();
   }
   return drives.firstFailure;
 }
 
 int32_t SwCtAlCp::getPDInfoTable(SnapShotVuruZivager* manager) {
   DriveRows drives;
-  if (int32_t status = collectDriveRows(manager, false, &drives); status != 0) return status;
+  if (int32_t status = collectDriveRows(manager, DriveTable::kAllDrives, &drives); status != 0)
+    return status;
   uint16_t pdCount = 0;
   manager->getPdCount(&pdCount);
   if (!drives.rows.Empty()) {
     json::Object& response = shared().responseData;
     response["Physical Drives"] = json::Number(pdCount);
     response["PD LIST"] = drives.rows;
-    response["Legacy Message"] = legends::pdInfo(oem3Wording);
+    response["Legacy Message"] = drives.first->getPdInfoLegend();
   }
   return drives.firstFailure;
 }

@@ -29,10 +29,19 @@ class SwCtAlCp : public MWCliRootCp {
   // Tables; each adds its count, list and legend only when it has rows.
   int32_t getDGInfo(SnapShotVuruZivager* manager);
   int32_t getVDInfoTable(SnapShotVuruZivager* manager);
+  // The drives behind JBOD and emulated-drive volumes: "Emulated Physical
+  // Drives" and "EPD LIST" in the emulated-drive mode, else "JBOD Drives" and
+  // "JBOD LIST" (which the drives in firmware state JBOD replace when they
+  // have rows).
+  int32_t getEPDInfoTable(SnapShotVuruZivager* manager, bool epdMode);
   int32_t getJBODInfoTable(SnapShotVuruZivager* manager);
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
 
+  // The emulated-drive mode: the controller does not support JBOD and its
+  // automatic configuration makes emulated drives.
+  static bool isEpdMode(Adapter* adapter);
   // Enclosure first, then slot; a drive whose place cannot be read sorts first.
+  static int comparePdByEnclSlot(const void* left, const void* right);
   // "Ctrl", "Status", "ErrCd", "ErrMsg" ("-" on success).
   static void buildStatusEntry(uint8_t ctrlNum, int32_t status, const std::string& text,
                                json::Object& entry);

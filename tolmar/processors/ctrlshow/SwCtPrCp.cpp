@@ -228,6 +228,8 @@ int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlI
   if (status != 0) {
     fail(status, std::string("Failed to get ") + (altWording ? "LD" : "VD") + " information");
   }
+  status = getEPDInfoTable(manager);
+  if (status != 0) fail(status, "Failed to get EPD information");
   status = getJbodInfoTable(manager);
   if (status != 0) fail(status, "Failed to get Physical drive Information");
   status = getPDInfoTable(manager);
@@ -322,12 +324,32 @@ int32_t SwCtPrCp::getVDInfoTable(SnapShotVuruZivager* manager) {
   return 0;
 }
 
-int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
+int SwCtPrCp::comparePdByEnclSlot(const void* left, const void* right) {
+  return ::tolmar::comparePdByEnclSlot(left, right);
+}
+
+int32_t SwCtPrCp::getEPDInfoTable(SnapShotVuruZivager* manager) {
+  logDebugMessage(3, "Entering SwCtPrCp::getEPDInfoTable ");
   DriveRows drives;
-  if (int32_t status = collectDriveRows(manager, true, &drives); status != 0) return status;
+  if (int32_t status = collectDriveRows(manager, DriveTable::kJbodVolumes, &drives); status != 0)
+    return status;
+  logDebugMessage(4, "SwCtPrCp::getEPDInfoTable processed total EPDs=%d", drives.count);
   if (!drives.rows.Empty()) {
     shared().responseData["JBOD Drives"] = json::Number(drives.count);
     shared().responseData["JBOD LIST"] = drives.rows;
+    shared().responseData["Legacy Message"] = drives.first->getJbodInfoLegend();
+  }
+  return drives.firstFailure;
+}
+
+int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
+  DriveRows drives;
+  if (int32_t status = collectDriveRows(manager, DriveTable::kSystemDrives, &drives); status != 0)
+    return status;
+  if (!drives.rows.Empty()) {
+    shared().responseData["JBOD Drives"] = json::Number(drives.count);
+    shared().responseData["JBOD LIST"] = drives.rows;
+    shared().responseData["Legacy Message"] = drives.first->getJbodInfoLegend();
   }
   return drives.firstFailure;
 }
@@ -335,14 +357,15 @@ int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
 int32_t SwCtPrCp::getPDInfoTable(SnapShotVuruZivager* manager) {
   logDebugMessage(3, "Entering SwCtPrCp::getPDInfoTable");
   DriveRows drives;
-  if (int32_t status = collectDriveRows(manager, false, &drives); status != 0) return status;
+  if (int32_t status = collectDriveRows(manager, DriveTable::kAllDrives, &drives); status != 0)
+    return status;
   logDebugMessage(4, "SwCtPrCp::getPDInfoTable procesing total PDs=%d", drives.count);
   uint16_t pdCount = 0;
   manager->getPdCount(&pdCount);
   if (!drives.rows.Empty()) {
     shared().responseData["Physical Drives"] = json::Number(pdCount);
     shared().responseData[oem3Wording ? "Drive LIST" : "PD LIST"] = drives.rows;
-    shared().responseData["Legacy Message"] = legends::pdInfo(oem3Wording);
+    shared().responseData["Legacy Message"] = drives.first->getPdInfoLegend();
   }
   return drives.firstFailure;
 }

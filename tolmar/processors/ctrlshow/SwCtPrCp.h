@@ -36,8 +36,14 @@ class SwCtPrCp : public MWCliRootCp {
   int32_t getDGInfo(SnapShotVuruZivager* manager);
   int32_t getMissingDrvTable(SnapShotVuruZivager* manager);
   int32_t getVDInfoTable(SnapShotVuruZivager* manager);
+  // The drives behind JBOD and emulated-drive volumes, then the drives in
+  // firmware state JBOD: both write "JBOD Drives" and "JBOD LIST", so the
+  // later table's values win when both have rows.
+  int32_t getEPDInfoTable(SnapShotVuruZivager* manager);
   int32_t getJbodInfoTable(SnapShotVuruZivager* manager);
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
+  // Sorts drive lists: enclosure first, then slot.
+  static int comparePdByEnclSlot(const void* left, const void* right);
 
   // Records a failed summary step: the status-detail array keeps only the
   // latest failure, with the firmware's text for the status or the fallback.
