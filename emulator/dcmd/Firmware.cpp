@@ -224,6 +224,7 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
       return r;
     }
   }
+  if (answerEnclosures(m, index, opcode, mbox, dataOut, r)) return r;
   switch (opcode) {
     case 0x01010000:
       r.data = infoRecord(ctrl);

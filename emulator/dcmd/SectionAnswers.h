@@ -22,5 +22,8 @@ bool answerControllerQueries(Machine& m, size_t index, uint32_t opcode, const ui
 // virtual drives, spin-up.
 bool answerConfiguration(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
                          const std::vector<uint8_t>& dataOut, DcmdReply& r);
+// Enclosure lists, enclosure devices' information and their drive-list entries.
+bool answerEnclosures(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                      const std::vector<uint8_t>& dataOut, DcmdReply& r);
 
 }  // namespace emulator::zorvath

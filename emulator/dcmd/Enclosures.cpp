@@ -1,0 +1,204 @@
+// Enclosures of the emulated third-family firmware: the basic and the
+// extended enclosure list, the drive-information record of an enclosure
+// device, and, where the description asks for it, the enclosure device in
+// the drive list.
+//
+// Description keys, per controller:
+//   "enclosures": [{"deviceId", "slots", "powerSupplies", "fans", "tempSensors",
+//     "alarms", "sims", "faulty", "type" (1 SAFTE, 2 SES, 3 SGPIO, 4 carrier),
+//     "subtype", "further", "position", "connector" (255: none), "drives"
+//     (default: the drives that name it), "partner" (65535: none), "bays",
+//     "vendor", "product", "revision", "vendorSpecific", "logicalId",
+//     "paths": [{"sasAddress", "connector", "port"}] (at most two),
+//     "listed" (true: the enclosure device is in the drive list too)}]
+// A "records" entry for 0x09010000 takes the place of the lists built here.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "emulator/dcmd/Records.h"
+#include "emulator/dcmd/SectionAnswers.h"
+#include "emulator/machine/Machine.h"
+
+namespace emulator::zorvath {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr uint32_t kOpEnclosureList = 0x09010000;
+constexpr uint32_t kOpDriveList = 0x02010000;
+constexpr uint32_t kOpDriveInfo = 0x02020000;
+constexpr size_t kBasicEntries = 32;
+constexpr size_t kBasicEntrySize = 144;
+constexpr size_t kBasicListSize = 8 + kBasicEntries * kBasicEntrySize;
+constexpr size_t kExtEntrySize = 32;
+constexpr uint8_t kEnclosureScsiType = 0x0D;
+
+uint8_t byteOf(const json& e, const char* key, int fallback) {
+  return static_cast<uint8_t>(e.value(key, fallback));
+}
+
+uint16_t enclosureId(const json& e) { return static_cast<uint16_t>(e.value("deviceId", 0)); }
+
+// The drives that name the enclosure, unless the description gives a count.
+uint16_t enclosureDriveCount(const json& ctrl, const json& e) {
+  if (e.contains("drives")) return static_cast<uint16_t>(e["drives"].get<int>());
+  uint16_t n = 0;
+  for (const json& pd : listOf(ctrl, "drives"))
+    if (pd.value("enclosure", 0xFFFF) == enclosureId(e)) ++n;
+  return n;
+}
+
+std::vector<uint8_t> basicEnclosureList(const json& ctrl) {
+  const json& list = listOf(ctrl, "enclosures");
+  std::vector<uint8_t> r(kBasicListSize, 0);
+  size_t n = std::min(list.size(), kBasicEntries);
+  put32(r.data(), static_cast<uint32_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    const json& e = list[i];
+    uint8_t* p = r.data() + 8 + kBasicEntrySize * i;
+    put16(p, enclosureId(e));
+    p[3] = byteOf(e, "slots", 0);
+    p[4] = byteOf(e, "powerSupplies", 0);
+    p[5] = byteOf(e, "fans", 0);
+    p[6] = byteOf(e, "tempSensors", 0);
+    p[7] = byteOf(e, "alarms", 0);
+    p[8] = byteOf(e, "sims", 0);
+    p[9] = e.value("faulty", false) ? 1 : 0;
+    p[10] = byteOf(e, "type", 2);
+    p[11] = byteOf(e, "further", 0);
+    p[12] = byteOf(e, "position", 0);
+    p[13] = byteOf(e, "connector", 0xFF);
+    p[15] = static_cast<uint8_t>(enclosureDriveCount(ctrl, e));
+  }
+  return r;
+}
+
+std::vector<uint8_t> extendedEnclosureList(const json& ctrl) {
+  const json& list = listOf(ctrl, "enclosures");
+  std::vector<uint8_t> r(8 + kExtEntrySize * list.size(), 0);
+  put32(r.data(), static_cast<uint32_t>(r.size()));
+  put32(r.data() + 4, static_cast<uint32_t>(list.size()));
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& e = list[i];
+    uint8_t* p = r.data() + 8 + kExtEntrySize * i;
+    put32(p, kExtEntrySize);
+    put16(p + 6, enclosureId(e));
+    put16(p + 8, static_cast<uint16_t>(e.value("slots", 0)));
+    p[11] = byteOf(e, "powerSupplies", 0);
+    p[12] = byteOf(e, "fans", 0);
+    p[13] = byteOf(e, "tempSensors", 0);
+    p[14] = byteOf(e, "alarms", 0);
+    p[15] = byteOf(e, "sims", 0);
+    p[16] = e.value("faulty", false) ? 1 : 0;
+    p[17] = byteOf(e, "type", 2);
+    p[18] = byteOf(e, "further", 0);
+    p[19] = byteOf(e, "position", 0);
+    p[20] = byteOf(e, "connector", 0xFF);
+    p[21] = byteOf(e, "subtype", 0);
+    put16(p + 28, enclosureDriveCount(ctrl, e));
+  }
+  return r;
+}
+
+// The drive-information record of an enclosure device.
+std::vector<uint8_t> enclosureInfo(const json& e) {
+  std::vector<uint8_t> r(512, 0);
+  uint16_t id = enclosureId(e);
+  put16(r.data(), id);
+  r[4] = kEnclosureScsiType;
+  putText(r, 4 + 8, 8, e.value("vendor", std::string("ZORVATH")));
+  putText(r, 4 + 16, 16, e.value("product", std::string("SES BACKPLANE")));
+  putText(r, 4 + 32, 4, e.value("revision", std::string("0100")));
+  putText(r, 4 + 36, 20, e.value("vendorSpecific", std::string()));
+  r[165] = kEnclosureScsiType;
+  const json& paths = listOf(e, "paths");
+  size_t n = std::min<size_t>(paths.size(), 2);
+  r[192] = static_cast<uint8_t>(n);
+  r[194] = r[195] = 0xFF;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t port = byteOf(paths[i], "port", 0);
+    r[194 + i] = byteOf(paths[i], "connector", 0xFF);
+    r[196 + i] = port;
+    r[166] = static_cast<uint8_t>(r[166] | ((port & 0x0F) << (4 * i)));
+    put64(r.data() + 200 + 8 * i, paths[i].value("sasAddress", uint64_t{0}));
+  }
+  uint64_t logicalId = e.value("logicalId", uint64_t{0});
+  for (int i = 0; i < 8; ++i) r[216 + i] = static_cast<uint8_t>(logicalId >> (56 - 8 * i));
+  put16(r.data() + 256, id);
+  r[259] = byteOf(e, "bays", 0);
+  put16(r.data() + 366, static_cast<uint16_t>(e.value("partner", 0xFFFF)));
+  return r;
+}
+
+bool anyListed(const json& list) {
+  for (const json& e : list)
+    if (e.value("listed", false)) return true;
+  return false;
+}
+
+// The drive list with the listed enclosure devices after the drives; the
+// entries are laid out as the drive list's own.
+std::vector<uint8_t> driveListWithEnclosures(const json& ctrl) {
+  const json& pds = listOf(ctrl, "drives");
+  std::vector<const json*> encls;
+  for (const json& e : listOf(ctrl, "enclosures"))
+    if (e.value("listed", false)) encls.push_back(&e);
+  size_t n = pds.size() + encls.size();
+  std::vector<uint8_t> rec(8 + 24 * n, 0);
+  put32(rec.data(), static_cast<uint32_t>(rec.size()));
+  put32(rec.data() + 4, static_cast<uint32_t>(n));
+  for (size_t i = 0; i < pds.size(); ++i) {
+    uint8_t* p = rec.data() + 8 + 24 * i;
+    put16(p, static_cast<uint16_t>(pds[i].value("deviceId", 0)));
+    put16(p + 2, static_cast<uint16_t>(pds[i].value("enclosure", 0xFFFF)));
+    p[4] = byteOf(pds[i], "enclosureIndex", 0);
+    p[5] = byteOf(pds[i], "slot", 0);
+    p[6] = byteOf(pds[i], "scsiType", 0);
+    put64(p + 8, pds[i].value("sasAddress", uint64_t{0}));
+  }
+  for (size_t i = 0; i < encls.size(); ++i) {
+    const json& e = *encls[i];
+    uint8_t* p = rec.data() + 8 + 24 * (pds.size() + i);
+    put16(p, enclosureId(e));
+    put16(p + 2, enclosureId(e));
+    p[6] = kEnclosureScsiType;
+    const json& paths = listOf(e, "paths");
+    if (!paths.empty()) put64(p + 8, paths[0].value("sasAddress", uint64_t{0}));
+  }
+  return rec;
+}
+
+}  // namespace
+
+bool answerEnclosures(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+                      const std::vector<uint8_t>&, DcmdReply& r) {
+  const json& ctrl = controllerAt(m, index);
+  const json& list = listOf(ctrl, "enclosures");
+  switch (opcode) {
+    case kOpEnclosureList: {
+      std::vector<uint8_t> stored;
+      if (storedRecord(ctrl, opcode, mbox[0], &stored)) return false;
+      r.data = mbox[0] == 1 ? extendedEnclosureList(ctrl) : basicEnclosureList(ctrl);
+      return true;
+    }
+    case kOpDriveInfo: {
+      uint16_t id = le16(mbox);
+      if (findItem(listOf(ctrl, "drives"), "deviceId", id) != nullptr) return false;
+      const json* e = findItem(list, "deviceId", id);
+      if (e == nullptr) return false;
+      r.data = enclosureInfo(*e);
+      return true;
+    }
+    case kOpDriveList:
+      if (!anyListed(list)) return false;
+      r.data = driveListWithEnclosures(ctrl);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace emulator::zorvath
