@@ -207,6 +207,24 @@ TEST_F(EnclosureTable, MalformedExtendedListsAreRefused) {
   }
 }
 
+TEST_F(EnclosureTable, BasicCountsBeyondTheListsRoomStopAtItsEnd) {
+  // A basic list claiming 40 enclosures holds room for 32 of 144 bytes.
+  std::vector<uint8_t> bytes(4616, 0);
+  bytes[0] = 40;
+  for (int i = 0; i < 32; ++i) {
+    bytes[8 + 144 * i] = static_cast<uint8_t>(100 + i);
+    bytes[8 + 144 * i + 13] = 0xFF;
+  }
+  nlohmann::json devices = nlohmann::json::array();  // their drive-information records
+  for (int i = 0; i < 40; ++i) devices.push_back(enclosureItem(100 + i, 0));
+  load(devices, false, false, {{"records", {{"0x09010000", ctlrdata_test::spacedHex(bytes)}}}});
+  ASSERT_EQ(list()->getEnclosureList(ctrl_.get()), 0);
+  EXPECT_EQ(list()->getEnclCount(), 32);
+  ASSERT_EQ(list()->extractEnclosureList(ctrl_.get(), 0), 0);
+  EXPECT_EQ(list()->getExtEnclCount(), 32);
+  EXPECT_EQ(extractedIds().back(), 131);
+}
+
 TEST_F(EnclosureTable, IndexesBeyondTheCountAreRefused) {
   load(nlohmann::json::array({enclosureItem(252, 0)}));
   ASSERT_EQ(list()->getEnclosureList(ctrl_.get()), 0);
