@@ -15,6 +15,13 @@ std::unique_ptr<ShowEncInfoCp> ShowEncInfoCp::create(uint16_t kindCode) {
   return nullptr;
 }
 
+int32_t ShowEncInfoCp::process(CpController*, CmdObject*) {
+  logDebugMessage(1, "ShowEncInfoCp::process: the enclosure show commands are not built");
+  shared().statusMessage = "Un-supported command";
+  handleOuput(-1, shared().statusMessage);
+  return -1;
+}
+
 int32_t ShowEncInfoCp::getListOfEncls(CpController* controller, json::Array& rows) {
   logDebugMessage(3, "Entering ShowEncInfoCp::getListOfEncls");
   Controller* hardware = controller != nullptr ? controller->getController() : nullptr;

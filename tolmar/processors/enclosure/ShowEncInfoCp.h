@@ -35,6 +35,11 @@ class ShowEncInfoCp : public MWCliRootCp {
   // A processor for the RAID-firmware controller kind (7), else null.
   static std::unique_ptr<ShowEncInfoCp> create(uint16_t kindCode);
 
+  // The enclosure show commands are not built: the command is answered as
+  // unsupported (never with the root processor's dispatch, which would come
+  // back here).
+  int32_t process(CpController* controller, CmdObject* command) override;
+
   // Appends one summary row per enclosure of the controller's extracted
   // enclosure list (the caller builds that list first). 0; -1 after
   // reporting that the controller's model cannot be had; the code of a

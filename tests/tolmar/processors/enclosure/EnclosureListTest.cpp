@@ -302,6 +302,20 @@ TEST_F(EnclosureRows, NoControllerModel) {
   EXPECT_TRUE(rows.Empty());
 }
 
+TEST_F(EnclosureRows, TheEnclosureShowCommandsAreNotServedYet) {
+  load(controllerWith(twoEnclosures()));
+  ShowEncInfoCp processor(7);
+  tolmar::outputFlags().outputFormat = tolmar::kOutputJson;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(processor.process(cp_.get(), nullptr), -1);
+  tolmar::finishJsonDocument();
+  Desc doc = Desc::parse(::testing::internal::GetCapturedStdout());
+  const Desc& status = doc["Controllers"][0]["Command Status"];
+  EXPECT_EQ(status["Status"], "Failure");
+  EXPECT_EQ(status["Description"], "Un-supported command");
+  EXPECT_FALSE(doc["Controllers"][0].contains("Response Data"));
+}
+
 TEST_F(EnclosureRows, OnlyTheRaidFirmwareKindHasTheProcessor) {
   EXPECT_TRUE(ShowEncInfoCp::create(7));
   for (uint16_t kind : {0, 1, 10, 11, 15, 16}) EXPECT_FALSE(ShowEncInfoCp::create(kind)) << kind;
