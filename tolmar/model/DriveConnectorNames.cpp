@@ -8,6 +8,7 @@
 
 #include "tolmar/controllers/Bytes.h"
 #include "tolmar/infra/DebugLog.h"
+#include "tolmar/model/ExtEnclList.h"
 #include "tolmar/model/KfxData.h"
 
 namespace tolmar {
@@ -26,6 +27,8 @@ constexpr size_t kPortsOfPaths = 166;      // more than 8 PHYs: low nibble path 
 constexpr size_t kConnectorOfPath = 194;   // path 0, path 1
 constexpr size_t kWidePortOfPath = 196;    // more than 16 PHYs: path 0, path 1
 constexpr size_t kSasAddressOfPath = 200;  // two 64-bit addresses
+constexpr size_t kEnclosureId = 256;
+constexpr uint8_t kEnclTypeNoSuppress = 3;
 
 // Lanes of the NVMe width codes 1-4.
 int nvmeLanes(uint8_t code) {
@@ -119,8 +122,7 @@ int32_t PdDataKfx::getConnectorName(uint8_t port, std::string* text, bool noWidt
   if (nvme) {
     std::vector<uint8_t> laneList(connnames::kLaneListSize, 0);
     if (adapter->getAllLaneConnectionInfo(laneList.data()) == 0) {
-      const uint32_t count =
-          std::min(bytes::get32(laneList.data(), 0), connnames::kLanesHeld);
+      const uint32_t count = std::min(bytes::get32(laneList.data(), 0), connnames::kLanesHeld);
       for (uint32_t l = 0; l < count; ++l) {
         const uint8_t* e = laneList.data() + 8 + 16 * l;
         if ((e[13] & 0x80) == 0 || ((e[13] >> 1) & 0x3F) != port) continue;
@@ -144,8 +146,8 @@ int32_t PdDataKfx::getConnectorName(uint8_t port, std::string* text, bool noWidt
       connnames::offerConnector(connector, connectorCount, connectors);
     }
   }
-  uint8_t* collected = std::find(std::begin(connectors), std::end(connectors),
-                                 connnames::kNoConnector);
+  uint8_t* collected =
+      std::find(std::begin(connectors), std::end(connectors), connnames::kNoConnector);
   std::sort(connectors, collected);
   for (uint8_t* c = connectors; c != collected; ++c) {
     std::string name;
@@ -178,7 +180,25 @@ int32_t PdDataKfx::getPDConnectorName(std::string* out) {
   if (adapter == nullptr) return 0;
   const uint8_t* i = info_.data();
 
-  const bool noWidth = false;
+  // Drives in an enclosure behind an expander count the expander's PHYs, so
+  // no lane width is shown for them.
+  bool noWidth = false;
+  ExtEnclList* enclosures = ExtEnclList::getInstance(getController());
+  if (enclosures != nullptr && enclosures->getEnclosureList(getController()) == 0) {
+    const uint16_t enclosureId = bytes::get16(i, connnames::kEnclosureId);
+    for (uint16_t e = 0; e < enclosures->getEnclCount(); ++e) {
+      uint16_t id = kNoEnclDevice;
+      const EnclRecord* record = nullptr;
+      if (enclosures->getEnclDevId(static_cast<uint8_t>(e), &id) != 0 || id != enclosureId ||
+          enclosures->getEnclEntry(static_cast<uint8_t>(e), &record) != 0 || record == nullptr)
+        continue;
+      noWidth = record->enclType != connnames::kEnclTypeNoSuppress && record->enclSubtype != 5 &&
+                record->enclSubtype != 6 &&
+                (i[connnames::kConnectorOfPath] != connnames::kNoConnector ||
+                 i[connnames::kConnectorOfPath + 1] != connnames::kNoConnector);
+      break;
+    }
+  }
 
   uint8_t more16 = 0, more8 = 0;
   adapter->moreThan16Phys(&more16);

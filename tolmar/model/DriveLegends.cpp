@@ -39,9 +39,8 @@ std::string epdInfoLegendText(bool altWording, bool epdTable) {
   text += altWording ? "|EID=Enclosure Device ID|Slt=Drive Bay No|DID=Device ID|Onln=Online\n"
                      : "|EID=Enclosure Device ID|Slt=Slot No|DID=Device ID|Onln=Online\n";
   // The alternative wording of the emulated-drive table joins with dashes.
-  text += altWording && epdTable
-              ? "Offln-Offline|Intf-Interface|Med-Media Type|SeSz-Sector Size\n"
-              : "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n";
+  text += altWording && epdTable ? "Offln-Offline|Intf-Interface|Med-Media Type|SeSz-Sector Size\n"
+                                 : "Offln=Offline|Intf=Interface|Med=Media Type|SeSz=Sector Size\n";
   return text;
 }
 

@@ -146,8 +146,7 @@ int32_t RmDataKfx::getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targe
 
 int32_t VdDataKfx::getBlockSizeOfVd(uint16_t* out) {
   ArrayList<PhysicalDevice*> drives(jbodrows::kListRoom);
-  jbodrows::drivesOfVd(getController(), static_cast<uint8_t>(jbodrows::targetIdOf(this)),
-                       &drives);
+  jbodrows::drivesOfVd(getController(), static_cast<uint8_t>(jbodrows::targetIdOf(this)), &drives);
   uint16_t size = 0;
   for (uint16_t i = 0; i < drives.getCount(); ++i) {
     uint8_t missing = 1;

@@ -101,7 +101,8 @@ TEST_F(JbodVolumeTablesTest, GoldenOutputs) {
       {jbodVolumesMachine(), {"/c0", "show"}, "tolmar/jbod_volumes/c0_show.txt"},
       {jbodVolumesMachine(), {"/c0", "show", "J"}, "tolmar/jbod_volumes/c0_show.json"},
       {oem3, {"/c0", "show"}, "tolmar/jbod_volumes/c0_show_oem3.txt"},
-      {inEpdMode(jbodVolumesMachine()), {"/c0", "show", "all"},
+      {inEpdMode(jbodVolumesMachine()),
+       {"/c0", "show", "all"},
        "tolmar/jbod_volumes/c0_show_all_epd.txt"},
   };
   for (const Case& c : cases) {
@@ -138,8 +139,8 @@ TEST_F(JbodVolumeTablesTest, JbodVolumesUseNoGroupNumber) {
 // JBOD (the later table) win, in the place the volume table gave them.
 TEST_F(JbodVolumeTablesTest, TheLaterJbodTableWins) {
   struct Case {
-    bool volume;        // drive 10 behind its emulated-drive volume
-    bool systemDrive;   // drive 14 in firmware state JBOD
+    bool volume;            // drive 10 behind its emulated-drive volume
+    bool systemDrive;       // drive 14 in firmware state JBOD
     std::vector<int> dids;  // "JBOD LIST" drive ids (empty: no table)
     bool ids;               // rows carry the volume's "ID"
   };
@@ -236,7 +237,9 @@ TEST_F(JbodVolumeTablesTest, LegendsInTextMode) {
   const std::vector<Case> cases = {
       {jbodVolumesMachine(), {"/c0", "show"}, {topology, vds, jbod, jbod, drives}},
       {onlyVolume, {"/c0", "show"}, {topology, vds, jbod, drives}},
-      {inEpdMode(jbodVolumesMachine()), {"/c0", "show", "all"}, {topology, vds, jbod, jbod, drives}},
+      {inEpdMode(jbodVolumesMachine()),
+       {"/c0", "show", "all"},
+       {topology, vds, jbod, jbod, drives}},
   };
   for (const Case& c : cases) {
     testsupport::RunResult result = run(c.machine, c.args);
@@ -291,8 +294,8 @@ TEST_F(JbodVolumeTablesTest, FailingReadsFailTheCommand) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"/c0", "show", "J"}, {"/c0", "show", "all", "J"}}) {
       nlohmann::json machine = jbodVolumesMachine();
-      firstController(machine)["failFrom"] = nlohmann::json::array(
-          {{{"opcode", c.opcode}, {"from", c.from}, {"status", c.status}}});
+      firstController(machine)["failFrom"] =
+          nlohmann::json::array({{{"opcode", c.opcode}, {"from", c.from}, {"status", c.status}}});
       const auto doc = reply(machine, args, 1);
       const auto& status = doc.at("Command Status");
       EXPECT_EQ(status.at("Status"), "Failure");

@@ -232,7 +232,7 @@ TEST(JbodConnectorNames, SplitAndJoin) {
     const char* name;
     int result, first, second;
   };
-  const Split splits[] = {{"C1.0", 0, 1, 0},   {"C1 & C2", 0, 1, 2}, {"C2.2", 1, -1, -1},
+  const Split splits[] = {{"C1.0", 0, 1, 0},    {"C1 & C2", 0, 1, 2},  {"C2.2", 1, -1, -1},
                           {"C0", 1, -1, -1},    {"C0.1.2", 1, -1, -1}, {"", 1, -1, -1},
                           {"C0.1x", 1, -1, -1}, {"10-12", 0, 10, 12}};
   for (const Split& s : splits) {
@@ -303,4 +303,97 @@ TEST_F(JbodRows, ConnectorNamesOfTheDrivesPaths) {
   }
 }
 
+// More than 16 PHYs: the ports of the paths are bytes 196 and 197. NVMe
+// drives: their lanes from the lane list (byte 13: bit 7 valid, bits 1-6 the
+// port; byte 11 the connector) and the width from the drive's width code when
+// the controller reports NVMe widths.
+TEST_F(JbodRows, ConnectorNamesOfWidePortsAndNvmeLanes) {
+  // Two valid lanes of port 1 on connector 1, one invalid lane of port 1 on
+  // connector 0, one valid lane of port 2 on connector 0.
+  std::vector<std::string> laneBytes(392, "00");
+  laneBytes[0] = "04";
+  const int lanes[4][3] = {{1, 0x82, 1}, {1, 0x82, 1}, {0, 0x02, 1}, {0, 0x84, 2}};
+  for (int l = 0; l < 4; ++l) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", lanes[l][0]);
+    laneBytes[8 + 16 * l + 11] = hex;
+    std::snprintf(hex, sizeof hex, "%02x", lanes[l][1]);
+    laneBytes[8 + 16 * l + 13] = hex;
+  }
+  std::string laneList;
+  for (const std::string& b : laneBytes) laneList += (laneList.empty() ? "" : " ") + b;
+  struct Case {
+    const char* label;
+    nlohmann::json infoRaw;
+    nlohmann::json driveRaw;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"wide ports",
+       {{"0x7EB", "04"}},
+       {{"0xC4", "02 01"}, {"0xC8", "01"}, {"0xD0", "01"}},
+       "C0 & C1 x5 & C1 x1"},
+      {"wide port of path 1 only", {{"0x7EB", "04"}}, {{"0xC4", "02 02"}, {"0xD0", "01"}}, "C1 x1"},
+      {"NVMe without widths",
+       {{"0x5E2", "04"}},
+       {{"0x191", "05"}, {"0xA6", "01"}, {"0xC8", "01"}},
+       "C1 x2"},
+      {"NVMe width code 3",
+       {{"0x5E2", "04"}, {"0x84B", "04"}},
+       {{"0x191", "05"}, {"0x196", "30"}, {"0xA6", "01"}, {"0xC8", "01"}},
+       "C1 x4"},
+      {"NVMe width code 0",
+       {{"0x5E2", "04"}, {"0x84B", "04"}},
+       {{"0x191", "05"}, {"0xA6", "02"}, {"0xC8", "01"}},
+       "C0 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    nlohmann::json machine = wiredMachine("00");
+    machine["info"]["raw"] = c.infoRaw;
+    machine["records"] = {{"0x0C010000", laneList}};
+    machine["drives"][2]["raw"] = c.driveRaw;
+    load(machine);
+    std::string name;
+    EXPECT_EQ(drive(10)->getPDConnectorName(&name), 0);
+    EXPECT_EQ(name, c.name);
+    VuruZivager::releaseInstances();
+  }
+}
+
+// A drive in an enclosure behind an expander: its port's PHYs are the
+// expander's, so no width is shown; SGPIO backplanes (type 3), enclosure
+// subtypes 5 and 6 and drives on no connector keep it.
+TEST_F(JbodRows, ConnectorNamesWithoutWidthBehindAnEnclosure) {
+  struct Case {
+    const char* label;
+    bool extendedList;         // subtypes come with the extended enclosure list
+    nlohmann::json enclosure;  // null: none listed
+    const char* connectors;    // bytes 194 and 195
+    const char* name;
+  };
+  const Case cases[] = {
+      {"SES enclosure", false, {{"deviceId", 252}, {"type", 2}}, "00 ff", "C0 & C1 "},
+      {"SES enclosure, extended list", true, {{"deviceId", 252}, {"type", 2}}, "00 ff", "C0 & C1 "},
+      {"second path's connector", false, {{"deviceId", 252}, {"type", 2}}, "ff 01", "C0 & C1 "},
+      {"SGPIO backplane", false, {{"deviceId", 252}, {"type", 3}}, "00 ff", "C0 & C1 x5"},
+      {"subtype 5", true, {{"deviceId", 252}, {"type", 2}, {"subtype", 5}}, "00 ff", "C0 & C1 x5"},
+      {"subtype 6", true, {{"deviceId", 252}, {"type", 2}, {"subtype", 6}}, "00 ff", "C0 & C1 x5"},
+      {"on no connector", false, {{"deviceId", 252}, {"type", 2}}, "ff ff", "C0 & C1 x5"},
+      {"another enclosure", false, {{"deviceId", 8}, {"type", 2}}, "00 ff", "C0 & C1 x5"},
+      {"no enclosure", false, nullptr, "00 ff", "C0 & C1 x5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    nlohmann::json machine = wiredMachine("04");
+    if (c.extendedList) machine["info"]["raw"]["0x7A7"] = "10";
+    if (!c.enclosure.is_null()) machine["enclosures"] = nlohmann::json::array({c.enclosure});
+    machine["drives"][2]["raw"] = {{"0xA6", "01"}, {"0xC2", c.connectors}, {"0xC8", "01"}};
+    load(machine);
+    std::string name;
+    EXPECT_EQ(drive(10)->getPDConnectorName(&name), 0);
+    EXPECT_EQ(name, c.name);
+    VuruZivager::releaseInstances();
+  }
+}
 }  // namespace

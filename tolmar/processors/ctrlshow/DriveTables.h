@@ -20,9 +20,9 @@ enum class DriveTable {
 
 struct DriveRows {
   json::Array rows;
-  int count = 0;                     // drives listed
-  int32_t firstFailure = 0;          // first drive that could not be read (0: none)
-  PhysicalDevice* first = nullptr;   // first drive of the sorted list (for the legend)
+  int count = 0;                    // drives listed
+  int32_t firstFailure = 0;         // first drive that could not be read (0: none)
+  PhysicalDevice* first = nullptr;  // first drive of the sorted list (for the legend)
 };
 
 // Enclosure first, then slot; a drive whose place cannot be read sorts first
