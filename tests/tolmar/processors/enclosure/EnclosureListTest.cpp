@@ -369,6 +369,29 @@ TEST_F(EnclosureRows, PortTexts) {
   }
 }
 
+TEST_F(EnclosureRows, AlternativeWordingNamesTheConnectorOfTheFirstDriveInside) {
+  // Drive 20 is outside; 21 sits in enclosure 252 on one path of port 1;
+  // the enclosure's own record names no path.
+  Desc drives = {{{"deviceId", 20}, {"enclosure", 8}, {"slot", 0}},
+                 {{"deviceId", 21},
+                  {"enclosure", 252},
+                  {"slot", 3},
+                  {"raw", {{"0xC8", "01 00 00 00 00 00 0e 50"}, {"0xA6", "01"}}}},
+                 {{"deviceId", 22}, {"enclosure", 252}, {"slot", 4}}};
+  Desc e = {{"deviceId", 252}, {"type", 2}, {"connector", 1}};
+  for (bool alternative : {false, true}) {
+    SCOPED_TRACE(alternative);
+    tolmar::oem3Wording = alternative;
+    load(controllerWith(Desc::array({e}), {{"drives", drives}}));
+    Desc doc = asJson(table().reply);
+    ASSERT_EQ(doc["Enclosure LIST"].size(), 1u) << doc.dump();
+    // One connector: its name and a blank in the alternative wording.
+    EXPECT_EQ(doc["Enclosure LIST"][0]["Port#"], alternative ? "C0.1 " : "Internal");
+    resetShared();
+    tolmar::VuruZivager::releaseInstances();
+  }
+}
+
 TEST_F(EnclosureRows, CarrierAndBackplaneRows) {
   Desc carrier = {{"deviceId", 30}, {"type", 4},      {"subtype", 1},        {"slots", 2},
                   {"bays", 6},      {"connector", 0}, {"product", "CARRIER"}};
