@@ -186,6 +186,26 @@ TEST_F(JbodVolumeTablesTest, VolumeRowColumns) {
   EXPECT_EQ(row.at("Vendor"), "HGST");
 }
 
+// The vendor name is the drive's own bytes: quotes, backslashes, control and
+// high bytes stay inside the one JSON document.
+TEST_F(JbodVolumeTablesTest, VendorNameOfAnyBytesStaysInsideTheDocument) {
+  struct Case {
+    nlohmann::json vendor;  // the description's text, or null
+    const char* raw;        // bytes at the vendor field (offset 12), or null
+    std::string expected;   // as a strict parser reads it
+  };
+  const Case cases[] = {{"A\"\\\x01\x1fZ", nullptr, "A\"\\\x01\x1fZ"},
+                        {nullptr, "ff fe 41 00", "\u00ff\u00feA"}};
+  for (const Case& c : cases) {
+    nlohmann::json machine = jbodVolumesMachine();
+    driveOf(machine, 14)["state"] = 0;
+    if (!c.vendor.is_null()) driveOf(machine, 10)["vendor"] = c.vendor;
+    if (c.raw != nullptr) driveOf(machine, 10)["raw"] = {{"0x0C", c.raw}};
+    const auto rows = reply(machine, {"/c0", "show", "J"}).at("Response Data").at("JBOD LIST");
+    EXPECT_EQ(rows.at(0).at("Vendor"), c.expected);
+  }
+}
+
 // The emulated-drive mode needs a controller without JBOD support whose
 // automatic configuration makes emulated drives; only show-all names it.
 TEST_F(JbodVolumeTablesTest, EmulatedDriveModeNamesTheTable) {
