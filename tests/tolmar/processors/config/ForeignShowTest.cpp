@@ -238,6 +238,9 @@ TEST_F(ForeignShow, LegendNamesTheWordsOfTheController) {
     Resource::getInstance().setOem(c.oem);
     ASSERT_EQ(show(), 0);
     std::string text = printed(kOutputText);
+    if (c.oem == 3) {
+      EXPECT_GOLDEN(text, "tolmar/foreign/summary_one_oem3.txt");
+    }
     EXPECT_NE(text.find(std::string(c.firstLine) + "\n" + DiskGroup::getTopologyLegend()),
               std::string::npos)
         << text;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ class ForeignVdRow : public ctlrdata_test::EmulatedController {
     VdDataKfx data(ctrl_.get(), new VdIdKfx(0, e.target), entryBytes(e));
     json::Object out;
     *status = data.getForeignVdInfo(out);
+    return written(out);
+  }
+  static ordered written(const json::Object& out) {
     outputFlags().outputFormat = kOutputJson;
     outputState().jsonText.clear();
     json::JWriter writer;
@@ -290,6 +294,50 @@ TEST_F(ForeignVdRow, SsdCachingColumn) {
       EXPECT_EQ(r["Name"], "vd") << c.what;
     }
   }
+}
+
+}  // namespace foreignvdrow_test
+
+namespace foreignvdrow_test {
+
+// Virtual drives of a merged foreign view are numbered by their group in
+// that view, whatever groups the controller itself has.
+TEST_F(ForeignVdRow, GroupNumbersOfTheForeignView) {
+  load(nlohmann::json::parse(R"({
+    "info": {"productName": "Z", "raw": {"0x5E2": "10"}},
+    "drives": [
+      {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 2000},
+      {"deviceId": 20, "enclosure": 252, "slot": 3, "state": 0, "flags": 16, "blocks": 1000},
+      {"deviceId": 21, "enclosure": 252, "slot": 4, "state": 0, "flags": 16, "blocks": 1000},
+      {"deviceId": 22, "enclosure": 252, "slot": 5, "state": 0, "flags": 16, "blocks": 1000}],
+    "arrays": [{"ref": 0, "size": 2000, "drives": [8]}],
+    "virtualDrives": [{"target": 3, "level": 0, "drivesPerSpan": 1,
+                       "spans": [{"array": 0, "start": 0, "blocks": 2000}]}],
+    "foreignConfigs": [
+      {"arrays": [{"ref": 0, "size": 1000, "drives": [20]}],
+       "virtualDrives": [{"target": 0, "name": "a", "level": 0, "drivesPerSpan": 1,
+                          "spans": [{"array": 0, "start": 0, "blocks": 1000}]}]},
+      {"arrays": [{"ref": 0, "size": 1000, "drives": [21, 22]}],
+       "virtualDrives": [
+         {"target": 3, "name": "b", "level": 1, "drivesPerSpan": 2,
+          "spans": [{"array": 0, "start": 0, "blocks": 500}]},
+         {"target": 4, "name": "c", "level": 1, "drivesPerSpan": 2,
+          "spans": [{"array": 0, "start": 500, "blocks": 500}]}]}]
+  })"));
+  VuruZivager* rm = VuruZivager::getInstance(ctrl_.get());
+  ASSERT_NE(rm, nullptr);
+  RmCfg* raw = nullptr;
+  ASSERT_EQ(rm->getFrnRmCfg(&raw, 255, 1), 0);
+  std::unique_ptr<RmCfg> cfg(raw);
+  ASSERT_NE(cfg->getVdList(), nullptr);
+  std::vector<std::string> shown;
+  for (uint16_t i = 0; i < cfg->getVdList()->getCount(); ++i) {
+    json::Object info;
+    EXPECT_EQ(cfg->getVdList()->get(i)->getForeignVdInfo(info), 0);
+    ordered r = written(info);
+    shown.push_back(r["DG/VD"].get<std::string>() + " " + r["Name"].get<std::string>());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"0/0 a", "1/3 b", "1/4 c"}));
 }
 
 }  // namespace foreignvdrow_test
