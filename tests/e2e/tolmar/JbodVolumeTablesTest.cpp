@@ -13,6 +13,7 @@
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
 
 namespace {
@@ -346,6 +347,51 @@ TEST_F(JbodVolumeTablesTest, BootDriveOfAJbodVolume) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.at(0).at("Ctrl_Prop"), "BootDrive");
     EXPECT_EQ(rows.at(0).at("Value"), c.value);
+  }
+}
+
+// What the firmware receives for the JBOD tables: each volume's information
+// once per table run, drive records once per snapshot (the sort and the three
+// drive tables read the cached records).
+TEST_F(JbodVolumeTablesTest, FramesOfTheJbodTables) {
+  struct Case {
+    std::vector<std::string> args;
+    int volumeReads, driveReads;
+  };
+  // A second volume on drive 15 (enclosure 8, slot 1).
+  nlohmann::json machine = jbodVolumesMachine();
+  driveOf(machine, 15)["state"] = 24;
+  driveOf(machine, 15)["epd"] = true;
+  firstController(machine)["arrays"].push_back(
+      {{"ref", 3}, {"size", 1953525168}, {"drives", {15}}});
+  firstController(machine)["virtualDrives"].push_back(
+      {{"target", 3},
+       {"level", 0},
+       {"drivesPerSpan", 1},
+       {"epd", true},
+       {"spans", {{{"array", 3}, {"start", 0}, {"blocks", 1953525168}}}}});
+  // Summary: one snapshot; show all: the snapshots of the sections and of
+  // the tables.
+  const Case cases[] = {{{"/c0", "show"}, 2, 8}, {{"/c0", "show", "all"}, 2, 24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    testsupport::TempMachine emulated(machine.dump());
+    testsupport::TempDir dir("tolmar-jbod-frames");
+    const fs::path stats = dir.path() / "stats.json";
+    std::vector<std::string> argv = {program_};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = emulated.directory();
+    options.env["EMULATED_MACHINE_STATS"] = stats.string();
+    options.workingDirectory = dir.path().string();
+    testsupport::RunResult result = testsupport::runProgram(argv, options);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const auto opcodes = nlohmann::json::parse(testsupport::readFile(stats))
+                             .at("families")
+                             .at("zorvath")
+                             .at("opcodes");
+    EXPECT_EQ(opcodes.value("0x03020000", 0), c.volumeReads);
+    EXPECT_EQ(opcodes.value("0x02020000", 0), c.driveReads);
   }
 }
 
