@@ -382,7 +382,15 @@ PhysicalDevice* RmDataKfx::getPd(uint16_t deviceId) {
     pd->getDeviceId(&id);
     if (id == deviceId) return pd;
   }
-  return nullptr;
+  // A device the list does not name (an enclosure, a member that is gone):
+  // an element of its own, made once and kept out of the drive tables.
+  for (PhysicalDevice* pd : missing_) {
+    const RaidElementId* eid = pd->getId();
+    if (eid != nullptr && eid->getNumber() == deviceId) return pd;
+  }
+  auto* pd = new PhysicalDevice(new PdDataKfx(getController(), deviceId), getController());
+  missing_.push_back(pd);
+  return pd;
 }
 
 PhysicalDevice* RmDataKfx::getPd(const EnclSlotId* address) {

@@ -370,9 +370,9 @@ TEST_F(JbodVolumeTablesTest, FramesOfTheJbodTables) {
        {"drivesPerSpan", 1},
        {"epd", true},
        {"spans", {{{"array", 3}, {"start", 0}, {"blocks", 1953525168}}}}});
-  // Summary: one snapshot; show all: the snapshots of the sections and of
-  // the tables.
-  const Case cases[] = {{{"/c0", "show"}, 2, 8}, {{"/c0", "show", "all"}, 2, 24}};
+  // Summary: one snapshot and the battery summary's; show all: the
+  // snapshots of the sections, of the tables and of the battery summary.
+  const Case cases[] = {{{"/c0", "show"}, 2, 16}, {{"/c0", "show", "all"}, 2, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size());
     testsupport::TempMachine emulated(machine.dump());

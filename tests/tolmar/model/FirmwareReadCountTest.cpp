@@ -201,23 +201,27 @@ TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) 
   // configuration request that tells the emulated-drive mode, which the
   // controller data cannot tell from a change), the show-all's fresh read and
   // the controller status. Configuration and drives: once per snapshot (three
-  // snapshots), plus the controller status's fresh read and the cache-size
-  // read of the hardware section.
-  std::map<std::string, int> expected = {{"0x01010000", 6}, {"0x01020100", 1}, {"0x01030100", 1},
-                                         {"0x01070200", 1}, {"0x010C0100", 1}, {"0x010E0201", 1},
-                                         {"0x010E0301", 1}, {"0x010E8481", 7}, {"0x010F0600", 1},
-                                         {"0x01140200", 1}, {"0x02010000", 6}, {"0x02020000", 18},
-                                         {"0x02060000", 5}, {"0x03080000", 2}, {"0x04010000", 9},
-                                         {"0x04070100", 1}, {"0x05010000", 1}, {"0x05050100", 1}};
+  // snapshots, and a fourth that the battery summary takes), plus the
+  // controller status's fresh read and the cache-size read of the hardware
+  // section. One foreign-configuration count, one enclosure list.
+  std::map<std::string, int> expected = {
+      {"0x01010000", 6}, {"0x01020100", 1}, {"0x01030100", 1},  {"0x01070200", 1},
+      {"0x010C0100", 1}, {"0x010E0201", 1}, {"0x010E0301", 1},  {"0x010E8481", 8},
+      {"0x010F0600", 1}, {"0x01140200", 1}, {"0x02010000", 8},  {"0x02020000", 24},
+      {"0x02060000", 5}, {"0x03080000", 2}, {"0x04010000", 11}, {"0x04060100", 1},
+      {"0x04070100", 1}, {"0x05010000", 2}, {"0x05050100", 1},  {"0x09010000", 1}};
   EXPECT_EQ(framesOfRun({"/c0", "show", "all"}), expected);
 }
 
 TEST(WholeCommandFrames, ControllerShowFrameCounts) {
   if (testsupport::builtProgram("tolmar").empty()) GTEST_SKIP() << "tolmar is not built";
-  std::map<std::string, int> expected = {{"0x01010000", 4}, {"0x01080101", 1}, {"0x010E0201", 1},
-                                         {"0x010E0301", 1}, {"0x010E8481", 4}, {"0x02010000", 2},
-                                         {"0x02020000", 6}, {"0x02060000", 5}, {"0x03080000", 2},
-                                         {"0x04010000", 2}};
+  // The battery summary takes a snapshot of its own: the drives and the
+  // configuration are read twice.
+  std::map<std::string, int> expected = {
+      {"0x01010000", 4}, {"0x01080101", 1}, {"0x010E0201", 1}, {"0x010E0301", 1},
+      {"0x010E8481", 5}, {"0x02010000", 4}, {"0x02020000", 12}, {"0x02060000", 5},
+      {"0x03080000", 2}, {"0x04010000", 4}, {"0x04060100", 1}, {"0x05010000", 1},
+      {"0x09010000", 1}};
   EXPECT_EQ(framesOfRun({"/c0", "show"}), expected);
 }
 

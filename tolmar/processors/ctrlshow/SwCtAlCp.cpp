@@ -2,6 +2,7 @@
 
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/cli/CpController.h"
+#include "tolmar/cli/KeyValue.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/ControllerId.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
@@ -11,10 +12,12 @@
 #include "tolmar/infra/Numbers.h"
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/config/ForeignCp.h"
 #include "tolmar/processors/ctrlshow/DriveTables.h"
 #include "tolmar/processors/ctrlshow/Legends.h"
 #include "tolmar/processors/ctrlshow/MissingDrives.h"
 #include "tolmar/processors/ctrlshow/PlatformSecurity.h"
+#include "tolmar/processors/ctrlshow/SwCtPrCp.h"
 
 namespace tolmar {
 
@@ -68,7 +71,6 @@ void SwCtAlCp::reportFailure(int32_t status, const std::string& text) {
 
 int32_t SwCtAlCp::process(CpController* cpController, CmdObject* command) {
   logDebugMessage(3, "Entering SwCtAlCp::process");
-  (void)command;
   // Each controller's show starts clean: an earlier controller's failure is
   // not this one's.
   failed_ = false;
@@ -97,7 +99,14 @@ int32_t SwCtAlCp::process(CpController* cpController, CmdObject* command) {
   }
 
   const bool epdMode = isEpdMode(adapter);
+  KeyValueListRef options(command->getKeyValueList());
   showSections(adapter, ctrlInfo);
+
+  {
+    std::unique_ptr<ForeignCp> foreign = ForeignCp::create(kindCode_);
+    status = foreign != nullptr ? foreign->process_show(options, true) : 0;
+    if (status != 0) reportFailure(status, "Failed to get Foreign configuration");
+  }
 
   status = manager->initialize();
   if (status == 0) status = manager->getAdapter(&adapter);
@@ -123,6 +132,13 @@ int32_t SwCtAlCp::process(CpController* cpController, CmdObject* command) {
   if (status != 0) reportFailure(status, "Failed to get Physical drive Information");
   status = getPDInfoTable(manager);
   if (status != 0) reportFailure(status, "Failed to get Physical Drive Information");
+  SwCtPrCp tables(kindCode_);
+  status = tables.getEncInfoTable(cpController);
+  if (status != 0) reportFailure(status, "Failed to get Enclosure Information");
+  if (!alt) {
+    status = getBBUInfoTable(cpController);
+    if (status != 0) reportFailure(status, "Failed to get BBU Information");
+  }
 
   if (!failed_) {
     json::Object entry;

@@ -36,6 +36,8 @@ class SwCtAlCp : public MWCliRootCp {
   int32_t getEPDInfoTable(SnapShotVuruZivager* manager, bool epdMode);
   int32_t getJBODInfoTable(SnapShotVuruZivager* manager);
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
+  // The battery summary; a controller without a battery is no failure.
+  int32_t getBBUInfoTable(CpController* controller);
 
   // The emulated-drive mode: the controller does not support JBOD and its
   // automatic configuration makes emulated drives.

@@ -17,6 +17,7 @@
 #include "tolmar/infra/OutputFlags.h"
 #include "tolmar/model/KfxData.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
+#include "tolmar/processors/config/ForeignCp.h"
 #include "tolmar/processors/ctrlshow/DriveTables.h"
 #include "tolmar/processors/ctrlshow/Legends.h"
 #include "tolmar/processors/ctrlshow/MissingDrives.h"
@@ -110,7 +111,7 @@ int32_t SwCtPrCp::process(CpController* cpController, CmdObject* command) {
     for (uint16_t key : kDiscountedKeys) discounted = discounted || option->getKey() == key;
     if (!discounted) words.push_back(option->getKey());
   }
-  if (words.empty()) return showSummary(manager, ctrlInfo.data());
+  if (words.empty()) return showSummary(manager, ctrlInfo.data(), cpController, options);
   return showProperties(adapter, ctrlInfo.data(), words);
 }
 
@@ -173,7 +174,8 @@ std::string SwCtPrCp::securityProtocolText(const uint8_t* ctrlInfo) {
   return std::string();
 }
 
-int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo) {
+int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo,
+                              CpController* controller, const KeyValueListRef& options) {
   if (getOutputFormat() == kOutputText) printMessage(kSummaryMessage);
 
   const bool altWording = oem3Wording;
@@ -215,6 +217,14 @@ int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlI
     }
   }
 
+  // The foreign view refreshes the model: the adapter taken above is gone
+  // after it, and is asked for again.
+  {
+    std::unique_ptr<ForeignCp> foreign = ForeignCp::create(kindCode_);
+    status = foreign != nullptr ? foreign->process_show(options, true) : 0;
+    logDebugMessage(4, "SwCtPrCp::process calling ForeignCp::process_show retCode=%d", status);
+    if (status != 0) fail(status, "Failed to get Foreign configuaration");
+  }
   manager->getAdapter(&adapter);
 
   status = getDGInfo(manager);
@@ -234,6 +244,12 @@ int32_t SwCtPrCp::showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlI
   if (status != 0) fail(status, "Failed to get Physical drive Information");
   status = getPDInfoTable(manager);
   if (status != 0) fail(status, "Failed to get Physical drive Information");
+  status = getEncInfoTable(controller);
+  if (status != 0) fail(status, "Failed to get Enclosure Information");
+  if (!altWording) {
+    status = getBBUInfoTable(controller);
+    if (status != 0) fail(status, "Failed to get BBU Information");
+  }
 
   if (!failed) {
     json::Object block;

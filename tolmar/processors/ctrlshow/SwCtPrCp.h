@@ -13,6 +13,7 @@
 namespace tolmar {
 
 class Adapter;
+class KeyValueListRef;
 class SnapShotVuruZivager;
 
 class SwCtPrCp : public MWCliRootCp {
@@ -42,6 +43,10 @@ class SwCtPrCp : public MWCliRootCp {
   int32_t getEPDInfoTable(SnapShotVuruZivager* manager);
   int32_t getJbodInfoTable(SnapShotVuruZivager* manager);
   int32_t getPDInfoTable(SnapShotVuruZivager* manager);
+  // The enclosures of the controller, partner enclosures left out.
+  int32_t getEncInfoTable(CpController* controller);
+  // The battery summary; a controller without a battery is no failure.
+  int32_t getBBUInfoTable(CpController* controller);
   // Sorts drive lists: enclosure first, then slot.
   static int comparePdByEnclSlot(const void* left, const void* right);
 
@@ -74,7 +79,8 @@ class SwCtPrCp : public MWCliRootCp {
                                     PropertyRows& rows, int32_t* status);
   bool showPropertyBlockLinksAndChecks(uint16_t key, Adapter* adapter, const uint8_t* ctrlInfo,
                                        PropertyRows& rows, int32_t* status);
-  int32_t showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo);
+  int32_t showSummary(SnapShotVuruZivager* manager, const uint8_t* ctrlInfo,
+                      CpController* controller, const KeyValueListRef& options);
 
   bool showLegacyLegend_ = false;
 };

@@ -224,9 +224,8 @@ TEST_F(EnclosureRows, NoEnclosuresNoTable) {
 TEST_F(EnclosureRows, FailingRecordReadsGiveFailureRows) {
   // The snapshot reads the records of the drives 20, 21, 22 and of the listed
   // enclosures 252 and 9, the extraction those of 252 and 8; from the 8th
-  // read on every drive-information read fails: the row's read of 252. The
-  // enclosure device 8 is not in the drive list, so its row fails before
-  // any read.
+  // read on every drive-information read fails: the rows' reads of 252 and
+  // of 8 (an enclosure device outside the drive list is read all the same).
   Desc encls = twoEnclosures();
   encls[2]["listed"] = false;
   load(controllerWith(encls,
@@ -241,7 +240,7 @@ TEST_F(EnclosureRows, FailingRecordReadsGiveFailureRows) {
   EXPECT_EQ(doc["Detailed Status"][0]["EID"], 252);
   EXPECT_EQ(doc["Detailed Status"][0]["ErrCd"], 12);
   EXPECT_EQ(doc["Detailed Status"][1]["EID"], 8);
-  EXPECT_EQ(doc["Detailed Status"][1]["ErrCd"], -1);
+  EXPECT_EQ(doc["Detailed Status"][1]["ErrCd"], 12);
   expectGoldens(t.reply, "list_failed_reads");
 }
 
@@ -254,13 +253,12 @@ TEST_F(EnclosureRows, EnclosureOutsideTheDriveListAndIdsAboveAByte) {
   EnclosureTable t = table();
   EXPECT_EQ(t.status, 0);
   Desc doc = asJson(t.reply);
-  ASSERT_EQ(doc["Enclosure LIST"].size(), 2u);
-  EXPECT_EQ(doc["Enclosure LIST"][0]["EID"], 9);
-  EXPECT_EQ(doc["Enclosure LIST"][1]["EID"], 260);
-  ASSERT_EQ(doc["Detailed Status"].size(), 1u);
-  EXPECT_EQ(doc["Detailed Status"][0],
-            Desc::parse(R"({"Ctrl": 0, "EID": 252, "Status": "Failed", "ErrCd": -1,
-                             "ErrMsg": "Failed to get Physical drive Information"})"));
+  // The enclosure the drive list does not name still has its row.
+  ASSERT_EQ(doc["Enclosure LIST"].size(), 3u);
+  EXPECT_EQ(doc["Enclosure LIST"][0]["EID"], 252);
+  EXPECT_EQ(doc["Enclosure LIST"][1]["EID"], 9);
+  EXPECT_EQ(doc["Enclosure LIST"][2]["EID"], 260);
+  EXPECT_FALSE(doc.contains("Detailed Status"));
 }
 
 TEST_F(EnclosureRows, AFailedListReadLeavesNoRows) {
