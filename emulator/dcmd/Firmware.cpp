@@ -81,6 +81,8 @@ std::vector<uint8_t> pdInfo(const json& pd) {
   putText(r, 4 + 16, 16, pd.value("model", std::string("DISK")));
   std::vector<uint8_t> vpd = vpdBytes(pd);
   std::copy(vpd.begin(), vpd.end(), r.begin() + 100);
+  // "unsupported": the firmware does not support the drive.
+  r[164] = pd.value("unsupported", false) ? 1 : 0;
   r[165] = static_cast<uint8_t>(pd.value("scsiType", 0));
   put16(r.data() + 184, static_cast<uint16_t>(pd.value("state", 0)));
   r[188] = static_cast<uint8_t>(pd.value("flags", 0));
@@ -91,10 +93,16 @@ std::vector<uint8_t> pdInfo(const json& pd) {
   put64(r.data() + 248, pd.value("coercedBlocks", blocks));
   put16(r.data() + 256, static_cast<uint16_t>(pd.value("enclosure", 0xFFFF)));
   r[259] = static_cast<uint8_t>(pd.value("slot", 0));
+  // "powerState": 0 spun up, 1 spun down, 255 in transition.
+  r[358] = static_cast<uint8_t>(pd.value("powerState", 0));
   r[361] = pd.value("copybackAllowed", false) ? 0x40 : 0;
   r[370] = static_cast<uint8_t>(pd.value("medium", 0));
   // Security bits: 0x08 locked, 0x10 locked by a foreign key.
   r[368] = static_cast<uint8_t>(pd.value("security", 0));
+  // "satBridge": a SAS-SATA bridge stands before the drive. "interfaceType":
+  // the device interface type (5 NVMe), which a tape row shows.
+  r[400] = pd.value("satBridge", false) ? 1 : 0;
+  r[401] = static_cast<uint8_t>(pd.value("interfaceType", 0));
   put16(r.data() + 404, static_cast<uint16_t>(pd.value("blockSize", 512)));
   r[408] = pd.value("piEligible", false) ? 0x10 : 0;
   r[409] = pd.value("epd", false) ? 0x80 : 0;
@@ -468,12 +476,27 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
         putText(reply.data, 8, 8, pd->value("vendor", std::string("ZORVATH")));
         putText(reply.data, 16, 16, pd->value("model", std::string("DISK")));
       }
+    } else if ((rec.frameCommand == 3 || rec.frameCommand == 4) && frame[32] == 0xA1 &&
+               frame[32 + 9] == 0xEC) {
+      // ATA PASS-THROUGH (12) IDENTIFY DEVICE: answered as over STP.
+      uint8_t stp[64] = {};
+      stp[4] = frame[4];
+      stp[24] = 0x27;
+      stp[26] = 0xEC;
+      passThrough = answerStp(ctrl, stp);
+      reply.status = passThrough.status;
+      reply.data = passThrough.data;
     } else if (rec.frameCommand == 7) {
       passThrough = answerSmp(ctrl, frame, rec.dataOut);
     } else if (rec.frameCommand == 8) {
       passThrough = answerStp(ctrl, frame);
     } else if (rec.frameCommand == 9) {
-      passThrough = answerNvme(ctrl, frame, rec.dataOut);
+      // A block that starts with the pass-through header (version 1, a 64-byte
+      // entry) carries the submission entry from its byte 4.
+      const std::vector<uint8_t>& block = rec.dataOut;
+      const bool headed = block.size() >= 68 && block[0] == 1 && block[1] == 0x40;
+      passThrough = answerNvme(ctrl, frame,
+                               std::vector<uint8_t>(block.begin() + (headed ? 4 : 0), block.end()));
     } else {
       reply.status = kStatusInvalidOpcode;
     }

@@ -76,9 +76,35 @@ class PdDataKfx : public PdData {
   int32_t isLockedByForeignKey(uint8_t* out) override;
   int32_t getQvPdInfo();
 
+  // Hot-spare kind from the cached record, without fetching it (false when
+  // it has not been read).
+  bool isGlobalHSP();
+  bool isDedicatedHSP();
+  // The firmware state a foreign view records for the drive (0xFFFF: none);
+  // the drive row shows it in place of the record's own state.
+  void setFrnFwState(uint16_t state);
+  int32_t getFrnFwState(uint16_t* out);
+  // The 512-byte ATA IDENTIFY data of the drive (ATA PASS-THROUGH).
+  int32_t getSATAIdentifyData(uint8_t* buffer512);
+  // Serial number (20), model number (40) and firmware revision (8) from the
+  // IDENTIFY data, each word's two bytes swapped; *length becomes 68.
+  int32_t getSATAPDRevision(uint8_t* out68, uint8_t* length);
+  // The NVMe Identify Controller data (4096 bytes) of the drive.
+  int32_t getNVMeIdentityData(uint8_t* buffer4096);
+  // Disk group (EPD groups not counted), span and arm of a configured drive;
+  // 0 when found, -1 otherwise or the status of a failing model call.
+  int32_t getPdConfigInfo(uint8_t* dg, uint8_t* span, uint8_t* arm, uint8_t* layout = nullptr);
+  // Appends the disk groups (EPD groups not counted) that this dedicated hot
+  // spare serves with all of their arrays.
+  int32_t getDedicatedDGList(std::vector<uint8_t>* out);
+
  private:
+  // The row of a sequential-access device.
+  void tapeRow(json::Object& row);
+
   uint16_t deviceId_;
   std::vector<uint8_t> info_;
+  uint16_t frnFwState_ = 0xFFFF;
 };
 
 // One entry of the configuration record, kept by value.

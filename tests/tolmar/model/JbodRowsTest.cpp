@@ -167,17 +167,17 @@ TEST_F(JbodRows, RowOfAVolumeWithItsDrivesColumns) {
     int32_t status;
     std::string row;
   };
-  // The drive row gives no "Intf", "Med", "SeSz" or "Model": those copies are null.
+  // "Intf", "Med", "SeSz" and "Model" are the drive row's own; "Size" is the volume's.
   const Case cases[] = {
       {1, false, 0,
-       "ID=#1 | EID:Slt=252:2 | DID=#10 | State=Onln | Intf=null | Med=null | Size=1000 KB | "
-       "SeSz=null | Model=null | Vendor=ABCDEFGH | Port="},
+       "ID=#1 | EID:Slt=252:2 | DID=#10 | State=Onln | Intf=SAS | Med=HDD | Size=1000 KB | "
+       "SeSz=512B | Model=DISK             | Vendor=ABCDEFGH | Port="},
       {2, false, 0,
-       "ID=#2 | EID:Slt=8:3 | DID=#11 | State=Onln | Intf=null | Med=null | Size=1000 KB | "
-       "SeSz=null | Model=null | Vendor=HGST | Port="},
+       "ID=#2 | EID:Slt=8:3 | DID=#11 | State=Onln | Intf=SAS | Med=HDD | Size=1000 KB | "
+       "SeSz=4 KB | Model=DISK             | Vendor=HGST | Port="},
       {1, true, 0,
-       "ID=#1 | EID:Slt=252:2 | DID=#10 | State=Onln | Intf=null | Med=null | Size=1000 KiB | "
-       "SeSz=null | Model=null | Vendor=ABCDEFGH | Port="},
+       "ID=#1 | EID:Slt=252:2 | DID=#10 | State=Onln | Intf=SAS | Med=HDD | Size=1000 KiB | "
+       "SeSz=512B | Model=DISK             | Vendor=ABCDEFGH | Port="},
       // The volume's drive is gone: the row keeps only its id.
       {3, false, -1, "ID=#3"},
   };
