@@ -104,67 +104,6 @@ int32_t PdDataKfx::getProgress(uint8_t* record) {
   return dcmd(getController(), 0x02060000, deviceId_, record, 32);
 }
 
-// The columns of the drive row that the model reads.
-int32_t PdDataKfx::PdInfo(json::Object& row) {
-  int32_t st = getQvPdInfo();
-  logDebugMessage(3, "Drive deviceID=%d (PdDataKfx::PdInfo) retCode=%d ", deviceId_, st);
-  if (st != 0) return st;
-  const uint8_t* i = info_.data();
-  uint16_t encl = b::get16(i, 256);
-  std::string where =
-      (encl == 0xFFFF ? std::string(" ") : std::to_string(encl)) + ":" + std::to_string(i[259]);
-  row["EID:Slt"] = json::String(where);
-  row["DID"] = json::Number(b::get16(i, 0), 0);
-  const char* state = "-";
-  switch (b::get16(i, 184)) {
-    case 0x00:
-      state = i[164] ? "UGUnsp" : "UGood";
-      break;
-    case 0x01:
-      state = i[164] ? "UBUnsp" : "UBad";
-      break;
-    case 0x02:
-      state = (i[188] & 0x04) ? "GHS" : (i[188] & 0x08) ? "DHS" : "HSP";
-      break;
-    case 0x04:
-      state = "Sntze";
-      break;
-    case 0x10:
-      state = "Offln";
-      break;
-    case 0x11:
-      state = "Failed";
-      break;
-    case 0x14:
-      state = "Rbld";
-      break;
-    case 0x18:
-      state = "Onln";
-      break;
-    case 0x20:
-      state = "Cpybck";
-      break;
-    case 0x40:
-      state = "JBOD";
-      break;
-    case 0x80:
-      state = "UGShld";
-      break;
-    case 0x82:
-      state = "HSPShld";
-      break;
-    case 0x90:
-      state = "CFShld";
-      break;
-    default:
-      break;
-  }
-  row["State"] = json::String(state);
-  uint16_t block = b::get16(i, 404) == 0 ? 512 : b::get16(i, 404);
-  row["Size"] = json::String(formatSizeUnits(b::get64(i, 248) * block / 1024));
-  return 0;
-}
-
 #undef PD_READ
 
 // ---- virtual drives ----
