@@ -21,6 +21,12 @@ bool commandMayChangeController(DpParams* params) {
       // The flash command of the cache-protection module only reports its
       // size unless mailbox byte 0 is 0, which erases the flash.
       if (dcmd->getOpcode() == 0x010F0600) return (dcmd->getMbox0() & 0xFF) == 0;
+      // The automatic-configuration record: requests 0 and 3 read it, 1 and 2
+      // write it.
+      if (dcmd->getOpcode() == 0x04070100) {
+        const uint32_t request = dcmd->getMbox0();
+        return request != 0 && request != 3;
+      }
       const DcmdOpcodeRule* rule = findDcmdRule(dcmd->getOpcode());
       return rule == nullptr || rule->direction != kFrameFlagRead;
     }

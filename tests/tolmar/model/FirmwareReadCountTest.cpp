@@ -108,6 +108,10 @@ TEST_F(RecordReuseTest, ChangeCountFollowsCommandsThatMayChangeTheController) {
       {0x01030200, 0, true},   // an action without data
       {0x010F0600, 1, false},  // flash size query
       {0x010F0600, 0, true},   // flash erase
+      {0x04070100, 0, false},  // automatic configuration read
+      {0x04070100, 3, false},  // its supported values
+      {0x04070100, 1, true},   // automatic configuration written
+      {0x04070100, 2, true},
       {0x7F7F7F7F, 0, true},   // unknown to the table
   };
   for (const Case& c : cases) {
@@ -197,15 +201,13 @@ std::map<std::string, int> framesOfRun(const std::vector<std::string>& args) {
 TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) {
   if (testsupport::builtProgram("tolmar").empty()) GTEST_SKIP() << "tolmar is not built";
   // Controller information: discovery, the front end's own read, the
-  // controller data (once for the run, and again after the automatic
-  // configuration request that tells the emulated-drive mode, which the
-  // controller data cannot tell from a change), the show-all's fresh read and
-  // the controller status. Configuration and drives: once per snapshot (three
+  // controller data (once for the run), the show-all's fresh read and the
+  // controller status. Configuration and drives: once per snapshot (three
   // snapshots, and a fourth that the battery summary takes), plus the
   // controller status's fresh read and the cache-size read of the hardware
   // section. One foreign-configuration count, one enclosure list.
   std::map<std::string, int> expected = {
-      {"0x01010000", 6}, {"0x01020100", 1}, {"0x01030100", 1},  {"0x01070200", 1},
+      {"0x01010000", 5}, {"0x01020100", 1}, {"0x01030100", 1},  {"0x01070200", 1},
       {"0x010C0100", 1}, {"0x010E0201", 1}, {"0x010E0301", 1},  {"0x010E8481", 8},
       {"0x010F0600", 1}, {"0x01140200", 1}, {"0x02010000", 8},  {"0x02020000", 24},
       {"0x02060000", 5}, {"0x03080000", 2}, {"0x04010000", 11}, {"0x04060100", 1},
