@@ -120,6 +120,41 @@ std::vector<uint8_t> pdInfo(const json& pd) {
   return r;
 }
 
+// The 256-byte entry of a virtual drive, as the configuration record and the
+// virtual-drive information record carry it: properties at 0, parameters at
+// 32, spans from 64.
+std::vector<uint8_t> vdEntryOf(const json& v) {
+  std::vector<uint8_t> e(256, 0);
+  uint8_t* p = e.data();
+  p[0] = static_cast<uint8_t>(v.value("target", 0));
+  putText(e, 4, 15, v.value("name", std::string()));
+  uint8_t cache = static_cast<uint8_t>(v.value("cachePolicy", 0));
+  uint8_t access = static_cast<uint8_t>(v.value("accessPolicy", 0));
+  p[20] = cache;
+  p[21] = access;
+  p[22] = static_cast<uint8_t>(v.value("diskCache", 0));
+  p[23] = cache;
+  p[32] = static_cast<uint8_t>(v.value("level", 0));
+  p[33] = static_cast<uint8_t>(v.value("qualifier", 0));
+  p[34] = static_cast<uint8_t>(v.value("secondaryLevel", 0));
+  const json& spans = listOf(v, "spans");
+  p[36] = static_cast<uint8_t>(v.value("drivesPerSpan", 0));
+  p[37] = static_cast<uint8_t>(std::min<size_t>(spans.size(), 8));
+  p[38] = static_cast<uint8_t>(v.value("state", 3));
+  p[40] = v.value("consistent", false) ? 1 : 0;
+  p[47] = static_cast<uint8_t>(v.value("ssdCache", v.value("keepOnRemoval", false) ? 1 : 0));
+  p[51] = access;
+  p[52] = static_cast<uint8_t>((v.value("epd", false) ? 0x04 : 0) |
+                               (v.value("flashVolume", false) ? 0x01 : 0));
+  for (size_t i = 0; i < spans.size() && i < 8; ++i) {
+    uint8_t* s = p + 64 + 24 * i;
+    put64(s, spans[i].value("start", uint64_t{0}));
+    put64(s + 8, spans[i].value("blocks", uint64_t{0}));
+    put16(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
+  }
+  return e;
+}
+
 // The configuration record: arrays, virtual drives and spares of the description.
 std::vector<uint8_t> configRecord(const json& ctrl) {
   const json& arrays = listOf(ctrl, "arrays");
@@ -152,21 +187,8 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
     p += arrayEntry;
   }
   for (const json& v : vds) {
-    p[0] = static_cast<uint8_t>(v.value("target", 0));
-    putText(r, static_cast<size_t>(p - r.data()) + 4, 15, v.value("name", std::string()));
-    p[32] = static_cast<uint8_t>(v.value("level", 0));
-    p[34] = static_cast<uint8_t>(v.value("secondaryLevel", 0));
-    const json& spans = listOf(v, "spans");
-    p[36] = static_cast<uint8_t>(v.value("drivesPerSpan", 0));
-    p[37] = static_cast<uint8_t>(std::min<size_t>(spans.size(), 8));
-    p[38] = static_cast<uint8_t>(v.value("state", 3));
-    p[52] = v.value("epd", false) ? 0x04 : 0;
-    for (size_t i = 0; i < spans.size() && i < 8; ++i) {
-      uint8_t* s = p + 64 + 24 * i;
-      put64(s, spans[i].value("start", uint64_t{0}));
-      put64(s + 8, spans[i].value("blocks", uint64_t{0}));
-      put16(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
-    }
+    std::vector<uint8_t> entry = vdEntryOf(v);
+    std::copy(entry.begin(), entry.end(), p);
     p += vdEntry;
   }
   for (const json& sp : spares) {
@@ -279,10 +301,10 @@ DcmdReply answerDcmd(Machine& m, size_t index, uint32_t opcode, const uint8_t* m
         r.status = kStatusDeviceMissing;
         return r;
       }
-      r.data.assign(384, 0);
-      r.data[0] = static_cast<uint8_t>(vd->value("target", 0));
-      r.data[38] = vd->value("exposed", true) ? 1 : 0;
-      r.data[47] = vd->value("keepOnRemoval", false) ? 1 : 0;
+      r.data = vdEntryOf(*vd);
+      r.data.resize(384, 0);
+      // The state byte reads 0 while the host has not been shown the drive.
+      if (!vd->value("exposed", true)) r.data[38] = 0;
       std::vector<uint8_t> vpd = vpdBytes(*vd);
       // The size in blocks: the description's, else what the spans give.
       uint64_t blocks = 0;

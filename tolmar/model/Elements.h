@@ -149,8 +149,13 @@ class VdData : public RaidElementData {
   virtual int32_t getFirstSpanStartBlock(uint64_t* out) = 0;
   virtual int32_t getSpanList(ArrayList<Span*>** out) = 0;
   virtual bool isVolumeEPD() = 0;
-  // The virtual drive's table row ("TYPE", "State" ...).
+  // The virtual drive's table row ("DG/VD", "TYPE", "State" ... "Name") and
+  // the legend of that table for a legend kind (the controller's OEM id or 0).
   virtual int32_t getVdInfo(json::Object& row) = 0;
+  virtual std::string getVdInfoLegend(uint32_t kind) {
+    (void)kind;
+    return std::string();
+  }
   // The JBOD table's row of a JBOD or emulated-drive volume, and the legend
   // of an emulated-drive (true) or JBOD (false) table.
   virtual int32_t JbodInfo(json::Object& row) = 0;
@@ -184,6 +189,7 @@ class VirtualDisk : public RaidElement {
   int32_t getSpanList(ArrayList<Span*>** out) { return vd_->getSpanList(out); }
   bool isVolumeEPD() { return vd_->isVolumeEPD(); }
   int32_t getVdInfo(json::Object& row) { return vd_->getVdInfo(row); }
+  std::string getVdInfoLegend(uint32_t kind) { return vd_->getVdInfoLegend(kind); }
   int32_t JbodInfo(json::Object& row) { return vd_->JbodInfo(row); }
   std::string getEpdInfoLegend(bool epdTable) { return vd_->getEpdInfoLegend(epdTable); }
   int32_t getDsblPIInfo(uint8_t* out) { return vd_->getDsblPIInfo(out); }

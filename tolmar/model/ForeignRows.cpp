@@ -56,47 +56,6 @@ Adapter* frnAdapterOf(Controller* c) {
   return adapter;
 }
 
-const char* frnStateText(uint8_t state) {
-  switch (state) {
-    case 0:
-      return "OfLn";
-    case 1:
-      return "Pdgd";
-    case 2:
-      return "Dgrd";
-    default:
-      return "Optl";
-  }
-}
-
-const char* frnAccessText(uint8_t access) {
-  switch (access) {
-    case 2:
-      return "RO";
-    case 3:
-      return "B";
-    case 14:
-      return "TRANS";
-    case 15:
-      return "HD";
-    default:
-      return "RW";
-  }
-}
-
-// Read, write and I/O parts of a cache policy byte.
-std::string frnCacheText(uint8_t policy, int32_t oem) {
-  std::string text = ((policy & 0x0C) == 0x0C || (policy & 0x0C) == 0x04) ? "R" : "NR";
-  if ((policy & 0x01) == 0)
-    text += "WT";
-  else if (policy & 0x10)
-    text += oem == 2 ? "FWB" : "AWB";
-  else
-    text += "WB";
-  text += (policy & 0x60) == 0x60 ? "C" : "D";
-  return text;
-}
-
 // The drives under the virtual drive's spans; false when a span's array or
 // drive list cannot be read.
 bool frnDrivesOf(ArrayList<Span*>* spans, std::vector<PhysicalDevice*>* out) {
@@ -253,12 +212,9 @@ int32_t VdDataKfx::getForeignVdInfo(json::Object& row) {
   int32_t oem = 0;
   if (adapter == nullptr || adapter->getOem(&oem) != 0) oem = 0;
 
-  std::string type;
-  if (isVdSSCD()) {
-    bool quessa = adapter != nullptr && adapter->isCtrlQuessaZorvath() != 0;
-    type = entry_[kFrnCacheFlag] == 2 ? "R1-EC" : (quessa ? "QuessaCache" : "Tvn") + level;
-  } else {
-    bool allFlash = false;
+  bool quessa = isVdSSCD() && adapter != nullptr && adapter->isCtrlQuessaZorvath() != 0;
+  bool allFlash = false;
+  if (!isVdSSCD()) {
     if (entry_[kFrnFlags] & 0x01) {
       std::vector<PhysicalDevice*> drives;
       allFlash = frnDrivesOf(spans_, &drives) && !drives.empty();
@@ -267,13 +223,12 @@ int32_t VdDataKfx::getForeignVdInfo(json::Object& row) {
         if (pd->getPhyDeviceType(&kind) != 0 || kind != kFrnPhyTypeFlash) allFlash = false;
       }
     }
-    type = (allFlash ? "Quessa" : "RAID") + level;
   }
-  row["TYPE"] = json::String(type);
-  row["State"] = json::String(frnStateText(entry_[kFrnState]));
-  row["Access"] = json::String(frnAccessText(entry_[kFrnAccess]));
+  row["TYPE"] = json::String(typeText(level, entry_[kFrnCacheFlag], quessa, allFlash));
+  row["State"] = json::String(stateText(entry_[kFrnState]));
+  row["Access"] = json::String(accessText(entry_[kFrnAccess]));
   row["Consist"] = json::String(entry_[kFrnConsistent] != 0 ? "Yes" : "No");
-  row["Cache"] = json::String(frnCacheText(entry_[kFrnCurrentCachePolicy], oem));
+  row["Cache"] = json::String(cacheText(entry_[kFrnCurrentCachePolicy], oem));
 
   if (adapter == nullptr) return kRmNotThere;
   uint8_t ssc = 0;

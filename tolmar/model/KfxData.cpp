@@ -171,16 +171,6 @@ int32_t VdDataKfx::getVdProgress(uint8_t* record) {
   return dcmd(getController(), 0x03080000, entry_[0], record, 36);
 }
 
-// The columns of the virtual-drive row that the model reads.
-int32_t VdDataKfx::getVdInfo(json::Object& row) {
-  uint8_t level = entry_[32] == 17 ? 1 : entry_[32];
-  bool spanned = entry_[34] == 3 && entry_[37] > 1;
-  row["TYPE"] = json::String("RAID" + std::to_string(level) + (spanned ? "0" : ""));
-  const char* states[] = {"OfLn", "Pdgd", "Dgrd", "Optl"};
-  row["State"] = json::String(entry_[38] < 4 ? states[entry_[38]] : "-");
-  return 0;
-}
-
 int32_t VdDataKfx::getFirstSpanStartBlock(uint64_t* out) {
   if (entry_[37] == 0) return kRmNotThere;
   *out = b::get64(entry_.data(), 64);

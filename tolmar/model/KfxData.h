@@ -136,6 +136,31 @@ class VdDataKfx : public VdData {
   int32_t getForeignVdInfo(json::Object& row) override;
   // The level text of "TYPE" ("0", "10", "50" ...; empty for other levels).
   int32_t getRAIDLvl(std::string* out);
+  std::string getVdInfoLegend(uint32_t kind) override;
+  // The drive-group number shown for the virtual drive of the target id:
+  // groups in list order, less one for each group led by an EPD volume;
+  // written only when the target id is found.
+  int32_t getDgIndex(uint16_t targetId, uint8_t* out);
+  // Whether the controller schedules consistency checks.
+  int32_t isCCScheduled(bool* out);
+  int32_t getConsistentState(uint8_t* out);
+  int32_t getCurrentCachePolicy(uint8_t* out);
+  // The SSD-cache type: 0 none, 1 and 2 an SSD cache (2 the write-back kind).
+  int32_t getSSCDType(uint8_t* out);
+  int32_t getName(std::string* out);
+  // Whether every drive of the virtual drive is of physical device type 2
+  // (also when it lists none).
+  bool isAllPdPhyDeviceType2();
+  // Reads the virtual-drive information record afresh; after a successful
+  // read the properties (name, cache policies) answer from it.
+  int32_t getQvLdInfo();
+  int32_t getQvLdProperties();
+  // Texts of the row columns, shared with the foreign row.
+  static const char* stateText(uint8_t state);
+  static const char* accessText(uint8_t access);
+  static std::string cacheText(uint8_t policy, int32_t oem);
+  static std::string typeText(const std::string& level, uint8_t cacheFlag, bool quessaCtrl,
+                              bool flashVolume);
   // The drive-group number shown for a virtual drive of a foreign view.
   void setForeignDgIndex(uint8_t index) { foreignDgIndex_ = index; }
   // The SSD-caching column: "RW" or "R" (the controller's caching mode) for
@@ -145,7 +170,12 @@ class VdDataKfx : public VdData {
   const std::vector<uint8_t>& entry() const { return entry_; }
 
  private:
+  const uint8_t* properties() const;
+
   std::vector<uint8_t> entry_;
+  std::vector<uint8_t> info_;          // the last information record read
+  bool infoHeld_ = false;              // the last read succeeded
+  bool propsFromInfo_ = false;         // the properties answer from info_
   ArrayList<Span*>* spans_ = nullptr;  // owns the spans
   uint8_t foreignDgIndex_ = 0;
 };

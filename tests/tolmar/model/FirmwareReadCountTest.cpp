@@ -205,25 +205,31 @@ TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) 
   // controller status. Configuration and drives: once per snapshot (three
   // snapshots, and a fourth that the battery summary takes), plus the
   // controller status's fresh read and the cache-size read of the hardware
-  // section. One foreign-configuration count, one enclosure list.
+  // section. One foreign-configuration count, one enclosure list. Each
+  // virtual-drive row (two in the list, two in the topology) reads the OEM id
+  // and the virtual drive's information; the snapshot of the list reads the
+  // manufacturing defaults and the check schedule once more.
   std::map<std::string, int> expected = {
       {"0x01010000", 5}, {"0x01020100", 1}, {"0x01030100", 1},  {"0x01070200", 1},
-      {"0x010C0100", 1}, {"0x010E0201", 1}, {"0x010E0301", 1},  {"0x010E8481", 8},
-      {"0x010F0600", 1}, {"0x01140200", 1}, {"0x02010000", 8},  {"0x02020000", 24},
-      {"0x02060000", 5}, {"0x03080000", 2}, {"0x04010000", 11}, {"0x04060100", 1},
-      {"0x04070100", 1}, {"0x05010000", 2}, {"0x05050100", 1},  {"0x09010000", 1}};
+      {"0x010C0100", 1}, {"0x010E0201", 2}, {"0x010E0301", 1},  {"0x010E8481", 12},
+      {"0x010F0600", 1}, {"0x01140200", 2}, {"0x02010000", 8},  {"0x02020000", 24},
+      {"0x02060000", 5}, {"0x03020000", 4}, {"0x03080000", 2},  {"0x04010000", 11},
+      {"0x04060100", 1}, {"0x04070100", 1}, {"0x05010000", 2},  {"0x05050100", 1},
+      {"0x09010000", 1}};
   EXPECT_EQ(framesOfRun({"/c0", "show", "all"}), expected);
 }
 
 TEST(WholeCommandFrames, ControllerShowFrameCounts) {
   if (testsupport::builtProgram("tolmar").empty()) GTEST_SKIP() << "tolmar is not built";
   // The battery summary takes a snapshot of its own: the drives and the
-  // configuration are read twice.
+  // configuration are read twice. Each virtual-drive row (two in the list,
+  // two in the topology) reads the OEM id and the virtual drive's
+  // information; the check schedule is read once.
   std::map<std::string, int> expected = {
       {"0x01010000", 4}, {"0x01080101", 1}, {"0x010E0201", 1}, {"0x010E0301", 1},
-      {"0x010E8481", 5}, {"0x02010000", 4}, {"0x02020000", 12}, {"0x02060000", 5},
-      {"0x03080000", 2}, {"0x04010000", 4}, {"0x04060100", 1}, {"0x05010000", 1},
-      {"0x09010000", 1}};
+      {"0x010E8481", 9}, {"0x01140200", 1}, {"0x02010000", 4}, {"0x02020000", 12},
+      {"0x02060000", 5}, {"0x03020000", 4}, {"0x03080000", 2}, {"0x04010000", 4},
+      {"0x04060100", 1}, {"0x05010000", 1}, {"0x09010000", 1}};
   EXPECT_EQ(framesOfRun({"/c0", "show"}), expected);
 }
 
