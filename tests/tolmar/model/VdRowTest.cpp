@@ -318,6 +318,36 @@ TEST_F(VdRow, ReadsOfOneRow) {
   EXPECT_EQ(vdRowText(again).substr(vdRowText(again).rfind("Name=")), "Name=Renamed");
 }
 
+// The topology's group rows take their type and state from the row.
+TEST_F(VdRow, TopologyGroupRows) {
+  load(vdRowMachine());
+  ArrayList<DiskGroup*>* groups = nullptr;
+  ASSERT_EQ(rm_->getDiskGroupList(&groups), 0);
+  ASSERT_NE(groups, nullptr);
+  std::vector<std::string> seen;
+  for (uint16_t g = 0; g < groups->getCount(); ++g) {
+    json::Array rows;
+    groups->get(g)->getTopology(rows, static_cast<uint8_t>(g), 0, 255, 0);
+    if (rows.Begin() == rows.End()) {
+      seen.push_back("<none>");
+      continue;
+    }
+    const json::Object* first = rows.Begin()->get<json::Object>();
+    ASSERT_NE(first, nullptr);
+    std::string text;
+    for (const char* column : {"Type", "State"}) {
+      auto it = first->Find(column);
+      const json::String* value = it != first->End() ? it->element.get<json::String>() : nullptr;
+      text += (text.empty() ? "" : " ") + (value != nullptr ? value->Value() : std::string("?"));
+    }
+    seen.push_back(text);
+  }
+  const std::vector<std::string> expected = {"RAID1 Optl",  "RAID0 Dgrd", "<none>",
+                                             "RAID50 Pdgd", "RAID OfLn",  "Quessa0 Optl",
+                                             "RAID0 Optl",  "Tvn0 Optl",  "R1-EC Optl"};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(VdRow, Legends) {
   load(vdRowMachine());
   VirtualDisk* vd = volume(0);
