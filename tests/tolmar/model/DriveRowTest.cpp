@@ -447,4 +447,42 @@ TEST_F(DriveRowTable, DiskGroupPlacementAndDedicatedGroups) {
   EXPECT_TRUE(groups.empty());
 }
 
+// With enhanced RAID 1E, a RAID 1 of more than two drives has no span and
+// arm layout: only the disk group is written.
+TEST_F(DriveRowTable, EnhancedRaid1EHidesTheLayoutOfWideMirrors) {
+  load(nlohmann::json::parse(R"({
+    "info": {"raw": {"0x7A6": "10"}},
+    "drives": [
+      {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 4000},
+      {"deviceId": 9, "enclosure": 252, "slot": 1, "state": 24, "blocks": 4000},
+      {"deviceId": 10, "enclosure": 252, "slot": 2, "state": 24, "blocks": 4000},
+      {"deviceId": 11, "enclosure": 252, "slot": 3, "state": 24, "blocks": 4000},
+      {"deviceId": 12, "enclosure": 252, "slot": 4, "state": 24, "blocks": 4000},
+      {"deviceId": 13, "enclosure": 252, "slot": 5, "state": 24, "blocks": 4000}],
+    "arrays": [{"ref": 0, "size": 4000, "drives": [8, 9]},
+               {"ref": 1, "size": 4000, "drives": [10, 11, 12, 13]}],
+    "virtualDrives": [
+      {"target": 0, "level": 1, "drivesPerSpan": 2,
+       "spans": [{"array": 0, "start": 0, "blocks": 4000}]},
+      {"target": 1, "level": 1, "drivesPerSpan": 4,
+       "spans": [{"array": 1, "start": 0, "blocks": 4000}]}]
+  })"));
+  struct Case {
+    uint16_t deviceId;
+    int dg, span, arm, layout;  // span and arm 0xEE: not written
+  };
+  const Case cases[] = {{9, 0, 0, 1, 1}, {13, 1, 0xEE, 0xEE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deviceId);
+    auto* data = dynamic_cast<PdDataKfx*>(drive(c.deviceId)->getData());
+    ASSERT_NE(data, nullptr);
+    uint8_t dg = 0xEE, span = 0xEE, arm = 0xEE, layout = 0xEE;
+    EXPECT_EQ(data->getPdConfigInfo(&dg, &span, &arm, &layout), 0);
+    EXPECT_EQ(dg, c.dg);
+    EXPECT_EQ(span, c.span);
+    EXPECT_EQ(arm, c.arm);
+    EXPECT_EQ(layout, c.layout);
+  }
+}
+
 }  // namespace
