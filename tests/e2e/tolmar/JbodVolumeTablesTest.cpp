@@ -372,7 +372,10 @@ TEST_F(JbodVolumeTablesTest, FramesOfTheJbodTables) {
        {"spans", {{{"array", 3}, {"start", 0}, {"blocks", 1953525168}}}}});
   // Summary: one snapshot and the battery summary's; show all: the
   // snapshots of the sections, of the tables and of the battery summary.
-  const Case cases[] = {{{"/c0", "show"}, 2, 16}, {{"/c0", "show", "all"}, 2, 32}};
+  // Each JBOD row reads its volume's information once (two volumes), and so
+  // do the virtual-drive rows of the two other virtual drives and their disk
+  // groups' topology rows.
+  const Case cases[] = {{{"/c0", "show"}, 6, 16}, {{"/c0", "show", "all"}, 6, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size());
     testsupport::TempMachine emulated(machine.dump());

@@ -292,18 +292,24 @@ TEST_F(ForeignShow, FramesOfOneDisplay) {
   // The count and the foreign record are read once; the drive list and the
   // drives' records once before and once after the refresh that finds the
   // locked drives (nine drives are looked at before it, all eleven after).
-  const std::map<uint32_t, int> summary = {{0x01010000, 1}, {0x02010000, 4}, {0x02020000, 20},
-                                           {0x04010000, 1}, {kScan, 1},      {kMerged, 2}};
+  // The controller's own virtual-drive rows add their reads: the OEM id and
+  // the virtual drive's information per row, the configuration for the
+  // drive-group numbers, the manufacturing defaults and the check schedule.
+  const std::map<uint32_t, int> summary = {
+      {0x01010000, 1}, {0x010E0201, 1}, {0x010E8481, 2}, {0x01140200, 1},
+      {0x02010000, 4}, {0x02020000, 20}, {0x03020000, 2}, {0x04010000, 2},
+      {kScan, 1},      {kMerged, 2}};
   load(controller({kForeignFirst, kForeignSecond}));
   ASSERT_EQ(show(), 0);
   EXPECT_EQ(counts(), summary);
   resetOutput();
   // The topology adds the rows' own reads: the OEM id per foreign virtual
-  // drive, the progress of each group and of each drive, the manufacturing
-  // defaults and the consistency-check schedule once.
+  // drive, the progress of each group and of each drive, and the
+  // manufacturing defaults once more.
   std::map<uint32_t, int> topology = summary;
-  topology.insert(
-      {{0x010E8481, 3}, {0x03080000, 2}, {0x02060000, 5}, {0x010E0201, 1}, {0x01140200, 1}});
+  topology[0x010E8481] += 3;
+  topology[0x010E0201] += 1;
+  topology.insert({{0x03080000, 2}, {0x02060000, 5}});
   load(controller({kForeignFirst, kForeignSecond}));
   ASSERT_EQ(show(true), 0);
   EXPECT_EQ(counts(), topology);
