@@ -38,6 +38,30 @@ class MixedMachineShowTest : public testsupport::ProgramOnFreshMachineTest {
   }
 };
 
+TEST_F(MixedMachineShowTest, ControllerShowsOfBothRaidControllers) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* golden;
+  };
+  const std::vector<Case> cases = {
+      {{"/c0", "show"}, "tolmar/mixed/c0_show.txt"},
+      {{"/c1", "show", "J"}, "tolmar/mixed/c1_show.json"},
+      {{"/c0", "show", "all", "J"}, "tolmar/mixed/c0_show_all.json"},
+      {{"/c1", "show", "all"}, "tolmar/mixed/c1_show_all.txt"},
+      {{"/c1", "show", "alarm", "prrate", "ccrate"}, "tolmar/mixed/c1_show_words.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    testsupport::RunResult result = run(twoRaidOneHbaMachine(), c.args);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(result.err, "");
+    EXPECT_GOLDEN(result.out, c.golden);
+    if (c.args.back() == "J") {
+      EXPECT_TRUE(nlohmann::json::accept(result.out)) << result.out;
+    }
+  }
+}
+
 TEST_F(MixedMachineShowTest, AllControllersShowOneReplyEach) {
   testsupport::RunResult result = run(twoRaidOneHbaMachine(), {"/call", "show", "J"});
   nlohmann::json doc = nlohmann::json::parse(result.out);
