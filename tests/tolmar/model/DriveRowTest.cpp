@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tolmar/model/ControllerDataFixture.h"
+#include "tests/tolmar/model/ModelRowsFixture.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/KfxData.h"
@@ -93,37 +93,8 @@ nlohmann::json driveRowMachine() {
   })");
 }
 
-// One row as text: members in order, numbers marked with '#'.
-std::string driveRowText(const tolmar::json::Object& row) {
-  std::string out;
-  for (auto m = row.Begin(); m != row.End(); ++m) {
-    if (m != row.Begin()) out += " | ";
-    out += m->name + "=";
-    if (const tolmar::json::String* s = m->element.get<tolmar::json::String>()) {
-      out += s->Value();
-    } else if (const tolmar::json::Number* n = m->element.get<tolmar::json::Number>()) {
-      out += "#" + std::to_string(n->Value());
-    } else {
-      out += "null";
-    }
-  }
-  return out;
-}
-
-class DriveRowTable : public ctlrdata_test::EmulatedController {
+class DriveRowTable : public ctlrdata_test::EmulatedManager {
  protected:
-  void load(const nlohmann::json& extra, const nlohmann::json& faults = nullptr) {
-    openController(ctlrdata_test::machineWith(extra, faults));
-    if (!ctrl_) return;
-    rm_ = dynamic_cast<SnapShotVuruZivager*>(VuruZivager::getInstance(ctrl_.get()));
-    ASSERT_NE(rm_, nullptr);
-    ASSERT_EQ(rm_->initialize(), 0);
-  }
-  void TearDown() override {
-    oem3Wording = false;
-    VuruZivager::releaseInstances();
-    EmulatedController::TearDown();
-  }
   // Any listed drive, spares and unusual states included.
   PhysicalDevice* drive(uint16_t deviceId) { return rm_->getRmData()->getPd(deviceId); }
   std::string rowOf(uint16_t deviceId, int32_t* status = nullptr) {
@@ -133,9 +104,8 @@ class DriveRowTable : public ctlrdata_test::EmulatedController {
     tolmar::json::Object row;
     int32_t st = pd->PdInfo(row);
     if (status != nullptr) *status = st;
-    return driveRowText(row);
+    return ctlrdata_test::rowText(row);
   }
-  SnapShotVuruZivager* rm_ = nullptr;
 };
 
 struct RowCase {
@@ -305,7 +275,7 @@ TEST_F(DriveRowTable, ForeignStateShownInPlaceOfTheRecordsOwn) {
   data->setFrnFwState(0x18);
   tolmar::json::Object row;
   ASSERT_EQ(pd->PdInfo(row), 0);
-  EXPECT_EQ(driveRowText(row),
+  EXPECT_EQ(ctlrdata_test::rowText(row),
             "EID:Slt=252:12 | DID=#20 | State=Onln | DG=F | Size=1.953 MB | Intf=SAS | Med=HDD | "
             "SED=N | PI=N | SeSz=512B | Model=DISK             | Sp=U | Type=-");
 }
@@ -327,7 +297,7 @@ TEST_F(DriveRowTable, EpdTypeFollowsTheControllerSetting) {
     ASSERT_NE(pd, nullptr);
     tolmar::json::Object row;
     ASSERT_EQ(pd->PdInfo(row), 0);
-    std::string text = driveRowText(row);
+    std::string text = ctlrdata_test::rowText(row);
     if (c.type == nullptr) {
       EXPECT_EQ(text.find("Type"), std::string::npos) << text;
       EXPECT_NE(text.find("| Sp=U"), std::string::npos) << text;
@@ -350,7 +320,7 @@ TEST_F(DriveRowTable, UnreadableRecordLeavesTheRowEmptyAndIsAskedAgain) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     tolmar::json::Object row;
     EXPECT_EQ(pd->PdInfo(row), 12);  // the firmware status, unchanged
-    EXPECT_EQ(driveRowText(row), "");
+    EXPECT_EQ(ctlrdata_test::rowText(row), "");
   }
   EXPECT_EQ(ctlrdata_test::framesWith(0x02020000).size(), 2u);
 }
@@ -375,7 +345,7 @@ TEST_F(DriveRowTable, TwoRowsOfOneDriveReadItsRecordOnce) {
   tolmar::json::Object first, second;
   ASSERT_EQ(pd->PdInfo(first), 0);
   ASSERT_EQ(pd->PdInfo(second), 0);
-  EXPECT_EQ(driveRowText(first), driveRowText(second));
+  EXPECT_EQ(ctlrdata_test::rowText(first), ctlrdata_test::rowText(second));
   EXPECT_EQ(ctlrdata_test::framesWith(0x02020000).size(), 1u);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
-#include "tests/tolmar/model/ControllerDataFixture.h"
+#include "tests/tolmar/model/ModelRowsFixture.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/DriveConnectorNames.h"
@@ -55,23 +55,6 @@ nlohmann::json jbodMachine() {
   })");
 }
 
-// One row as text: members in order, numbers marked with '#', nulls as "null".
-std::string jbodRowText(const tolmar::json::Object& row) {
-  std::string out;
-  for (auto m = row.Begin(); m != row.End(); ++m) {
-    if (m != row.Begin()) out += " | ";
-    out += m->name + "=";
-    if (const tolmar::json::String* s = m->element.get<tolmar::json::String>()) {
-      out += s->Value();
-    } else if (const tolmar::json::Number* n = m->element.get<tolmar::json::Number>()) {
-      out += "#" + std::to_string(n->Value());
-    } else {
-      out += "null";
-    }
-  }
-  return out;
-}
-
 std::vector<uint16_t> jbodDeviceIds(ArrayList<PhysicalDevice*>* list) {
   std::vector<uint16_t> out;
   for (uint16_t i = 0; list != nullptr && i < list->getCount(); ++i) {
@@ -81,20 +64,8 @@ std::vector<uint16_t> jbodDeviceIds(ArrayList<PhysicalDevice*>* list) {
   return out;
 }
 
-class JbodRows : public ctlrdata_test::EmulatedController {
+class JbodRows : public ctlrdata_test::EmulatedManager {
  protected:
-  void load(const nlohmann::json& extra) {
-    openController(ctlrdata_test::machineWith(extra));
-    if (!ctrl_) return;
-    rm_ = dynamic_cast<SnapShotVuruZivager*>(VuruZivager::getInstance(ctrl_.get()));
-    ASSERT_NE(rm_, nullptr);
-    ASSERT_EQ(rm_->initialize(), 0);
-  }
-  void TearDown() override {
-    oem3Wording = false;
-    VuruZivager::releaseInstances();
-    EmulatedController::TearDown();
-  }
   PhysicalDevice* drive(uint16_t deviceId) {
     ArrayList<PhysicalDevice*>* pds = nullptr;
     EXPECT_EQ(rm_->getPdList(&pds), 0);
@@ -104,16 +75,6 @@ class JbodRows : public ctlrdata_test::EmulatedController {
     }
     return nullptr;
   }
-  VirtualDisk* volume(uint8_t targetId) {
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    EXPECT_EQ(rm_->getVdList(&vds), 0);
-    for (uint16_t i = 0; vds != nullptr && i < vds->getCount(); ++i) {
-      auto* id = dynamic_cast<VdIdKfx*>(vds->get(i)->getId());
-      if (id != nullptr && id->getTargetId() == targetId) return vds->get(i);
-    }
-    return nullptr;
-  }
-  SnapShotVuruZivager* rm_ = nullptr;
 };
 
 TEST_F(JbodRows, VirtualDriveOfADrive) {
@@ -188,7 +149,7 @@ TEST_F(JbodRows, RowOfAVolumeWithItsDrivesColumns) {
     ASSERT_NE(vd, nullptr);
     tolmar::json::Object row;
     EXPECT_EQ(vd->JbodInfo(row), c.status);
-    EXPECT_EQ(jbodRowText(row), c.row);
+    EXPECT_EQ(ctlrdata_test::rowText(row), c.row);
   }
 }
 

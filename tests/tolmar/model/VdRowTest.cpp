@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tolmar/model/ControllerDataFixture.h"
+#include "tests/tolmar/model/ModelRowsFixture.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/KfxData.h"
@@ -86,50 +86,16 @@ nlohmann::json vdRowMachine() {
   })");
 }
 
-// One row as text: members in order.
-std::string vdRowText(const json::Object& row) {
-  std::string out;
-  for (auto m = row.Begin(); m != row.End(); ++m) {
-    if (m != row.Begin()) out += " | ";
-    const json::String* s = m->element.get<json::String>();
-    out += m->name + "=" + (s != nullptr ? s->Value() : std::string("<not a text>"));
-  }
-  return out;
-}
-
-class VdRow : public ctlrdata_test::EmulatedController {
+class VdRow : public ctlrdata_test::EmulatedManager {
  protected:
-  void load(const nlohmann::json& extra) {
-    VuruZivager::releaseInstances();
-    openController(ctlrdata_test::machineWith(extra));
-    if (!ctrl_) return;
-    rm_ = dynamic_cast<SnapShotVuruZivager*>(VuruZivager::getInstance(ctrl_.get()));
-    ASSERT_NE(rm_, nullptr);
-    ASSERT_EQ(rm_->initialize(), 0);
-  }
-  void TearDown() override {
-    oem3Wording = false;
-    VuruZivager::releaseInstances();
-    EmulatedController::TearDown();
-  }
-  VirtualDisk* volume(uint8_t targetId) {
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    EXPECT_EQ(rm_->getVdList(&vds), 0);
-    for (uint16_t i = 0; vds != nullptr && i < vds->getCount(); ++i) {
-      auto* id = dynamic_cast<VdIdKfx*>(vds->get(i)->getId());
-      if (id != nullptr && id->getTargetId() == targetId) return vds->get(i);
-    }
-    return nullptr;
-  }
   std::string row(uint8_t targetId, int32_t* status) {
     VirtualDisk* vd = volume(targetId);
     EXPECT_NE(vd, nullptr);
     if (vd == nullptr) return "<no virtual drive>";
     json::Object r;
     *status = vd->getVdInfo(r);
-    return vdRowText(r);
+    return ctlrdata_test::rowText(r);
   }
-  SnapShotVuruZivager* rm_ = nullptr;
 };
 
 TEST_F(VdRow, EveryColumn) {
@@ -315,7 +281,7 @@ TEST_F(VdRow, ReadsOfOneRow) {
   machine_->setDescription(ctlrdata_test::machineWith(m));
   json::Object again;
   ASSERT_EQ(vd->getVdInfo(again), 0);
-  EXPECT_EQ(vdRowText(again).substr(vdRowText(again).rfind("Name=")), "Name=Renamed");
+  EXPECT_EQ(ctlrdata_test::rowText(again).substr(ctlrdata_test::rowText(again).rfind("Name=")), "Name=Renamed");
 }
 
 // The topology's group rows take their type and state from the row.
