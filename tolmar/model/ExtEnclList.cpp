@@ -107,12 +107,14 @@ int32_t extEntries(const std::vector<uint8_t>& list, std::vector<EnclRecord>* ou
   return 0;
 }
 
-int32_t managerAndAdapter(Controller* controller, VuruZivager** manager, Adapter** adapter) {
-  *manager = controller != nullptr ? VuruZivager::getInstance(controller) : nullptr;
-  if (*manager == nullptr) return -1;
-  *adapter = nullptr;
-  if ((*manager)->getAdapter(adapter) != 0 || *adapter == nullptr) return -1;
-  return 0;
+// The enclosure capabilities of the controller, read through its manager's
+// adapter: 0, or -1 when there is no manager or adapter or the read fails.
+int32_t controllerEnclosureCapabilities(Controller* controller, EnclosureCapabilities* caps) {
+  VuruZivager* manager = controller != nullptr ? VuruZivager::getInstance(controller) : nullptr;
+  if (manager == nullptr) return -1;
+  Adapter* adapter = nullptr;
+  if (manager->getAdapter(&adapter) != 0 || adapter == nullptr) return -1;
+  return readEnclosureCapabilities(adapter, caps) != 0 ? -1 : 0;
 }
 
 // Removes one enclosure of each partner pair (mode 1 keeps them), reading
@@ -215,11 +217,8 @@ void ExtEnclList::setExtracted(int32_t status, std::vector<EnclRecord> records) 
 }
 
 int32_t ExtEnclList::getEnclosureList(Controller* controller) {
-  VuruZivager* manager = nullptr;
-  Adapter* adapter = nullptr;
   EnclosureCapabilities caps;
-  if (managerAndAdapter(controller, &manager, &adapter) != 0 ||
-      readEnclosureCapabilities(adapter, &caps) != 0) {
+  if (controllerEnclosureCapabilities(controller, &caps) != 0) {
     setFull(-1, {});
     return -1;
   }
@@ -248,11 +247,8 @@ int32_t ExtEnclList::ExtEnclosureCompleteList(Controller* controller) {
 }
 
 int32_t ExtEnclList::extractEnclosureList(Controller* controller, uint8_t mode) {
-  VuruZivager* manager = nullptr;
-  Adapter* adapter = nullptr;
   EnclosureCapabilities caps;
-  if (managerAndAdapter(controller, &manager, &adapter) != 0 ||
-      readEnclosureCapabilities(adapter, &caps) != 0) {
+  if (controllerEnclosureCapabilities(controller, &caps) != 0) {
     setExtracted(-1, {});
     return -1;
   }
@@ -270,11 +266,8 @@ int32_t ExtEnclList::extractEnclosureList(Controller* controller, uint8_t mode) 
 }
 
 int32_t ExtEnclList::extractExtEnclosureList(Controller* controller, uint8_t mode) {
-  VuruZivager* manager = nullptr;
-  Adapter* adapter = nullptr;
   EnclosureCapabilities caps;
-  if (managerAndAdapter(controller, &manager, &adapter) != 0 ||
-      readEnclosureCapabilities(adapter, &caps) != 0) {
+  if (controllerEnclosureCapabilities(controller, &caps) != 0) {
     setExtracted(-1, {});
     return -1;
   }

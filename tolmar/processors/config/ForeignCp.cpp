@@ -1,6 +1,7 @@
 #include "tolmar/processors/config/ForeignCp.h"
 
 #include <memory>
+#include <vector>
 
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
@@ -57,6 +58,21 @@ bool isForeignLocked(PhysicalDevice* pd) {
   uint8_t byForeignKey = 0, locked = 0;
   return pd->isLockedByForeignKey(&byForeignKey) == 0 && byForeignKey &&
          pd->isLocked(&locked) == 0 && locked;
+}
+
+// The drive rows of the drives locked by a foreign key, as the controller
+// lists them after a fresh snapshot.
+std::vector<json::Object> foreignLockedDriveRows(SnapShotVuruZivager* rm) {
+  std::vector<json::Object> rows;
+  rm->initialize();
+  ArrayList<PhysicalDevice*>* drives = nullptr;
+  if (rm->getPdList(&drives) != 0 || drives == nullptr) return rows;
+  for (uint16_t i = 0; i < drives->getCount(); ++i) {
+    PhysicalDevice* pd = drives->get(i);
+    json::Object info;
+    if (isForeignLocked(pd) && pd->PdInfo(info) == 0) rows.push_back(std::move(info));
+  }
+  return rows;
 }
 
 void setDashes(json::Object& row, std::initializer_list<const char*> keys) {
@@ -208,20 +224,14 @@ int32_t ForeignCp::process_show(const KeyValueListRef& options, bool fromShow) {
   cfg.reset();
 
   // Drives locked by a foreign key, as the controller lists them now.
-  rm->initialize();
+  std::vector<json::Object> locked = foreignLockedDriveRows(rm);
   setDashes(row, {"DG", "EID:Slot", "Type", "State", "Size", "NoVDs"});
-  ArrayList<PhysicalDevice*>* drives = nullptr;
-  if (rm->getPdList(&drives) == 0 && drives != nullptr) {
-    for (uint16_t i = 0; i < drives->getCount(); ++i) {
-      PhysicalDevice* pd = drives->get(i);
-      json::Object info;
-      if (!isForeignLocked(pd) || pd->PdInfo(info) != 0) continue;
-      row["EID:Slot"] = info["EID:Slt"];
-      row["Type"] = json::String("DRIVE");
-      row["State"] = json::String("Locked");
-      row["Size"] = info["Size"];
-      rows.Insert(row);
-    }
+  for (json::Object& info : locked) {
+    row["EID:Slot"] = info["EID:Slt"];
+    row["Type"] = json::String("DRIVE");
+    row["State"] = json::String("Locked");
+    row["Size"] = info["Size"];
+    rows.Insert(row);
   }
 
   if (!rows.Empty()) {
@@ -314,15 +324,10 @@ int32_t ForeignCp::process_show_all(const KeyValueListRef&) {
   std::string topologyLegend = DiskGroup::getTopologyLegend();
   cfg.reset();
 
-  rm->initialize();
-  ArrayList<PhysicalDevice*>* drives = nullptr;
-  if (rm->getPdList(&drives) != 0) drives = nullptr;
+  std::vector<json::Object> locked = foreignLockedDriveRows(rm);
   setDashes(row, {"DG", "Arr", "Row", "EID:Slot", "DID", "Type", "State", "BT", "Size", "PDC", "PI",
                   "SED"});
-  for (uint16_t i = 0; drives != nullptr && i < drives->getCount(); ++i) {
-    PhysicalDevice* pd = drives->get(i);
-    json::Object info;
-    if (!isForeignLocked(pd) || pd->PdInfo(info) != 0) continue;
+  for (json::Object& info : locked) {
     row["EID:Slot"] = info["EID:Slt"];
     row["Type"] = json::String("DRIVE");
     row["Row"] = json::String("-");
