@@ -184,7 +184,7 @@ TEST_F(JbodVolumeTablesTest, VolumeRowColumns) {
   EXPECT_EQ(row.at("EID:Slt"), "252:2");
   EXPECT_EQ(row.at("State"), "Onln");
   EXPECT_EQ(row.at("Size"), "931.512 GB");
-  EXPECT_EQ(row.at("Vendor"), "HGST");
+  EXPECT_EQ(row.at("Vendor"), "MRDA");
 }
 
 // The vendor name is the drive's own bytes: quotes, backslashes, control and

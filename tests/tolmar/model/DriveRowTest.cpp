@@ -36,7 +36,7 @@ nlohmann::json driveRowMachine() {
       {"deviceId": 10, "enclosure": 252, "slot": 2, "state": 24, "blocks": 2000,
        "coercedBlocks": 1000, "epd": true},
       {"deviceId": 11, "enclosure": 252, "slot": 3, "state": 24, "blocks": 4000,
-       "interface": 3, "medium": 1, "model": "SAMSUNG MZ7LH960HAJR-00005"},
+       "interface": 3, "medium": 1, "model": "ALDERSN AZ7LH960HAJR-00005"},
       {"deviceId": 12, "enclosure": 252, "slot": 4, "state": 24, "blocks": 4000},
       {"deviceId": 13, "enclosure": 252, "slot": 5, "state": 24, "blocks": 4000,
        "interface": 5, "nvme": true, "medium": 1, "model": "Ent NVMe CM6 RI 1.92TB"},
@@ -127,7 +127,7 @@ TEST_F(DriveRowTable, EveryColumnInOrder) {
       // The EPD disk group before it does not count; SATA model from IDENTIFY, trimmed.
       {11,
        "EID:Slt=252:3 | DID=#11 | State=Onln | DG=#1 | Size=1.953 MB | Intf=SATA | Med=SSD | "
-       "SED=N | PI=N | SeSz=512B | Model=SAMSUNG MZ7LH960HAJR-00005 | Sp=U | Type=-"},
+       "SED=N | PI=N | SeSz=512B | Model=ALDERSN AZ7LH960HAJR-00005 | Sp=U | Type=-"},
       // NVMe model from the identify data, its trailing blanks kept.
       {13,
        "EID:Slt=252:5 | DID=#13 | State=Onln | DG=#2 | Size=1.953 MB | Intf=NVMe | Med=SSD | "
@@ -361,7 +361,7 @@ TEST_F(DriveRowTable, AtaAndNvmeIdentityRequests) {
   ASSERT_EQ(data->getSATAPDRevision(revision, &length), 0);
   EXPECT_EQ(length, 68);
   // Model number at 20, first word swapped back into reading order.
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(revision + 20), 26), "SAMSUNG MZ7LH960HAJR-00005");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(revision + 20), 26), "ALDERSN AZ7LH960HAJR-00005");
   const auto& log = emulator::zorvath::frameLog();
   ASSERT_EQ(log.size(), 1u);
   const uint8_t* frame = log[0].packet.data() + 20;

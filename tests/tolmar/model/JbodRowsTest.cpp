@@ -35,7 +35,7 @@ nlohmann::json jbodMachine() {
       {"deviceId": 10, "enclosure": 252, "slot": 2, "state": 24, "blocks": 2000, "epd": true,
        "vendor": "ABCDEFGH"},
       {"deviceId": 11, "enclosure": 8, "slot": 3, "state": 24, "blocks": 250, "blockSize": 4096,
-       "epd": true, "vendor": "HGST"},
+       "epd": true, "vendor": "MRDA"},
       {"deviceId": 12, "enclosure": 252, "slot": 4, "state": 0, "blocks": 3000},
       {"deviceId": 13, "enclosure": 252, "slot": 5, "state": 64, "blocks": 3000}],
     "arrays": [
@@ -135,7 +135,7 @@ TEST_F(JbodRows, RowOfAVolumeWithItsDrivesColumns) {
        "SeSz=512B | Model=DISK             | Vendor=ABCDEFGH | Port="},
       {2, false, 0,
        "ID=#2 | EID:Slt=8:3 | DID=#11 | State=Onln | Intf=SAS | Med=HDD | Size=1000 KB | "
-       "SeSz=4 KB | Model=DISK             | Vendor=HGST | Port="},
+       "SeSz=4 KB | Model=DISK             | Vendor=MRDA | Port="},
       {1, true, 0,
        "ID=#1 | EID:Slt=252:2 | DID=#10 | State=Onln | Intf=SAS | Med=HDD | Size=1000 KiB | "
        "SeSz=512B | Model=DISK             | Vendor=ABCDEFGH | Port="},
@@ -168,7 +168,7 @@ TEST_F(JbodRows, VendorNameAndUnreadableRecord) {
   EXPECT_EQ(drive(10)->getPDVendorName(&vendor), 0);
   EXPECT_EQ(vendor, "ABCDEFGH");  // all eight letters, nothing more
   EXPECT_EQ(drive(11)->getPDVendorName(&vendor), 0);
-  EXPECT_EQ(vendor, "HGST");
+  EXPECT_EQ(vendor, "MRDA");
   // Drive 20 is an array member the controller no longer lists.
   vendor = "unchanged";
   ASSERT_NE(drive(20), nullptr);

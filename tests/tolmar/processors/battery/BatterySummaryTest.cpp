@@ -48,7 +48,7 @@ struct Pack {
   uint32_t fwBits = 0;
   uint8_t retentionHours = 60;
   uint32_t date = mfgDate(2015, 7, 14);
-  std::string deviceName = "iBBU09";
+  std::string deviceName = "BPK09X";
   std::string chemistry = "LION";
   uint8_t designMode = 0;
   uint32_t nextLearn = 0;
@@ -407,7 +407,7 @@ TEST_F(BatterySummary, FailingReadsFailTheSummary) {
       {"Holdwell design read", 6, fail("0x05030000", 1), 12, "Holdwell_Info",
        R"j({"State": "Optimal", "Temp": "27C"})j", "-", "Failed to get Holdwell Design Info."},
       {"Holdwell state", 6, fail("0x05010000", 2), -1, "Holdwell_Info",
-       R"j({"Model": "iBBU09", "Temp": "27C", "Mode": "-", "MfgDate": "2015/07/14"})j",
+       R"j({"Model": "BPK09X", "Temp": "27C", "Mode": "-", "MfgDate": "2015/07/14"})j",
        "Holdwlel State", "Unable to get Status"},
   };
   for (const Case& c : cases) {
