@@ -69,8 +69,8 @@ Desc twoEnclosures() {
                        {"position", 1},
                        {"connector", 0},
                        {"partner", 9},
-                       {"product", "BP12G+EXP"},
-                       {"vendorSpecific", "x40-254.16.0"},
+                       {"product", "KB12-EXP9"},
+                       {"vendorSpecific", "r11-300.02.0"},
                        {"paths", {path(0, 0)}}},
                       {{"deviceId", 9},
                        {"slots", 12},
@@ -476,13 +476,13 @@ TEST(ConnectorNames, InquiryTexts) {
   put(32,
       "01\x01"
       "2");
-  put(36, "x40-254.16.0");
+  put(36, "r11-300.02.0");
   tolmar::InquiryTexts t;
   EXPECT_EQ(ShowEncInfoCp::getInquiryData(rec.data(), &t), 0);
   EXPECT_EQ(t.vendor, "ZORV");
   EXPECT_EQ(t.product, " ");
   EXPECT_EQ(t.revision, "01 2");
-  EXPECT_EQ(t.vendorSpecific, "x40-254.16.0");
+  EXPECT_EQ(t.vendorSpecific, "r11-300.02.0");
 }
 
 }  // namespace
