@@ -71,7 +71,7 @@ nlohmann::json sharedIdHbas() {
   nlohmann::json eight = sixteen;
   eight["libId"] = 1;
   eight["pci"] = "0000:83:00.0";
-  eight["info"]["productName"] = "Zorvath HBA 9600-8i";
+  eight["info"]["productName"] = "Zorvath HBA ZH60-08";
   eight["phys"] = 8;
   m["controllers"] = nlohmann::json::array({sixteen, eight});
   return m;

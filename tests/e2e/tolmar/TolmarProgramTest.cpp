@@ -162,11 +162,11 @@ const char kTwoControllers[] = R"({
   "clock": {"start": "2026-12-17T11:15:10Z", "timezone": "UTC"},
   "controllers": [
     {"family": "zorvath", "host": 5, "pci": "0000:05:00.0",
-     "info": {"vendorId": 4096, "deviceId": 20, "productName": "Zorvath 9560-8i"},
+     "info": {"vendorId": 4096, "deviceId": 20, "productName": "Zorvath ZR56-08"},
      "drives": [{"deviceId": 8, "enclosure": 252, "slot": 0}],
      "virtualDrives": [{"target": 0}]},
     {"family": "zorvath", "host": 6, "pci": "0000:06:00.0",
-     "info": {"vendorId": 4096, "deviceId": 20, "productName": "Zorvath 9560-8i"}}
+     "info": {"vendorId": 4096, "deviceId": 20, "productName": "Zorvath ZR56-08"}}
   ]
 })";
 

@@ -27,7 +27,7 @@ using namespace tolmar;  // NOLINT
 const char kConfiguredMachine[] = R"({
   "controllers": [{
     "family": "zorvath", "host": 0, "pci": "0000:02:00.0",
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "drives": [
       {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 2000},
       {"deviceId": 9, "enclosure": 252, "slot": 1, "state": 24, "blocks": 2000},
@@ -52,7 +52,7 @@ const char kConfiguredMachine[] = R"({
 const char kJbodOnlyMachine[] = R"({
   "controllers": [{
     "family": "zorvath", "host": 0, "pci": "0000:02:00.0",
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "drives": [{"deviceId": 12, "enclosure": 252, "slot": 4, "state": 24, "blocks": 2000}],
     "arrays": [{"ref": 2, "size": 2000, "drives": [12]}],
     "virtualDrives": [{"target": 3, "level": 0, "drivesPerSpan": 1, "epd": true,
@@ -64,7 +64,7 @@ const char kJbodOnlyMachine[] = R"({
 const char kBareMachine[] = R"({
   "controllers": [{
     "family": "zorvath", "host": 0, "pci": "0000:02:00.0",
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "drives": [{"deviceId": 13, "enclosure": 252, "slot": 5, "state": 0, "blocks": 2000}]
   }]
 })";

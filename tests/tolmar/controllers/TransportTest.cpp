@@ -100,7 +100,7 @@ TEST_F(Transport, ControllerInformationReachesTheFirmwareAsTheDriverPacket) {
   EXPECT_EQ(b::get64(f, 40), b::get64(d, 148));           // the vector is the frame's element
   EXPECT_NE(b::get64(d, 148), b::addressOf(buf.data()));  // pointing into the packet
   // The record arrived in the caller's buffer.
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()) + 0x540), "Zorvath 9560-8i");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf.data()) + 0x540), "Zorvath ZR56-08");
   EXPECT_EQ(MarquelError::takeLastError(), 0x2010000);
   EXPECT_EQ(MarquelError::takeLastError(), 0);
 }
@@ -295,7 +295,7 @@ TEST_F(Transport, SataPassThroughPacket) {
 
 TEST_F(Transport, InjectedStatusAndTruncatedReply) {
   load(R"({"controllers": [{"family": "zorvath", "host": 5, "pci": "0000:05:00.0",
-             "info": {"productName": "Zorvath 9560-8i"}}],
+             "info": {"productName": "Zorvath ZR56-08"}}],
            "faults": [{"family": "zorvath", "opcode": "0x010E8481", "status": 45},
                       {"family": "zorvath", "opcode": "0x01010000", "truncate": 4}]})");
   uint8_t oem[24];

@@ -175,7 +175,7 @@ nlohmann::json basicController() {
   std::vector<uint8_t> personality(24, 0);
   personality[0] = 0x09;
   return {{"info",
-           {{"productName", "Zorvath 9560-16i 8GB"},
+           {{"productName", "Zorvath ZR56-16R 8GB"},
             {"serialNumber", "OEMSERIAL77"},
             {"packageVersion", "52.26.0-5179"},
             {"vendorId", 7818},

@@ -30,7 +30,7 @@ const char* kRichController = R"({
   "controllers": [{
     "family": "zorvath", "host": 2, "pci": "0000:3b:00.0", "oem": %OEM%, "linkWidth": 16,
     "info": {"vendorId": 7818, "deviceId": 20, "subVendorId": 7497, "subDeviceId": 8,
-             "productName": "Zorvath 9560-16i 8GB", "serialNumber": "SKC4012345",
+             "productName": "Zorvath ZR56-16R 8GB", "serialNumber": "SKC4012345",
              "packageVersion": "52.26.0-5179", "controllerTime": 851167815,
              "hostInterface": 6, "pcieRate": 3, "driveInterface": 65,
              "imageComponentCount": 3, "pendingComponentCount": 2,

@@ -59,7 +59,7 @@ TEST_F(ControllerData, ImageCountBeyondTheTableIsNotFollowed) {
 
 TEST_F(ControllerData, InformationFieldsAndTexts) {
   load({{"info",
-         {{"productName", "Zorvath 9560-16i"},
+         {{"productName", "Zorvath ZR56-16R"},
           {"packageVersion", "52.26.0-5179"},
           {"raw",
            {{"1524", "07 01"},
@@ -108,7 +108,7 @@ TEST_F(ControllerData, InformationFieldsAndTexts) {
   std::string name, package;
   EXPECT_EQ(adapter_->getProductName(&name), 0);
   EXPECT_EQ(adapter_->getPackageVersion(&package), 0);
-  EXPECT_EQ(name, "Zorvath 9560-16i");
+  EXPECT_EQ(name, "Zorvath ZR56-16R");
   EXPECT_EQ(package, "52.26.0-5179");
   EXPECT_EQ(sentWith(0x01010000).size(), 1u);
   EXPECT_EQ(sentWith(0x010E0201).size(), 1u);

@@ -27,7 +27,7 @@ using namespace tolmar;
 // unusual drives, one per column case.
 nlohmann::json driveRowMachine() {
   return nlohmann::json::parse(R"({
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "records": {"0x04070100/0": "00 00 00 00 00 00 05 00 00 00 00 00 00 00 00 00"},
     "drives": [
       {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 1953525168,

@@ -28,7 +28,7 @@ using namespace tolmar;
 // drive 13 seen by the host directly.
 nlohmann::json jbodMachine() {
   return nlohmann::json::parse(R"({
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "drives": [
       {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 4000},
       {"deviceId": 9, "enclosure": 252, "slot": 1, "state": 24, "blocks": 4000},

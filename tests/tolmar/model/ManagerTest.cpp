@@ -28,7 +28,7 @@ using namespace tolmar;
 const char* kRaidMachine = R"({
   "controllers": [{
     "family": "zorvath", "host": 0, "pci": "0000:02:00.0",
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "drives": [
       {"deviceId": 8, "enclosure": 252, "slot": 0, "state": 24, "blocks": 2000},
       {"deviceId": 9, "enclosure": 252, "slot": 1, "state": 24, "blocks": 2000},

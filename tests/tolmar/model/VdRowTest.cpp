@@ -24,7 +24,7 @@ using namespace tolmar;
 // a8 (target 6), a9 (target 7).
 nlohmann::json vdRowMachine() {
   return nlohmann::json::parse(R"({
-    "info": {"productName": "Zorvath 9560-16i", "maxLds": 64},
+    "info": {"productName": "Zorvath ZR56-16R", "maxLds": 64},
     "drives": [
       {"deviceId": 0, "enclosure": 252, "slot": 0, "state": 24, "blocks": 4000},
       {"deviceId": 1, "enclosure": 252, "slot": 1, "state": 24, "blocks": 4000},

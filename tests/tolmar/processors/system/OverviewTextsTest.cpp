@@ -67,7 +67,7 @@ TEST(OverviewTexts, HealthAndModel) {
   const Case cases[] = {{0, "Opt"},  {1, "NdAtn"}, {2, "Safe"}, {3, "CertProv"},
                         {15, "Fld"}, {4, "Opt"},   {-1, "Opt"}, {255, "Opt"}};
   for (const Case& c : cases) EXPECT_EQ(overview::healthText(c.status), c.text) << c.status;
-  EXPECT_EQ(overview::modelText("Zorvath 9560-16i  8GB "), "Zorvath9560-16i8GB");
+  EXPECT_EQ(overview::modelText("Zorvath ZR56-16R  8GB "), "ZorvathZR56-16R8GB");
   EXPECT_EQ(overview::modelText(""), "");
 }
 
