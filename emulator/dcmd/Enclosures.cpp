@@ -51,6 +51,23 @@ uint16_t enclosureDriveCount(const json& ctrl, const json& e) {
   return n;
 }
 
+// The element counts and place of an enclosure, ten bytes in the same order
+// in the basic and the extended list entries: power supplies, fans,
+// temperature sensors, alarms, SIMs, fault, type, further flags, position,
+// connector.
+void putElementCounts(uint8_t* p, const json& e) {
+  p[0] = byteOf(e, "powerSupplies", 0);
+  p[1] = byteOf(e, "fans", 0);
+  p[2] = byteOf(e, "tempSensors", 0);
+  p[3] = byteOf(e, "alarms", 0);
+  p[4] = byteOf(e, "sims", 0);
+  p[5] = e.value("faulty", false) ? 1 : 0;
+  p[6] = byteOf(e, "type", 2);
+  p[7] = byteOf(e, "further", 0);
+  p[8] = byteOf(e, "position", 0);
+  p[9] = byteOf(e, "connector", 0xFF);
+}
+
 std::vector<uint8_t> basicEnclosureList(const json& ctrl) {
   const json& list = listOf(ctrl, "enclosures");
   std::vector<uint8_t> r(kBasicListSize, 0);
@@ -61,16 +78,7 @@ std::vector<uint8_t> basicEnclosureList(const json& ctrl) {
     uint8_t* p = r.data() + 8 + kBasicEntrySize * i;
     put16(p, enclosureId(e));
     p[3] = byteOf(e, "slots", 0);
-    p[4] = byteOf(e, "powerSupplies", 0);
-    p[5] = byteOf(e, "fans", 0);
-    p[6] = byteOf(e, "tempSensors", 0);
-    p[7] = byteOf(e, "alarms", 0);
-    p[8] = byteOf(e, "sims", 0);
-    p[9] = e.value("faulty", false) ? 1 : 0;
-    p[10] = byteOf(e, "type", 2);
-    p[11] = byteOf(e, "further", 0);
-    p[12] = byteOf(e, "position", 0);
-    p[13] = byteOf(e, "connector", 0xFF);
+    putElementCounts(p + 4, e);
     p[15] = static_cast<uint8_t>(enclosureDriveCount(ctrl, e));
   }
   return r;
@@ -87,16 +95,7 @@ std::vector<uint8_t> extendedEnclosureList(const json& ctrl) {
     put32(p, kExtEntrySize);
     put16(p + 6, enclosureId(e));
     put16(p + 8, static_cast<uint16_t>(e.value("slots", 0)));
-    p[11] = byteOf(e, "powerSupplies", 0);
-    p[12] = byteOf(e, "fans", 0);
-    p[13] = byteOf(e, "tempSensors", 0);
-    p[14] = byteOf(e, "alarms", 0);
-    p[15] = byteOf(e, "sims", 0);
-    p[16] = e.value("faulty", false) ? 1 : 0;
-    p[17] = byteOf(e, "type", 2);
-    p[18] = byteOf(e, "further", 0);
-    p[19] = byteOf(e, "position", 0);
-    p[20] = byteOf(e, "connector", 0xFF);
+    putElementCounts(p + 11, e);
     p[21] = byteOf(e, "subtype", 0);
     put16(p + 28, enclosureDriveCount(ctrl, e));
   }

@@ -75,6 +75,21 @@ std::vector<json::Object> foreignLockedDriveRows(SnapShotVuruZivager* rm) {
   return rows;
 }
 
+// Fills a drive row of a foreign view from the drive's own row: the summary
+// form, or the topology form with its row, device id and free-space columns.
+// The row's members are in place already; only their values change.
+void fillForeignDriveRow(json::Object& row, json::Object& info, const char* state, bool topology) {
+  row["EID:Slot"] = info["EID:Slt"];
+  row["Type"] = json::String("DRIVE");
+  if (topology) {
+    row["Row"] = json::String("-");
+    row["DID"] = info["DID"];
+    row["FSpace"] = json::String("-");
+  }
+  row["State"] = json::String(state);
+  row["Size"] = info["Size"];
+}
+
 void setDashes(json::Object& row, std::initializer_list<const char*> keys) {
   for (const char* key : keys) row[key] = json::String("-");
 }
@@ -214,10 +229,7 @@ int32_t ForeignCp::process_show(const KeyValueListRef& options, bool fromShow) {
     PhysicalDevice* pd = foreignSpareDrive(spares->get(s));
     json::Object info;
     if (pd == nullptr || !readSpareDrive(pd, info)) continue;
-    row["EID:Slot"] = info["EID:Slt"];
-    row["Type"] = json::String("DRIVE");
-    row["State"] = json::String("frgn");
-    row["Size"] = info["Size"];
+    fillForeignDriveRow(row, info, "frgn", false);
     rows.Insert(row);
   }
   std::string topologyLegend = DiskGroup::getTopologyLegend();
@@ -227,10 +239,7 @@ int32_t ForeignCp::process_show(const KeyValueListRef& options, bool fromShow) {
   std::vector<json::Object> locked = foreignLockedDriveRows(rm);
   setDashes(row, {"DG", "EID:Slot", "Type", "State", "Size", "NoVDs"});
   for (json::Object& info : locked) {
-    row["EID:Slot"] = info["EID:Slt"];
-    row["Type"] = json::String("DRIVE");
-    row["State"] = json::String("Locked");
-    row["Size"] = info["Size"];
+    fillForeignDriveRow(row, info, "Locked", false);
     rows.Insert(row);
   }
 
@@ -311,13 +320,7 @@ int32_t ForeignCp::process_show_all(const KeyValueListRef&) {
     PhysicalDevice* pd = foreignSpareDrive(spares->get(s));
     json::Object info;
     if (pd == nullptr || !readSpareDrive(pd, info)) continue;
-    row["EID:Slot"] = info["EID:Slt"];
-    row["Type"] = json::String("DRIVE");
-    row["Row"] = json::String("-");
-    row["DID"] = info["DID"];
-    row["FSpace"] = json::String("-");
-    row["State"] = json::String("frgn");
-    row["Size"] = info["Size"];
+    fillForeignDriveRow(row, info, "frgn", true);
     row["TR"] = json::String(pd->isPDdisabledForRemoval() != 0 ? "Y" : "N");
     topology.Insert(row);
   }
@@ -328,13 +331,7 @@ int32_t ForeignCp::process_show_all(const KeyValueListRef&) {
   setDashes(row, {"DG", "Arr", "Row", "EID:Slot", "DID", "Type", "State", "BT", "Size", "PDC", "PI",
                   "SED"});
   for (json::Object& info : locked) {
-    row["EID:Slot"] = info["EID:Slt"];
-    row["Type"] = json::String("DRIVE");
-    row["Row"] = json::String("-");
-    row["DID"] = info["DID"];
-    row["FSpace"] = json::String("-");
-    row["State"] = json::String("Locked");
-    row["Size"] = info["Size"];
+    fillForeignDriveRow(row, info, "Locked", true);
     topology.Insert(row);
   }
 

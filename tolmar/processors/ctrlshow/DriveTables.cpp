@@ -69,4 +69,13 @@ int32_t collectDriveRows(SnapShotVuruZivager* manager, DriveTable which, DriveRo
   return 0;
 }
 
+void putDriveTable(json::Object& response, const DriveRows& drives, const char* countName,
+                   long count, const char* listName, DriveLegend legend) {
+  if (drives.rows.Empty()) return;
+  response[countName] = json::Number(count);
+  response[listName] = drives.rows;
+  response["Legacy Message"] = legend == DriveLegend::kJbod ? drives.first->getJbodInfoLegend()
+                                                            : drives.first->getPdInfoLegend();
+}
+
 }  // namespace tolmar

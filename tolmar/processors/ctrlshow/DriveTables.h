@@ -35,4 +35,12 @@ int comparePdByEnclSlot(const void* left, const void* right);
 // still listed; a gone array member is no failure.
 int32_t collectDriveRows(SnapShotVuruZivager* manager, DriveTable which, DriveRows* out);
 
+// The legend a drive table takes from its first drive.
+enum class DriveLegend { kDrives, kJbod };
+
+// Writes a table that has rows into `response`: the count, the list and the
+// legend of its first drive; a table without rows writes nothing.
+void putDriveTable(json::Object& response, const DriveRows& drives, const char* countName,
+                   long count, const char* listName, DriveLegend legend);
+
 }  // namespace tolmar

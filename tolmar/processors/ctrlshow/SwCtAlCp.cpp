@@ -322,12 +322,8 @@ int32_t SwCtAlCp::getEPDInfoTable(SnapShotVuruZivager* manager, bool epdMode) {
   DriveRows drives;
   if (int32_t status = collectDriveRows(manager, DriveTable::kJbodVolumes, &drives); status != 0)
     return status;
-  if (!drives.rows.Empty()) {
-    json::Object& response = shared().responseData;
-    response[epdMode ? "Emulated Physical Drives" : "JBOD Drives"] = json::Number(drives.count);
-    response[epdMode ? "EPD LIST" : "JBOD LIST"] = drives.rows;
-    response["Legacy Message"] = drives.first->getJbodInfoLegend();
-  }
+  putDriveTable(shared().responseData, drives, epdMode ? "Emulated Physical Drives" : "JBOD Drives",
+                drives.count, epdMode ? "EPD LIST" : "JBOD LIST", DriveLegend::kJbod);
   return drives.firstFailure;
 }
 
@@ -335,12 +331,8 @@ int32_t SwCtAlCp::getJBODInfoTable(SnapShotVuruZivager* manager) {
   DriveRows drives;
   if (int32_t status = collectDriveRows(manager, DriveTable::kSystemDrives, &drives); status != 0)
     return status;
-  if (!drives.rows.Empty()) {
-    json::Object& response = shared().responseData;
-    response["JBOD Drives"] = json::Number(drives.count);
-    response["JBOD LIST"] = drives.rows;
-    response["Legacy Message"] = drives.first->getJbodInfoLegend();
-  }
+  putDriveTable(shared().responseData, drives, "JBOD Drives", drives.count, "JBOD LIST",
+                DriveLegend::kJbod);
   return drives.firstFailure;
 }
 
@@ -350,12 +342,8 @@ int32_t SwCtAlCp::getPDInfoTable(SnapShotVuruZivager* manager) {
     return status;
   uint16_t pdCount = 0;
   manager->getPdCount(&pdCount);
-  if (!drives.rows.Empty()) {
-    json::Object& response = shared().responseData;
-    response["Physical Drives"] = json::Number(pdCount);
-    response["PD LIST"] = drives.rows;
-    response["Legacy Message"] = drives.first->getPdInfoLegend();
-  }
+  putDriveTable(shared().responseData, drives, "Physical Drives", pdCount, "PD LIST",
+                DriveLegend::kDrives);
   return drives.firstFailure;
 }
 

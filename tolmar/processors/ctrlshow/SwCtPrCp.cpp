@@ -350,11 +350,8 @@ int32_t SwCtPrCp::getEPDInfoTable(SnapShotVuruZivager* manager) {
   if (int32_t status = collectDriveRows(manager, DriveTable::kJbodVolumes, &drives); status != 0)
     return status;
   logDebugMessage(4, "SwCtPrCp::getEPDInfoTable processed total EPDs=%d", drives.count);
-  if (!drives.rows.Empty()) {
-    shared().responseData["JBOD Drives"] = json::Number(drives.count);
-    shared().responseData["JBOD LIST"] = drives.rows;
-    shared().responseData["Legacy Message"] = drives.first->getJbodInfoLegend();
-  }
+  putDriveTable(shared().responseData, drives, "JBOD Drives", drives.count, "JBOD LIST",
+                DriveLegend::kJbod);
   return drives.firstFailure;
 }
 
@@ -362,11 +359,8 @@ int32_t SwCtPrCp::getJbodInfoTable(SnapShotVuruZivager* manager) {
   DriveRows drives;
   if (int32_t status = collectDriveRows(manager, DriveTable::kSystemDrives, &drives); status != 0)
     return status;
-  if (!drives.rows.Empty()) {
-    shared().responseData["JBOD Drives"] = json::Number(drives.count);
-    shared().responseData["JBOD LIST"] = drives.rows;
-    shared().responseData["Legacy Message"] = drives.first->getJbodInfoLegend();
-  }
+  putDriveTable(shared().responseData, drives, "JBOD Drives", drives.count, "JBOD LIST",
+                DriveLegend::kJbod);
   return drives.firstFailure;
 }
 
@@ -378,11 +372,8 @@ int32_t SwCtPrCp::getPDInfoTable(SnapShotVuruZivager* manager) {
   logDebugMessage(4, "SwCtPrCp::getPDInfoTable procesing total PDs=%d", drives.count);
   uint16_t pdCount = 0;
   manager->getPdCount(&pdCount);
-  if (!drives.rows.Empty()) {
-    shared().responseData["Physical Drives"] = json::Number(pdCount);
-    shared().responseData[oem3Wording ? "Drive LIST" : "PD LIST"] = drives.rows;
-    shared().responseData["Legacy Message"] = drives.first->getPdInfoLegend();
-  }
+  putDriveTable(shared().responseData, drives, "Physical Drives", pdCount,
+                oem3Wording ? "Drive LIST" : "PD LIST", DriveLegend::kDrives);
   return drives.firstFailure;
 }
 
