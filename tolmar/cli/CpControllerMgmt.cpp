@@ -240,14 +240,16 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
       uint8_t cpNumber = cp->getCommand()->getCtrlNum();
       uint64_t repliesBefore = out.repliesPrinted;
       last = cp->execute();
-      if (last != 0 && last != 250 && last != -1 && out.repliesPrinted == repliesBefore) {
-        // A failure that no reply told of: say so, with the firmware's text.
+      // A failure that no reply told of gets the manager's reply; a processor
+      // that told of it itself keeps its one reply.
+      const bool untold = out.repliesPrinted == repliesBefore;
+      if (last != 0 && last != 250 && last != -1 && untold) {
         std::string text = MWCliRootCp::getfwerrordescription(last);
         printStatus(last, text.empty() ? std::string("Operation failed") : text, cpNumber);
-      } else if (last == 250) {
+      } else if (last == 250 && untold) {
         CmdToolManager::printCommandStatus(
             -1, "At least one controller is busy, try after sometime", cpNumber);
-      } else if (last == -1) {
+      } else if (last == -1 && untold) {
         CmdToolManager::printCommandStatus(-1, "Incomplete configuration data received", cpNumber);
       }
       status = keepFailure(status, last);

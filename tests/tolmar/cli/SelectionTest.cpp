@@ -153,6 +153,30 @@ TEST_F(SelectionTest, ATransportFailureIsNotReportedAsBusy) {
             std::string::npos);
 }
 
+// A processor that reported its own failure keeps its one reply: the busy
+// and incomplete-data replies stand only for failures nobody told of.
+TEST_F(SelectionTest, AFailureTheProcessorReportedGetsNoSecondReply) {
+  for (int32_t code : {250, -1}) {
+    SCOPED_TRACE(code);
+    machine({raid()});
+    registerProcessors();
+    static int32_t returned;
+    returned = code;
+    ScriptedProcessor::script() = [](ScriptedProcessor& p, CpController*, CmdObject*) {
+      p.handleOuput(returned, "Failed to get information from controller");
+      return returned;
+    };
+    parseAs({controllerCommand({"0"}, kShow, kCtrlInfo, true)});
+    int32_t status = 0;
+    std::string out = runLine(&status);
+    EXPECT_NE(status, 0);
+    nlohmann::json doc = nlohmann::json::parse(out);
+    ASSERT_EQ(doc["Controllers"].size(), 1u) << out;
+    EXPECT_EQ(doc["Controllers"][0]["Command Status"]["Description"],
+              "Failed to get information from controller");
+  }
+}
+
 TEST_F(SelectionTest, RaidOnlyRunsSkipHbaControllers) {
   FakeControllerAccess& access = machine({hba(), raid()});
   registerProcessors();
