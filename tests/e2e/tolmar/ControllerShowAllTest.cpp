@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -20,8 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 nlohmann::json showAllMachine() {
-  return nlohmann::json::parse(testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/tolmar-show-all/machine.json"));
+  return tolmar_e2e::repositoryMachine("tests/e2e/machines/tolmar-show-all");
 }
 
 nlohmann::json withFailure(nlohmann::json machine, size_t controller, const char* opcode, int from,
@@ -41,14 +41,9 @@ nlohmann::json twoControllers() {
   return machine;
 }
 
-class ControllerShowAllTest : public testsupport::ProgramOnFreshMachineTest {
+class ControllerShowAllTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  ControllerShowAllTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-showall") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
-
+  ControllerShowAllTest() : TolmarOnMachineTest("tolmar-showall") {}
 };
 
 TEST_F(ControllerShowAllTest, GoldenOutputs) {

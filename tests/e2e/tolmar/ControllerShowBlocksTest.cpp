@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -27,10 +28,7 @@ std::string hexBytes(const std::vector<int>& bytes) {
   return text;
 }
 
-nlohmann::json plainMachine() {
-  return nlohmann::json::parse(testsupport::readFile(std::filesystem::path(PROJECT_SOURCE_ROOT) /
-                                                     "machines/default/machine.json"));
-}
+nlohmann::json plainMachine() { return tolmar_e2e::repositoryMachine("machines/default"); }
 
 // The default machine with power states, power savings, security, tuning,
 // PCIe lane configuration, a healthy battery, an SBR record and lanes on
@@ -88,19 +86,14 @@ nlohmann::json blocksMachine() {
   return machine;
 }
 
-class ControllerShowBlocksTest : public testsupport::ProgramOnFreshMachineTest {
+class ControllerShowBlocksTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  ControllerShowBlocksTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-ctrlshow-blocks") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
+  ControllerShowBlocksTest() : TolmarOnMachineTest("tolmar-ctrlshow-blocks") {}
 
   // The one JSON document of a run, strictly parsed.
   static nlohmann::ordered_json controllerDoc(const testsupport::RunResult& result) {
     return nlohmann::ordered_json::parse(result.out).at("Controllers").at(0);
   }
-
 };
 
 TEST_F(ControllerShowBlocksTest, EachWordAsTextAndJson) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -18,19 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json defaultMachine() {
-  return nlohmann::json::parse(
-      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "machines/default/machine.json"));
-}
+nlohmann::json defaultMachine() { return tolmar_e2e::repositoryMachine("machines/default"); }
 
-class ControllerShowTest : public testsupport::ProgramOnFreshMachineTest {
+class ControllerShowTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  ControllerShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-ctrlshow") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
-
+  ControllerShowTest() : TolmarOnMachineTest("tolmar-ctrlshow") {}
 };
 
 TEST_F(ControllerShowTest, SummaryTextAndJson) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -18,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 nlohmann::json fullControllerMachine() {
-  return nlohmann::json::parse(testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/tolmar-full-controller/machine.json"));
+  return tolmar_e2e::repositoryMachine("tests/e2e/machines/tolmar-full-controller");
 }
 
 nlohmann::json withFailingRead(const char* opcode, int status) {
@@ -29,13 +29,9 @@ nlohmann::json withFailingRead(const char* opcode, int status) {
   return m;
 }
 
-class FullControllerShowTest : public testsupport::ProgramOnFreshMachineTest {
+class FullControllerShowTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  FullControllerShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-fullshow") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
+  FullControllerShowTest() : TolmarOnMachineTest("tolmar-fullshow") {}
 };
 
 TEST_F(FullControllerShowTest, SummaryAndShowAllShowEverySection) {

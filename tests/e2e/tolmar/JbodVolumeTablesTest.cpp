@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -25,8 +26,7 @@ using Names = std::vector<std::string>;
 // 1), 11-13 RAID 5 (the next group); 14 in firmware state JBOD and 15
 // unconfigured, both in enclosure 8.
 nlohmann::json jbodVolumesMachine() {
-  return nlohmann::json::parse(testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/tolmar-jbod-volumes/machine.json"));
+  return tolmar_e2e::repositoryMachine("tests/e2e/machines/tolmar-jbod-volumes");
 }
 
 nlohmann::json& firstController(nlohmann::json& machine) { return machine["controllers"][0]; }
@@ -45,13 +45,9 @@ nlohmann::json inEpdMode(nlohmann::json machine) {
   return machine;
 }
 
-class JbodVolumeTablesTest : public testsupport::ProgramOnFreshMachineTest {
+class JbodVolumeTablesTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  JbodVolumeTablesTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-jbod-volumes") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
+  JbodVolumeTablesTest() : TolmarOnMachineTest("tolmar-jbod-volumes") {}
 
   // The reply of a JSON run, parsed strictly.
   nlohmann::ordered_json reply(const nlohmann::json& machine, const std::vector<std::string>& args,

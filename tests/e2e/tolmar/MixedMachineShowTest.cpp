@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -18,8 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 nlohmann::json twoRaidOneHbaMachine() {
-  return nlohmann::json::parse(testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/tolmar-two-raid-one-hba/machine.json"));
+  return tolmar_e2e::repositoryMachine("tests/e2e/machines/tolmar-two-raid-one-hba");
 }
 
 // The mixed machine with the RAID controller at `index` answering busy.
@@ -29,13 +29,9 @@ nlohmann::json busyControllerAt(size_t index) {
   return m;
 }
 
-class MixedMachineShowTest : public testsupport::ProgramOnFreshMachineTest {
+class MixedMachineShowTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  MixedMachineShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-mixedshow") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
+  MixedMachineShowTest() : TolmarOnMachineTest("tolmar-mixedshow") {}
 };
 
 TEST_F(MixedMachineShowTest, ControllerShowsOfBothRaidControllers) {

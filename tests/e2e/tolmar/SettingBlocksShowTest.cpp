@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -23,10 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-nlohmann::json settingsMachine() {
-  return nlohmann::json::parse(
-      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "machines/default/machine.json"));
-}
+nlohmann::json settingsMachine() { return tolmar_e2e::repositoryMachine("machines/default"); }
 
 // A record as the emulator takes it: hex bytes, little-endian fields put in.
 class Record {
@@ -53,13 +51,10 @@ class Record {
   std::vector<uint8_t> bytes_;
 };
 
-class SettingBlocksShowTest : public testsupport::ProgramOnFreshMachineTest {
+class SettingBlocksShowTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  SettingBlocksShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-setting-blocks", {"/c0", "show"}, {{"TZ", "UTC"}}) {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
+  SettingBlocksShowTest()
+      : TolmarOnMachineTest("tolmar-setting-blocks", {"/c0", "show"}, {{"TZ", "UTC"}}) {}
 
   // The reply of a JSON run, parsed strictly.
   static nlohmann::ordered_json reply(const testsupport::RunResult& result) {
@@ -87,7 +82,6 @@ class SettingBlocksShowTest : public testsupport::ProgramOnFreshMachineTest {
     }
     return rows;
   }
-
 };
 
 TEST_F(SettingBlocksShowTest, DefaultMachineGoldens) {
@@ -486,7 +480,6 @@ TEST_F(SettingBlocksShowTest, UnreadableAutoConfigurationFails) {
     EXPECT_EQ(doc.at("Command Status").at("Detailed Status").at(0).at("ErrCd"), 3);
   }
 }
-
 
 // The schedule words carry the legacy legend in the alternative wording only
 // (a text-only member: the JSON document never shows it).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/tolmar/TolmarOnMachine.h"
 #include "tests/support/Golden.h"
 #include "tests/support/ProgramOnMachine.h"
 #include "tests/support/RunProgram.h"
@@ -18,13 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-nlohmann::json machineFile(const char* relative) {
-  return nlohmann::json::parse(
-      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / relative / "machine.json"));
+nlohmann::json bundledMachine() { return tolmar_e2e::repositoryMachine("machines/default"); }
+nlohmann::json mixedMachine() {
+  return tolmar_e2e::repositoryMachine("tests/e2e/machines/tolmar-two-raid-one-hba");
 }
-
-nlohmann::json bundledMachine() { return machineFile("machines/default"); }
-nlohmann::json mixedMachine() { return machineFile("tests/e2e/machines/tolmar-two-raid-one-hba"); }
 
 // The mixed machine without its RAID controllers.
 nlohmann::json hbaOnlyMachine() {
@@ -83,13 +81,9 @@ nlohmann::json emptyMachine() {
   return m;
 }
 
-class SystemShowTest : public testsupport::ProgramOnFreshMachineTest {
+class SystemShowTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
-  SystemShowTest() : ProgramOnFreshMachineTest("tolmar", "tolmar-systemshow") {}
-
-  testsupport::RunResult run(const nlohmann::json& machine, const std::vector<std::string>& args) {
-    return ProgramOnFreshMachineTest::run(machine.dump(1), args);
-  }
+  SystemShowTest() : TolmarOnMachineTest("tolmar-systemshow") {}
 
   // The one reply of a JSON run, parsed strictly.
   static nlohmann::ordered_json reply(const testsupport::RunResult& result) {
