@@ -46,10 +46,8 @@ std::vector<uint16_t> SwCtAlCp::getCmdIds() { return {kShowAllCmdId}; }
 
 void SwCtAlCp::buildStatusEntry(uint8_t ctrlNum, int32_t status, const std::string& text,
                                 json::Object& entry) {
-  entry["Ctrl"] = json::Number(ctrlNum);
-  entry["Status"] = status != 0 ? "Failed" : "Success";
-  entry["ErrCd"] = json::Number(status);
-  entry["ErrMsg"] = status != 0 ? text : std::string("-");
+  // The same controller status block as the summary's.
+  SwCtPrCp::crtDtldStatusForCtrl(ctrlNum, status, text, entry);
 }
 
 std::string SwCtAlCp::stripSizeText(uint8_t code) {
