@@ -4,7 +4,10 @@
 #     One static library from the *.cpp / *.c files of the calling directory
 #     (not its subdirectories; each subdirectory is a library of its own).
 #     A directory without sources yet gives an empty library so that others
-#     can already link it.
+#     can already link it. DEPS are the libraries the directory's code uses,
+#     linked PUBLIC, so that a program links only its top library and the
+#     link order follows the layers (a library that calls one above it fails
+#     the link); scripts/check-layers compares them with the allowed edges.
 #
 #   project_test(<name> [DEPS <targets>...])
 #     One GoogleTest executable from the *.cpp files of the calling directory,
@@ -47,11 +50,4 @@ function(project_test name)
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "UPDATE_GOLDEN=$ENV{UPDATE_GOLDEN}")
-endfunction()
-
-# Links a program with the project's static libraries as one group, so that
-# the order of mutually dependent libraries does not matter.
-function(project_link_program target)
-  string(REPLACE ";" "," _group "${ARGN}")
-  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_group}>")
 endfunction()

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "velkor/backend/AttributeTranslation.h"
+#include "velkor/model/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Os.h"
-#include "velkor/backend/AttributeTranslation.h"
+#include "velkor/model/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/support/SCSICommand.h"

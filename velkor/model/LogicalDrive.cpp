@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "velkor/backend/AttributeTranslation.h"
+#include "velkor/model/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Chunk.h"
 #include "velkor/model/FixedText.h"

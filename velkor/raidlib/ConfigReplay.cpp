@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "velkor/backend/ReplayLog.h"
-#include "velkor/backend/VelkSystem.h"
+#include "velkor/backend/system/ReplayLog.h"
+#include "velkor/backend/system/VelkSystem.h"
 #include "velkor/model/System.h"
 #include "velkor/raidlib/Kestlib.h"
 #include "velkor/support/SimpleXmlParser.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Os.h"
-#include "velkor/backend/VelkSystem.h"
+#include "velkor/backend/system/VelkSystem.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/System.h"
 #include "velkor/support/OsWrappers.h"

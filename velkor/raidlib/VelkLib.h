@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "velkor/backend/VelkSystem.h"
+#include "velkor/backend/system/VelkSystem.h"
 #include "velkor/raidlib/KestlibPlugin.h"
 
 class VelkLib : public KestlibPlugin {

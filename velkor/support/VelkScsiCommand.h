@@ -2,7 +2,7 @@
 // SCSI command for the second controller line.
 #pragma once
 
-#include "velkor/tavor/command/ScsiCommand.h"
+#include "velkor/tavor/command/scsi/ScsiCommand.h"
 #include "velkor/tavor/sys/SCSIRequest.h"
 
 class VelkScsiCommand : public ScsiCommand {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/velkor/raidlib/TestLibrary.h"
-#include "velkor/backend/VelkSystem.h"
+#include "velkor/backend/system/VelkSystem.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/XMLWriter.h"
