@@ -21,10 +21,10 @@ class ProgramOnMachineTest : public ::testing::Test {
                        const std::string& cwdPrefix)
       : name_(std::move(programName)), machine_(description), cwd_(cwdPrefix) {}
 
-  // Skips the test when the program is not built.
+  // Fails the test when the program is not built: a broken build must not pass.
   void SetUp() override {
     program_ = builtProgram(name_);
-    if (program_.empty()) GTEST_SKIP() << name_ << " is not built";
+    if (program_.empty()) GTEST_FAIL() << name_ << " is not built";
   }
 
   RunResult run(const std::vector<std::string>& args) const {
@@ -64,10 +64,10 @@ class ProgramOnFreshMachineTest : public ::testing::Test {
         env_(std::move(env)),
         cwd_(cwdPrefix) {}
 
-  // Skips the test when the program is not built.
+  // Fails the test when the program is not built: a broken build must not pass.
   void SetUp() override {
     program_ = builtProgram(name_);
-    if (program_.empty()) GTEST_SKIP() << name_ << " is not built";
+    if (program_.empty()) GTEST_FAIL() << name_ << " is not built";
   }
 
   // Runs the program with the leading arguments, then `args`.

@@ -27,6 +27,10 @@ std::vector<std::string> buildEnvironment(const RunOptions& options) {
     if (eq == nullptr) continue;
     vars[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
   }
+  // The child is not one of this process's test shards: a test executable
+  // that runs itself must run the cases it names, whatever shard it is.
+  for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+    vars.erase(name);
   for (const auto& name : options.unset) vars.erase(name);
   for (const auto& [k, v] : options.env) vars[k] = v;
   std::vector<std::string> out;

@@ -24,10 +24,13 @@ struct RunOptions {
   int timeoutSeconds = 60;       // the child is killed past this
 };
 
-// argv[0] is the program's path; the child is killed after the time-out.
+// argv[0] is the program's path; the child is killed after the time-out. The
+// child does not inherit gtest's sharding variables.
 RunResult runProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
 
-// Path of a program built by this tree ("velkor", "tolmar"), or empty if it is not built.
+// Path of a program built by this tree ("velkor", "tolmar"), or empty if it is
+// not built. Tests fail, never skip, on an empty path: the test executables
+// that run a program depend on it in the build.
 std::string builtProgram(const std::string& name);
 
 }  // namespace testsupport

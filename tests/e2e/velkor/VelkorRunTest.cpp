@@ -23,7 +23,7 @@ class VelkorRun : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string program = testsupport::builtProgram("velkor");
-    if (program.empty()) GTEST_SKIP() << "velkor is not built";
+    if (program.empty()) GTEST_FAIL() << "velkor is not built";
     // The program runs under a plain name, as an administrator types it.
     for (const char* name : {"velkor", "velkor-pro", "velkor-devel"}) {
       fs::create_symlink(program, bin_.path() / name);

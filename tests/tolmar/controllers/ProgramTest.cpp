@@ -21,7 +21,7 @@ const char* kMachine = R"({"controllers": [
 
 TEST(Program, EveryControllerIsNumberedOnce) {
   std::string tolmar = builtProgram("tolmar");
-  if (tolmar.empty()) GTEST_SKIP() << "tolmar is not built";
+  ASSERT_FALSE(tolmar.empty()) << "tolmar is not built";
   TempMachine machine(kMachine);
   testsupport::RunOptions options;
   options.env["EMULATED_MACHINE"] = machine.directory();
@@ -36,7 +36,7 @@ TEST(Program, EveryControllerIsNumberedOnce) {
 
 TEST(Program, NoControllerWithoutTheDriver) {
   std::string tolmar = builtProgram("tolmar");
-  if (tolmar.empty()) GTEST_SKIP() << "tolmar is not built";
+  ASSERT_FALSE(tolmar.empty()) << "tolmar is not built";
   TempMachine machine(R"({"zorvath": {"registered": false},
     "controllers": [{"family": "zorvath", "host": 5, "pci": "0000:05:00.0"}]})");
   testsupport::RunOptions options;
@@ -53,7 +53,7 @@ TEST(Program, NoControllerWithoutTheDriver) {
 // alternative wording: a firmware failure is told in that wording.
 TEST(Program, OemThreeControllerGetsTheAlternativeWording) {
   std::string tolmar = builtProgram("tolmar");
-  if (tolmar.empty()) GTEST_SKIP() << "tolmar is not built";
+  ASSERT_FALSE(tolmar.empty()) << "tolmar is not built";
   struct Case {
     int oem;
     const char* description;

@@ -199,7 +199,7 @@ std::map<std::string, int> framesOfRun(const std::vector<std::string>& args) {
 }
 
 TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) {
-  if (testsupport::builtProgram("tolmar").empty()) GTEST_SKIP() << "tolmar is not built";
+  ASSERT_FALSE(testsupport::builtProgram("tolmar").empty()) << "tolmar is not built";
   // Controller information: discovery, the front end's own read, the
   // controller data (once for the run), the show-all's fresh read and the
   // controller status. Configuration and drives: once per snapshot (three
@@ -220,7 +220,7 @@ TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) 
 }
 
 TEST(WholeCommandFrames, ControllerShowFrameCounts) {
-  if (testsupport::builtProgram("tolmar").empty()) GTEST_SKIP() << "tolmar is not built";
+  ASSERT_FALSE(testsupport::builtProgram("tolmar").empty()) << "tolmar is not built";
   // The battery summary takes a snapshot of its own: the drives and the
   // configuration are read twice. Each virtual-drive row (two in the list,
   // two in the topology) reads the OEM id and the virtual drive's
