@@ -55,7 +55,7 @@ ImageLoad ImageFile::load(FileReader& reader, const std::string& path, size_t ca
   const OpenFile file(reader, fd);
 
   struct stat st {};
-  if (reader.fstat(fd, &st) != 0) return failure(ImageError::ReadFailed, errno);
+  if (reader.fstat(fd, &st) != 0) return failure(ImageError::CannotOpen, errno);
   if (!S_ISREG(st.st_mode)) return failure(ImageError::NotRegularFile);
   if (st.st_size <= 0) return failure(ImageError::Empty);
   if (static_cast<uint64_t>(st.st_size) > cap) return failure(ImageError::TooLarge);
@@ -65,10 +65,13 @@ ImageLoad ImageFile::load(FileReader& reader, const std::string& path, size_t ca
   const ssize_t got = readFully(reader, fd, bytes.data(), size);
   if (got < 0) return failure(ImageError::ReadFailed, errno);
   if (static_cast<size_t>(got) != size) return failure(ImageError::ShortRead);
-  uint8_t beyond = 0;
-  const ssize_t more = readFully(reader, fd, &beyond, 1);
-  if (more < 0) return failure(ImageError::ReadFailed, errno);
-  if (more != 0) return failure(ImageError::Changed);
+  // A file written to while it was read may have given a mix of old and new
+  // bytes: its size and modification time must be those it started with.
+  struct stat after {};
+  if (reader.fstat(fd, &after) != 0) return failure(ImageError::ReadFailed, errno);
+  if (after.st_size != st.st_size || after.st_mtim.tv_sec != st.st_mtim.tv_sec ||
+      after.st_mtim.tv_nsec != st.st_mtim.tv_nsec)
+    return failure(ImageError::Changed);
 
   ImageLoad loaded;
   loaded.image = ImageFile(path, std::move(bytes));

@@ -2,14 +2,14 @@
 //
 // The loader accepts a regular file only (a symbolic link to one is
 // followed; a directory, FIFO, socket or device is refused), refuses a file
-// larger than the caller's cap or an empty one, and reads it whole, once:
-// a short read, or a file that grows while it is read, is refused rather
-// than sending part of an image. The caller's checks (header, checksum,
-// target device) then run on the loaded bytes, and only an image that passed
-// them hands out its bytes for sending.
+// larger than the caller's cap or an empty one, and reads it whole, once: a
+// short read, or a file whose size or modification time changed while it
+// was read, is refused rather than sending part of an image. The caller's
+// checks (header, checksum, target device) then run on the loaded bytes, and
+// only an image that passed them hands out its bytes for sending.
 //
 // common/ sits below platform/, so the loader reads through FileReader, the
-// four calls it needs; platform/ImageReader.h adapts platform::Os to it.
+// four calls it needs; platform/ImageFileLoader.h adapts platform::Os to it.
 #pragma once
 
 #include <sys/stat.h>
@@ -39,13 +39,13 @@ class FileReader {
 
 enum class ImageError {
   None,
-  CannotOpen,      // errorNumber says why
+  CannotOpen,      // open or fstat failed; errorNumber says why
   NotRegularFile,  // a directory, FIFO, socket or device
   Empty,
   TooLarge,        // larger than the caller's cap
   ReadFailed,      // errorNumber says why
   ShortRead,       // the file ended before its size
-  Changed,         // the file grew while it was read
+  Changed,         // its size or modification time changed while it was read
 };
 
 struct ImageLoad;

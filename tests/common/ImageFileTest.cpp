@@ -26,7 +26,12 @@ class RealReader : public common::FileReader {
     if (fd >= 0) ++openFds;
     return fd;
   }
-  int fstat(int fd, struct stat* st) override { return ::fstat(fd, st); }
+  int fstat(int fd, struct stat* st) override {
+    const int result = ::fstat(fd, st);
+    ++fstats;
+    if (fstatHook) fstatHook(fstats, st);
+    return result;
+  }
   ssize_t read(int fd, void* buffer, size_t count) override {
     ++reads;
     if (readHook) return readHook(fd, buffer, count);
@@ -38,6 +43,8 @@ class RealReader : public common::FileReader {
   }
 
   std::function<ssize_t(int, void*, size_t)> readHook;
+  std::function<void(int, struct stat*)> fstatHook;  // (call number, answer)
+  int fstats = 0;
   int opens = 0;
   int reads = 0;
   int openFds = 0;
@@ -139,12 +146,6 @@ TEST_F(ImageFileTest, ReadsThatDeliverTooLittleOrTooMuch) {
          return -1;
        },
        Error::ReadFailed},
-      {"the file grew while it was read",
-       [](int fd, void* b, size_t n) -> ssize_t {
-         const ssize_t got = ::read(fd, b, n);
-         return got == 0 ? 1 : got;  // one more byte after the stated size
-       },
-       Error::Changed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +156,23 @@ TEST_F(ImageFileTest, ReadsThatDeliverTooLittleOrTooMuch) {
     if (c.error == Error::ReadFailed) {
       EXPECT_EQ(loaded.errorNumber, EIO);
     }
+  }
+}
+
+TEST_F(ImageFileTest, FileChangedWhileItWasReadIsRefused) {
+  const std::string path = file("image.bin", std::string(64, 'x'));
+  struct Case {
+    const char* name;
+    std::function<void(int, struct stat*)> afterRead;  // changes the second fstat's answer
+  } cases[] = {
+      {"grew", [](int call, struct stat* st) { st->st_size += call == 2 ? 1 : 0; }},
+      {"written in place", [](int call, struct stat* st) { st->st_mtim.tv_nsec += call == 2 ? 1 : 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader.fstats = 0;
+    reader.fstatHook = c.afterRead;
+    EXPECT_EQ(ImageFile::load(reader, path, 100).error, Error::Changed);
   }
 }
 
