@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
@@ -38,10 +39,9 @@ Ret unreadable() {
   return r;
 }
 
-void putBigEndian24(unsigned char* p, uint64_t v) {
-  p[0] = static_cast<unsigned char>(v >> 16);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v);
+// A 24-bit big-endian field of the command's CDB (the low 24 bits of v).
+void putCdb24(SCSICommand& command, size_t offset, uint64_t v) {
+  common::ByteWriter(command.getCdb().getData(), command.getCdb().getLength()).uintBe(offset, 3, v);
 }
 
 }  // namespace
@@ -125,10 +125,10 @@ Ret PhysicalDevice::flashSasDevice(const char* path, uint64_t chunkSize, uint8_t
   while (offset < size) {
     if (size - offset < length) {
       length = size - offset;
-      putBigEndian24(command.getCdb().getData() + 6, length);
+      putCdb24(command, 6, length);
     }
     std::memcpy(command.getWriteData().getData(), imageBuffer_.getData() + offset, length);
-    putBigEndian24(command.getCdb().getData() + 3, offset);
+    putCdb24(command, 3, offset);
     Ret r = scsiPassThruCommand(command);
     if (r.GetReturnCode() != Ret::kSuccess) {
       VelkErrorPrintf(__FILE__, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",
