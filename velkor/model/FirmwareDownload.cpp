@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/ByteView.h"
+#include "platform/ImageFileLoader.h"
 #include "platform/Os.h"
 #include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
@@ -50,34 +51,21 @@ Ret PhysicalDevice::scsiPassThruCommand(SCSICommand&) { return Ret(Ret::kNotSupp
 Ret PhysicalDevice::sataPassThruCommand(SATACommand&) { return Ret(Ret::kNotSupported); }
 
 Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer) {
-  platform::Os& os = platform::os();
-  int fd = path ? os.open(path, O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) return unreadable();
-  struct stat st {};
-  if (os.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxImageSize) {
-    os.close(fd);
-    return Ret(Ret::kParameterCheck);
+  if (path == nullptr) return unreadable();
+  const common::ImageLoad loaded = platform::loadImageFile(path, kMaxImageSize);
+  switch (loaded.error) {
+    case common::ImageError::None:
+      break;
+    case common::ImageError::NotRegularFile:
+    case common::ImageError::TooLarge:
+      return Ret(Ret::kParameterCheck);
+    default:  // cannot open, empty, or a short or failed read: no image
+      return unreadable();
   }
-  uint64_t size = static_cast<uint64_t>(st.st_size);
-  if (size == 0) {
-    os.close(fd);
-    return unreadable();
-  }
-  if (!buffer.Alloc(size, false)) {
-    os.close(fd);
-    return Ret(Ret::kResourceFailure);
-  }
-  std::memset(buffer.getData(), 0, size);
-  uint64_t done = 0;
-  while (done < size) {
-    ssize_t n = os.read(fd, buffer.getData() + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<uint64_t>(n);
-  }
-  os.close(fd);
-  VelkTracePrintf("File size  = %d", static_cast<int>(done));
-  if (done != size) return unreadable();  // a short read is no image
+  const common::ByteView image = loaded.image->bytes();
+  if (!buffer.Alloc(image.size(), false)) return Ret(Ret::kResourceFailure);
+  std::memcpy(buffer.getData(), image.data(), image.size());
+  VelkTracePrintf("File size  = %d", static_cast<int>(image.size()));
   return Ret(Ret::kSuccess);
 }
 
