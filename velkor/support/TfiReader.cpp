@@ -17,7 +17,8 @@ constexpr size_t kTfiReadStep = 1000;
 class TfiFile {
  public:
   explicit TfiFile(const std::string& path) {
-    fd_ = platform::os().open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that naming a FIFO cannot hang the open.
+    fd_ = platform::os().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat st {};
     if (fd_ != -1 && (platform::os().fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
       platform::os().close(fd_);
