@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/ByteView.h"
 namespace emulator::hba {
 
 namespace pages {
@@ -28,10 +29,6 @@ constexpr uint32_t kOpcodeConfigPage = 0x07040000;
 constexpr uint32_t kOpcodeExtMfgPage = 0x01400100;
 constexpr uint8_t kTypeManufacturing = 9;
 constexpr unsigned kMaxPhys = 62;
-
-uint32_t get32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 // The page a request names, with its 4-byte header, when the controller has
 // it: manufacturing page 5 from "phys" (the PHY count at byte 4, 16 bytes per
@@ -72,7 +69,8 @@ uint32_t answerPage(const json& ctrl, uint8_t* record, uint32_t length) {
     case 1:
     case 5:
     case 6: {  // reads: what was asked for, as far as the page and the record go
-      uint32_t units = extended ? uint32_t{record[4]} | (uint32_t{record[5]} << 8) : record[21];
+      const common::ByteView head(record, kPageHead);
+      uint32_t units = extended ? head.u16le(4).value_or(0) : head.u8(21).value_or(0);
       if (units == 0) units = room / 4;
       const size_t n = std::min<size_t>({size_t{4} * units, page->size(), room});
       std::memcpy(area, page->data(), n);
@@ -94,12 +92,12 @@ uint32_t answerPassThrough(const nlohmann::json& ctrl, uint8_t* input, uint32_t 
   using namespace pages;
   if (input == nullptr) return kNullPointer;
   if (size < kInputSize) return kDataTooShort;
-  const uint32_t opcode = get32(input + 4);
+  const common::ByteView request(input, size);
+  const uint32_t opcode = request.u32le(4).value_or(0);
   if (opcode != kOpcodeConfigPage && opcode != kOpcodeExtMfgPage) return kBadRequest;
-  uint64_t address = 0;
-  std::memcpy(&address, input + 28, sizeof address);
+  const uint64_t address = request.u64le(28).value_or(0);
   return answerPage(ctrl, reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address)),
-                    get32(input));
+                    request.u32le(0).value_or(0));
 }
 
 }  // namespace emulator::hba

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/hba/ConfigPages.h"
 #include "emulator/machine/EmulatedOs.h"
 #include "emulator/machine/Family.h"
@@ -35,12 +36,9 @@ constexpr uint32_t kInvalidController = 0x800a;
 constexpr uint32_t kBadCommandType = 0x800E;
 constexpr uint32_t kBadRequest = 0x8003;
 
-uint32_t le32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// The request's fixed head: type, command, controller id at 4, data size at
+// 28 and the data's address at 32.
+constexpr size_t kRequestHead = 40;
 
 struct Session {
   bool itStarted = false;
@@ -96,11 +94,10 @@ void reply(uint8_t* data, uint32_t size, const void* src, size_t n) {
 uint32_t answer(const char* variant, void* request) {
   auto* os = dynamic_cast<EmulatedOs*>(&platform::os());
   if (os == nullptr || request == nullptr) return kNotInitialized;
-  auto* req = static_cast<uint8_t*>(request);
-  uint8_t type = req[0], cmd = req[1];
-  uint32_t ctrlId = le32(req + 4), size = le32(req + 28);
-  uint64_t address = 0;
-  std::memcpy(&address, req + 32, sizeof address);
+  const common::ByteView req(static_cast<const uint8_t*>(request), kRequestHead);
+  uint8_t type = *req.u8(0), cmd = *req.u8(1);
+  uint32_t ctrlId = *req.u32le(4), size = *req.u32le(28);
+  const uint64_t address = *req.u64le(32);
   auto* data = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
   if (size != 0 && data == nullptr) return kBadRequest;
   bool& started = std::string(variant) == "it" ? session().itStarted : session().ir3Started;
@@ -156,11 +153,11 @@ uint32_t answer(const char* variant, void* request) {
         mine.push_back(&c);
     if (type == 0 && cmd == 3) {  // controller list
       uint8_t list[260] = {};
+      common::ByteWriter out(list, sizeof list);
       size_t n = std::min<size_t>(mine.size(), 64);
-      list[0] = static_cast<uint8_t>(n);
-      list[1] = static_cast<uint8_t>(n >> 8);
+      out.u16le(0, static_cast<uint16_t>(n));
       for (size_t i = 0; i < n; ++i)
-        put32(list + 4 + 4 * i, mine[i]->value("libId", static_cast<int>(i)));
+        out.u32le(4 + 4 * i, static_cast<uint32_t>(mine[i]->value("libId", static_cast<int>(i))));
       reply(data, size, list, sizeof list);
       return 0;
     }
@@ -176,10 +173,11 @@ uint32_t answer(const char* variant, void* request) {
       unsigned domain = 0, bus = 0, dev = 0, fn = 0;
       std::sscanf(ctrl->value("pci", std::string("0000:00:00.0")).c_str(), "%x:%x:%x.%x", &domain,
                   &bus, &dev, &fn);
-      put32(pci, bus);
-      pci[4] = static_cast<uint8_t>(dev);
-      pci[5] = static_cast<uint8_t>(fn);
-      put32(pci + 80, domain);
+      common::ByteWriter out(pci, sizeof pci);
+      out.u32le(0, bus);
+      out.u8(4, static_cast<uint8_t>(dev));
+      out.u8(5, static_cast<uint8_t>(fn));
+      out.u32le(80, domain);
       reply(data, size, pci, sizeof pci);
       status = static_cast<uint32_t>(ctrl->value("pciStatus", 0));
       return 0;

@@ -1,8 +1,8 @@
 // The front end's access to the system's controllers: discovery and the
 // transports of the controller layer.
-#include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/controllers/Controller.h"
@@ -110,8 +110,7 @@ class SystemControllerAccess : public ControllerAccess {
     request.setCtrlId(hba->getLibCtrlId());
     request.setData(reply.data(), kCtrlInfoSize);
     int32_t status = static_cast<int32_t>(provider->processLibCommand(&request));
-    uint16_t vendor = 0;
-    std::memcpy(&vendor, reply.data() + 4, sizeof vendor);
+    const uint16_t vendor = common::ByteView(reply).u16le(4).value_or(0);
     if (status == 0 && vendor == kSystemVendorPciId) *oem = 2;
     return status;
   }

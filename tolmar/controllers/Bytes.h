@@ -6,31 +6,26 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
+
 namespace tolmar::bytes {
 
+// These take a bare pointer: the caller vouches that the field lies inside
+// its record. The byte order itself is common::ByteView's.
 inline uint8_t get8(const uint8_t* p, size_t off) { return p[off]; }
 inline uint16_t get16(const uint8_t* p, size_t off) {
-  return static_cast<uint16_t>(p[off] | (p[off + 1] << 8));
+  return common::ByteView(p + off, 2).u16le(0).value_or(0);
 }
 inline uint32_t get32(const uint8_t* p, size_t off) {
-  return uint32_t{p[off]} | (uint32_t{p[off + 1]} << 8) | (uint32_t{p[off + 2]} << 16) |
-         (uint32_t{p[off + 3]} << 24);
+  return common::ByteView(p + off, 4).u32le(0).value_or(0);
 }
 inline uint64_t get64(const uint8_t* p, size_t off) {
-  return uint64_t{get32(p, off)} | (uint64_t{get32(p, off + 4)} << 32);
+  return common::ByteView(p + off, 8).u64le(0).value_or(0);
 }
 inline void put8(uint8_t* p, size_t off, uint8_t v) { p[off] = v; }
-inline void put16(uint8_t* p, size_t off, uint16_t v) {
-  p[off] = static_cast<uint8_t>(v);
-  p[off + 1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put32(uint8_t* p, size_t off, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[off + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline void put64(uint8_t* p, size_t off, uint64_t v) {
-  put32(p, off, static_cast<uint32_t>(v));
-  put32(p, off + 4, static_cast<uint32_t>(v >> 32));
-}
+inline void put16(uint8_t* p, size_t off, uint16_t v) { common::ByteWriter(p + off, 2).u16le(0, v); }
+inline void put32(uint8_t* p, size_t off, uint32_t v) { common::ByteWriter(p + off, 4).u32le(0, v); }
+inline void put64(uint8_t* p, size_t off, uint64_t v) { common::ByteWriter(p + off, 8).u64le(0, v); }
 
 // The text of a record field: up to its first NUL, at most `room` bytes.
 inline std::string text(const uint8_t* p, size_t off, size_t room) {

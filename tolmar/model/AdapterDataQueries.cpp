@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/controllers/Bytes.h"
 #include "tolmar/infra/DebugLog.h"
 #include "tolmar/model/AdapterDataKfx.h"
@@ -51,9 +52,7 @@ int32_t AdapterDataKfx::loadQueryRecord(const QueryField& f, std::vector<uint8_t
 namespace {
 
 uint64_t qRawField(const std::vector<uint8_t>& rec, const AdapterDataKfx::QueryField& f) {
-  uint64_t raw = 0;
-  for (int i = f.width - 1; i >= 0; --i) raw = (raw << 8) | rec[f.offset + i];
-  return raw;
+  return common::ByteView(rec).uintLe(f.offset, f.width).value_or(0);
 }
 
 uint64_t qFieldValue(uint64_t raw, const AdapterDataKfx::QueryField& f) {
@@ -120,7 +119,7 @@ int32_t AdapterDataKfx::writeQueryField(const QueryField& f, uint64_t value) {
     uint64_t bits = f.kind == kQInvert ? (value == 0 ? 1 : 0) : (value & f.mask);
     raw = (raw & ~(uint64_t{f.mask} << f.shift)) | (bits << f.shift);
   }
-  for (int i = 0; i < f.width; ++i) (*rec)[f.offset + i] = static_cast<uint8_t>(raw >> (8 * i));
+  if (f.width != 0) common::ByteWriter(*rec).uintLe(f.offset, f.width, raw);
   switch (f.record) {
     case QueryRecord::Prop:
       ctrlPropChanged_ = true;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
+#include "platform/ImageFileLoader.h"
 #include "platform/Os.h"
 #include "velkor/model/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
@@ -38,10 +40,9 @@ Ret unreadable() {
   return r;
 }
 
-void putBigEndian24(unsigned char* p, uint64_t v) {
-  p[0] = static_cast<unsigned char>(v >> 16);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v);
+// A 24-bit big-endian field of the command's CDB (the low 24 bits of v).
+void putCdb24(SCSICommand& command, size_t offset, uint64_t v) {
+  common::ByteWriter(command.getCdb().getData(), command.getCdb().getLength()).uintBe(offset, 3, v);
 }
 
 }  // namespace
@@ -50,34 +51,21 @@ Ret PhysicalDevice::scsiPassThruCommand(SCSICommand&) { return Ret(Ret::kNotSupp
 Ret PhysicalDevice::sataPassThruCommand(SATACommand&) { return Ret(Ret::kNotSupported); }
 
 Ret PhysicalDevice::readDriveFirmwareFile(const char* path, Buffer& buffer) {
-  platform::Os& os = platform::os();
-  int fd = path ? os.open(path, O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) return unreadable();
-  struct stat st {};
-  if (os.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxImageSize) {
-    os.close(fd);
-    return Ret(Ret::kParameterCheck);
+  if (path == nullptr) return unreadable();
+  const common::ImageLoad loaded = platform::loadImageFile(path, kMaxImageSize);
+  switch (loaded.error) {
+    case common::ImageError::None:
+      break;
+    case common::ImageError::NotRegularFile:
+    case common::ImageError::TooLarge:
+      return Ret(Ret::kParameterCheck);
+    default:  // cannot open, empty, or a short or failed read: no image
+      return unreadable();
   }
-  uint64_t size = static_cast<uint64_t>(st.st_size);
-  if (size == 0) {
-    os.close(fd);
-    return unreadable();
-  }
-  if (!buffer.Alloc(size, false)) {
-    os.close(fd);
-    return Ret(Ret::kResourceFailure);
-  }
-  std::memset(buffer.getData(), 0, size);
-  uint64_t done = 0;
-  while (done < size) {
-    ssize_t n = os.read(fd, buffer.getData() + done, size - done);
-    if (n <= 0) break;
-    done += static_cast<uint64_t>(n);
-  }
-  os.close(fd);
-  VelkTracePrintf("File size  = %d", static_cast<int>(done));
-  if (done != size) return unreadable();  // a short read is no image
+  const common::ByteView image = loaded.image->bytes();
+  if (!buffer.Alloc(image.size(), false)) return Ret(Ret::kResourceFailure);
+  std::memcpy(buffer.getData(), image.data(), image.size());
+  VelkTracePrintf("File size  = %d", static_cast<int>(image.size()));
   return Ret(Ret::kSuccess);
 }
 
@@ -125,10 +113,10 @@ Ret PhysicalDevice::flashSasDevice(const char* path, uint64_t chunkSize, uint8_t
   while (offset < size) {
     if (size - offset < length) {
       length = size - offset;
-      putBigEndian24(command.getCdb().getData() + 6, length);
+      putCdb24(command, 6, length);
     }
     std::memcpy(command.getWriteData().getData(), imageBuffer_.getData() + offset, length);
-    putBigEndian24(command.getCdb().getData() + 3, offset);
+    putCdb24(command, 3, offset);
     Ret r = scsiPassThruCommand(command);
     if (r.GetReturnCode() != Ret::kSuccess) {
       VelkErrorPrintf(__FILE__, __LINE__, "*** FSA API Error: %s fsaStatus=%d ***",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ImageFileLoader.h"
 #include "platform/Os.h"
 #include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/support/StorDebug.h"
@@ -99,29 +100,13 @@ void tracePacket(const uint8_t* bytes, uint32_t count) {
 // the file cannot be opened, is not a regular file, cannot be read, is
 // empty or reaches the limit.
 bool readSingleImage(const char* path, std::vector<uint8_t>& image) {
-  platform::Os& os = platform::os();
-  int fd = path != nullptr ? os.open(path, O_RDONLY | O_CLOEXEC) : -1;
-  if (fd < 0) return false;
-  struct stat st {};
-  if (os.fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    os.close(fd);
-    return false;
-  }
-  image.assign(kSingleImageLimit, 0);
-  uint64_t done = 0;
-  bool ended = false;
-  while (done < kSingleImageLimit) {
-    ssize_t n = os.read(fd, image.data() + done, kSingleImageLimit - done);
-    if (n < 0) break;
-    if (n == 0) {
-      ended = true;
-      break;
-    }
-    done += static_cast<uint64_t>(n);
-  }
-  os.close(fd);
-  image.resize(done);
-  return ended && done > 0;
+  image.clear();
+  if (path == nullptr) return false;
+  const common::ImageLoad loaded = platform::loadImageFile(path, kSingleImageLimit - 1);
+  if (!loaded) return false;
+  const common::ByteView bytes = loaded.image->bytes();
+  image.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 }  // namespace sesdownload

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/SASPhy.h"
@@ -20,23 +21,21 @@ namespace {
 class PageView {
  public:
   // lengthField: the page carries its length - 4 in bytes 2-3.
-  PageView(const Buffer& b, bool lengthField) : data_(b.getData()), size_(b.getLength()) {
-    if (lengthField && size_ >= 4) {
-      uint64_t declared = (static_cast<uint64_t>(data_[2]) << 8 | data_[3]) + 4;
-      if (declared < size_) size_ = declared;
+  PageView(const Buffer& b, bool lengthField) : bytes_(b.getData(), b.getLength()) {
+    if (lengthField && bytes_.size() >= 4) {
+      const uint64_t declared = uint64_t{*bytes_.u16be(2)} + 4;
+      if (declared < bytes_.size()) bytes_ = bytes_.within(0, declared);
     }
-    if (!data_) size_ = 0;
   }
-  bool has(uint64_t offset, uint64_t count) const {
-    return offset <= size_ && count <= size_ - offset;
-  }
-  uint8_t at(uint64_t i) const { return i < size_ ? data_[i] : 0; }
-  const uint8_t* ptr(uint64_t i) const { return data_ + i; }
-  uint64_t size() const { return size_; }
+  bool has(uint64_t offset, uint64_t count) const { return bytes_.has(offset, count); }
+  uint8_t at(uint64_t i) const { return bytes_.u8(i).value_or(0); }
+  uint32_t u32le(uint64_t i) const { return bytes_.u32le(i).value_or(0); }
+  uint16_t u16be(uint64_t i) const { return bytes_.u16be(i).value_or(0); }
+  const uint8_t* ptr(uint64_t i) const { return bytes_.data() + i; }
+  uint64_t size() const { return bytes_.size(); }
 
  private:
-  const uint8_t* data_;
-  uint64_t size_;
+  common::ByteView bytes_;
 };
 
 std::string trimmedField(const PageView& p, uint64_t offset, uint64_t length) {
@@ -111,13 +110,8 @@ void SES2EnclosureDevice::setConfigurationPage(const Buffer& page) {
   setVendor(trimmedField(p, 20, 8).c_str());
   setModel(trimmedField(p, 28, 16).c_str());
   if (quirkVendor() && p.has(48, 8)) {
-    uint64_t half0 = 0, half1 = 0;
-    for (int i = 3; i >= 0; --i) {
-      half0 = half0 << 8 | p.at(48 + static_cast<uint64_t>(i));
-      half1 = half1 << 8 | p.at(52 + static_cast<uint64_t>(i));
-    }
-    setWWN0(half0);
-    setWWN1(half1);
+    setWWN0(p.u32le(48));
+    setWWN1(p.u32le(52));
   }
   std::snprintf(enclosureLogicalID_, sizeof enclosureLogicalID_, "%s",
                 hexAddress(p.ptr(12)).c_str());
@@ -208,7 +202,7 @@ bool SES2EnclosureDevice::decodeElements() {
       useDescriptors = false;
       return "";
     }
-    uint64_t length = static_cast<uint64_t>(descriptors.at(d + 2)) << 8 | descriptors.at(d + 3);
+    uint64_t length = descriptors.u16be(d + 2);
     if (!descriptors.has(d + 4, length)) {
       useDescriptors = false;
       return "";
@@ -227,8 +221,7 @@ bool SES2EnclosureDevice::decodeElements() {
     if (havePage10_ && additional.at(a + 1) == 2 && additional.has(a, 4)) a += 4;
     for (unsigned e = 0; e < count; ++e) {
       if (!status.has(s, 4)) return false;
-      uint64_t raw = 0;
-      for (int b = 3; b >= 0; --b) raw = raw << 8 | status.at(s + static_cast<uint64_t>(b));
+      uint64_t raw = status.u32le(s);
       s += 4;
       std::string text = nextDescriptor();
       for (unsigned char c : text)

@@ -4,23 +4,9 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
+
 namespace {
-
-void putBigEndian16(unsigned char* p, uint16_t v) {
-  p[0] = static_cast<unsigned char>(v >> 8);
-  p[1] = static_cast<unsigned char>(v);
-}
-
-void putBigEndian24(unsigned char* p, uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 16);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v);
-}
-
-void putBigEndian32(unsigned char* p, uint32_t v) {
-  putBigEndian16(p, static_cast<uint16_t>(v >> 16));
-  putBigEndian16(p + 2, static_cast<uint16_t>(v));
-}
 
 void wipe(Buffer& b) {
   if (b.getData() != nullptr) explicit_bzero(b.getData(), b.getLength());
@@ -92,7 +78,7 @@ void SCSICommand::initInquiry(uint8_t page, uint16_t length, bool vitalProductDa
   cdb[0] = 0x12;
   cdb[1] = vitalProductData ? 1 : 0;
   if (page != 0) cdb[2] = page;
-  putBigEndian16(cdb + 3, length);
+  common::ByteWriter(cdb, 6).u16be(3, length);
   expectDataIn(length, length);
 }
 
@@ -135,8 +121,9 @@ bool SCSICommand::initRead(uint64_t lba, uint16_t count, bool forceUnitAccess, u
   unsigned char* cdb = newCdb(10);
   cdb[0] = 0x28;
   if (forceUnitAccess) cdb[1] = 0x08;
-  putBigEndian32(cdb + 2, static_cast<uint32_t>(lba));
-  putBigEndian16(cdb + 7, count);
+  common::ByteWriter fields(cdb, 10);
+  fields.u32be(2, static_cast<uint32_t>(lba));
+  fields.u16be(7, count);
   expectDataIn(static_cast<uint64_t>(count) * blockSize, 255);
   return true;
 }
@@ -147,8 +134,9 @@ bool SCSICommand::initWrite(uint64_t lba, uint16_t count, const unsigned char* b
   unsigned char* cdb = newCdb(10);
   cdb[0] = 0x2A;
   if (forceUnitAccess) cdb[1] = 0x08;
-  putBigEndian32(cdb + 2, static_cast<uint32_t>(lba));
-  putBigEndian16(cdb + 7, count);
+  common::ByteWriter fields(cdb, 10);
+  fields.u32be(2, static_cast<uint32_t>(lba));
+  fields.u16be(7, count);
   direction_ = DIRECTION_OUT_DATA;
   const uint64_t size = static_cast<uint64_t>(count) * blockSize;
   zeroed(writeData_, size);
@@ -162,7 +150,7 @@ void SCSICommand::initReadSES(uint8_t page, uint16_t length) {
   cdb[0] = 0x1C;
   cdb[1] = 0x01;
   cdb[2] = page;
-  putBigEndian16(cdb + 3, length);
+  common::ByteWriter(cdb, 6).u16be(3, length);
   expectDataIn(length, 255);
 }
 
@@ -170,7 +158,7 @@ void SCSICommand::initWriteBuffer(uint8_t mode, uint32_t length) {
   unsigned char* cdb = newCdb(10);
   cdb[0] = 0x3B;
   cdb[1] = mode;
-  putBigEndian24(cdb + 6, length);
+  common::ByteWriter(cdb, 10).u24be(6, length);
   direction_ = DIRECTION_OUT_DATA;
   zeroed(senseData_, 255);
 }
@@ -251,15 +239,17 @@ void SCSICommand::initAtaPassthrough12DownloadMicrocode(uint8_t subcommand, uint
                                    0x0A,
                                    0x06,
                                    subcommand,
-                                   static_cast<unsigned char>(blockCount & 0xFF),
-                                   static_cast<unsigned char>(blockCount >> 8),
+                                   0,
+                                   0,
                                    0,
                                    0,
                                    0,
                                    0x92,
                                    0,
                                    0};
-  memcpy(newCdb(12), bytes, sizeof bytes);
+  unsigned char* cdb = newCdb(12);
+  memcpy(cdb, bytes, sizeof bytes);
+  common::ByteWriter(cdb, 12).u16le(4, blockCount);
   direction_ = DIRECTION_OUT_DATA;
   zeroed(senseData_, 255);
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 
 namespace {
@@ -16,7 +17,8 @@ constexpr size_t kTfiReadStep = 1000;
 class TfiFile {
  public:
   explicit TfiFile(const std::string& path) {
-    fd_ = platform::os().open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that naming a FIFO cannot hang the open.
+    fd_ = platform::os().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     struct stat st {};
     if (fd_ != -1 && (platform::os().fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
       platform::os().close(fd_);
@@ -48,11 +50,6 @@ class TfiFile {
   int fd_ = -1;
 };
 
-uint32_t littleEndian32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 }  // namespace
 
 TfiReader::TfiReader(const char* path) : header_(kHeaderSize, 0) {
@@ -60,7 +57,9 @@ TfiReader::TfiReader(const char* path) : header_(kHeaderSize, 0) {
   if (!valid_) std::vector<unsigned char>().swap(data_);
 }
 
-uint32_t TfiReader::u32(size_t offset) const { return littleEndian32(header_.data() + offset); }
+uint32_t TfiReader::u32(size_t offset) const {
+  return common::ByteView(header_.data(), header_.size()).u32le(offset).value_or(0);
+}
 
 uint32_t TfiReader::entry(size_t index, size_t offset) const {
   if (index >= kEntryCount) return 0;

@@ -1,6 +1,7 @@
 // Sending a firmware image to a first-family SAS drive, against a drive that
 // records the WRITE BUFFER commands and answers with scripted statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <deque>
@@ -136,6 +137,17 @@ TEST(FirmwareDownload, BadFilesAndParameters) {
   Buffer b;
   EXPECT_EQ(d.readDriveFirmwareFile(good.c_str(), b).GetReturnCode(), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.getData()), b.getLength()), "xyz");
+}
+
+TEST(FirmwareDownload, AFifoIsRefusedWithoutWaitingForAWriter) {
+  testsupport::TempDir dir;
+  const std::string fifo = (dir.path() / "image.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FakeSasDrive d;
+  Buffer b;
+  EXPECT_EQ(d.readDriveFirmwareFile(fifo.c_str(), b).GetReturnCode(), Ret::kParameterCheck);
+  EXPECT_EQ(d.upgradeSASDriveFirmware(fifo.c_str(), 4, 7, 255).GetReturnCode(), Ret::kParameterCheck);
+  EXPECT_TRUE(d.sent.empty());
 }
 
 namespace {

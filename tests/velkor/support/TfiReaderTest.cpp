@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -138,6 +139,10 @@ TEST(TfiReaderTest, RejectedFiles) {
   EXPECT_FALSE(missing.isChecksumValid());
   TfiReader directory(dir.path().c_str());
   EXPECT_FALSE(directory.isChecksumValid());
+  const std::string fifo = (dir.path() / "image.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TfiReader pipe(fifo.c_str());  // refused at once, without waiting for a writer
+  EXPECT_FALSE(pipe.isChecksumValid());
 }
 
 TEST(TfiReaderTest, EntryPointingOutsideTheImageGivesNoImage) {

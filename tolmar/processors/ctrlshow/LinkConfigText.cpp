@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tolmar/controllers/Bytes.h"
 #include "tolmar/infra/DebugLog.h"
 
 namespace tolmar {
@@ -16,9 +17,7 @@ constexpr uint32_t kMaxLanes = (kLaneListSize - 8) / 16;
 constexpr uint8_t kNone = 0xFF;
 
 uint32_t laneCount(const uint8_t* lanes) {
-  uint32_t n =
-      lanes[0] | (lanes[1] << 8) | (lanes[2] << 16) | (static_cast<uint32_t>(lanes[3]) << 24);
-  return std::min(n, kMaxLanes);
+  return std::min(bytes::get32(lanes, 0), kMaxLanes);
 }
 
 uint8_t connectorOfLane(const uint8_t* lanes, uint32_t lane) { return lanes[19 + 16 * lane]; }

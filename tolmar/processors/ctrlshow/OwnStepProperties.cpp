@@ -4,6 +4,7 @@
 // and SCSI unmap.
 #include <cstdio>
 
+#include "common/ByteView.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
 #include "tolmar/controllers/DpParams.h"
@@ -54,7 +55,8 @@ bool SwCtPrCp::showOwnStepProperty(uint16_t key, Adapter* adapter, const uint8_t
       *status = controller != nullptr ? controller->processCommand(&read) : -1;
       char text[64] = "CTRL_TIME_GET failed";
       if (*status == 0) {
-        std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", time[0] | (time[1] << 8),
+        std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d",
+                      static_cast<int>(common::ByteView(time, sizeof time).u16le(0).value_or(0)),
                       time[2], time[3], time[4], time[5], time[6]);
       }
       rows.add(ctrl, *status, "Time", text);

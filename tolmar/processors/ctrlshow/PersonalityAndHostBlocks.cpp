@@ -3,6 +3,7 @@
 // temperatures, the PCI address and the power draw.
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/DpParams.h"
@@ -21,8 +22,8 @@ struct AutoConfigRecords {
   uint8_t supported[16] = {};
   uint8_t current[16] = {};
   int32_t currentStatus = 0;
-  uint16_t behaviour() const { return static_cast<uint16_t>(current[6] | (current[7] << 8)); }
-  uint16_t allowed() const { return static_cast<uint16_t>(current[14] | (current[15] << 8)); }
+  uint16_t behaviour() const { return common::ByteView(current, sizeof current).u16le(6).value_or(0); }
+  uint16_t allowed() const { return common::ByteView(current, sizeof current).u16le(14).value_or(0); }
 };
 
 // The supported record's read is not looked at: a record that cannot be read
@@ -33,11 +34,6 @@ AutoConfigRecords readAutoConfig(Adapter* adapter) {
     std::memset(records.supported, 0, sizeof records.supported);
   records.currentStatus = adapter->getAutoConfigParam(records.current, 0, 0, 0);
   return records;
-}
-
-uint32_t pciWord(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -169,10 +165,11 @@ std::vector<BlockRow> pciAddressRows(const BlockContext&, Controller* controller
   uint8_t info[kPciInfoSize] = {};
   int32_t status = controller != nullptr ? controller->getPciInfo(info) : -1;
   if (status != 0) return {{status, "PCI", "getpciinfo failed"}};
-  return {{0, "Bus Number", std::to_string(pciWord(info))},
+  const common::ByteView pci(info, sizeof info);
+  return {{0, "Bus Number", std::to_string(pci.u32le(0).value_or(0))},
           {0, "Device Number", std::to_string(info[4])},
           {0, "Function Number", std::to_string(info[5])},
-          {0, "Domain ID", std::to_string(pciWord(info + 80))}};
+          {0, "Domain ID", std::to_string(pci.u32le(80).value_or(0))}};
 }
 
 int32_t readPowerDraw(Controller* controller, uint16_t* milliwatts) {
@@ -182,7 +179,7 @@ int32_t readPowerDraw(Controller* controller, uint16_t* milliwatts) {
   DcmdKfxDpParams read(kPowerDrawOpcode, 0, 0, 0, record, kPowerRecordSize);
   int32_t status = controller->processCommand(&read);
   logDebugMessage(4, "SwCtPrCp::processShowPowerMonitorCmd status=%d", status);
-  if (status == 0) *milliwatts = static_cast<uint16_t>(record[16] | (record[17] << 8));
+  if (status == 0) *milliwatts = common::ByteView(record, sizeof record).u16le(16).value_or(0);
   return status;
 }
 

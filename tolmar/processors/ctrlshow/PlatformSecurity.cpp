@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/processors/itutils/ITUtils.h"
 
 namespace tolmar {
@@ -19,14 +20,10 @@ constexpr size_t kMaxCertificateRecords = 8;
 constexpr size_t kMaxMeasurementRecords = 1;
 constexpr size_t kMaxVersionEntries = 1;
 
-uint32_t pageWord(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 }  // namespace
 
 std::string securityProtocolText(const uint8_t* page49, const uint8_t* page52, bool page52Read) {
-  const uint16_t flags = static_cast<uint16_t>(page49[8] | (page49[9] << 8));
+  const uint16_t flags = common::ByteView(page49, 10).u16le(8).value_or(0);
   if ((flags & 0x4) == 0) return (flags & 0x2) != 0 ? "CERBERUS" : "";
   std::string text = "SPDM";
   if (!page52Read) return text;
@@ -51,17 +48,19 @@ int32_t buildPlatformSecurityDetails(const MfgPageReader& read, json::Object& ou
   const bool page52Read = read(52, p52.data(), kPage52Size) == 0;
 
   out["Security Protocol"] = securityProtocolText(p49.data(), p52.data(), page52Read);
+  const common::ByteView page50(p50), page51(p51);
   out["Slot Group count"] = json::Number(p50[8]);
   out["Slot count"] = json::Number(p50[9]);
   out["Number of Measurement Algorithm Records"] = json::Number(p51[8]);
   json::Array measurements;
   const size_t measurementCount = std::min<size_t>(p51[8], kMaxMeasurementRecords);
   for (size_t i = 0; i < measurementCount; ++i) {
-    const uint8_t* record = p51.data() + 16 + 16 * i;
+    const size_t record = 16 + 16 * i;
     json::Object row;
     row["ID"] = json::Number(static_cast<long>(i));
-    row["Specification"] = record[0] == 1 ? "DMTF" : "-";
-    row["Algorithm"] = ITUtils::getSigningAlgoString(static_cast<uint8_t>(pageWord(record + 4)));
+    row["Specification"] = page51.u8(record) == 1 ? "DMTF" : "-";
+    row["Algorithm"] = ITUtils::getSigningAlgoString(
+        static_cast<uint8_t>(page51.u32le(record + 4).value_or(0)));
     measurements.Insert(row);
   }
   out["Measurement Algorithms"] = measurements;
@@ -69,11 +68,11 @@ int32_t buildPlatformSecurityDetails(const MfgPageReader& read, json::Object& ou
   json::Array certificates;
   const size_t certificateCount = std::min<size_t>(p50[12], kMaxCertificateRecords);
   for (size_t i = 0; i < certificateCount; ++i) {
-    const uint8_t* record = p50.data() + 16 + 20 * i;
+    const size_t record = 16 + 20 * i;
     json::Object row;
     row["SlotGroup No"] = json::Number(static_cast<long>(i));
-    row["Base Algorithm"] = ITUtils::getAsymAlgoString(pageWord(record));
-    row["Hash Algorithm"] = ITUtils::getHashAlgoString(pageWord(record + 4));
+    row["Base Algorithm"] = ITUtils::getAsymAlgoString(page50.u32le(record).value_or(0));
+    row["Hash Algorithm"] = ITUtils::getHashAlgoString(page50.u32le(record + 4).value_or(0));
     certificates.Insert(row);
   }
   out["Certificate Algorithms"] = certificates;

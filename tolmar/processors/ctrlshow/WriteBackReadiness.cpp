@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tolmar/controllers/Bytes.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/DpParams.h"
 #include "tolmar/infra/ArrayList.h"
@@ -28,8 +29,7 @@ int32_t judgeBattery(const uint8_t* record, std::string* reason) {
     result = -1;
     *reason = text;
   };
-  const uint32_t bits =
-      record[8] | (record[9] << 8) | (record[10] << 16) | (static_cast<uint32_t>(record[11]) << 24);
+  const uint32_t bits = bytes::get32(record, 8);
   const uint8_t type = record[0];
   if (type == kBatteryNone) {
     fail("No battery present.");

@@ -5,18 +5,12 @@
 namespace tolmar::image {
 
 bool ImageBytes::equals(uint64_t offset, const char* bytes, size_t length) const {
-  return has(offset, length) && std::memcmp(data_ + offset, bytes, length) == 0;
+  return bytes_.equals(offset, common::ByteView::of(bytes, length));
 }
 
 std::string ImageBytes::text(uint64_t offset, size_t maxLength) const {
-  if (offset >= size_) return std::string();
-  size_t available = size_ - static_cast<size_t>(offset);
-  size_t limit = maxLength < available ? maxLength : available;
-  const char* start = reinterpret_cast<const char*>(data_ + offset);
-  const void* nul = std::memchr(start, 0, limit);
-  size_t length =
-      nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - start) : limit;
-  return std::string(start, length);
+  const common::ByteView field = bytes_.within(offset, maxLength);
+  return field.text(0, field.size()).value_or(std::string());
 }
 
 std::optional<uint64_t> ImageBytes::find(uint64_t from, uint64_t to, const char* bytes,

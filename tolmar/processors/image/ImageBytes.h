@@ -9,34 +9,23 @@
 #include <optional>
 #include <string>
 
+#include "common/ByteView.h"
+
 namespace tolmar::image {
 
 class ImageBytes {
  public:
-  ImageBytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  ImageBytes(const uint8_t* data, size_t size) : bytes_(data, size), data_(data), size_(size) {}
 
   size_t size() const { return size_; }
   const uint8_t* data() const { return data_; }
 
   // True when [offset, offset + length) lies inside the image.
-  bool has(uint64_t offset, uint64_t length) const {
-    return offset <= size_ && length <= size_ - offset;
-  }
+  bool has(uint64_t offset, uint64_t length) const { return bytes_.has(offset, length); }
 
-  std::optional<uint8_t> u8(uint64_t offset) const {
-    if (!has(offset, 1)) return std::nullopt;
-    return data_[offset];
-  }
-  std::optional<uint16_t> u16(uint64_t offset) const {
-    if (!has(offset, 2)) return std::nullopt;
-    return static_cast<uint16_t>(data_[offset] | data_[offset + 1] << 8);
-  }
-  std::optional<uint32_t> u32(uint64_t offset) const {
-    if (!has(offset, 4)) return std::nullopt;
-    return static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
-           static_cast<uint32_t>(data_[offset + 2]) << 16 |
-           static_cast<uint32_t>(data_[offset + 3]) << 24;
-  }
+  std::optional<uint8_t> u8(uint64_t offset) const { return bytes_.u8(offset); }
+  std::optional<uint16_t> u16(uint64_t offset) const { return bytes_.u16le(offset); }
+  std::optional<uint32_t> u32(uint64_t offset) const { return bytes_.u32le(offset); }
   // The word at the offset, or the fallback when it is outside the image.
   uint32_t u32Or(uint64_t offset, uint32_t fallback) const {
     return u32(offset).value_or(fallback);
@@ -54,6 +43,7 @@ class ImageBytes {
   std::optional<uint64_t> find(uint64_t from, uint64_t to, const char* bytes, size_t length) const;
 
  private:
+  common::ByteView bytes_;
   const uint8_t* data_;
   size_t size_;
 };

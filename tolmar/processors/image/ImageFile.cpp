@@ -1,11 +1,6 @@
 #include "tolmar/processors/image/ImageFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-
-#include "platform/Os.h"
+#include "platform/ImageFileLoader.h"
 
 namespace tolmar::image {
 
@@ -27,50 +22,27 @@ const char* imageFileErrorText(ImageFileError error) {
   return "";
 }
 
-namespace {
-
-// Closes the descriptor on every path out of the read.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) platform::os().close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 ImageFileError readImageFile(const std::string& path, std::vector<uint8_t>* bytes) {
   bytes->clear();
-  platform::Os& os = platform::os();
-  // Non-blocking, so that naming a FIFO cannot hang the open.
-  OpenFile file(os.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.fd() < 0) return ImageFileError::kOpen;
-  struct stat st {};
-  if (os.fstat(file.fd(), &st) != 0) return ImageFileError::kOpen;
-  if (!S_ISREG(st.st_mode)) return ImageFileError::kNotRegular;
-  if (st.st_size <= 0) return ImageFileError::kEmpty;
-  if (static_cast<uint64_t>(st.st_size) > kMaxImageFileSize) return ImageFileError::kTooLarge;
-
-  size_t size = static_cast<size_t>(st.st_size);
-  bytes->resize(size);
-  size_t done = 0;
-  while (done < size) {
-    ssize_t got = os.read(file.fd(), bytes->data() + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<size_t>(got);
+  const common::ImageLoad loaded = platform::loadImageFile(path, kMaxImageFileSize);
+  switch (loaded.error) {
+    case common::ImageError::None:
+      break;
+    case common::ImageError::CannotOpen:
+      return ImageFileError::kOpen;
+    case common::ImageError::NotRegularFile:
+      return ImageFileError::kNotRegular;
+    case common::ImageError::Empty:
+      return ImageFileError::kEmpty;
+    case common::ImageError::TooLarge:
+      return ImageFileError::kTooLarge;
+    case common::ImageError::ReadFailed:
+    case common::ImageError::ShortRead:
+    case common::ImageError::Changed:
+      return ImageFileError::kRead;
   }
-  if (done != size) {
-    bytes->clear();
-    return ImageFileError::kRead;
-  }
+  const common::ByteView image = loaded.image->bytes();
+  bytes->assign(image.begin(), image.end());
   return ImageFileError::kNone;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/cli/CpController.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/ControllerId.h"
@@ -30,10 +31,6 @@ constexpr size_t kCtrlInfoBytes = 2488;
 constexpr size_t kPciInfoBytes = 112;
 constexpr uint8_t kVdOptimal = 3;
 
-uint16_t le16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t le32At(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 uint8_t ctrlNumOf(CpController* controller) {
   Controller* hardware = controller->getController();
@@ -171,7 +168,8 @@ int32_t ShowSystemCp::GetCtrlInfo(CpController* controller, json::Object& row) {
     if (queries->getBbuStatus(record) != 0) {
       row["BBU"] = "Msng";
     } else {
-      row["BBU"] = overview::batteryStatusWordText(le32At(record + 8));
+      row["BBU"] = overview::batteryStatusWordText(
+          common::ByteView(record, sizeof record).u32le(8).value_or(0));
     }
   }
 
@@ -215,7 +213,9 @@ int32_t ShowSystemCp::GetITCtrlInfo(uint32_t libType, CpController* controller, 
   std::vector<uint8_t> pci(kPciInfoBytes, 0);
   if (getITPciInfo(ownType, libCtrlId, pci.data()) != 0) std::fill(pci.begin(), pci.end(), 0);
 
-  const uint16_t deviceId = le16At(info.data() + 2);
+  const common::ByteView infoBytes(info);
+  const common::ByteView pciBytes(pci);
+  const uint16_t deviceId = infoBytes.u16le(2).value_or(0);
   const std::string chip = " " + chipName(deviceId, phyCount);
   std::string revision(reinterpret_cast<const char*>(info.data() + 10), 2);
   revision = revision.substr(0, std::strlen(revision.c_str()));
@@ -225,12 +225,12 @@ int32_t ShowSystemCp::GetITCtrlInfo(uint32_t libType, CpController* controller, 
   row["Ctl"] = json::Number(ctrlNum);
   row["Model"] = std::string(reinterpret_cast<const char*>(info.data() + 1344), modelLength);
   row["AdapterType"] = " " + chip + "(" + revision + ")";
-  row["VendId"] = json::Number(le16At(info.data()), json::kSignedHex);
+  row["VendId"] = json::Number(infoBytes.u16le(0).value_or(0), json::kSignedHex);
   row["DevId"] = json::Number(deviceId, json::kSignedHex);
-  row["SubVendId"] = json::Number(le16At(info.data() + 4), json::kSignedHex);
-  row["SubDevId"] = json::Number(le16At(info.data() + 6), json::kSignedHex);
-  row["PCI Address"] = formatText("%02x:%02x:%02x:%02x", le32At(pci.data() + 80),
-                                  le32At(pci.data()), pci[4], pci[5]);
+  row["SubVendId"] = json::Number(infoBytes.u16le(4).value_or(0), json::kSignedHex);
+  row["SubDevId"] = json::Number(infoBytes.u16le(6).value_or(0), json::kSignedHex);
+  row["PCI Address"] = formatText("%02x:%02x:%02x:%02x", pciBytes.u32le(80).value_or(0),
+                                  pciBytes.u32le(0).value_or(0), pci[4], pci[5]);
   return 0;
 }
 

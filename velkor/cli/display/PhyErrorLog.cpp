@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/EnumTexts.h"
 #include "velkor/cli/display/Primitives.h"
@@ -29,11 +30,6 @@ void line(unsigned level, unsigned width, const char* label, const std::string& 
 }
 
 std::string signed32(uint64_t v) { return std::to_string(static_cast<int32_t>(v)); }
-
-int32_t bigEndian32(const unsigned char* p) {
-  return static_cast<int32_t>((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) |
-                              (uint32_t{p[2]} << 8) | p[3]);
-}
 
 std::string hexAddress(const unsigned char* p) {
   char buf[24] = "0x";
@@ -168,20 +164,20 @@ void printSATAPhyErrorLog(const PhysicalDevice* drive) {
   CONFIGOUT->write("SATA Phy Event Counters:\n------------------------\n\n");
   size_t n = phyErrorReadData.getLength() < kLogSize ? phyErrorReadData.getLength() : kLogSize;
   const unsigned char* d = phyErrorReadData.getData();
+  const common::ByteView events(d, n);
   if (n >= 4 && (d[0] | d[1] | d[2] | d[3]) != 0) {
     CONFIGOUT->printf("[Reserved: 0x%02x 0x%02x 0x%02x 0x%02x]\n\n", d[0], d[1], d[2], d[3]);
   }
   CONFIGOUT->write("ID      Size     Value  Description\n");
   size_t pos = 4;
   while (pos + 2 <= n) {
-    unsigned header = d[pos] | (unsigned{d[pos + 1]} << 8);
+    unsigned header = events.u16le(pos).value_or(0);
     unsigned id = header & 0x0FFF;
     unsigned words = (header >> 12) & 0x7;
     if (id == 0 || words < 1 || words > 4) break;
     size_t bytes = 2u * words;
     if (pos + 2 + bytes > n) break;  // a counter is read only where it lies wholly inside
-    uint64_t value = 0;
-    for (size_t i = 0; i < bytes; ++i) value |= uint64_t{d[pos + 2 + i]} << (8 * i);
+    const uint64_t value = events.uintLe(pos + 2, bytes).value_or(0);
     std::string text = getDescFromID(id);
     if (text.empty() || text.back() != '\n') text += '\n';
     CONFIGOUT->printf("0x%04x  %d%13d  %s", id, static_cast<int>(bytes),
@@ -200,7 +196,7 @@ bool printSASPhyErrorLog(const PhysicalDevice* drive) {
   const unsigned char* d = phyErrorReadData.getData();
   bool valid = true;
   if (n >= 4) {
-    size_t pageLength = (size_t{d[2]} << 8) | d[3];
+    size_t pageLength = common::ByteView(d, n).u16be(2).value_or(0);
     size_t consumed = 0;
     size_t pos = 4;
     while (consumed < pageLength && pos + 4 <= n) {
@@ -229,7 +225,8 @@ void printSasProtocolSpecificData(const unsigned char* p, size_t length) {
   unsigned char q[56] = {};
   std::memcpy(q, p, length < sizeof q ? length : sizeof q);
   char buf[40];
-  line(0, 47, "Relative Target Port ID", std::to_string((unsigned{q[0]} << 8) | q[1]));
+  const common::ByteView fields(q, sizeof q);
+  line(0, 47, "Relative Target Port ID", std::to_string(fields.u16be(0).value_or(0)));
   line(1, 47, "Generation Code", std::to_string(q[6]));
   line(1, 47, "Number of PHYs", std::to_string(q[7]));
   line(1, 47, "PHY Identifier", std::to_string(q[9]));
@@ -242,10 +239,10 @@ void printSasProtocolSpecificData(const unsigned char* p, size_t length) {
   line(2, 47, "SAS Address", hexAddress(q + 16));
   line(2, 47, "Attached SAS Address", hexAddress(q + 24));
   line(2, 47, "Attached PHY Identifier", std::to_string(q[32]));
-  line(2, 47, "Invalid DWORD Count", std::to_string(bigEndian32(q + 40)));
-  line(2, 47, "Running Disparity Error Count", std::to_string(bigEndian32(q + 44)));
-  line(2, 47, "Loss of DWORD Synchronization Count", std::to_string(bigEndian32(q + 48)));
-  line(2, 47, "PHY Reset Problem Count", std::to_string(bigEndian32(q + 52)));
+  line(2, 47, "Invalid DWORD Count", std::to_string(fields.s32be(40).value_or(0)));
+  line(2, 47, "Running Disparity Error Count", std::to_string(fields.s32be(44).value_or(0)));
+  line(2, 47, "Loss of DWORD Synchronization Count", std::to_string(fields.s32be(48).value_or(0)));
+  line(2, 47, "PHY Reset Problem Count", std::to_string(fields.s32be(52).value_or(0)));
   CONFIGOUT->write("\n");
 }
 

@@ -1,9 +1,11 @@
 #include "velkor/cli/display/SmpPrinter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/Primitives.h"
 
@@ -14,9 +16,12 @@ namespace {
 // A byte of the frame; bytes beyond its length count as zero.
 unsigned at(const Buffer& b, uint64_t pos) { return pos < b.getLength() ? b.getData()[pos] : 0u; }
 
+// A big-endian word of the frame; bytes beyond its length count as zero.
 int32_t bigEndian32(const Buffer& b, uint64_t pos) {
-  uint32_t v = (at(b, pos) << 24) | (at(b, pos + 1) << 16) | (at(b, pos + 2) << 8) | at(b, pos + 3);
-  return static_cast<int32_t>(v);
+  uint8_t word[4] = {};
+  const common::ByteView present = common::ByteView(b.getData(), b.getLength()).within(pos, 4);
+  std::copy(present.begin(), present.end(), word);
+  return common::ByteView(word, sizeof word).s32be(0).value_or(0);
 }
 
 std::string field(const Buffer& b, uint64_t from, uint64_t count) {

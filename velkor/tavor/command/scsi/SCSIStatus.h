@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/sys/CommandStatus.h"
 
 class SCSIStatus : public CommandStatus {
@@ -23,7 +24,7 @@ class SCSIStatus : public CommandStatus {
   uint8_t bASC() const { return asc_; }
   uint8_t bASCQ() const { return ascq_; }
   uint16_t wSenseKeyInfo() const {
-    return static_cast<uint16_t>((senseKeySpecific_[1] << 8) | senseKeySpecific_[2]);
+    return common::ByteView(senseKeySpecific_, sizeof senseKeySpecific_).u16be(1).value_or(0);
   }
   bool delivered() const { return delivered_; }
 
