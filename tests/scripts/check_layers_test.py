@@ -76,6 +76,10 @@ CASES = {
     "program library links the emulator": (
         {}, [("velkor/model/CMakeLists.txt", "target_link_libraries(velkor_model PUBLIC emulator_machine)\n")],
         "velkor_model links the emulator library emulator_machine"),
+    "file outside every library": (
+        {"velkor/tavor/config/Planted.h": "#pragma once\n",
+         "velkor/tavor/config/arrays/Planted.cpp": '#include "velkor/tavor/config/Planted.h"\n'},
+        [], "velkor/tavor/config/Planted.h: no library is built from its directory"),
     "library without an entry": (
         {"velkor/planted/CMakeLists.txt": "project_library(velkor_planted DEPS velkor_model)\n"},
         [], "library velkor_planted has no entry in the allowed-edges table"),

@@ -185,8 +185,6 @@ class Adapter : public RaidObject {
   // drives, SAS phys and connectors) and adds it below the controller.
   void buildChild(const char* element, SimpleXmlParser& parser);
   void readOnBoardExpanders(const char* value);
-  // Links the dedicated spares read back to the logical drives they serve.
-  void relinkDedicatedSpares();
 
   // The properties; the back end fills them directly.
 #define ADAPTER_VAL(type, getter, member, init, copied) type member;

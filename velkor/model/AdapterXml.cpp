@@ -12,10 +12,10 @@
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"
-#include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
+#include "velkor/model/SpareLinks.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/SimpleXmlParser.h"
 #include "velkor/support/XmlAttributeList.h"
@@ -331,7 +331,7 @@ void Adapter::build(SimpleXmlParser& parser) {
   features_->initFromXML(l);
 #include "velkor/model/AdapterRead.inc"
   readOnBoardExpanders(l.Exists("onBoardExpanders") ? l.GetValue("onBoardExpanders") : nullptr);
-  relinkDedicatedSpares();
+  linkSparesOfController(*this);
 }
 
 void Adapter::readOnBoardExpanders(const char* value) {
@@ -384,24 +384,4 @@ void Adapter::buildChild(const char* element, SimpleXmlParser& parser) {
     child = std::make_unique<SASConnector>(parser);
   }
   if (child) addChild(child.release());
-}
-
-void Adapter::relinkDedicatedSpares() {
-  std::vector<RaidObject*> drives;
-  getChildren(drives, "HardDrive", true, true);
-  std::vector<LogicalDrive*> logicals;
-  for (RaidObject* c : childList())
-    if (c->isInstanceOf("LogicalDrive")) logicals.push_back(static_cast<LogicalDrive*>(c));
-  for (RaidObject* o : drives) {
-    auto* drive = static_cast<HardDrive*>(o);
-    if (drive->getSpareType() != SPARE_DEDICATED) continue;
-    // The ids the saved drive names; the drive records each volume again.
-    std::vector<int32_t> ids = drive->getSpareList();
-    drive->setSpareList({});
-    drive->clearAssignedLogicals();
-    for (int32_t id : ids)
-      for (LogicalDrive* ld : logicals)
-        if (ld->getAddr().getLogicalDriveID() == static_cast<uint64_t>(id))
-          drive->addAssignedLogical(ld);
-  }
 }

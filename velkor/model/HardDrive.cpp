@@ -14,6 +14,7 @@
 #include "velkor/model/Chunk.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/SASPhy.h"
+#include "velkor/model/SpareLinks.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/Progress.h"
 #include "velkor/support/SimpleXmlParser.h"
@@ -439,14 +440,8 @@ void HardDrive::build(SimpleXmlParser& parser) {
         assignedArrays_.push_back(placeholderArrays_.back().get());
       }
     } else {
+      // The controller's read links them (linkSparesOfController).
       spareList_.assign(assignedToIds_.begin(), assignedToIds_.end());
-      for (int64_t id : assignedToIds_) {
-        placeholderLogicals_.push_back(std::make_unique<LogicalDrive>(
-            nullptr, nullptr, static_cast<unsigned long>(id),
-            static_cast<EnumLogicalDeviceState>(0), static_cast<EnumRaidLevel>(0x7FFFFFFF), 0, 0,
-            false, static_cast<EnumLogicalDriveCacheMode>(0), false, false));
-        assignedLogicals_.push_back(placeholderLogicals_.back().get());
-      }
     }
   }
 }
@@ -457,40 +452,7 @@ void HardDrive::clearAssignedLogicals() {
 }
 
 void HardDrive::addAssignedLogical(LogicalDrive* ld) {
-  if (!ld) return;
-  for (LogicalDrive* a : assignedLogicals_)
-    if (a->getAddr2().IsEqual2(ld->getAddr2())) return;
-  assignedLogicals_.push_back(ld);
-  ld->appendAssignedSpare(this);
-  if (state_ != PHYSICAL_DEVICE_FAILED && state_ != PHYSICAL_DEVICE_REBUILDING &&
-      state_ != PHYSICAL_DEVICE_PARTITIONED)
-    state_ = PHYSICAL_DEVICE_HOT_SPARE;
-  spareType_ = SPARE_DEDICATED;
-  // The spare chunks start after the reserved area; a drive smaller than
-  // that gets empty ones rather than a size that wraps around.
-  const uint64_t start = 128;
-  const uint64_t count = size_ > start ? size_ - start : 0;
-  auto spareChunk = [&] {
-    return new Chunk(this, ld, start, count, static_cast<EnumChunkType>(3), 0,
-                     static_cast<EnumChunkState>(0), 0x7FFFFFFF, 0x7FFFFFFF);
-  };
-  // A configuration read back already carries the spare chunks: they are
-  // linked, not made twice.
-  auto hasSpareChunk = [&](const RaidObject* parent) {
-    for (const RaidObject* c : parent->childList()) {
-      if (!c->isInstanceOf("Chunk")) continue;
-      auto* chunk = static_cast<const Chunk*>(c);
-      if (chunk->getAddr().getChunkID() == start &&
-          (chunk->getConsumer() == ld || chunk->getConsumer() == nullptr) &&
-          chunk->getAddr().getChannelID() == getAddr().getChannelID() &&
-          chunk->getAddr().getDeviceID() == getAddr().getDeviceID())
-        return true;
-    }
-    return false;
-  };
-  if (!hasSpareChunk(this)) addChild(spareChunk());
-  if (!hasSpareChunk(ld)) ld->addChild(spareChunk());
-  spareList_.push_back(static_cast<int32_t>(ld->getAddr().getLogicalDriveID()));
+  if (ld) linkDedicatedSpare(*this, *ld);
 }
 
 void HardDrive::InitFreeSpace(unsigned long long capacity) {

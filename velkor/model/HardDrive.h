@@ -301,6 +301,10 @@ class HardDrive : public PhysicalDevice, public HardDriveProperties {
 #undef HARD_DRIVE_STAT_GETTER
 
  protected:
+  // The spare links are written there alone (SpareLinks.h).
+  friend void linkDedicatedSpare(HardDrive& drive, LogicalDrive& ld);
+  friend void linkSparesOfController(Adapter& adapter);
+
   bool secondLine() const;
   void build(SimpleXmlParser& parser);
 

@@ -11,6 +11,7 @@
 #include "velkor/model/Chunk.h"
 #include "velkor/model/FixedText.h"
 #include "velkor/model/HardDrive.h"
+#include "velkor/model/SpareLinks.h"
 #include "velkor/model/Writer.h"
 #include "velkor/support/LogicalDriveSpec.h"
 #include "velkor/support/Progress.h"
@@ -271,9 +272,7 @@ void LogicalDrive::addAssignedSpare(HardDrive* drive) {
   if (!drive) return;
   for (HardDrive* s : spares_)
     if (s->getAddr2().IsEqual2(drive->getAddr2())) return;
-  // The drive appends itself to this volume's spares while it records the
-  // volume; appending here as well would list it twice.
-  drive->addAssignedLogical(this);
+  linkDedicatedSpare(*drive, *this);
 }
 
 Chunk* LogicalDrive::getSmallestChunk() const {

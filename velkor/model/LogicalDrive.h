@@ -105,8 +105,8 @@ class LogicalDrive : public RaidObject {
   // Makes the drive a dedicated spare of this volume (once).
   void addAssignedSpare(HardDrive* drive);
   void addHardDriveVector(HardDrive* drive) { hardDrives_.push_back(drive); }
-  // Records the drive as a spare without telling the drive (the drive's own
-  // bookkeeping calls this).
+  // Records the drive as a spare without telling the drive (linkDedicatedSpare
+  // calls this, with the drive's side).
   void appendAssignedSpare(HardDrive* drive) { spares_.push_back(drive); }
   Chunk* getSmallestChunk() const;
 
