@@ -107,9 +107,10 @@ function(project_test name)
     math(EXPR _last "${ARG_SHARDS} - 1")
     foreach(_index RANGE ${_last})
       add_test(NAME ${name}/shard-${_index} COMMAND ${name} WORKING_DIRECTORY "${_dir}")
+      # COST: CTest starts the long executables' shards first.
       set_tests_properties(${name}/shard-${_index} PROPERTIES
         ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index}"
-        LABELS "${_labels}")
+        LABELS "${_labels}" COST 10)
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${_dir}")
