@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/ScsiDisk.h"
@@ -35,6 +36,8 @@ constexpr const char* kPciParent = "/sys/devices/pci0000:00/0000:00:02.0/";
 
 class ZorvathFamily : public Family {
  public:
+  FirmwareRunner& runner() { return runner_; }
+
   void populate(Machine& m, Vfs& vfs) override {
     const json& d = m.description();
     json settings = d.value("zorvath", json::object());
@@ -154,13 +157,19 @@ class ZorvathFamily : public Family {
   }
 
   std::vector<std::unique_ptr<ScsiDisk>> disks_;  // kept for every tree built
-  Firmware raid_{0};
-  Firmware swRaid_{1};
+  FirmwareRunner runner_;                         // this machine's run of the table
+  Firmware raid_{0, runner_};
+  Firmware swRaid_{1, runner_};
   DeadNode dead_;
 };
 
-const FamilyRegistrar registrar("zorvath", [] { return std::make_unique<ZorvathFamily>(); });
-
 }  // namespace
+
+std::unique_ptr<Family> makeFamily() { return std::make_unique<ZorvathFamily>(); }
+
+FirmwareRunner* runnerOf(Machine& m) {
+  auto* family = dynamic_cast<ZorvathFamily*>(m.family("zorvath"));
+  return family == nullptr ? nullptr : &family->runner();
+}
 
 }  // namespace emulator::zorvath
