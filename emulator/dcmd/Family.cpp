@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,15 @@ const json& familyList(const json& object, const char* key) {
   static const json empty = json::array();
   auto it = object.find(key);
   return it != object.end() && it->is_array() ? *it : empty;
+}
+
+// The item of the controller's list `key` whose `idKey` is `id`, or null.
+json* itemById(json& ctrl, const std::string& key, const std::string& idKey, int id) {
+  auto list = ctrl.find(key);
+  if (list == ctrl.end() || !list->is_array()) return nullptr;
+  for (json& item : *list)
+    if (item.is_object() && item.value(idKey, -1) == id) return &item;
+  return nullptr;
 }
 
 constexpr unsigned kDefaultMajor = 245;
@@ -117,7 +127,7 @@ class ZorvathFamily : public Family {
     unsigned index = 0;
     Machine* machine = &m;
     auto add = [&](size_t ctrl, int host, int channel, int target, const json& item,
-                   const char* list, size_t itemIndex) {
+                   const char* list, const char* idKey) {
       if (index > 701) return;
       std::string letters;
       if (index / 26 != 0) letters += static_cast<char>(96 + index / 26);
@@ -135,8 +145,13 @@ class ZorvathFamily : public Family {
       std::string key = list;
       vfs.addGeneratedFile(
           dev + "/delete", [] { return std::string(); },
-          [machine, ctrl, key, itemIndex](const std::string&) {
-            machine->mutableDescription()["controllers"][ctrl][key][itemIndex]["exposed"] = false;
+          [machine, ctrl, key, idKey = std::string(idKey), target](const std::string&) {
+            // The item by its id: an earlier command of the run may have
+            // removed another one before it (or this one).
+            json* item = itemById(machine->mutableDescription()["controllers"][ctrl], key, idKey,
+                                  target);
+            if (item == nullptr) return ENODEV;
+            (*item)["exposed"] = false;
             return 0;
           });
       ++index;
@@ -148,11 +163,11 @@ class ZorvathFamily : public Family {
       const json& vds = familyList(c, "virtualDrives");
       for (size_t v = 0; v < vds.size(); ++v)
         if (vds[v].value("exposed", true))
-          add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", v);
+          add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", "target");
       const json& pds = familyList(c, "drives");
       for (size_t p = 0; p < pds.size(); ++p)
         if (pds[p].value("state", 0) == 64 && pds[p].value("exposed", true))
-          add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", p);
+          add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", "deviceId");
     }
   }
 
