@@ -8,20 +8,20 @@
 // the frame log and the fault counters are that machine's run state.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <span>
 #include <stdexcept>
 #include <string>
 
 #include "emulator/core/CommandTable.h"
-#include "emulator/core/ControllerFaults.h"
 #include "emulator/core/FrameLog.h"
 #include "emulator/core/WriteBack.h"
+#include "emulator/machine/Faults.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::core {
@@ -34,9 +34,9 @@ struct FamilySpec {
   std::uint32_t statusMask = 0xFFFFFFFFu;  // the width of a status in the frame
   // The name a command is counted and planned under ("0x01010000", "smp").
   std::string (*countName)(const Key&) = nullptr;
-  // The command code the controller's own "statuses" and "failFrom" name,
-  // or nothing for frames they do not apply to.
-  std::optional<std::uint32_t> (*controllerCode)(const Key&) = nullptr;
+  // Whether the controller's planned refusals ("statuses", "failFrom"; they
+  // name the command as it is counted) apply to this frame.
+  bool (*refusable)(const Key&) = nullptr;
 };
 
 // Where the answer goes: empty spans receive nothing.
@@ -59,10 +59,10 @@ class Runner {
          std::size_t logCapacity = FrameLog<Record>::kDefaultCapacity)
       : table_(table), spec_(std::move(spec)), log_(logCapacity) {}
 
-  // Answers one command to the controller `ctrl` (at `controller` in the
-  // description's list). `record` is what the log keeps of the frame; its
+  // Answers one command to the controller at `controller` in the
+  // description's list. `record` is what the log keeps of the frame; its
   // `status` is set to the answer's.
-  Outcome run(Machine& m, const nlohmann::json& ctrl, std::size_t controller, const Key& key,
+  Outcome run(Machine& m, std::size_t controller, const Key& key,
               Command& command, const Outputs& out, Record record) {
     const std::string name = spec_.countName(key);
     m.countCommand(spec_.family, name);
@@ -70,13 +70,11 @@ class Runner {
     Reply reply;
     const Row<Command>* row = nullptr;
     try {
-      std::optional<std::uint32_t> planned;
-      if (spec_.controllerCode != nullptr) {
-        if (std::optional<std::uint32_t> code = spec_.controllerCode(key))
-          planned = controllerFaults_.take(ctrl, controller, *code, name);
-      }
+      std::optional<int> planned;
+      if (spec_.refusable != nullptr && spec_.refusable(key))
+        planned = m.faults().takeRefusal(spec_.family, controller, name);
       if (planned) {
-        reply.status = *planned;
+        reply.status = static_cast<std::uint32_t>(*planned);
       } else if ((row = table_.find(key)) == nullptr) {
         reply.status = spec_.invalidCommand;
       } else if (row->effect.readsOnly()) {
@@ -125,7 +123,6 @@ class Runner {
   const CommandTable<Command>& table_;
   FamilySpec spec_;
   FrameLog<Record> log_;
-  ControllerFaults controllerFaults_;
 };
 
 }  // namespace emulator::core

@@ -129,7 +129,7 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   Command command{m, index, rec.opcode, mailbox, dataOut, frame};
   const core::Key key = keyOf(frame);
   const uint8_t kind = rec.frameCommand;
-  core::Outcome done = runner_.run(m, ctrl, index, key, command, out, std::move(rec));
+  core::Outcome done = runner_.run(m, index, key, command, out, std::move(rec));
   if (done.status == kStatusOk) {
     if (kind == kFrameSmp) put32(frame + 20, static_cast<uint32_t>(done.dataCopied));
     if (kind == kFrameNvme && fromController)

@@ -45,10 +45,7 @@ std::string countName(const core::Key& key) {
 }
 
 // A controller's "statuses" and "failFrom" name direct commands only.
-std::optional<uint32_t> controllerCode(const core::Key& key) {
-  if (key.levels[0] != kFrameDirect) return std::nullopt;
-  return key.levels[1];
-}
+bool refusable(const core::Key& key) { return key.levels[0] == kFrameDirect; }
 
 }  // namespace
 
@@ -67,7 +64,7 @@ core::FamilySpec familySpec() {
   spec.unreadable = kStatusInvalidArguments;
   spec.statusMask = 0xFF;
   spec.countName = countName;
-  spec.controllerCode = controllerCode;
+  spec.refusable = refusable;
   return spec;
 }
 

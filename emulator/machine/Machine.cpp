@@ -126,8 +126,7 @@ Machine::Machine(const std::string& directory, const FamilyList& families)
   try {
     checkDescription(s_->description, s_->emulated);
     s_->clock.reset(clockStart(s_->description));
-    auto faults = s_->description.find("faults");
-    s_->faults.load(faults == s_->description.end() ? nlohmann::json() : *faults);
+    s_->faults.load(s_->description);
     auto terminal = s_->description.find("terminal");
     s_->terminal.load(terminal == s_->description.end() ? nullptr : &*terminal);
   } catch (const nlohmann::json::exception& e) {
@@ -240,6 +239,7 @@ void Machine::reload() {
       std::swap(s_->description, fresh);
       throw;
     }
+    s_->faults.reloadControllers(s_->description);
   } catch (...) {
     s_->file.forget();
     throw;

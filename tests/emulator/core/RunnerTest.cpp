@@ -68,7 +68,7 @@ emulator::core::FamilySpec toySpec() {
   spec.unreadable = 0x42;
   spec.statusMask = 0xFF;
   spec.countName = [](const Key& k) { return std::to_string(k.levels[0] * 0x100 + k.levels[1]); };
-  spec.controllerCode = [](const Key& k) -> std::optional<uint32_t> { return k.levels[1]; };
+  spec.refusable = [](const Key& k) { return k.levels[0] == 1; };
   return spec;
 }
 
@@ -96,7 +96,7 @@ class Runner : public ::testing::Test {
     out.data = std::span<uint8_t>(buffer_.data(), room);
     ToyFrame frame;
     frame.serial = serial;
-    return runner.run(*m_, m_->description()["controllers"][0], 0, key, command, out, frame);
+    return runner.run(*m_, 0, key, command, out, frame);
   }
   uint64_t counted(const std::string& name) { return m_->counters().opcodeCount("toy", name); }
 
@@ -197,11 +197,11 @@ TEST_F(Runner, AppliesThePlannedFaults) {
        {9, 9},
        {0, 0}},
       {"failFrom: from the 2nd",
-       R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x10", "from": 2, "status": 12}]}]})",
+       R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x110", "from": 2, "status": 12}]}]})",
        {0, 12, 12},
        {8, 0, 0}},
       {"failFrom: malformed",
-       R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x10"}]}]})",
+       R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x110"}]}]})",
        {0x42},
        {0}},
   };
@@ -219,7 +219,7 @@ TEST_F(Runner, AppliesThePlannedFaults) {
 
 TEST_F(Runner, TheFailFromCountIsTheMachinesRunState) {
   const char* description =
-      R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x10", "from": 2, "status": 12}]}]})";
+      R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x110", "from": 2, "status": 12}]}]})";
   load(description);
   ToyRunner first(toyTable(), toySpec());
   EXPECT_EQ(run(first, {1, 0x10}).status, 0u);
