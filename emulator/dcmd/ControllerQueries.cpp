@@ -118,7 +118,8 @@ void hDpmState(Command& c, DcmdReply&) {
   rec[0] = c.mbox[0];
   keepQueryRecord(c.m, c.index, opcodeText(0x0A010000), rec);
 }
-// A write kept as the record `readOpcode` answers, when it is long enough.
+// A write kept as the record that reads of `kReadKey` answer with (under
+// selector 0 when `kSelector0`), when its length is right.
 template <uint32_t kReadKey, size_t kMin, bool kExact, bool kSelector0>
 void hKeepWrite(Command& c, DcmdReply& r) {
   if (kExact ? c.dataOut.size() != kMin : c.dataOut.size() < kMin) {
