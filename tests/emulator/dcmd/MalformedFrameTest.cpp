@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "emulator/dcmd/FrameLog.h"
+#include "emulator/machine/Counters.h"
+#include "emulator/machine/EmulatedOs.h"
+#include "emulator/machine/Machine.h"
 #include "platform/Os.h"
 #include "tests/emulator/dcmd/DriverPacket.h"
 
@@ -98,6 +103,26 @@ TEST_F(MalformedFrames, AVectorLongerThanTheDriverTakesIsRefused) {
   errno = 0;
   EXPECT_EQ(platform::os().ioctl(fd_, kRaidRequest, p.data()), -1);
   EXPECT_EQ(errno, EFAULT);
+}
+
+TEST_F(MalformedFrames, EveryFrameIsCountedUnderTheNameTheStatisticsUse) {
+  std::vector<uint8_t> buf(64, 0);
+  auto send = [&](uint8_t kind, uint32_t opcode, uint8_t cdb0) {
+    auto p = dcmd_test::directCommandPacket(4, opcode, {}, buf.data(), 64, kRead, 1);
+    p[20] = kind;
+    p[20 + 4] = 3;
+    p[20 + 32] = cdb0;
+    ASSERT_EQ(platform::os().ioctl(fd_, kRaidRequest, p.data()), 0);
+  };
+  send(5, 0x01010000, 0);
+  send(5, 0x01010000, 0);
+  send(5, 0x7F7F0000, 0);  // unknown: counted all the same
+  send(3, 0, 0x12);
+  send(4, 0, 0x28);        // a SCSI frame no row answers
+  send(0x42, 0, 0);
+  EXPECT_EQ(nlohmann::json::parse(guard_->os().machine().counters().toJson()),
+            nlohmann::json::parse(R"({"families": {"zorvath": {"total": 6, "opcodes": {
+              "0x01010000": 2, "0x7F7F0000": 1, "dcdb": 2, "frame66": 1}}}})"));
 }
 
 }  // namespace malformed_test
