@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "emulator/dcmd/Records.h"
-#include "emulator/dcmd/SectionAnswers.h"
+#include "emulator/dcmd/Command.h"
+#include "emulator/dcmd/Firmware.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -362,29 +363,41 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
 
 }  // namespace cfgchange
 
-bool answerConfiguration(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
-                         const std::vector<uint8_t>& dataOut, DcmdReply& r) {
-  switch (opcode) {
-    case 0x04060200:  // a foreign configuration (mailbox byte 0; 255 all)
-    case 0x04060300:  // the same, as it would be imported
-      if (!cfgchange::foreignRecord(controllerAt(m, index), mbox[0], &r.data))
-        r.status = kStatusInvalidArguments;
-      return true;
-    case 0x04060400:
-      r.status = cfgchange::importForeign(m, index, mbox[0]);
-      return true;
-    case 0x04060500:
-      r.status = cfgchange::clearForeign(m, index, mbox[0]);
-      return true;
-    case 0x04020000:
-      r.status = cfgchange::addConfiguration(m, index, dataOut);
-      return true;
-    case 0x020D0200:
-      r.status = cfgchange::spinUp(m, index, dataOut, &r.data);
-      return true;
-    default:
-      return false;
-  }
+namespace {
+
+void hForeignRecord(Command& c, DcmdReply& r) {
+  // Mailbox byte 0: the foreign configuration (255 all).
+  if (!cfgchange::foreignRecord(c.ctrl(), c.mbox[0], &r.data)) r.status = kStatusInvalidArguments;
+}
+void hImportForeign(Command& c, DcmdReply& r) {
+  r.status = cfgchange::importForeign(c.m, c.index, c.mbox[0]);
+}
+void hClearForeign(Command& c, DcmdReply& r) {
+  r.status = cfgchange::clearForeign(c.m, c.index, c.mbox[0]);
+}
+void hAddConfiguration(Command& c, DcmdReply& r) {
+  r.status = cfgchange::addConfiguration(c.m, c.index, c.dataOut);
+}
+void hSpinUp(Command& c, DcmdReply& r) {
+  r.status = cfgchange::spinUp(c.m, c.index, c.dataOut, &r.data);
+}
+
+}  // namespace
+
+Rows configurationRows() {
+  using core::Effect;
+  using core::Part;
+  const auto direct = [](uint32_t opcode) { return core::Key{kFrameDirect, opcode}; };
+  const Effect configuration = Effect::changes({Part::Configuration, Part::Drives});
+  return {
+      {direct(0x04060200), "read a foreign configuration", Effect::reads(), hForeignRecord},
+      {direct(0x04060300), "read a foreign configuration as it would import", Effect::reads(),
+       hForeignRecord},
+      {direct(0x04060400), "import foreign configurations", configuration, hImportForeign},
+      {direct(0x04060500), "clear foreign configurations", configuration, hClearForeign},
+      {direct(0x04020000), "add a configuration", configuration, hAddConfiguration},
+      {direct(0x020D0200), "spin drives up", Effect::changes({Part::Drives}), hSpinUp},
+  };
 }
 
 }  // namespace emulator::zorvath

@@ -19,7 +19,8 @@
 
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/Records.h"
-#include "emulator/dcmd/SectionAnswers.h"
+#include "emulator/dcmd/Command.h"
+#include "emulator/dcmd/Firmware.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -64,10 +65,10 @@ bool queryPageOf(const json& ctrl, const char* table, const std::string& key,
 
 // Configuration page request: a 31-byte head (action at 0, extended page
 // type at 6, page number at 22, page address at 24), the page after it.
-bool answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request, DcmdReply& r) {
+void answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request, DcmdReply& r) {
   if (request.size() < 31) {
     r.status = kStatusInvalidArguments;
-    return true;
+    return;
   }
   std::vector<uint8_t> page;
   bool found = false;
@@ -80,97 +81,97 @@ bool answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request
   }
   if (!found) {
     r.status = kStatusInvalidArguments;
-    return true;
+    return;
   }
   r.data = request;
   for (size_t i = 0; i < page.size() && 31 + i < r.data.size(); ++i) r.data[31 + i] = page[i];
-  return true;
 }
+
+void hAutoConfiguration(Command& c, DcmdReply& r) {
+  // Word 0 selects the request: 0 current, 3 supported (reads); 1 and 2 set.
+  uint32_t request = le32(c.mbox);
+  if (request == 0 || request == 3) {
+    r.data = queryRecordOr(c.ctrl(), c.opcode, static_cast<uint8_t>(request), 16);
+    return;
+  }
+  if ((request == 1 || request == 2) && c.dataOut.size() >= 16) {
+    keepQueryRecord(c.m, c.index, opcodeText(c.opcode) + "/0", c.dataOut);
+    return;
+  }
+  r.status = kStatusInvalidArguments;
+}
+void hQueryConfigPage(Command& c, DcmdReply& r) { answerQueryConfigPage(c.ctrl(), c.dataOut, r); }
+void hHaMode(Command& c, DcmdReply&) {
+  keepQueryRecord(c.m, c.index, opcodeText(0x011A0100), std::vector<uint8_t>{c.mbox[0]});
+}
+void hMaintenanceMode(Command& c, DcmdReply&) {
+  queryController(c.m, c.index)["maintenanceMode"] = c.mbox[0];
+}
+void hPersonality(Command& c, DcmdReply&) {
+  // The request waits for the next start.
+  std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x011C0100, 0, 24);
+  rec[1] = c.mbox[0];
+  keepQueryRecord(c.m, c.index, opcodeText(0x011C0100), rec);
+}
+void hDpmState(Command& c, DcmdReply&) {
+  std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x0A010000, 0, 864);
+  rec[0] = c.mbox[0];
+  keepQueryRecord(c.m, c.index, opcodeText(0x0A010000), rec);
+}
+// A write kept as the record that reads of `kReadKey` answer with (under
+// selector 0 when `kSelector0`), when its length is right.
+template <uint32_t kReadKey, size_t kMin, bool kExact, bool kSelector0>
+void hKeepWrite(Command& c, DcmdReply& r) {
+  if (kExact ? c.dataOut.size() != kMin : c.dataOut.size() < kMin) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  keepQueryRecord(c.m, c.index, opcodeText(kReadKey) + (kSelector0 ? "/0" : ""), c.dataOut);
+}
+void hSasAddress(Command& c, DcmdReply&) {
+  // High half in word 0, low half in word 1.
+  std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x010E0201, 0, 80);
+  put32(rec.data(), le32(c.mbox + 4));
+  put32(rec.data() + 4, le32(c.mbox));
+  keepQueryRecord(c.m, c.index, opcodeText(0x010E0201), rec);
+}
+void hAccepted(Command& c, DcmdReply&) { noteQueryAccepted(c.m, c.index, c.opcode); }
 
 }  // namespace
 
-bool answerControllerQueries(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
-                             const std::vector<uint8_t>& dataOut, DcmdReply& r) {
-  const json& ctrl = controllerAt(m, index);
-  switch (opcode) {
-    case 0x04070100: {  // automatic configuration: word 0 selects the request
-      uint32_t request = le32(mbox);
-      if (request == 0 || request == 3) {
-        r.data = queryRecordOr(ctrl, opcode, static_cast<uint8_t>(request), 16);
-        return true;
-      }
-      if ((request == 1 || request == 2) && dataOut.size() >= 16) {
-        keepQueryRecord(m, index, opcodeText(opcode) + "/0", dataOut);
-        return true;
-      }
-      r.status = kStatusInvalidArguments;
-      return true;
-    }
-    case 0x01400100:
-      return answerQueryConfigPage(ctrl, dataOut, r);
-    case 0x011A0200:  // HA mode
-      keepQueryRecord(m, index, opcodeText(0x011A0100), std::vector<uint8_t>{mbox[0]});
-      return true;
-    case 0x011B0100:  // maintenance mode
-      queryController(m, index)["maintenanceMode"] = mbox[0];
-      return true;
-    case 0x011C0200: {  // personality change: the request waits for the next start
-      std::vector<uint8_t> rec = queryRecordOr(ctrl, 0x011C0100, 0, 24);
-      rec[1] = mbox[0];
-      keepQueryRecord(m, index, opcodeText(0x011C0100), rec);
-      return true;
-    }
-    case 0x0A030000: {  // DPM state
-      std::vector<uint8_t> rec = queryRecordOr(ctrl, 0x0A010000, 0, 864);
-      rec[0] = mbox[0];
-      keepQueryRecord(m, index, opcodeText(0x0A010000), rec);
-      return true;
-    }
-    case 0x01200200:  // snapshot-dump settings
-      if (dataOut.size() < 16) {
-        r.status = kStatusInvalidArguments;
-        return true;
-      }
-      keepQueryRecord(m, index, opcodeText(0x01200100), dataOut);
-      return true;
-    case 0x0B050000:  // out-of-band settings become the current ones
-      if (dataOut.size() < 8) {
-        r.status = kStatusInvalidArguments;
-        return true;
-      }
-      keepQueryRecord(m, index, opcodeText(0x0B060000) + "/0", dataOut);
-      return true;
-    case 0x010E0202:  // manufacturing configuration
-      if (dataOut.size() != 80) {
-        r.status = kStatusInvalidArguments;
-        return true;
-      }
-      keepQueryRecord(m, index, opcodeText(0x010E0201), dataOut);
-      return true;
-    case 0x010E0204: {  // SAS address: high half in word 0, low half in word 1
-      std::vector<uint8_t> rec = queryRecordOr(ctrl, 0x010E0201, 0, 80);
-      put32(rec.data(), le32(mbox + 4));
-      put32(rec.data() + 4, le32(mbox));
-      keepQueryRecord(m, index, opcodeText(0x010E0201), rec);
-      return true;
-    }
-    case 0x030D0100:  // discard preserved cache
-    case 0x01180100:  // error-counter capture control
-    case 0x01190000:  // downgrade
-    case 0x01120500:  // memory scrub pattern
-    case 0x01101000:  // cache flush
-    case 0x05040000:  // learn cycle
-    case 0x0C060000:  // NVMe repair
-    case 0x01300200:  // certificate chain
-    case 0x01300300:  // invalidate slot
-    case 0x01150700:  // rekey through the key server
-    case 0x01190500:  // firmware debug
-    case 0x03100100:  // cache-device target list
-      noteQueryAccepted(m, index, opcode);
-      return true;
-    default:
-      return false;
-  }
+Rows queryRows() {
+  using core::Effect;
+  using core::Part;
+  const auto direct = [](uint32_t opcode) { return core::Key{kFrameDirect, opcode}; };
+  const Effect settings = Effect::changes({Part::Settings});
+  const Effect taken = Effect::changes({Part::Log});
+  return {
+      {direct(0x04070100), "read or set the automatic configuration", settings,
+       hAutoConfiguration},
+      {direct(0x01400100), "read a manufacturing or security page", Effect::reads(),
+       hQueryConfigPage},
+      {direct(0x011A0200), "set the HA mode", settings, hHaMode},
+      {direct(0x011B0100), "set the maintenance mode", settings, hMaintenanceMode},
+      {direct(0x011C0200), "request a personality change", settings, hPersonality},
+      {direct(0x0A030000), "set the DPM state", settings, hDpmState},
+      {direct(0x01200200), "write the snapshot-dump settings", settings,
+       hKeepWrite<0x01200100, 16, false, false>},
+      {direct(0x0B050000), "make the out-of-band settings current", settings,
+       hKeepWrite<0x0B060000, 8, false, true>},
+      {direct(0x010E0202), "write the manufacturing configuration", settings,
+       hKeepWrite<0x010E0201, 80, true, false>},
+      {direct(0x010E0204), "set the SAS address", settings, hSasAddress},
+      {direct(0x030D0100), "discard the preserved cache", taken, hAccepted},
+      {direct(0x01180100), "control the error-counter capture", taken, hAccepted},
+      {direct(0x01190000), "downgrade", taken, hAccepted},
+      {direct(0x01120500), "set the memory scrub pattern", taken, hAccepted},
+      {direct(0x05040000), "start a learn cycle", taken, hAccepted},
+      {direct(0x0C060000), "repair an NVMe drive", taken, hAccepted},
+      {direct(0x01300200), "store a certificate chain", taken, hAccepted},
+      {direct(0x01300300), "invalidate a certificate slot", taken, hAccepted},
+      {direct(0x01190500), "set firmware debugging", taken, hAccepted},
+      {direct(0x03100100), "set the cache-device target list", taken, hAccepted},
+  };
 }
 
 }  // namespace emulator::zorvath

@@ -9,7 +9,8 @@
 
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/Records.h"
-#include "emulator/dcmd/SectionAnswers.h"
+#include "emulator/dcmd/Command.h"
+#include "emulator/dcmd/Firmware.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -440,10 +441,12 @@ void setInfoBit(json& ctrl, const char* offset, int bit, bool on) {
 
 void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
                     const std::vector<uint8_t>& data, DcmdReply& r) {
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  json& sec = ctrl["security"];
-  if (!sec.is_object()) sec = json::object();
-  bool assigned = (infoRaw(ctrl, "1528") & 0x02) != 0;
+  // Reads look at the description only: a read never changes it.
+  const json& view = controllerAt(m, index);
+  const json noKeys = json::object();
+  auto described = view.find("security");
+  const json& keys = described != view.end() && described->is_object() ? *described : noKeys;
+  bool assigned = (infoRaw(view, "1528") & 0x02) != 0;
   size_t want = opcode == kKeyCreate                               ? 364
                 : opcode == kKeySuggested || opcode == kKeyDestroy ? 0
                                                                    : 104;
@@ -451,11 +454,20 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
     r.status = kStatusInvalidArguments;
     return;
   }
+  if (opcode == kKeySuggested) {
+    r.data.assign(256, 0);
+    putText(r.data, 0, 255, keys.value("suggested", std::string("Zv-Suggested-Key-01")));
+    return;
+  }
+  if (opcode == kKeyVerify) {
+    if (!assigned || keys.value("key", std::string()) != digest(data.data(), 104))
+      r.status = kStatusInvalidArguments;
+    return;
+  }
+  json& ctrl = m.mutableDescription()["controllers"][index];
+  json& sec = ctrl["security"];
+  if (!sec.is_object()) sec = json::object();
   switch (opcode) {
-    case kKeySuggested:
-      r.data.assign(256, 0);
-      putText(r.data, 0, 255, sec.value("suggested", std::string("Zv-Suggested-Key-01")));
-      return;
     case kKeyCreate: {
       bool rekey = (mbox[0] & 0x04) != 0, server = (mbox[0] & 0x10) != 0;
       if (rekey != assigned || (server && (infoRaw(ctrl, "1507") & 0x20) == 0) ||
@@ -473,20 +485,17 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
       }
       return;
     }
-    case kKeyVerify:
     case kKeyRekey:
       if (!assigned || sec.value("key", std::string()) != digest(data.data(), 104)) {
         r.status = kStatusInvalidArguments;
         return;
       }
-      if (opcode == kKeyRekey) {
-        if (!sec.contains("pending")) {
-          r.status = kStatusInvalidArguments;
-          return;
-        }
-        sec["key"] = sec["pending"];
-        sec.erase("pending");
+      if (!sec.contains("pending")) {
+        r.status = kStatusInvalidArguments;
+        return;
       }
+      sec["key"] = sec["pending"];
+      sec.erase("pending");
       return;
     case kKeyEscrow:
       sec["escrow"] = digest(data.data(), 104);
@@ -545,127 +554,149 @@ void answerDiagnostics(Machine& m, size_t index, uint32_t opcode, const uint8_t*
 
 }  // namespace settings
 
-bool answerControllerSettings(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
-                              const std::vector<uint8_t>& dataOut, DcmdReply& r) {
-  using namespace settings;
-  const json& ctrl = controllerAt(m, index);
-  switch (opcode) {
-    case kPropRead:
-      readProperties(ctrl, mbox, r);
-      return true;
-    case kPropWrite:
-      writeProperties(m, index, mbox, dataOut, r);
-      return true;
-    case kAlarmOn:
-    case kAlarmOff:
-    case kAlarmSilence:
-      setAlarm(m, index, opcode, r);
-      return true;
-    case kFlushCache:
-      // Byte 0: 3 the controller's caches, 4 or 7 an SSD cache (byte 1 its target).
-      if (mbox[0] != 3 && mbox[0] != 4 && mbox[0] != 7) r.status = kStatusInvalidArguments;
-      return true;
-    case kFactoryDefaults:
-      dropRecord(m, index, opcodeText(kPropRead));
-      dropRecord(m, index, opcodeText(kPropRead) + "/0");
-      dropRecord(m, index, opcodeText(kPropRead) + "/1");
-      return true;
-    case kKeyIdRead:
-    case kKeyIdWrite: {
-      if (mbox[0] != 0xFF || mbox[1] != 0xFF) {
-        r.status = kStatusInvalidArguments;
-        return true;
-      }
-      if (opcode == kKeyIdRead) {
-        r.data.assign(256, 0);
-        putText(r.data, 0, 255, ctrl.value("keyId", std::string()));
-        return true;
-      }
-      if (dataOut.size() != 256 || std::find(dataOut.begin(), dataOut.end(), 0) == dataOut.end()) {
-        r.status = kStatusInvalidArguments;
-        return true;
-      }
-      m.mutableDescription()["controllers"][index]["keyId"] =
-          std::string(reinterpret_cast<const char*>(dataOut.data()));
-      return true;
-    }
-    case kBatteryStatus:
-    case kBatteryCapacity:
-    case kBatteryDesign:
-    case kBatteryProps:
-      readBattery(ctrl, opcode, r);
-      return true;
-    case kBatteryPropsWrite: {
-      std::vector<uint8_t> status;
-      if (!recordAt(ctrl, opcodeText(kBatteryStatus), &status)) {
-        r.status = kStatusNotPresent;
-      } else if (dataOut.size() != 32) {
-        r.status = kStatusInvalidArguments;
-      } else {
-        keepRecord(m, index, opcodeText(kBatteryProps), dataOut);
-      }
-      return true;
-    }
-    case kEventLogInfo:
-    case kEventLogClear:
-    case kEventCount:
-    case kEventList:
-      answerEvents(m, index, opcode, mbox, r);
-      return true;
-    case kPrProps:
-    case kCcProps:
-      readSchedule(ctrl, opcode, mbox, r);
-      return true;
-    case kPrPropsWrite:
-    case kCcPropsWrite:
-      writeSchedule(m, index, opcode == kPrPropsWrite ? kPrProps : kCcProps, mbox, dataOut, r);
-      return true;
-    case kPrStatus:
-    case kCcStatus:
-      readTaskStatus(ctrl, opcode, r);
-      return true;
-    case kPrStart:
-    case kPrStop:
-    case kPrSuspendResume:
-      setPatrolReadState(m, index, opcode, mbox, r);
-      return true;
-    case kPhyList:
-    case kMuxRead:
-    case kConnectorList:
-    case kLaneList:
-      readWiring(ctrl, opcode, r);
-      return true;
-    case kMuxWrite:
-      writeMux(m, index, dataOut, r);
-      return true;
-    case kSetLinkSpeed:
-      setLinkSpeed(m, index, mbox, r);
-      return true;
-    case kConfigPage:
-      // Actions 0 (header), 1 (current) and 6 (NVRAM copy) read; 2 (current)
-      // and 4 (NVRAM copy) write.
-      if (!dataOut.empty() && (dataOut[0] == 2 || dataOut[0] == 4))
-        writeConfigPage(m, index, dataOut, r);
-      else
-        answerConfigPage(m, index, dataOut, r);
-      return true;
-    case kKeyCreate:
-    case kKeySuggested:
-    case kKeyVerify:
-    case kKeyRekey:
-    case kKeyEscrow:
-    case kKeyDestroy:
-      answerSecurity(m, index, opcode, mbox, dataOut, r);
-      return true;
-    case kStartDiag:
-    case kBbuTest:
-    case kShutdownRestart:
-    case kProfileInfo:
-      answerDiagnostics(m, index, opcode, mbox, r);
-      return true;
-    default:
-      return false;
+namespace {
+
+using namespace settings;
+using nlohmann::json;
+
+void hPropRead(Command& c, DcmdReply& r) { readProperties(c.ctrl(), c.mbox, r); }
+void hPropWrite(Command& c, DcmdReply& r) { writeProperties(c.m, c.index, c.mbox, c.dataOut, r); }
+void hAlarm(Command& c, DcmdReply& r) { setAlarm(c.m, c.index, c.opcode, r); }
+void hFlushCache(Command& c, DcmdReply& r) {
+  // Byte 0: 3 the controller's caches, 4 or 7 an SSD cache (byte 1 its target).
+  if (c.mbox[0] != 3 && c.mbox[0] != 4 && c.mbox[0] != 7) r.status = kStatusInvalidArguments;
+}
+void hFactoryDefaults(Command& c, DcmdReply&) {
+  dropRecord(c.m, c.index, opcodeText(kPropRead));
+  dropRecord(c.m, c.index, opcodeText(kPropRead) + "/0");
+  dropRecord(c.m, c.index, opcodeText(kPropRead) + "/1");
+}
+void hKeyIdRead(Command& c, DcmdReply& r) {
+  if (c.mbox[0] != 0xFF || c.mbox[1] != 0xFF) {
+    r.status = kStatusInvalidArguments;
+    return;
   }
+  r.data.assign(256, 0);
+  putText(r.data, 0, 255, c.ctrl().value("keyId", std::string()));
+}
+void hKeyIdWrite(Command& c, DcmdReply& r) {
+  if (c.mbox[0] != 0xFF || c.mbox[1] != 0xFF) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  if (c.dataOut.size() != 256 || std::find(c.dataOut.begin(), c.dataOut.end(), 0) == c.dataOut.end()) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  c.m.mutableDescription()["controllers"][c.index]["keyId"] =
+      std::string(reinterpret_cast<const char*>(c.dataOut.data()));
+}
+void hBattery(Command& c, DcmdReply& r) { readBattery(c.ctrl(), c.opcode, r); }
+void hBatteryPropsWrite(Command& c, DcmdReply& r) {
+  std::vector<uint8_t> status;
+  if (!recordAt(c.ctrl(), opcodeText(kBatteryStatus), &status)) {
+    r.status = kStatusNotPresent;
+  } else if (c.dataOut.size() != 32) {
+    r.status = kStatusInvalidArguments;
+  } else {
+    keepRecord(c.m, c.index, opcodeText(kBatteryProps), c.dataOut);
+  }
+}
+void hEvents(Command& c, DcmdReply& r) { answerEvents(c.m, c.index, c.opcode, c.mbox, r); }
+void hScheduleRead(Command& c, DcmdReply& r) { readSchedule(c.ctrl(), c.opcode, c.mbox, r); }
+void hScheduleWrite(Command& c, DcmdReply& r) {
+  writeSchedule(c.m, c.index, c.opcode == kPrPropsWrite ? kPrProps : kCcProps, c.mbox, c.dataOut,
+                r);
+}
+void hTaskStatus(Command& c, DcmdReply& r) { readTaskStatus(c.ctrl(), c.opcode, r); }
+void hPatrolRead(Command& c, DcmdReply& r) {
+  setPatrolReadState(c.m, c.index, c.opcode, c.mbox, r);
+}
+void hWiring(Command& c, DcmdReply& r) { readWiring(c.ctrl(), c.opcode, r); }
+void hMuxWrite(Command& c, DcmdReply& r) { writeMux(c.m, c.index, c.dataOut, r); }
+void hLinkSpeed(Command& c, DcmdReply& r) { setLinkSpeed(c.m, c.index, c.mbox, r); }
+void hConfigPage(Command& c, DcmdReply& r) {
+  // Actions 0 (header), 1 (current) and 6 (NVRAM copy) read; 2 (current)
+  // and 4 (NVRAM copy) write.
+  if (!c.dataOut.empty() && (c.dataOut[0] == 2 || c.dataOut[0] == 4))
+    writeConfigPage(c.m, c.index, c.dataOut, r);
+  else
+    answerConfigPage(c.m, c.index, c.dataOut, r);
+}
+void hSecurity(Command& c, DcmdReply& r) {
+  answerSecurity(c.m, c.index, c.opcode, c.mbox, c.dataOut, r);
+}
+void hDiagnostics(Command& c, DcmdReply& r) {
+  answerDiagnostics(c.m, c.index, c.opcode, c.mbox, r);
+}
+
+using core::Effect;
+using core::Part;
+constexpr Effect kReads = Effect::reads();
+
+}  // namespace
+
+Rows settingsRows() {
+  const auto direct = [](uint32_t opcode) { return core::Key{kFrameDirect, opcode}; };
+  return {
+      {direct(kPropRead), "read the controller properties", kReads, hPropRead},
+      {direct(kPropWrite), "write the controller properties", Effect::changes({Part::Settings}),
+       hPropWrite},
+      {direct(kAlarmOn), "turn the alarm on", Effect::changes({Part::Settings}), hAlarm},
+      {direct(kAlarmOff), "turn the alarm off", Effect::changes({Part::Settings}), hAlarm},
+      {direct(kAlarmSilence), "silence the alarm", Effect::changes({Part::Settings}), hAlarm},
+      {direct(kFlushCache), "flush the caches", kReads, hFlushCache},
+      {direct(kFactoryDefaults), "restore the factory defaults",
+       Effect::changes({Part::Settings}), hFactoryDefaults},
+      {direct(kKeyIdRead), "read the security key identifier", kReads, hKeyIdRead},
+      {direct(kKeyIdWrite), "write the security key identifier",
+       Effect::changes({Part::Security}), hKeyIdWrite},
+      {direct(kBatteryStatus), "read the battery status", kReads, hBattery},
+      {direct(kBatteryCapacity), "read the battery capacity", kReads, hBattery},
+      {direct(kBatteryDesign), "read the battery design data", kReads, hBattery},
+      {direct(kBatteryProps), "read the battery properties", kReads, hBattery},
+      {direct(kBatteryPropsWrite), "write the battery properties",
+       Effect::changes({Part::Settings}), hBatteryPropsWrite},
+      {direct(kEventLogInfo), "read the event log information", kReads, hEvents},
+      {direct(kEventLogClear), "clear the event log", Effect::changes({Part::Log}), hEvents},
+      {direct(kEventList), "list events", kReads, hEvents},
+      {direct(kEventCount), "count events", kReads, hEvents},
+      {direct(kPrProps), "read the patrol-read properties", kReads, hScheduleRead},
+      {direct(kCcProps), "read the consistency-check schedule", kReads, hScheduleRead},
+      {direct(kPrPropsWrite), "write the patrol-read properties",
+       Effect::changes({Part::Settings}), hScheduleWrite},
+      {direct(kCcPropsWrite), "write the consistency-check schedule",
+       Effect::changes({Part::Settings}), hScheduleWrite},
+      {direct(kPrStatus), "read the patrol-read status", kReads, hTaskStatus},
+      {direct(kCcStatus), "read the consistency-check status", kReads, hTaskStatus},
+      {direct(kPrStart), "start patrol read", Effect::changes({Part::Tasks}), hPatrolRead},
+      {direct(kPrStop), "stop patrol read", Effect::changes({Part::Tasks}), hPatrolRead},
+      {direct(kPrSuspendResume), "suspend or resume patrol read",
+       Effect::changes({Part::Tasks}), hPatrolRead},
+      {direct(kPhyList), "list the PHYs", kReads, hWiring},
+      {direct(kMuxRead), "read the mux modes", kReads, hWiring},
+      {direct(kConnectorList), "list the connectors", kReads, hWiring},
+      {direct(kLaneList), "list the lanes", kReads, hWiring},
+      {direct(kMuxWrite), "write the mux modes", Effect::changes({Part::Settings}), hMuxWrite},
+      {direct(kSetLinkSpeed), "set a PHY's link speed", Effect::changes({Part::Settings}),
+       hLinkSpeed},
+      {direct(kConfigPage), "read or write a configuration page",
+       Effect::changes({Part::Settings}), hConfigPage},
+      {direct(kKeyCreate), "create or change the security key",
+       Effect::changes({Part::Security, Part::Settings}), hSecurity},
+      {direct(kKeySuggested), "read the suggested security key", kReads, hSecurity},
+      {direct(kKeyVerify), "verify the security key", kReads, hSecurity},
+      {direct(kKeyRekey), "rekey with the pending key", Effect::changes({Part::Security}),
+       hSecurity},
+      {direct(kKeyEscrow), "escrow the security key", Effect::changes({Part::Security}),
+       hSecurity},
+      {direct(kKeyDestroy), "destroy the security key",
+       Effect::changes({Part::Security, Part::Settings}), hSecurity},
+      {direct(kStartDiag), "run the self-diagnostics", kReads, hDiagnostics},
+      {direct(kBbuTest), "test the battery", kReads, hDiagnostics},
+      {direct(kShutdownRestart), "shut down or restart", kReads, hDiagnostics},
+      {direct(kProfileInfo), "read the profile information", kReads, hDiagnostics},
+  };
 }
 
 }  // namespace emulator::zorvath

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "emulator/dcmd/Records.h"
-#include "emulator/dcmd/SectionAnswers.h"
+#include "emulator/dcmd/Enclosures.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -27,9 +27,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr uint32_t kOpEnclosureList = 0x09010000;
-constexpr uint32_t kOpDriveList = 0x02010000;
-constexpr uint32_t kOpDriveInfo = 0x02020000;
 constexpr size_t kBasicEntries = 32;
 constexpr size_t kBasicEntrySize = 144;
 constexpr size_t kBasicListSize = 8 + kBasicEntries * kBasicEntrySize;
@@ -172,32 +169,22 @@ std::vector<uint8_t> driveListWithEnclosures(const json& ctrl) {
 
 }  // namespace
 
-bool answerEnclosures(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
-                      const std::vector<uint8_t>&, DcmdReply& r) {
-  const json& ctrl = controllerAt(m, index);
-  const json& list = listOf(ctrl, "enclosures");
-  switch (opcode) {
-    case kOpEnclosureList: {
-      std::vector<uint8_t> stored;
-      if (storedRecord(ctrl, opcode, mbox[0], &stored)) return false;
-      r.data = mbox[0] == 1 ? extendedEnclosureList(ctrl) : basicEnclosureList(ctrl);
-      return true;
-    }
-    case kOpDriveInfo: {
-      uint16_t id = le16(mbox);
-      if (findItem(listOf(ctrl, "drives"), "deviceId", id) != nullptr) return false;
-      const json* e = findItem(list, "deviceId", id);
-      if (e == nullptr) return false;
-      r.data = enclosureInfo(*e);
-      return true;
-    }
-    case kOpDriveList:
-      if (!anyListed(list)) return false;
-      r.data = driveListWithEnclosures(ctrl);
-      return true;
-    default:
-      return false;
-  }
+std::vector<uint8_t> enclosureList(const json& ctrl, uint8_t selector) {
+  return selector == 1 ? extendedEnclosureList(ctrl) : basicEnclosureList(ctrl);
+}
+
+bool enclosureDeviceInfo(const json& ctrl, uint16_t deviceId, std::vector<uint8_t>* out) {
+  if (findItem(listOf(ctrl, "drives"), "deviceId", deviceId) != nullptr) return false;
+  const json* e = findItem(listOf(ctrl, "enclosures"), "deviceId", deviceId);
+  if (e == nullptr) return false;
+  *out = enclosureInfo(*e);
+  return true;
+}
+
+bool driveListWithListedEnclosures(const json& ctrl, std::vector<uint8_t>* out) {
+  if (!anyListed(listOf(ctrl, "enclosures"))) return false;
+  *out = driveListWithEnclosures(ctrl);
+  return true;
 }
 
 }  // namespace emulator::zorvath

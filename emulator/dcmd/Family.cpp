@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/ScsiDisk.h"
@@ -29,12 +31,23 @@ const json& familyList(const json& object, const char* key) {
   return it != object.end() && it->is_array() ? *it : empty;
 }
 
+// The item of the controller's list `key` whose `idKey` is `id`, or null.
+json* itemById(json& ctrl, const std::string& key, const std::string& idKey, int id) {
+  auto list = ctrl.find(key);
+  if (list == ctrl.end() || !list->is_array()) return nullptr;
+  for (json& item : *list)
+    if (item.is_object() && item.value(idKey, -1) == id) return &item;
+  return nullptr;
+}
+
 constexpr unsigned kDefaultMajor = 245;
 constexpr unsigned kDefaultSwrMajor = 246;
 constexpr const char* kPciParent = "/sys/devices/pci0000:00/0000:00:02.0/";
 
 class ZorvathFamily : public Family {
  public:
+  FirmwareRunner& runner() { return runner_; }
+
   void populate(Machine& m, Vfs& vfs) override {
     const json& d = m.description();
     json settings = d.value("zorvath", json::object());
@@ -114,7 +127,7 @@ class ZorvathFamily : public Family {
     unsigned index = 0;
     Machine* machine = &m;
     auto add = [&](size_t ctrl, int host, int channel, int target, const json& item,
-                   const char* list, size_t itemIndex) {
+                   const char* list, const char* idKey) {
       if (index > 701) return;
       std::string letters;
       if (index / 26 != 0) letters += static_cast<char>(96 + index / 26);
@@ -132,8 +145,13 @@ class ZorvathFamily : public Family {
       std::string key = list;
       vfs.addGeneratedFile(
           dev + "/delete", [] { return std::string(); },
-          [machine, ctrl, key, itemIndex](const std::string&) {
-            machine->mutableDescription()["controllers"][ctrl][key][itemIndex]["exposed"] = false;
+          [machine, ctrl, key, idKey = std::string(idKey), target](const std::string&) {
+            // The item by its id: an earlier command of the run may have
+            // removed another one before it (or this one).
+            json* item = itemById(machine->mutableDescription()["controllers"][ctrl], key, idKey,
+                                  target);
+            if (item == nullptr) return ENODEV;
+            (*item)["exposed"] = false;
             return 0;
           });
       ++index;
@@ -145,22 +163,28 @@ class ZorvathFamily : public Family {
       const json& vds = familyList(c, "virtualDrives");
       for (size_t v = 0; v < vds.size(); ++v)
         if (vds[v].value("exposed", true))
-          add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", v);
+          add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", "target");
       const json& pds = familyList(c, "drives");
       for (size_t p = 0; p < pds.size(); ++p)
         if (pds[p].value("state", 0) == 64 && pds[p].value("exposed", true))
-          add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", p);
+          add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", "deviceId");
     }
   }
 
   std::vector<std::unique_ptr<ScsiDisk>> disks_;  // kept for every tree built
-  Firmware raid_{0};
-  Firmware swRaid_{1};
+  FirmwareRunner runner_;                         // this machine's run of the table
+  Firmware raid_{0, runner_};
+  Firmware swRaid_{1, runner_};
   DeadNode dead_;
 };
 
-const FamilyRegistrar registrar("zorvath", [] { return std::make_unique<ZorvathFamily>(); });
-
 }  // namespace
+
+std::unique_ptr<Family> makeFamily() { return std::make_unique<ZorvathFamily>(); }
+
+FirmwareRunner* runnerOf(Machine& m) {
+  auto* family = dynamic_cast<ZorvathFamily*>(m.family("zorvath"));
+  return family == nullptr ? nullptr : &family->runner();
+}
 
 }  // namespace emulator::zorvath

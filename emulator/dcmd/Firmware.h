@@ -4,12 +4,11 @@
 // description, routed by the packet's SCSI host number.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "emulator/core/Reply.h"
 #include "emulator/machine/Family.h"
 
 namespace emulator::zorvath {
@@ -30,13 +29,18 @@ enum : uint8_t {
 // Driver names a controller may declare; node type 0 is "zorvath_sas".
 int nodeTypeOfDriver(const std::string& driver);
 
+class FirmwareRunner;  // the machine's runner of the command table (Family.h)
+
+// The ioctl node of one driver: checks and reads the packet, routes it to a
+// controller and has the runner answer its frame.
 class Firmware : public NodeHandler {
  public:
-  explicit Firmware(int nodeType) : nodeType_(nodeType) {}
+  Firmware(int nodeType, FirmwareRunner& runner) : nodeType_(nodeType), runner_(runner) {}
   int ioctl(Machine& m, unsigned long request, void* arg) override;
 
  private:
   int nodeType_;
+  FirmwareRunner& runner_;
 };
 
 // A node whose driver is gone: every call fails as the kernel would.
@@ -45,11 +49,10 @@ class DeadNode : public NodeHandler {
   int ioctl(Machine& m, unsigned long request, void* arg) override;
 };
 
-// The reply of one direct command (exposed for tests).
-struct DcmdReply {
-  uint8_t status = kStatusOk;
-  std::vector<uint8_t> data;
-};
+// The reply of one command.
+using DcmdReply = core::Reply;
+// One direct command answered from the table's row, without counting,
+// faults or the log (for tests of the answers themselves).
 DcmdReply answerDcmd(Machine& m, size_t controllerIndex, uint32_t opcode, const uint8_t* mailbox,
                      const std::vector<uint8_t>& dataOut);
 

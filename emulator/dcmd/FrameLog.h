@@ -1,10 +1,14 @@
-// The frames the emulated third-family firmware received in this process, so
-// that tests can check what a program sent, byte for byte.
+// The frames the emulated third-family firmware received, so that tests can
+// check what a program sent, byte for byte. Each machine keeps its own
+// bounded log (the family's run state); these functions reach the log of the
+// machine that is platform::os() now.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "emulator/core/FrameLog.h"
 
 namespace emulator::zorvath {
 
@@ -20,7 +24,10 @@ struct ReceivedFrame {
   uint8_t status = 0;            // what the firmware answered
 };
 
-std::vector<ReceivedFrame>& frameLog();
+using ReceivedFrames = core::FrameLog<ReceivedFrame>;
+
+// The current machine's log; an empty log when no emulated machine is the Os.
+const ReceivedFrames& frameLog();
 void clearFrameLog();
 
 }  // namespace emulator::zorvath

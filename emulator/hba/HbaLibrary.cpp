@@ -11,6 +11,7 @@
 
 #include "common/ByteView.h"
 #include "emulator/hba/ConfigPages.h"
+#include "emulator/hba/Family.h"
 #include "emulator/machine/EmulatedOs.h"
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Machine.h"
@@ -40,14 +41,19 @@ constexpr uint32_t kBadRequest = 0x8003;
 // 28 and the data's address at 32.
 constexpr size_t kRequestHead = 40;
 
+// Which library variants a program started, for the machine's run.
 struct Session {
   bool itStarted = false;
   bool ir3Started = false;
 };
-Session& session() {
-  static Session s;
-  return s;
-}
+
+// HBA controllers live in the description as "family": "hba"; the library
+// needs no device entries of its own. The instance holds the session.
+class HbaFamily : public Family {
+ public:
+  void populate(Machine&, Vfs&) override {}
+  Session session;
+};
 
 // The controller information record: PCI identity and product name.
 std::vector<uint8_t> infoRecord(const json& info) {
@@ -100,8 +106,11 @@ uint32_t answer(const char* variant, void* request) {
   const uint64_t address = *req.u64le(32);
   auto* data = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address));
   if (size != 0 && data == nullptr) return kBadRequest;
-  bool& started = std::string(variant) == "it" ? session().itStarted : session().ir3Started;
   Machine& m = os->machine();
+  auto* family = dynamic_cast<HbaFamily*>(m.family("hba"));
+  if (family == nullptr) return kNotInitialized;
+  bool& started =
+      std::string(variant) == "it" ? family->session.itStarted : family->session.ir3Started;
   uint32_t status = kOk;
   m.transaction([&]() -> long {
     const json& d = m.description();
@@ -198,16 +207,9 @@ uint32_t answer(const char* variant, void* request) {
   return status;
 }
 
-// HBA controllers live in the description as "family": "hba"; the library
-// needs no device entries of its own.
-class HbaFamily : public Family {
- public:
-  void populate(Machine&, Vfs&) override {}
-};
-
-const FamilyRegistrar registrar("hba", [] { return std::make_unique<HbaFamily>(); });
-
 }  // namespace
+
+std::unique_ptr<Family> makeFamily() { return std::make_unique<HbaFamily>(); }
 
 }  // namespace emulator::hba
 

@@ -91,8 +91,8 @@ void statVfsNode(const Vfs::Node& node, const std::string& path, time_t now, str
   }
 }
 
-EmulatedOs::EmulatedOs(const std::string& directory)
-    : machine_(std::make_unique<Machine>(directory)),
+EmulatedOs::EmulatedOs(const std::string& directory, const FamilyList& families)
+    : machine_(std::make_unique<Machine>(directory, families)),
       impl_(std::make_unique<Impl>(machine_->directory())) {
   std::string zone;
   try {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "emulator/machine/Family.h"
 #include "platform/Os.h"
 
 namespace emulator {
@@ -17,10 +18,11 @@ struct ResolvedPath;
 
 class EmulatedOs : public platform::Os {
  public:
-  // Loads the machine in directory; throws std::runtime_error with a
+  // Loads the machine in directory with the given families (the built-in
+  // ones: emulator::builtInFamilies()); throws std::runtime_error with a
   // one-line message naming the path when it cannot. Sets the process's time
   // zone to the machine's (restored when the object goes away).
-  explicit EmulatedOs(const std::string& directory);
+  EmulatedOs(const std::string& directory, const FamilyList& families);
   ~EmulatedOs() override;
 
   Machine& machine() { return *machine_; }

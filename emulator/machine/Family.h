@@ -1,6 +1,8 @@
-// The plug-in interface of the emulated firmware: each controller family
-// registers a factory; a loaded machine makes one instance of every family,
-// which builds its /proc, /sys and /dev entries and answers its nodes' ioctls.
+// The plug-in interface of the emulated firmware: a loaded machine is given
+// the list of families (emulator/Families.cpp names the built-in ones) and
+// makes one instance of each, which builds its /proc, /sys and /dev entries
+// and answers its nodes' ioctls. The instance is the family's run state on
+// that machine (frame log, fault counters, library sessions).
 #pragma once
 
 #include <sys/types.h>
@@ -49,15 +51,13 @@ class Family {
 
 using FamilyFactory = std::function<std::unique_ptr<Family>()>;
 
-// Called from a static registrar in the family's library.
-void registerFamily(const std::string& name, FamilyFactory factory);
-// Names of the registered families, sorted.
-std::vector<std::string> registeredFamilies();
-// A new instance of a registered family, or nullptr.
-std::unique_ptr<Family> makeFamily(const std::string& name);
-
-struct FamilyRegistrar {
-  FamilyRegistrar(const std::string& name, FamilyFactory f) { registerFamily(name, std::move(f)); }
+// One family a machine knows: its name (a controller's "family") and its
+// factory. A family without a factory is named but not emulated yet: a
+// controller of it stops the machine from loading, saying so.
+struct FamilyEntry {
+  std::string name;
+  FamilyFactory make;
 };
+using FamilyList = std::vector<FamilyEntry>;
 
 }  // namespace emulator

@@ -95,8 +95,12 @@ int FaultPlan::errnoFromName(const std::string& name) {
   return 0;
 }
 
-void FaultPlan::load(const nlohmann::json& faults) {
+void FaultPlan::load(const nlohmann::json& description) {
   std::vector<Entry> entries;
+  nlohmann::json faults;
+  if (description.is_object()) {
+    if (auto it = description.find("faults"); it != description.end()) faults = *it;
+  }
   if (!faults.is_null()) {
     if (!faults.is_array()) throw std::runtime_error("\"faults\" must be a list");
     for (size_t i = 0; i < faults.size(); ++i) {
@@ -157,8 +161,141 @@ void FaultPlan::load(const nlohmann::json& faults) {
       }
     }
   }
+  if (description.is_object()) {
+    if (auto ctrls = description.find("controllers"); ctrls != description.end() && ctrls->is_array())
+      for (size_t i = 0; i < ctrls->size(); ++i) upgradeController((*ctrls)[i], i, &entries);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   entries_ = std::move(entries);
+}
+
+void FaultPlan::reloadControllers(const nlohmann::json& description) {
+  std::vector<Entry> upgraded;
+  if (description.is_object()) {
+    if (auto ctrls = description.find("controllers"); ctrls != description.end() && ctrls->is_array())
+      for (size_t i = 0; i < ctrls->size(); ++i) upgradeController((*ctrls)[i], i, &upgraded);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<Entry> kept;
+  for (Entry& e : entries_)
+    if (!e.refuses) kept.push_back(std::move(e));
+  for (Entry& e : upgraded) kept.push_back(std::move(e));
+  entries_ = std::move(kept);
+}
+
+void FaultPlan::upgradeController(const nlohmann::json& ctrl, size_t index,
+                                  std::vector<Entry>* out) {
+  if (!ctrl.is_object()) return;
+  Entry base;
+  base.family = ctrl.value("family", std::string());
+  base.refuses = true;
+  base.controller = index;
+  base.remaining = -1;
+  // "failFrom" first: its first entry naming a command decides whether the
+  // command fails; the rest of the list is not read for that command. What
+  // the old reader refused when it reached it fails the command.
+  if (auto list = ctrl.find("failFrom"); list != ctrl.end()) {
+    if (!list->is_array()) {
+      Entry e = base;
+      e.failFrom = true;
+      e.unreadable = "\"failFrom\" must be a list";
+      out->push_back(std::move(e));
+    } else {
+      for (const nlohmann::json& item : *list) {
+        Entry e = base;
+        e.failFrom = true;
+        if (!item.is_object() || !item.contains("opcode") || !item.contains("status")) {
+          e.unreadable = "\"failFrom\" entries need \"opcode\" and \"status\"";
+          out->push_back(std::move(e));
+          continue;
+        }
+        try {
+          const nlohmann::json& op = item["opcode"];
+          std::uint32_t code =
+              op.is_string() ? static_cast<std::uint32_t>(std::stoul(op.get<std::string>(), nullptr, 0))
+                             : op.get<std::uint32_t>();
+          e.opcode = std::to_string(code);
+        } catch (const std::exception& ex) {
+          e.unreadable = std::string("\"failFrom\" \"opcode\": ") + ex.what();
+          out->push_back(std::move(e));
+          continue;
+        }
+        try {
+          e.from = item.value("from", std::uint64_t{1});
+        } catch (const std::exception& ex) {
+          e.matchError = std::string("\"failFrom\" \"from\": ") + ex.what();
+        }
+        try {
+          e.fault.status = item["status"].get<int>();
+        } catch (const std::exception& ex) {
+          e.fireError = std::string("\"failFrom\" \"status\": ") + ex.what();
+        }
+        out->push_back(std::move(e));
+      }
+    }
+  }
+  // "statuses": a status per command, named as it is counted.
+  if (auto table = ctrl.find("statuses"); table != ctrl.end() && table->is_object()) {
+    for (const auto& [name, status] : table->items()) {
+      if (!status.is_number_integer()) continue;
+      Entry e = base;
+      e.opcode = name;
+      e.exactName = true;
+      e.fault.status = status.get<int>();
+      out->push_back(std::move(e));
+    }
+  }
+}
+
+std::optional<int> FaultPlan::takeRefusal(const std::string& family, size_t controller,
+                                          const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool failFromDecided = false;
+  for (Entry& e : entries_) {
+    if (!e.refuses || e.family != family || e.controller != controller) continue;
+    if (e.failFrom) {
+      if (failFromDecided) continue;
+      if (!e.unreadable.empty()) throw std::runtime_error(e.unreadable);
+      if (!sameOpcode(e.opcode, name)) continue;
+      const std::uint64_t seen = ++seen_[{controller, e.opcode}];
+      if (!e.matchError.empty()) throw std::runtime_error(e.matchError);
+      if (seen >= e.from) {
+        if (!e.fireError.empty()) throw std::runtime_error(e.fireError);
+        return e.fault.status;
+      }
+      failFromDecided = true;
+      continue;
+    }
+    if (e.exactName ? e.opcode == name : sameOpcode(e.opcode, name)) return e.fault.status;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> FaultPlan::describe() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> lines;
+  for (const Entry& e : entries_) {
+    std::string line;
+    if (!e.node.empty()) {
+      line = e.node + " " + e.call + ": errno " + std::to_string(e.error);
+    } else {
+      line = e.family + (e.refuses ? " controller " + std::to_string(e.controller) : "") + " " +
+             (e.opcode.empty() ? std::string("*") : e.opcode) + ":";
+      if (!e.unreadable.empty()) {
+        line += " unreadable (" + e.unreadable + ")";
+      } else {
+        if (e.fault.status) line += " status " + std::to_string(*e.fault.status);
+        if (e.fault.truncate) line += " truncated to " + std::to_string(*e.fault.truncate);
+        line += e.refuses ? " in place of the command" : " over the answer";
+        if (e.from != 1) line += ", from the " + std::to_string(e.from) + ".";
+        if (!e.matchError.empty() || !e.fireError.empty())
+          line += ", unreadable (" + e.matchError + e.fireError + ")";
+      }
+    }
+    line += e.remaining < 0 ? ", every time" : ", " + std::to_string(e.remaining) + " time(s)";
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 std::optional<int> FaultPlan::takeNodeFault(const std::string& node, const std::string& call) {

@@ -1,16 +1,26 @@
-// Faults injected from the description's "faults" list, consumed one by one
-// within a process run:
-//   {"node": "/dev/x", "call": "ioctl"|"open", "errno": "EBUSY", "count": 3}
-//   {"family": "dcmd", "opcode": "0x02010000", "status": 3, "count": 1}
-//   {"family": "dcmd", "opcode": "0x02010000", "truncate": 16}
+// The machine's one fault plan. Each entry names where it applies (a node
+// and call, or a family, optionally a controller, and a command), from which
+// matching command on and how many times, and the fault: an errno on the
+// call, a firmware status (in place of running the command, or over its
+// answer) or a truncated answer. It is read at load from:
+//   "faults": [{"node": "/dev/x", "call": "ioctl"|"open", "errno": "EBUSY", "count": 3},
+//              {"family": "dcmd", "opcode": "0x02010000", "status": 3, "count": 1},
+//              {"family": "dcmd", "opcode": "0x02010000", "truncate": 16}]
+// and, upgraded to entries of the same plan, each controller's own
+//   "statuses": {"0x01030100": 34}       (in place of the command, every time)
+//   "failFrom": [{"opcode": "0x02020000", "from": 3, "status": 12}]
+// Entries are counted within the process run, in this object.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emulator/machine/Machine.h"
@@ -19,12 +29,26 @@ namespace emulator {
 
 class FaultPlan {
  public:
-  // Reads the list; throws std::runtime_error naming the bad entry.
-  void load(const nlohmann::json& faults);
+  // Reads the description's "faults" (throws std::runtime_error naming a bad
+  // entry) and upgrades its controllers' "statuses" and "failFrom" (a
+  // malformed one fails the commands it would have been read for).
+  void load(const nlohmann::json& description);
+  // Reads the controllers' "statuses" and "failFrom" again from a description
+  // another process changed; the run's counts stay.
+  void reloadControllers(const nlohmann::json& description);
   // The errno to fail this call on the node with, if one is planned.
   std::optional<int> takeNodeFault(const std::string& node, const std::string& call);
+  // The fault over the answer of this command ("faults" entries).
   std::optional<CommandFault> takeCommandFault(const std::string& family,
                                                const std::string& opcode);
+  // The status to answer in place of running command `name` to controller
+  // `controller` (its "statuses" and "failFrom"). Throws std::runtime_error
+  // when the controller's plan could not be read for this command.
+  std::optional<int> takeRefusal(const std::string& family, size_t controller,
+                                 const std::string& name);
+  // One line per entry, in order ("zorvath controller 0 0x02020000: status 12
+  // in place of the command, from the 3rd, every time").
+  std::vector<std::string> describe() const;
 
   // errno value of a name such as "EBUSY" (or a number as text); 0 if unknown.
   static int errnoFromName(const std::string& name);
@@ -35,10 +59,22 @@ class FaultPlan {
     int error = 0;
     std::string family, opcode;  // command faults
     CommandFault fault;
-    long remaining = 1;
+    long remaining = 1;  // -1: every time
+    // Refusals: answered in place of the command to one controller.
+    bool refuses = false;
+    size_t controller = 0;
+    bool exactName = false;  // the command's counted name as written
+    std::uint64_t from = 1;
+    bool failFrom = false;  // of the controller's list: the first naming a command decides
+    std::string unreadable;  // reaching the entry fails the command with this
+    std::string matchError;  // matching it does
+    std::string fireError;   // firing it does
   };
-  std::mutex mutex_;
+  void upgradeController(const nlohmann::json& ctrl, size_t index, std::vector<Entry>* out);
+  mutable std::mutex mutex_;
   std::vector<Entry> entries_;
+  // "failFrom" counts per controller and command, for the whole run.
+  std::map<std::pair<size_t, std::string>, std::uint64_t> seen_;
 };
 
 }  // namespace emulator

@@ -41,7 +41,7 @@ std::int64_t clockStart(const nlohmann::json& d) {
 }
 
 // Checks the entries the core reads; families check their own.
-void checkDescription(const nlohmann::json& d) {
+void checkDescription(const nlohmann::json& d, const std::vector<std::string>& known) {
   if (!d.is_object()) throw std::runtime_error("the description must be a JSON object");
   if (auto it = d.find("pid"); it != d.end()) {
     if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 4194304) {
@@ -74,7 +74,6 @@ void checkDescription(const nlohmann::json& d) {
   }
   if (auto it = d.find("controllers"); it != d.end()) {
     if (!it->is_array()) throw std::runtime_error("\"controllers\" must be a list");
-    std::vector<std::string> known = registeredFamilies();
     for (size_t i = 0; i < it->size(); ++i) {
       const nlohmann::json& c = (*it)[i];
       const std::string where = "\"controllers\"[" + std::to_string(i) + "]";
@@ -105,6 +104,7 @@ struct Machine::State {
   FaultPlan faults;
   Terminal terminal;
   std::vector<std::pair<std::string, std::unique_ptr<Family>>> families;
+  std::vector<std::string> emulated;  // the names of the families made
   std::unique_ptr<Vfs> vfs;
   std::vector<std::function<int(Vfs&)>> localChanges;
   std::string statsPath;
@@ -112,24 +112,27 @@ struct Machine::State {
   explicit State(const std::string& directory) : file(directory) {}
 };
 
-Machine::Machine(const std::string& directory) : s_(std::make_unique<State>(directory)) {
+Machine::Machine(const std::string& directory, const FamilyList& families)
+    : s_(std::make_unique<State>(directory)) {
+  for (const FamilyEntry& entry : families) {
+    if (!entry.make) continue;
+    std::unique_ptr<Family> family = entry.make();
+    if (!family) continue;
+    s_->emulated.push_back(entry.name);
+    s_->families.emplace_back(entry.name, std::move(family));
+  }
   s_->description = s_->file.load();
   const std::string where = s_->file.descriptionPath() + ": ";
   try {
-    checkDescription(s_->description);
+    checkDescription(s_->description, s_->emulated);
     s_->clock.reset(clockStart(s_->description));
-    auto faults = s_->description.find("faults");
-    s_->faults.load(faults == s_->description.end() ? nlohmann::json() : *faults);
+    s_->faults.load(s_->description);
     auto terminal = s_->description.find("terminal");
     s_->terminal.load(terminal == s_->description.end() ? nullptr : &*terminal);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(where + e.what());
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(where + e.what());
-  }
-  for (const std::string& name : registeredFamilies()) {
-    std::unique_ptr<Family> family = makeFamily(name);
-    if (family) s_->families.emplace_back(name, std::move(family));
   }
   rebuildVfs();
   if (const char* stats = std::getenv("EMULATED_MACHINE_STATS"); stats != nullptr && *stats) {
@@ -204,6 +207,12 @@ time_t Machine::now() const {
 
 void Machine::advance(std::int64_t nanos) { s_->clock.advance(nanos); }
 
+Family* Machine::family(const std::string& name) {
+  for (auto& [n, f] : s_->families)
+    if (n == name) return f.get();
+  return nullptr;
+}
+
 Clock& Machine::clock() { return s_->clock; }
 CommandCounters& Machine::counters() { return s_->counters; }
 FaultPlan& Machine::faults() { return s_->faults; }
@@ -218,7 +227,7 @@ void Machine::reload() {
   try {
     nlohmann::json fresh = s_->file.load();
     try {
-      checkDescription(fresh);
+      checkDescription(fresh, s_->emulated);
     } catch (const std::exception& e) {
       throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
     }
@@ -230,6 +239,7 @@ void Machine::reload() {
       std::swap(s_->description, fresh);
       throw;
     }
+    s_->faults.reloadControllers(s_->description);
   } catch (...) {
     s_->file.forget();
     throw;

@@ -14,12 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "emulator/machine/Family.h"
+
 namespace emulator {
 
 class Clock;
 class CommandCounters;
 class FaultPlan;
-class Family;
 class Terminal;
 class Vfs;
 
@@ -32,9 +33,10 @@ struct CommandFault {
 
 class Machine {
  public:
-  // Loads <directory>/machine.json. Throws std::runtime_error with a
-  // one-line message naming the path when it cannot.
-  explicit Machine(const std::string& directory);
+  // Loads <directory>/machine.json with the given families (each made once
+  // for this machine). Throws std::runtime_error with a one-line message
+  // naming the path when it cannot.
+  Machine(const std::string& directory, const FamilyList& families);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
@@ -63,6 +65,9 @@ class Machine {
   std::int64_t nowNanos() const;
   time_t now() const;
   void advance(std::int64_t nanos);
+
+  // This machine's instance of a family, or nullptr when it has none.
+  Family* family(const std::string& name);
 
   // For the emulated Os.
   Clock& clock();

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "emulator/Families.h"
 #include "emulator/machine/EmulatedOs.h"
 #include "platform/Os.h"
 
@@ -23,8 +24,12 @@ std::string TempMachine::hostFile(const std::string& absolute) const {
   return dir_.read("root" + absolute);
 }
 
-EmulatedOsGuard::EmulatedOsGuard(const std::string& machineDirectory) {
-  auto os = std::make_unique<emulator::EmulatedOs>(machineDirectory);
+EmulatedOsGuard::EmulatedOsGuard(const std::string& machineDirectory)
+    : EmulatedOsGuard(machineDirectory, emulator::builtInFamilies()) {}
+
+EmulatedOsGuard::EmulatedOsGuard(const std::string& machineDirectory,
+                                 const emulator::FamilyList& families) {
+  auto os = std::make_unique<emulator::EmulatedOs>(machineDirectory, families);
   os_ = os.get();
   previous_ = platform::setOs(std::move(os));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "emulator/machine/Family.h"
 #include "tests/support/TempDir.h"
 
 namespace emulator {
@@ -42,8 +43,9 @@ class TempMachine {
 class EmulatedOsGuard {
  public:
   // Throws std::runtime_error (the emulator's message) when the machine
-  // does not load.
+  // does not load. The machine has the built-in families, or `families`.
   explicit EmulatedOsGuard(const std::string& machineDirectory);
+  EmulatedOsGuard(const std::string& machineDirectory, const emulator::FamilyList& families);
   ~EmulatedOsGuard();
   EmulatedOsGuard(const EmulatedOsGuard&) = delete;
   EmulatedOsGuard& operator=(const EmulatedOsGuard&) = delete;

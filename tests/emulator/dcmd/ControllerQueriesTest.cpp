@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/Families.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/machine/Machine.h"
@@ -29,7 +30,7 @@ const char* kMachine = R"({"controllers": [{
 
 class ControllerQueries : public ::testing::Test {
  protected:
-  ControllerQueries() : dir_(kMachine), m_(dir_.directory()) {}
+  ControllerQueries() : dir_(kMachine), m_(dir_.directory(), emulator::builtInFamilies()) {}
   DcmdReply send(uint32_t opcode, std::vector<uint8_t> mbox, std::vector<uint8_t> data = {}) {
     mbox.resize(12, 0);
     DcmdReply r;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "tests/emulator/machine/EchoFamily.h"
 #include "emulator/machine/Clock.h"
 #include "platform/Os.h"
 #include "tests/emulator/machine/MachineTestSupport.h"
@@ -20,7 +21,7 @@ constexpr time_t kStart = 1768469400;  // 2026-01-15T09:30:00Z
 
 TEST(VirtualClock, RetryLoopOfTwoMinutesTakesNoRealTime) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   const auto realStart = std::chrono::steady_clock::now();
   const time_t first = os.time(nullptr);
@@ -37,7 +38,7 @@ TEST(VirtualClock, RetryLoopOfTwoMinutesTakesNoRealTime) {
 
 TEST(VirtualClock, PollingWithoutSleepingStillEnds) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   timespec start{}, now{};
   ASSERT_EQ(os.clock_gettime(CLOCK_MONOTONIC, &start), 0);
@@ -51,7 +52,7 @@ TEST(VirtualClock, PollingWithoutSleepingStillEnds) {
 
 TEST(VirtualClock, SleepsOfEveryKindAdvanceTheClock) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   timeval before{}, after{};
   ASSERT_EQ(os.gettimeofday(&before, nullptr), 0);
@@ -87,7 +88,7 @@ TEST(VirtualClock, LocalTimeFollowsTheMachineTimeZone) {
     TempMachine machine(
         std::string(R"({"clock": {"start": "2026-01-15T09:30:00Z", "timezone": ")") + c.zone +
         R"("}})");
-    EmulatedOsGuard guard(machine.directory());
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
     platform::Os& os = platform::os();
     time_t now = os.time(nullptr);
     struct tm local {};
@@ -101,7 +102,7 @@ TEST(VirtualClock, TimeZoneOfTheProcessIsRestored) {
   ::setenv("TZ", "Asia/Tokyo", 1);
   {
     TempMachine machine(kEchoMachine);
-    EmulatedOsGuard guard(machine.directory());
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
     EXPECT_STREQ(std::getenv("TZ"), "Europe/Berlin");
   }
   EXPECT_STREQ(std::getenv("TZ"), "Asia/Tokyo");

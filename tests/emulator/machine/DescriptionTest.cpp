@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/emulator/machine/EchoFamily.h"
+#include "emulator/Select.h"
 #include "emulator/machine/EmulatedOs.h"
 #include "platform/Os.h"
 #include "platform/Select.h"
@@ -20,7 +22,7 @@ using testsupport::TempMachine;
 
 std::string loadError(const std::string& directory) {
   try {
-    emulator::EmulatedOs os(directory);
+    emulator::EmulatedOs os(directory, echotest::families());
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -99,7 +101,7 @@ TEST(MachineDescription, SelectionFromTheEnvironment) {
   testsupport::TempDir bad("select-bad");
   bad.write("machine.json", R"({"controllers": [{"family": "echo", "value": "x"}]})");
   ::setenv("EMULATED_MACHINE", bad.path().c_str(), 1);
-  EXPECT_FALSE(platform::selectOsFromEnvironment(&error));
+  EXPECT_FALSE(emulator::selectMachineFromEnvironment(echotest::families(), &error));
   EXPECT_EQ(error, "EMULATED_MACHINE: " + bad.path().string() +
                        "/machine.json: family \"echo\": \"value\" must be a number, not a text");
 
@@ -112,7 +114,7 @@ TEST(MachineDescription, SelectionFromTheEnvironment) {
 TEST(MachineDescription, IdentityFromTheDescriptionOrDefaults) {
   {
     TempMachine machine(R"({})");
-    EmulatedOsGuard guard(machine.directory());
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
     struct utsname u {};
     ASSERT_EQ(platform::os().uname(&u), 0);
     EXPECT_STREQ(u.sysname, "Linux");
@@ -124,7 +126,7 @@ TEST(MachineDescription, IdentityFromTheDescriptionOrDefaults) {
   }
   {
     TempMachine machine(R"({"pid": 777, "uname": {"nodename": "array-7", "release": "5.10.0"}})");
-    EmulatedOsGuard guard(machine.directory());
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
     struct utsname u {};
     ASSERT_EQ(platform::os().uname(&u), 0);
     EXPECT_STREQ(u.nodename, "array-7");
@@ -137,7 +139,7 @@ TEST(MachineDescription, IdentityFromTheDescriptionOrDefaults) {
 TEST(MachineDescription, ScriptedTerminal) {
   {
     TempMachine machine(R"({"terminal": {"tty": [0, 1], "keys": "y\n"}})");
-    EmulatedOsGuard guard(machine.directory());
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
     platform::Os& os = platform::os();
     EXPECT_EQ(os.isatty(0), 1);
     EXPECT_EQ(os.isatty(1), 1);
@@ -149,7 +151,7 @@ TEST(MachineDescription, ScriptedTerminal) {
   }
   {
     TempMachine machine(R"({})");
-    EmulatedOsGuard guard(machine.directory());
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
     EXPECT_EQ(platform::os().isatty(0), 0);
     EXPECT_EQ(platform::os().isatty(1), 0);
     EXPECT_EQ(platform::os().readKey(), -1);

@@ -26,13 +26,13 @@ using testsupport::TempMachine;
 
 TEST(EmulatedDevices, ProcDevicesListsTheFamilyMajor) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   EXPECT_GOLDEN(readThroughOs("/proc/devices"), TEST_SOURCE_DIR "/golden/proc-devices.txt");
 }
 
 TEST(EmulatedDevices, SysfsTreeWithSymlinkedDevice) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
 
   struct stat st {};
@@ -76,7 +76,7 @@ TEST(EmulatedDevices, SysfsTreeWithSymlinkedDevice) {
 
 TEST(EmulatedDevices, NodeIsACharacterDeviceAnsweredByItsFirmware) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
 
   struct stat st {};
@@ -108,7 +108,7 @@ TEST(EmulatedDevices, NodeIsACharacterDeviceAnsweredByItsFirmware) {
 
 TEST(EmulatedDevices, BlockNodesHaveTheirOwnNumbers) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   struct stat st {};
   ASSERT_EQ(os.stat("/dev/echodisk0", &st), 0);
@@ -138,7 +138,7 @@ TEST(EmulatedDevices, BlockNodesHaveTheirOwnNumbers) {
 
 TEST(EmulatedDevices, DevNullSwallowsWritesAndReadsNothing) {
   TempMachine machine(R"({})");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/dev/null", O_RDWR);
   ASSERT_GE(fd, 0);
@@ -150,7 +150,7 @@ TEST(EmulatedDevices, DevNullSwallowsWritesAndReadsNothing) {
 
 TEST(EmulatedDevices, ChangeBySysfsWriteIsSavedAndShown) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   ASSERT_TRUE(os.writeFile("/sys/class/echo/echo0/value", "77\n"));
   EXPECT_EQ(storedValue(machine), 77u);
@@ -164,7 +164,7 @@ TEST(EmulatedDevices, ChangeBySysfsWriteIsSavedAndShown) {
 TEST(EmulatedDevices, ReadsAtOffsetsAndSeeks) {
   TempMachine machine(
       R"({"files": {"/proc/cpuinfo": "processor\t: 0\nmodel name\t: Test CPU\n"}})");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/proc/cpuinfo", O_RDONLY);
   ASSERT_GE(fd, 0);
@@ -184,7 +184,7 @@ TEST(EmulatedDevices, ReadsAtOffsetsAndSeeks) {
 
 TEST(EmulatedDevices, NodesMadeByTheProgramReachTheBoundFirmware) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   ASSERT_EQ(os.mkdir("/dev/echo", 0755), 0);
   ASSERT_EQ(os.mknod("/dev/echo/ctl", S_IFCHR | 0600, makedev(kEchoMajor, 100)), 0);
@@ -213,7 +213,7 @@ TEST(EmulatedDevices, NodesMadeByTheProgramReachTheBoundFirmware) {
 
 TEST(EmulatedDevices, FirmwareExceptionFailsTheCallAndDropsItsChange) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/dev/echo0", O_RDWR);
   ASSERT_GE(fd, 0);
@@ -232,7 +232,7 @@ TEST(EmulatedDevices, FirmwareExceptionFailsTheCallAndDropsItsChange) {
 
 TEST(EmulatedDevices, DescriptionThatCannotBeWrittenFailsTheCall) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/dev/echo0", O_RDWR);
   ASSERT_GE(fd, 0);

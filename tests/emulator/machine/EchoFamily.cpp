@@ -1,5 +1,7 @@
 #include "tests/emulator/machine/EchoFamily.h"
 
+#include "emulator/Families.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,7 +130,12 @@ class EchoFamily : public emulator::Family {
   std::vector<std::unique_ptr<EchoNode>> nodes_;
 };
 
-const emulator::FamilyRegistrar registrar("echo", [] { return std::make_unique<EchoFamily>(); });
-
 }  // namespace
+
+emulator::FamilyList families() {
+  emulator::FamilyList list = emulator::builtInFamilies();
+  list.push_back({"echo", [] { return std::make_unique<EchoFamily>(); }});
+  return list;
+}
+
 }  // namespace echotest

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "emulator/machine/Family.h"
+
 namespace echotest {
 
 constexpr unsigned kEchoMajor = 240;
@@ -31,5 +33,8 @@ struct EchoCommand {
   std::uint32_t replyLength;
   char reply[32];
 };
+
+// The built-in families and "echo".
+emulator::FamilyList families();
 
 }  // namespace echotest

@@ -22,7 +22,7 @@ TEST(InjectedFaults, NodeIsBusyTwiceThenAnswers) {
     "controllers": [{"family": "echo", "value": 7}],
     "faults": [{"node": "/dev/echo0", "call": "ioctl", "errno": "EBUSY", "count": 2}]
   })");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/dev/echo0", O_RDWR);
   ASSERT_GE(fd, 0);
@@ -41,7 +41,7 @@ TEST(InjectedFaults, OpenFailsForTheNamedNodeOnly) {
     "controllers": [{"family": "echo"}, {"family": "echo"}],
     "faults": [{"node": "/dev/echo1", "call": "open", "errno": "ENODEV"}]
   })");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int first = os.open("/dev/echo0", O_RDWR);
   EXPECT_GE(first, 0);
@@ -59,7 +59,7 @@ TEST(InjectedFaults, FirmwareCommandStatusAndTruncation) {
     "faults": [{"family": "echo", "opcode": "0x07", "status": 3, "count": 1},
                {"family": "echo", "opcode": 8, "truncate": 4}]
   })");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/dev/echo0", O_RDWR);
   ASSERT_GE(fd, 0);

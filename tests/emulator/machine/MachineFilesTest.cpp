@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/emulator/machine/EchoFamily.h"
 #include "emulator/machine/EmulatedOs.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -17,7 +18,7 @@ const std::string kMakeMachine = std::string(PROJECT_SOURCE_ROOT) + "/scripts/ma
 
 std::string loadProblem(const std::string& directory) {
   try {
-    emulator::EmulatedOs os(directory);
+    emulator::EmulatedOs os(directory, echotest::families());
   } catch (const std::exception& e) {
     return e.what();
   }

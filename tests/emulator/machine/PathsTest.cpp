@@ -25,7 +25,7 @@ using testsupport::TempMachine;
 
 TEST(MappedPaths, FilesLandUnderTheMachineRoot) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
 
   ASSERT_TRUE(os.writeFile("/var/log/x", "logged\n"));
@@ -70,7 +70,7 @@ TEST(MappedPaths, FilesLandUnderTheMachineRoot) {
 
 TEST(MappedPaths, RelativePathsStayInTheWorkingDirectory) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   const std::string name = "emulated-relative-" + std::to_string(::getpid()) + ".txt";
   ASSERT_TRUE(platform::os().writeFile(name, "here\n"));
   EXPECT_EQ(testsupport::readFile(name), "here\n");
@@ -79,7 +79,7 @@ TEST(MappedPaths, RelativePathsStayInTheWorkingDirectory) {
 
 TEST(MappedPaths, PathsInsideTheMachineDirectoryAreUsedAsGiven) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   const std::string out = (machine.path() / "report.txt").string();
   ASSERT_TRUE(platform::os().writeFile(out, "report\n"));
   EXPECT_EQ(testsupport::readFile(out), "report\n");
@@ -90,7 +90,7 @@ TEST(EmulatedTrees, FailLikeLinux) {
     "controllers": [{"family": "echo", "value": 1}],
     "symlinks": {"/sys/loop/a": "b", "/sys/loop/b": "a"}
   })");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   struct stat st {};
   struct Case {
@@ -175,7 +175,7 @@ TEST(EmulatedTrees, FailLikeLinux) {
 TEST(EmulatedTrees, OddPathsResolveAsTheKernelWould) {
   TempMachine machine(R"({"controllers": [{"family": "echo"}],
                           "symlinks": {"/sys/abs": "/var/log", "/sys/up": "../../../../tmp"}})");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   std::string deep = "/sys";
   for (int i = 0; i < 5000; ++i) deep += "/..";
@@ -211,7 +211,7 @@ TEST(EmulatedTrees, DescriptionAddsFilesAndSymlinks) {
     "files": {"/proc/cpuinfo": "processor\t: 0\n", "/sys/module/echo/version": "1.2\n"},
     "symlinks": {"/dev/disk/by-id/echo-1": "../../sda", "/sys/block/sda": "/sys/devices/none"}
   })");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   EXPECT_EQ(readThroughOs("/proc/cpuinfo"), "processor\t: 0\n");
   EXPECT_EQ(readThroughOs("/sys/module/echo/version"), "1.2\n");

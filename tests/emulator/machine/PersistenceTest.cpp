@@ -15,6 +15,7 @@
 #include "emulator/machine/EmulatedOs.h"
 #include "platform/Os.h"
 #include "platform/Select.h"
+#include "emulator/Select.h"
 #include "tests/emulator/machine/EchoFamily.h"
 #include "tests/emulator/machine/MachineTestSupport.h"
 #include "tests/support/RunProgram.h"
@@ -47,7 +48,7 @@ TEST(ChildProcess, Run) {
   const char* increments = std::getenv("ECHO_CHILD");
   if (increments == nullptr) GTEST_SKIP() << "only run as a child process";
   std::string error;
-  if (!platform::selectOsFromEnvironment(&error)) {
+  if (!emulator::selectMachineFromEnvironment(echotest::families(), &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::exit(2);
   }
@@ -72,14 +73,14 @@ testsupport::RunResult runChild(const TempMachine& machine, int increments,
 TEST(MachinePersistence, ChangeInOneRunIsSeenByTheNext) {
   TempMachine machine(kEchoMachine);
   {
-    EmulatedOsGuard run(machine.directory());
+    EmulatedOsGuard run(machine.directory(), echotest::families());
     std::uint32_t value = 1234;
     ASSERT_EQ(ioctlOn("/dev/echo0", kStore, &value), 0);
   }
   EXPECT_EQ(storedValue(machine), 1234u);
   EXPECT_FALSE(std::filesystem::exists(machine.path() / "machine.json.tmp"));
   {
-    EmulatedOsGuard run(machine.directory());
+    EmulatedOsGuard run(machine.directory(), echotest::families());
     std::uint32_t value = 0;
     ASSERT_EQ(ioctlOn("/dev/echo0", kLoad, &value), 0);
     EXPECT_EQ(value, 1234u);
@@ -93,8 +94,8 @@ TEST(MachinePersistence, ChangeInOneRunIsSeenByTheNext) {
 
 TEST(MachinePersistence, RunSeesAChangeMadeMeanwhileByAnother) {
   TempMachine machine(kEchoMachine);
-  emulator::EmulatedOs first(machine.directory());
-  emulator::EmulatedOs second(machine.directory());
+  emulator::EmulatedOs first(machine.directory(), echotest::families());
+  emulator::EmulatedOs second(machine.directory(), echotest::families());
   int a = first.open("/dev/echo0", O_RDWR);
   int b = second.open("/dev/echo0", O_RDWR);
   ASSERT_GE(a, 0);
@@ -114,7 +115,7 @@ TEST(MachinePersistence, RunSeesAChangeMadeMeanwhileByAnother) {
 
 TEST(MachinePersistence, DescriptionBrokenMeanwhileFailsCallsUntilMended) {
   TempMachine machine(kEchoMachine);
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   platform::Os& os = platform::os();
   int fd = os.open("/dev/echo0", O_RDWR);
   ASSERT_GE(fd, 0);
@@ -152,7 +153,7 @@ TEST(MachinePersistence, DescriptionBrokenMeanwhileFailsCallsUntilMended) {
 
 TEST(MachinePersistence, ThreadsOfOneProgramShareTheMachineSafely) {
   TempMachine machine(R"({"controllers": [{"family": "echo", "value": 0}]})");
-  EmulatedOsGuard guard(machine.directory());
+  EmulatedOsGuard guard(machine.directory(), echotest::families());
   std::vector<std::thread> threads;
   std::atomic<int> failures{0};
   for (int t = 0; t < 4; ++t) {

@@ -1,0 +1,17 @@
+#include "emulator/Families.h"
+
+#include "emulator/dcmd/Family.h"
+#include "emulator/hba/Family.h"
+
+namespace emulator {
+
+FamilyList builtInFamilies() {
+  return {
+      {"bmic", nullptr},
+      {"fsa", nullptr},
+      {"hba", hba::makeFamily},
+      {"zorvath", zorvath::makeFamily},
+  };
+}
+
+}  // namespace emulator

@@ -1,0 +1,353 @@
+// The direct commands that read the controller's devices and configuration
+// (information record, drive and virtual-drive lists and records, the
+// configuration record, progress, foreign scan, alarm, driver data), delete
+// a virtual drive or keep the BIOS data, and the stored records that answer
+// every other direct command the description gives one for.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "emulator/dcmd/Command.h"
+#include "emulator/dcmd/Enclosures.h"
+#include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/InfoRecord.h"
+#include "emulator/dcmd/Records.h"
+#include "emulator/machine/Machine.h"
+
+namespace emulator::zorvath {
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<uint8_t> vpdBytes(const json& item) {
+  std::vector<uint8_t> page(64, 0);
+  if (auto it = item.find("vpd83"); it != item.end()) {
+    std::vector<uint8_t> v = parseHexBytes(it->get<std::string>());
+    for (size_t i = 0; i < v.size() && i < page.size(); ++i) page[i] = v[i];
+  }
+  return page;
+}
+
+std::vector<uint8_t> infoRecord(const json& ctrl) {
+  json info = ctrl.value("info", json::object());
+  const json& pds = listOf(ctrl, "drives");
+  const json& vds = listOf(ctrl, "virtualDrives");
+  if (!info.contains("pdCount")) info["pdCount"] = pds.size();
+  if (!info.contains("vdCount")) info["vdCount"] = vds.size();
+  return buildInfoRecord(info);
+}
+
+std::vector<uint8_t> pdList(const json& ctrl) {
+  const json& pds = listOf(ctrl, "drives");
+  std::vector<uint8_t> rec(8 + 24 * pds.size(), 0);
+  put32(rec.data(), static_cast<uint32_t>(rec.size()));
+  put32(rec.data() + 4, static_cast<uint32_t>(pds.size()));
+  for (size_t i = 0; i < pds.size(); ++i) {
+    uint8_t* e = rec.data() + 8 + 24 * i;
+    put16(e, pds[i].value("deviceId", 0));
+    put16(e + 2, pds[i].value("enclosure", 0xFFFF));
+    e[4] = static_cast<uint8_t>(pds[i].value("enclosureIndex", 0));
+    e[5] = static_cast<uint8_t>(pds[i].value("slot", 0));
+    e[6] = static_cast<uint8_t>(pds[i].value("scsiType", 0));
+    put64(e + 8, pds[i].value("sasAddress", uint64_t{0}));
+  }
+  return rec;
+}
+
+std::vector<uint8_t> vdList(const json& ctrl) {
+  const json& vds = listOf(ctrl, "virtualDrives");
+  std::vector<uint8_t> rec(4104, 0);
+  size_t n = std::min<size_t>(vds.size(), 256);
+  put32(rec.data(), static_cast<uint32_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* e = rec.data() + 8 + 16 * i;
+    e[0] = static_cast<uint8_t>(vds[i].value("target", 0));
+    e[2] = static_cast<uint8_t>(vds[i].value("state", 3));
+    put64(e + 8, vds[i].value("blocks", uint64_t{0}));
+  }
+  return rec;
+}
+
+// The drive-information record of one drive.
+std::vector<uint8_t> pdInfo(const json& pd) {
+  std::vector<uint8_t> r(512, 0);
+  put16(r.data(), static_cast<uint16_t>(pd.value("deviceId", 0)));
+  putText(r, 4 + 8, 8, pd.value("vendor", std::string("ZORVATH")));
+  putText(r, 4 + 16, 16, pd.value("model", std::string("DISK")));
+  std::vector<uint8_t> vpd = vpdBytes(pd);
+  std::copy(vpd.begin(), vpd.end(), r.begin() + 100);
+  // "unsupported": the firmware does not support the drive.
+  r[164] = pd.value("unsupported", false) ? 1 : 0;
+  r[165] = static_cast<uint8_t>(pd.value("scsiType", 0));
+  put16(r.data() + 184, static_cast<uint16_t>(pd.value("state", 0)));
+  r[188] = static_cast<uint8_t>(pd.value("flags", 0));
+  r[189] = static_cast<uint8_t>(pd.value("interface", 2) << 4);
+  uint64_t blocks = pd.value("blocks", uint64_t{0});
+  put64(r.data() + 232, blocks);
+  put64(r.data() + 240, blocks);
+  put64(r.data() + 248, pd.value("coercedBlocks", blocks));
+  put16(r.data() + 256, static_cast<uint16_t>(pd.value("enclosure", 0xFFFF)));
+  r[259] = static_cast<uint8_t>(pd.value("slot", 0));
+  // "powerState": 0 spun up, 1 spun down, 255 in transition.
+  r[358] = static_cast<uint8_t>(pd.value("powerState", 0));
+  r[361] = pd.value("copybackAllowed", false) ? 0x40 : 0;
+  r[370] = static_cast<uint8_t>(pd.value("medium", 0));
+  // Security bits: 0x08 locked, 0x10 locked by a foreign key.
+  r[368] = static_cast<uint8_t>(pd.value("security", 0));
+  // "satBridge": a SAS-SATA bridge stands before the drive. "interfaceType":
+  // the device interface type (5 NVMe), which a tape row shows.
+  r[400] = pd.value("satBridge", false) ? 1 : 0;
+  r[401] = static_cast<uint8_t>(pd.value("interfaceType", 0));
+  put16(r.data() + 404, static_cast<uint16_t>(pd.value("blockSize", 512)));
+  r[408] = pd.value("piEligible", false) ? 0x10 : 0;
+  r[409] = pd.value("epd", false) ? 0x80 : 0;
+  // "raw": {"0xC2": "01 02"} sets bytes the named fields do not reach
+  // (paths, ports, connectors).
+  if (auto raw = pd.find("raw"); raw != pd.end() && raw->is_object()) {
+    for (const auto& [off, hex] : raw->items()) {
+      size_t offset = std::stoul(off, nullptr, 0);
+      std::vector<uint8_t> bytes = parseHexBytes(hex.get<std::string>());
+      if (offset + bytes.size() > r.size())
+        throw std::runtime_error("drive \"raw\" \"" + off + "\" runs past the record");
+      std::copy(bytes.begin(), bytes.end(), r.begin() + static_cast<long>(offset));
+    }
+  }
+  return r;
+}
+
+// The 256-byte entry of a virtual drive, as the configuration record and the
+// virtual-drive information record carry it: properties at 0, parameters at
+// 32, spans from 64.
+std::vector<uint8_t> vdEntryOf(const json& v) {
+  std::vector<uint8_t> e(256, 0);
+  uint8_t* p = e.data();
+  p[0] = static_cast<uint8_t>(v.value("target", 0));
+  putText(e, 4, 15, v.value("name", std::string()));
+  uint8_t cache = static_cast<uint8_t>(v.value("cachePolicy", 0));
+  uint8_t access = static_cast<uint8_t>(v.value("accessPolicy", 0));
+  p[20] = cache;
+  p[21] = access;
+  p[22] = static_cast<uint8_t>(v.value("diskCache", 0));
+  p[23] = cache;
+  p[32] = static_cast<uint8_t>(v.value("level", 0));
+  p[33] = static_cast<uint8_t>(v.value("qualifier", 0));
+  p[34] = static_cast<uint8_t>(v.value("secondaryLevel", 0));
+  const json& spans = listOf(v, "spans");
+  p[36] = static_cast<uint8_t>(v.value("drivesPerSpan", 0));
+  p[37] = static_cast<uint8_t>(std::min<size_t>(spans.size(), 8));
+  p[38] = static_cast<uint8_t>(v.value("state", 3));
+  p[40] = v.value("consistent", false) ? 1 : 0;
+  p[47] = static_cast<uint8_t>(v.value("ssdCache", v.value("keepOnRemoval", false) ? 1 : 0));
+  p[51] = access;
+  p[52] = static_cast<uint8_t>((v.value("epd", false) ? 0x04 : 0) |
+                               (v.value("flashVolume", false) ? 0x01 : 0));
+  for (size_t i = 0; i < spans.size() && i < 8; ++i) {
+    uint8_t* s = p + 64 + 24 * i;
+    put64(s, spans[i].value("start", uint64_t{0}));
+    put64(s + 8, spans[i].value("blocks", uint64_t{0}));
+    put16(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
+  }
+  return e;
+}
+
+// The configuration record: arrays, virtual drives and spares of the description.
+std::vector<uint8_t> configRecord(const json& ctrl) {
+  const json& arrays = listOf(ctrl, "arrays");
+  const json& vds = listOf(ctrl, "virtualDrives");
+  const json& spares = listOf(ctrl, "spares");
+  const size_t arrayEntry = 288, vdEntry = 256, spareEntry = 40;
+  size_t total =
+      32 + arrays.size() * arrayEntry + vds.size() * vdEntry + spares.size() * spareEntry;
+  std::vector<uint8_t> r(std::max<size_t>(total, 872), 0);
+  put32(r.data(), static_cast<uint32_t>(total));
+  put16(r.data() + 4, static_cast<uint16_t>(arrays.size()));
+  put16(r.data() + 6, arrayEntry);
+  put16(r.data() + 8, static_cast<uint16_t>(vds.size()));
+  put16(r.data() + 10, vdEntry);
+  put16(r.data() + 12, static_cast<uint16_t>(spares.size()));
+  put16(r.data() + 14, spareEntry);
+  const json& pds = listOf(ctrl, "drives");
+  uint8_t* p = r.data() + 32;
+  for (const json& a : arrays) {
+    put64(p, a.value("size", uint64_t{0}));
+    const json& members = listOf(a, "drives");
+    p[8] = static_cast<uint8_t>(std::min<size_t>(members.size(), 32));
+    put16(p + 10, static_cast<uint16_t>(a.value("ref", 0)));
+    for (size_t i = 0; i < members.size() && i < 32; ++i) {
+      uint16_t id = static_cast<uint16_t>(members[i].get<int>());
+      put16(p + 32 + 8 * i, id);
+      const json* pd = findItem(pds, "deviceId", id);
+      put16(p + 32 + 8 * i + 4, static_cast<uint16_t>(pd != nullptr ? pd->value("state", 24) : 24));
+    }
+    p += arrayEntry;
+  }
+  for (const json& v : vds) {
+    std::vector<uint8_t> entry = vdEntryOf(v);
+    std::copy(entry.begin(), entry.end(), p);
+    p += vdEntry;
+  }
+  for (const json& sp : spares) {
+    put16(p, static_cast<uint16_t>(sp.value("deviceId", 0)));
+    const json& dedicated = listOf(sp, "dedicated");
+    p[4] =
+        static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.value("revertible", false) ? 2 : 0) |
+                             (sp.value("enclosureAffinity", false) ? 4 : 0));
+    p[7] = static_cast<uint8_t>(std::min<size_t>(dedicated.size(), 16));
+    for (size_t i = 0; i < dedicated.size() && i < 16; ++i)
+      put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
+    p += spareEntry;
+  }
+  return r;
+}
+void hInfo(Command& c, DcmdReply& r) { r.data = infoRecord(c.ctrl()); }
+
+void hOem(Command& c, DcmdReply& r) {
+  r.data.assign(24, 0);
+  r.data[0] = static_cast<uint8_t>(c.ctrl().value("oem", 0));
+  r.data[2] = c.ctrl().value("sasDisabled", false) ? 1 : 0;
+}
+
+void hDriveList(Command& c, DcmdReply& r) {
+  if (!driveListWithListedEnclosures(c.ctrl(), &r.data)) r.data = pdList(c.ctrl());
+}
+
+void hVdList(Command& c, DcmdReply& r) { r.data = vdList(c.ctrl()); }
+
+void hDriveInfo(Command& c, DcmdReply& r) {
+  const json* pd = findItem(listOf(c.ctrl(), "drives"), "deviceId", le16(c.mbox));
+  if (pd != nullptr) {
+    r.data = pdInfo(*pd);
+    return;
+  }
+  // An enclosure device answers with its own record.
+  if (!enclosureDeviceInfo(c.ctrl(), le16(c.mbox), &r.data)) r.status = kStatusDeviceMissing;
+}
+
+void hConfigRecord(Command& c, DcmdReply& r) { r.data = configRecord(c.ctrl()); }
+
+void hProgress(Command& c, DcmdReply& r) {
+  bool drive = c.opcode == 0x02060000;
+  const json* item = drive ? findItem(listOf(c.ctrl(), "drives"), "deviceId", le16(c.mbox))
+                           : findItem(listOf(c.ctrl(), "virtualDrives"), "target", c.mbox[0]);
+  if (item == nullptr) {
+    r.status = kStatusDeviceMissing;
+    return;
+  }
+  r.data.assign(drive ? 32 : 36, 0);
+  put32(r.data.data(), static_cast<uint32_t>(item->value("progress", 0)));
+}
+
+void hVdInfo(Command& c, DcmdReply& r) {
+  const json* vd = findItem(listOf(c.ctrl(), "virtualDrives"), "target", c.mbox[0]);
+  if (vd == nullptr) {
+    r.status = kStatusDeviceMissing;
+    return;
+  }
+  r.data = vdEntryOf(*vd);
+  r.data.resize(384, 0);
+  // The state byte reads 0 while the host has not been shown the drive.
+  if (!vd->value("exposed", true)) r.data[38] = 0;
+  std::vector<uint8_t> vpd = vpdBytes(*vd);
+  // The size in blocks: the description's, else what the spans give.
+  uint64_t blocks = 0;
+  for (const json& span : listOf(*vd, "spans")) blocks += span.value("blocks", uint64_t{0});
+  put64(r.data.data() + 256, vd->value("blocks", blocks));
+  std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
+}
+
+void hForeignScan(Command& c, DcmdReply& r) {
+  r.data.assign(196, 0);
+  r.data[0] = static_cast<uint8_t>(listOf(c.ctrl(), "foreignConfigs").size());
+}
+
+void hDeleteVd(Command& c, DcmdReply& r) {
+  // Mailbox byte 0: the virtual drive's target id.
+  const json& vds = listOf(c.ctrl(), "virtualDrives");
+  for (size_t i = 0; i < vds.size(); ++i) {
+    if (vds[i].value("target", -1) != c.mbox[0]) continue;
+    c.m.mutableDescription()["controllers"][c.index]["virtualDrives"].erase(i);
+    return;
+  }
+  r.status = kStatusDeviceMissing;
+}
+
+void hAlarmRead(Command& c, DcmdReply& r) {
+  auto alarm = c.ctrl().find("alarm");
+  if (alarm == c.ctrl().end() || alarm->is_null()) {
+    r.status = kStatusAlarmAbsent;
+    return;
+  }
+  r.data.assign(1, static_cast<uint8_t>(alarm->get<int>()));
+}
+
+void hBiosWrite(Command& c, DcmdReply& r) {
+  // 64 bytes whose sum is 0 modulo 256.
+  unsigned sum = 0;
+  for (uint8_t b : c.dataOut) sum += b;
+  if (c.dataOut.size() != 64 || sum % 256 != 0) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  storeRecord(c.m, c.index, 0x010C0100, c.dataOut);
+}
+
+void hBiosRead(Command& c, DcmdReply& r) {
+  if (storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) return;
+  // Kept zeroed (no boot device, a valid checksum) until set.
+  r.data.assign(64, 0);
+  put16(r.data.data(), 0xFFFF);
+  r.data[63] = static_cast<uint8_t>(0x100 - 0xFF - 0xFF);
+}
+
+void hDriverData(Command& c, DcmdReply& r) {
+  r.data.assign(112, 0);
+  std::string driver = c.ctrl().value("driver", std::string("zorvath_sas"));
+  putText(r.data, 40, 20, driver);
+  const json& settings = c.m.description().value("zorvath", json::object());
+  putText(r.data, 60, 32, settings.value("driverVersion", std::string("07.727.03.00")));
+}
+
+void hEnclosureList(Command& c, DcmdReply& r) {
+  // A stored list takes the place of the one built from "enclosures".
+  if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data))
+    r.data = enclosureList(c.ctrl(), c.mbox[0]);
+}
+
+void hStoredRecord(Command& c, DcmdReply& r) {
+  if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) r.status = kStatusInvalidOpcode;
+}
+
+}  // namespace
+
+Rows deviceRows() {
+  using core::Effect;
+  using core::Part;
+  const auto direct = [](uint32_t opcode) { return core::Key{kFrameDirect, opcode}; };
+  const Effect reads = Effect::reads();
+  return {
+      {direct(0x01010000), "read the controller information", reads, hInfo},
+      {direct(0x010E8481), "read the OEM data", reads, hOem},
+      {direct(0x02010000), "list the drives", reads, hDriveList},
+      {direct(0x03010000), "list the virtual drives", reads, hVdList},
+      {direct(0x02020000), "read a drive's information", reads, hDriveInfo},
+      {direct(0x04010000), "read the configuration", reads, hConfigRecord},
+      {direct(0x02060000), "read a drive's progress", reads, hProgress},
+      {direct(0x03080000), "read a virtual drive's progress", reads, hProgress},
+      {direct(0x03020000), "read a virtual drive's information", reads, hVdInfo},
+      {direct(0x04060100), "scan for foreign configurations", reads, hForeignScan},
+      {direct(0x03090000), "delete a virtual drive", Effect::changes({Part::Configuration}),
+       hDeleteVd},
+      {direct(0x01030100), "read the alarm", reads, hAlarmRead},
+      {direct(0x010C0200), "write the BIOS data", Effect::changes({Part::Settings}), hBiosWrite},
+      {direct(0x010C0100), "read the BIOS data", reads, hBiosRead},
+      {direct(0xF0010100), "read the driver data", reads, hDriverData},
+      {direct(0x09010000), "list the enclosures", reads, hEnclosureList},
+      {direct(core::kAny), "read a stored record", reads, hStoredRecord},
+  };
+}
+
+}  // namespace emulator::zorvath
