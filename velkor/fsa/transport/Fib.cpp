@@ -2,24 +2,19 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
+#include "common/Secret.h"
+
 namespace {
 
-// The one place that reads and writes little-endian fields of a FIB.
+// Every little-endian field of a FIB is read and written here, through the
+// bounds-checked views: outside the buffer a read gives 0 and a write is dropped.
 uint64_t readLe(const uint8_t* base, size_t size, size_t offset, size_t width) {
-  if (offset > size || width > size - offset) return 0;
-  uint64_t v = 0;
-  for (size_t i = width; i-- > 0;) v = v << 8 | base[offset + i];
-  return v;
+  return common::ByteView(base, size).uintLe(offset, width).value_or(0);
 }
 
 void writeLe(uint8_t* base, size_t size, size_t offset, size_t width, uint64_t v) {
-  if (offset > size || width > size - offset) return;
-  for (size_t i = 0; i < width; ++i) base[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void secureZero(void* data, size_t size) {
-  volatile uint8_t* p = static_cast<volatile uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) p[i] = 0;
+  common::ByteWriter(base, size).uintLe(offset, width, v);
 }
 
 }  // namespace
@@ -84,4 +79,4 @@ void Fib::zero(size_t offset, size_t length) {
   std::memset(buffer_.data() + offset, 0, n);
 }
 
-void Fib::wipe() { secureZero(buffer_.data(), buffer_.size()); }
+void Fib::wipe() { common::secureWipe(buffer_.data(), buffer_.size()); }

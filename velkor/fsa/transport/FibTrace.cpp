@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 #include "velkor/fsa/transport/Trace.h"
 
@@ -30,10 +31,7 @@ const char* lookup(const CodeName (&table)[N], int code, const char* otherwise =
   return otherwise;
 }
 
-uint32_t traceLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t traceLe32(const uint8_t* p) { return common::ByteView(p, 4).u32le(0).value_or(0); }
 
 // Appends text to the FIB trace, which must already exist.
 void appendToFibTrace(const std::string& text) {

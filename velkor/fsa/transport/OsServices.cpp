@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 #include "velkor/fsa/transport/Context.h"
 #include "velkor/fsa/transport/DebugFile.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-uint32_t osLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+uint32_t osLe32(const uint8_t* p) { return common::ByteView(p, 4).u32le(0).value_or(0); }
 
 // A whole small file of the driver's, at most limit bytes.
 bool readSmallFile(const std::string& path, size_t limit, std::string* out) {
