@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ByteView.h"
+#include "common/Secret.h"
 #include "platform/Os.h"
 #include "velkor/fsa/transport/Trace.h"
 
@@ -124,7 +125,7 @@ FsaApiFibDebugger::~FsaApiFibDebugger() {
     }
   } catch (...) {
   }
-  std::memset(request_, 0, sizeof request_);
+  common::secureWipe(request_, sizeof request_);
 }
 
 void SetFibDebug(int on, const char* text) {
