@@ -1,6 +1,7 @@
 // The driver's files under /sys and /proc: host flags and controller reset.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -123,7 +124,9 @@ TEST(ControllerReset, WritesTheResetTextToTheHostsFile) {
     files.add("/sys/class/scsi_host/host3/reset_host", "");
     ::chmod((files.dir.path() / "f0").c_str(), 0);
     OpenAdapter adapter;
-    if (::geteuid() != 0) EXPECT_EQ(faos_ResetController(&adapter.context()), 162);
+    if (::geteuid() != 0) {
+      EXPECT_EQ(faos_ResetController(&adapter.context()), 162);
+    }
   }
 }
 
