@@ -120,13 +120,13 @@ TEST(ControllerReset, WritesTheResetTextToTheHostsFile) {
     EXPECT_EQ(faos_ResetController(&adapter.context()), 1);  // neither file: nothing done
   }
   {
+    // A reset file that exists but cannot be opened for writing (here a
+    // directory, refused even to root).
     DriverFiles files;
-    files.add("/sys/class/scsi_host/host3/reset_host", "");
-    ::chmod((files.dir.path() / "f0").c_str(), 0);
+    std::filesystem::create_directories(files.dir.path() / "d");
+    files.os->files["/sys/class/scsi_host/host3/reset_host"] = "d";
     OpenAdapter adapter;
-    if (::geteuid() != 0) {
-      EXPECT_EQ(faos_ResetController(&adapter.context()), 162);
-    }
+    EXPECT_EQ(faos_ResetController(&adapter.context()), 162);
   }
 }
 
