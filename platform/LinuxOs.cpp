@@ -79,6 +79,7 @@ int LinuxOs::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); 
 int LinuxOs::rmdir(const char* path) { return ::rmdir(path); }
 int LinuxOs::uname(struct utsname* buf) { return ::uname(buf); }
 pid_t LinuxOs::getpid() { return ::getpid(); }
+uid_t LinuxOs::geteuid() { return ::geteuid(); }
 time_t LinuxOs::time(time_t* out) { return ::time(out); }
 int LinuxOs::gettimeofday(struct timeval* tv, struct timezone* tz) {
   return ::gettimeofday(tv, tz);

@@ -28,6 +28,9 @@ void* Os::dlopen(const char*, int) { return nullptr; }
 int Os::dlclose(void*) { return -1; }
 void* Os::dlsym(void*, const char*) { return nullptr; }
 std::string Os::dlerror() { return "shared libraries cannot be loaded here"; }
+// A test double that names no identity runs as root, as the emulated
+// machine does by default; LinuxOs answers the real one.
+uid_t Os::geteuid() { return 0; }
 void Os::syslog(const char*, int, int, int, const char*) {}
 
 std::optional<std::vector<InterfaceAddress>> Os::interfaceAddresses() {

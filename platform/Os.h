@@ -72,6 +72,8 @@ class Os {
   virtual int rmdir(const char* path) = 0;
   virtual int uname(struct utsname* buf) = 0;
   virtual pid_t getpid() = 0;
+  // The effective user id: who the program runs as (0 is root).
+  virtual uid_t geteuid();
 
   // Clocks and sleeping. An emulated machine runs a virtual clock: sleeping
   // advances it at once.

@@ -157,9 +157,4 @@ BANNED_NAMES = [
 
 # (file, name, reason): a banned call that stays for now.
 ALLOWED_SEAM_CALLS = [
-    # hasAdminAuthority asks the kernel for the effective user id: on an
-    # emulated machine the answer is the host's. It goes once platform::Os
-    # answers geteuid (and the emulated machine from its description).
-    ("velkor/cli/Program.cpp", "geteuid",
-     "until platform::Os has geteuid"),
 ]

@@ -1,4 +1,6 @@
 // tolmar: configures and inspects controllers with object-path commands.
+#include <sysexits.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!platform::selectOsFromEnvironment(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
+    return EX_CONFIG;  // the same status as velkor's for an unusable machine
   }
 #ifdef TOLMAR_HAVE_GRAMMAR
   tolmar::setLineParser(&tolmar::parseForFrontEnd);

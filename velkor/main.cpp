@@ -1,4 +1,6 @@
 // velkor: configures and inspects the storage controllers of this server.
+#include <sysexits.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,7 +11,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!platform::selectOsFromEnvironment(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+    return EX_CONFIG;  // the same status as tolmar's for an unusable machine
   }
   return velkor::cli::runVelkor(argc, argv);
 }

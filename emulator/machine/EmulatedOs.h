@@ -55,6 +55,7 @@ class EmulatedOs : public platform::Os {
   int rmdir(const char* path) override;
   int uname(struct utsname* buf) override;
   pid_t getpid() override;
+  uid_t geteuid() override;
 
   time_t time(time_t* out) override;
   int gettimeofday(struct timeval* tv, struct timezone* tz) override;

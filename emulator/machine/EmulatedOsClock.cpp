@@ -71,6 +71,14 @@ pid_t EmulatedOs::getpid() {
   return static_cast<pid_t>(it->get<long long>());
 }
 
+uid_t EmulatedOs::geteuid() {
+  std::lock_guard<std::recursive_mutex> lock(machine_->mutex());
+  const nlohmann::json& d = machine_->description();
+  auto it = d.find("euid");
+  if (it == d.end() || !it->is_number_integer()) return 0;
+  return static_cast<uid_t>(it->get<long long>());
+}
+
 time_t EmulatedOs::time(time_t* out) {
   time_t now = static_cast<time_t>(machine_->clock().readRealtime() / Clock::kNanosPerSecond);
   if (out != nullptr) *out = now;

@@ -48,6 +48,12 @@ void checkDescription(const nlohmann::json& d, const std::vector<std::string>& k
       throw std::runtime_error("\"pid\" must be a process id (1 to 4194304)");
     }
   }
+  if (auto it = d.find("euid"); it != d.end()) {
+    if (!it->is_number_integer() || it->get<long long>() < 0 ||
+        it->get<long long>() > 4294967294LL) {
+      throw std::runtime_error("\"euid\" must be a user id (0 to 4294967294)");
+    }
+  }
   if (auto it = d.find("uname"); it != d.end()) {
     if (!it->is_object()) throw std::runtime_error("\"uname\" must be an object");
     for (const auto& [key, value] : it->items()) {

@@ -1,7 +1,6 @@
 #include "velkor/cli/Program.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Os.h"
 #include "velkor/cli/CommandLine.h"
 #include "velkor/cli/FunctionResolver.h"
 #include "velkor/cli/base/ControllerClass.h"
@@ -286,7 +286,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
 
 }  // namespace
 
-bool hasAdminAuthority() { return ::geteuid() == 0; }
+bool hasAdminAuthority() { return platform::os().geteuid() == 0; }
 
 void dllSafeDeleteStorVelk(void* block) { std::free(block); }
 
