@@ -76,6 +76,8 @@ TEST(CallTrace, FreeLinesAndTheErrorFile) {
 TEST(FibTrace, OneLinePerFibWithNamesAndResult) {
   ScopedFibDriver driver;
   driver.createLog("fsafibs.txt");
+  // The counter belongs to the process: count this test's FIBs only.
+  const int32_t tracedBefore = debugFibCounter.load();
   OpenAdapter adapter;
   driver.os().script = [](unsigned long, uint8_t* b, size_t) {
     put32(b, 32, 0);
@@ -110,7 +112,7 @@ TEST(FibTrace, OneLinePerFibWithNamesAndResult) {
                 t + " AifRequest(700) - AifReqJobList(100), AifStsSuccess(1) ST_OK(0) " + t + "\n" +
                 t + " ContainerCommand(500) - EM_GET_SLOT_INFO/EM_SUB_SLOT_STATUS(590978), ST_OK(0) " + t + "\n" +
                 t + " ContainerCommand(500) - KM_GetDynAdapProps(25), ST_OK(0) " + t + "\n");
-  EXPECT_EQ(debugFibCounter.load(), 6);
+  EXPECT_EQ(debugFibCounter.load() - tracedBefore, 6);
 }
 
 TEST(FibTrace, NothingWrittenOrCreatedWithoutTheFile) {
