@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr const char* kMachine = R"({
+constexpr const char* kStreamMachine = R"({
   "clock": {"start": "2026-03-02T10:20:30Z", "timezone": "UTC"}
 })";
 
 // Files live in an emulated machine; the clock is its clock.
 class OnMachine : public ::testing::Test {
  protected:
-  testsupport::TempMachine machine{kMachine};
+  testsupport::TempMachine machine{kStreamMachine};
   testsupport::EmulatedOsGuard guard{machine.directory()};
 };
 
