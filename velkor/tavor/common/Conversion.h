@@ -35,9 +35,12 @@ void toNumber(T& out, const std::string& text) {
   out = static_cast<T>(value);
 }
 
+// For std::string the text itself (sorting by text compares texts as they are).
 template <class T>
 T toNumber(const std::string& text) {
-  if constexpr (std::is_floating_point_v<T>) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return text;
+  } else if constexpr (std::is_floating_point_v<T>) {
     return static_cast<T>(std::strtod(text.c_str(), nullptr));
   } else {
     T value = 0;

@@ -40,6 +40,7 @@ TEST(Conversion, DecimalParsing) {
   EXPECT_EQ(Conversion::toNumber<unsigned long long>("18446744073709551615"), ~0ull);
   EXPECT_EQ(Conversion::toNumber<unsigned short>("65536"), 0);
   EXPECT_DOUBLE_EQ(Conversion::toNumber<double>(" 2.5e1"), 25.0);
+  EXPECT_EQ(Conversion::toNumber<std::string>(" 12x"), " 12x");
   EXPECT_EQ(Common::toByte(" 300"), 44);
   EXPECT_EQ(Common::toDWord("12ab"), 12u);
   EXPECT_EQ(Common::toDWord("-1"), 4294967295u);
