@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/TempMachine.h"
 #include "velkor/tavor/common/NamedMutex.h"
+#include "velkor/tavor/common/Thread.h"
 
 namespace {
 
@@ -66,6 +70,35 @@ TEST_F(NamedMutexTest, SemaphoreCounts) {
   EXPECT_EQ(GetSemValue(handle), -1);  // gone
   EXPECT_EQ(ReleaseOSMutex("count"), 1);  // always 1
   EXPECT_NE(ClearSem("count"), 0);
+}
+
+// Waits for a post made after the wait started; earlier posts are consumed first.
+struct Waiter : Common::Synchronization::Threadable {
+  void operator()() override {
+    result = WaitSem("w");
+    done = true;
+  }
+  std::atomic<bool> done{false};
+  std::atomic<int> result{-7};
+};
+
+TEST_F(NamedMutexTest, WaitSemNeedsANewPost) {
+  EXPECT_EQ(SignalSem("w"), 0);
+  EXPECT_EQ(SignalSem("w"), 0);
+  SemaphoreHandle handle = GetOSMutex("w");
+  Waiter waiter;
+  Common::Synchronization::Thread thread(waiter);
+  ASSERT_TRUE(thread.attached());
+  for (int i = 0; i < 500 && GetSemValue(handle) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(GetSemValue(handle), 0);  // the earlier posts are gone
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(waiter.done);
+  EXPECT_EQ(SignalSem("/w"), 0);
+  thread.Join();
+  EXPECT_TRUE(waiter.done);
+  EXPECT_EQ(waiter.result, 0);
+  EXPECT_EQ(GetSemValue(handle), 0);
 }
 
 TEST_F(NamedMutexTest, IpcKeysFromTheLockDirectory) {
