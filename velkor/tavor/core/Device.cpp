@@ -3,16 +3,16 @@
 namespace Core {
 
 std::string AttributeSource::getValueFor(const std::string& name) const {
-  const AttributeValue* value = attributes_.find(name);
-  return value == nullptr ? std::string() : value->toString();
+  auto value = attributes_.find(name);
+  return value == attributes_.end() ? std::string() : value->second.toString();
 }
 
 bool AttributeSource::hasAttribute(const std::string& name) const {
-  return attributes_.contains(name);
+  return attributes_.find(name) != attributes_.end();
 }
 
 void AttributeSource::setAttribute(const std::string& name, const std::string& value) {
-  attributes_.set(name, AttributeValue(value));
+  attributes_.insert(Common::pair<std::string, AttributeValue>(name, AttributeValue(value)));
 }
 
 void DeviceOperation::SetArgument(const Argument& argument) {

@@ -31,8 +31,9 @@ TEST(AttributeSource, ValuesByNameAndTheEmptyTextWhenAbsent) {
   EXPECT_TRUE(s.hasAttribute("ATTR_NAME_MAXIMUM_VALUE"));
   EXPECT_FALSE(s.hasAttribute("ATTR_NAME_MINIMUM_VALUE"));
   EXPECT_EQ(s.getValueFor("ATTR_NAME_MINIMUM_VALUE"), "");
+  // Attributes come out in ascending name order, whatever the order they were set in.
   ASSERT_EQ(s.attributes().size(), 2u);
-  EXPECT_EQ(s.attributes().begin()->first, "ATTR_NAME_STATUS");
+  EXPECT_EQ(s.attributes().begin()->first, "ATTR_NAME_MAXIMUM_VALUE");
   // An attribute set to the empty text is present.
   s.setAttribute("ATTR_NAME_EMPTY", "");
   EXPECT_TRUE(s.hasAttribute("ATTR_NAME_EMPTY"));
