@@ -133,7 +133,9 @@ class Device : public AttributePublisher,
   void DeleteAssociations(ResultList& results, bool recursive);
 
   // Performs the operation on this device under the tree's lock; the
-  // operation's arguments are cleared afterwards.
+  // operation's arguments are cleared afterwards. A device that is marked
+  // deleted or has no place in a tree answers "ATTR_VALUE_STATUS_DEVICE_DELETED"
+  // without visiting.
   virtual OperationReturn perform(Common::shared_ptr<DeviceOperation> operation);
   virtual ResultList Refresh();
   virtual void RefreshOperations();

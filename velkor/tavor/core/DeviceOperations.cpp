@@ -160,7 +160,8 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation) {
   if (!operation) {
     // Nothing to perform: a failure, never a success.
     result = OperationReturn(Result::ATTR_VALUE_STATUS_FAILURE);
-  } else if (!m_bDeleted) {
+  } else if (!m_bDeleted && getDevicePtr()) {
+    // A device marked stale, or taken out of its tree, acts on nothing.
     trace(TRACE_COMMAND_LINE, std::string("Performing Operation: ") + " " + operation->name());
     result = operation->visit(*this);
   }
