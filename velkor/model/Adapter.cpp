@@ -228,7 +228,7 @@ void Adapter::setOnBoardExpandersWWN(int index, const uint8_t* bytes) {
 void Adapter::setFirmwareVersion(const char* text) { setText(firmwareVersion_, text); }
 
 void Adapter::setVantleArrayAdapterDevicePtr(const Common::shared_ptr<Core::Device>& device) {
-  if (device.countPtr() != device_.countPtr()) device_ = device;
+  device_ = device;
 }
 
 bool Adapter::operator==(const Adapter& other) const {

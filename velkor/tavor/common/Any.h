@@ -1,95 +1,89 @@
-// The library's variant: it owns one value of any type that can be shown as
-// text and compared. Copying an Any clones its value; an empty Any shows as
-// the empty text.
+// The library's variant: it owns one value of any of the library's value
+// types. Copying an Any clones the value; two values are equal when they have
+// the same type and equal values; every value has a text form, which is what
+// the rest of the library reads. An empty Any shows as the empty text and
+// equals nothing, not even another empty Any.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 
-#include "velkor/tavor/common/Convertible.h"
+#include "velkor/tavor/common/AnyText.h"
 
 namespace Common {
 
 class Any {
  public:
-  // What every held value answers.
   class ValueInterface {
    public:
     virtual ~ValueInterface() = default;
     virtual const std::type_info& type() const = 0;
     virtual std::unique_ptr<ValueInterface> clone() const = 0;
     virtual std::string toString() const = 0;
-    // True only for a value of the same type that compares equal.
-    virtual bool equals(const ValueInterface& other) const = 0;
+    virtual bool operator==(const ValueInterface& other) const = 0;
   };
 
   template <class T>
   class Value : public ValueInterface {
    public:
-    explicit Value(T value) : value_(std::move(value)) {}
+    explicit Value(const T& value) : held(value) {}
     const std::type_info& type() const override { return typeid(T); }
     std::unique_ptr<ValueInterface> clone() const override {
-      return std::make_unique<Value<T>>(value_);
+      return std::make_unique<Value<T>>(held);
     }
-    std::string toString() const override {
-      if constexpr (std::is_same_v<T, std::string>) {
-        return value_;
-      } else if constexpr (std::is_same_v<T, bool>) {
-        return value_ ? "true" : "false";
-      } else if constexpr (std::is_arithmetic_v<T>) {
-        return std::to_string(value_);
-      } else {
-        static_assert(std::is_base_of_v<Convertible, T>, "a held value must have a text form");
-        return value_.toString();
-      }
+    std::string toString() const override { return anyText(held); }
+    // False unless the other is a value of the same type that compares equal.
+    bool operator==(const ValueInterface& other) const override {
+      const Value<T>* same = dynamic_cast<const Value<T>*>(&other);
+      return same != nullptr && anyEqual(held, same->held);
     }
-    bool equals(const ValueInterface& other) const override {
-      if (other.type() != typeid(T)) return false;
-      return static_cast<const Value<T>&>(other).value_ == value_;
-    }
-    const T& get() const { return value_; }
 
-   private:
-    T value_;
+    T held;
   };
 
   Any() = default;
-  template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Any>>>
-  explicit Any(T&& value)
-      : value_(std::make_unique<Value<std::decay_t<T>>>(std::forward<T>(value))) {}
-  // A text literal is held as a string.
-  explicit Any(const char* text) : value_(std::make_unique<Value<std::string>>(text)) {}
-  Any(const Any& other) : value_(other.value_ ? other.value_->clone() : nullptr) {}
-  Any(Any&&) noexcept = default;
+  // Holds a copy of the value (a text literal is held as its pointer).
+  template <class T, class Held = std::decay_t<const T>,
+            class = std::enable_if_t<!std::is_same_v<Held, Any>>>
+  Any(const T& value) : content_(std::make_unique<Value<Held>>(value)) {}
+  Any(const Any& other) : content_(other.content_ ? other.content_->clone() : nullptr) {}
   Any& operator=(const Any& other) {
-    if (this != &other) value_ = other.value_ ? other.value_->clone() : nullptr;
+    if (this != &other) content_ = other.content_ ? other.content_->clone() : nullptr;
     return *this;
   }
-  Any& operator=(Any&&) noexcept = default;
+  template <class T, class Held = std::decay_t<const T>,
+            class = std::enable_if_t<!std::is_same_v<Held, Any>>>
+  Any& operator=(const T& value) {
+    content_ = std::make_unique<Value<Held>>(value);
+    return *this;
+  }
   ~Any() = default;
 
-  bool empty() const { return value_ == nullptr; }
-  // The held value's type; that of void when empty.
-  const std::type_info& type() const { return value_ ? value_->type() : typeid(void); }
-  std::string toString() const { return value_ ? value_->toString() : std::string(); }
-  // Two empty variants are equal; otherwise both hold equal values of one type.
+  bool empty() const { return content_ == nullptr; }
+  // The held type; that of void when empty.
+  const std::type_info& type() const { return content_ ? content_->type() : typeid(void); }
+  std::string toString() const { return content_ ? content_->toString() : std::string(); }
+
+  // Both hold values of the same type (told by the identity of the type's
+  // name) that compare equal.
   bool operator==(const Any& other) const {
-    if (!value_ || !other.value_) return !value_ && !other.value_;
-    return value_->equals(*other.value_);
+    if (!content_ || !other.content_) return false;
+    if (content_->type().name() != other.content_->type().name()) return false;
+    return *content_ == *other.content_;
   }
   bool operator!=(const Any& other) const { return !(*this == other); }
-  // The held value when it has type T, else none.
+
+  // A copy of the held value when it has type T; T's default value otherwise.
   template <class T>
-  const T* get() const {
-    if (!value_ || value_->type() != typeid(T)) return nullptr;
-    return &static_cast<const Value<T>*>(value_.get())->get();
+  T value() const {
+    if (!content_ || content_->type() != typeid(T)) return T();
+    return static_cast<const Value<T>&>(*content_).held;
   }
 
  private:
-  std::unique_ptr<ValueInterface> value_;
+  std::unique_ptr<ValueInterface> content_;
 };
 
 }  // namespace Common

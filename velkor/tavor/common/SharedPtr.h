@@ -1,6 +1,8 @@
-// The device-management library's reference-counted pointer: the object and a
-// separately allocated use count, not atomic. An empty pointer also owns a
-// count (of 1), so copies of it share that count.
+// The library's reference-counted pointer: the object and a count of the
+// pointers sharing it, kept apart on the heap. Every pointer, also an empty
+// one, owns a count, so copies of an empty pointer share that count. The count
+// is a plain integer: a pointer that several threads copy or release needs a
+// lock around it.
 #pragma once
 
 #include <cstdint>
@@ -10,41 +12,76 @@ namespace Common {
 template <class T>
 class shared_ptr {
  public:
-  shared_ptr() : object_(nullptr), count_(new uint64_t(1)) {}
-  explicit shared_ptr(T* object) : object_(object), count_(new uint64_t(1)) {}
-  shared_ptr(const shared_ptr& other) : object_(other.object_), count_(other.count_) { ++*count_; }
+  shared_ptr() : pointer_(nullptr), count_(new uint64_t(1)) {}
+  // Takes ownership of the object.
+  explicit shared_ptr(T* object) : pointer_(object), count_(new uint64_t(1)) {}
+  shared_ptr(const shared_ptr& other) : pointer_(other.pointer_), count_(other.count_) {
+    ++*count_;
+  }
+  // A pointer to a base class of the object shares the object's count.
   template <class U>
-  shared_ptr(const shared_ptr<U>& other) : object_(other.get()), count_(other.countPtr()) {
+  shared_ptr(const shared_ptr<U>& other) : pointer_(other.pointer_), count_(other.count_) {
     ++*count_;
   }
   shared_ptr& operator=(const shared_ptr& other) {
     if (count_ != other.count_) {
-      ++*other.count_;
       dispose();
-      object_ = other.object_;
+      pointer_ = other.pointer_;
       count_ = other.count_;
+      ++*count_;
     }
     return *this;
   }
+  template <class U>
+  shared_ptr& operator=(const shared_ptr<U>& other) {
+    return *this = shared_ptr(other);
+  }
   ~shared_ptr() { dispose(); }
 
-  T* get() const { return object_; }
-  T* operator->() const { return object_; }
-  T& operator*() const { return *object_; }
-  explicit operator bool() const { return object_ != nullptr; }
+  T* get() const { return pointer_; }
+  T* operator->() const { return pointer_; }
+  T& operator*() const { return *pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+  bool operator!() const { return pointer_ == nullptr; }
+  // The number of pointers sharing the object.
   uint64_t use_count() const { return *count_; }
-  // The shared count, by which two pointers are told to be the same holder.
-  uint64_t* countPtr() const { return count_; }
 
- private:
-  void dispose() {
-    if (--*count_ == 0) {
-      delete object_;
-      delete count_;
-    }
+  // Pointers compare by the object they point to.
+  template <class U>
+  bool operator==(const shared_ptr<U>& other) const {
+    return pointer_ == other.get();
+  }
+  template <class U>
+  bool operator!=(const shared_ptr<U>& other) const {
+    return pointer_ != other.get();
   }
 
-  T* object_;
+  // The same object seen as another class of its hierarchy, sharing the count;
+  // empty (with a count of its own) when the object is not of that class.
+  template <class U>
+  shared_ptr<U> dynamicCast() const {
+    U* cast = dynamic_cast<U*>(pointer_);
+    if (cast == nullptr) return shared_ptr<U>();
+    return shared_ptr<U>(cast, count_);
+  }
+
+ private:
+  template <class U>
+  friend class shared_ptr;
+
+  shared_ptr(T* object, uint64_t* count) : pointer_(object), count_(count) { ++*count_; }
+
+  // Releases this pointer's share: the last one deletes the object and the count.
+  void dispose() {
+    if (--*count_ == 0) {
+      delete pointer_;
+      delete count_;
+    }
+    pointer_ = nullptr;
+    count_ = nullptr;
+  }
+
+  T* pointer_;
   uint64_t* count_;
 };
 
