@@ -194,7 +194,7 @@ class LibraryDrive : public HardDrive {
   // same name, and lets the filters decide again.
   void offer(Common::shared_ptr<Core::DeviceOperation> operation) {
     const std::string name = operation->name();
-    ops->remove_if([&](const auto& o) { return o->name() == name; });
+    for (auto it = ops->begin(); it != ops->end();) it = (*it)->name() == name ? ops->erase(it) : ++it;
     ops->push_back(operation);
     device->RefreshOperations();
   }

@@ -18,9 +18,11 @@ void writeDebugXMLFile(const Device& device) {
   Common::shared_ptr<Device> top = device.getDevicePtr();
   if (!top) return;
   for (Common::shared_ptr<Device> up = top->pParent(); up; up = up->pParent()) top = up;
-  std::string text;
-  VisitorDebugXML visitor(text);
+  auto* buffer = new Common::OutputStreamToBuffer;
+  Common::shared_ptr<Common::OutputStream> stream(buffer);
+  VisitorDebugXML visitor(stream);
   visitor.visit(*top);
+  const std::string& text = buffer->buffer();
   const std::string path = std::string(kModuleName) + ".xml";
   platform::Os& os = platform::os();
   const int fd = os.open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);

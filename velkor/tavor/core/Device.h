@@ -195,8 +195,8 @@ class Device : public AttributePublisher,
   // The scoped lock of the device's mutex.
   class Lock {
    public:
-    explicit Lock(const Device& device) : mutex_(device.m_pMutex.get()) { mutex_->lock(); }
-    ~Lock() { mutex_->unlock(); }
+    explicit Lock(const Device& device) : mutex_(device.m_pMutex.get()) { mutex_->Lock(); }
+    ~Lock() { mutex_->Unlock(); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 

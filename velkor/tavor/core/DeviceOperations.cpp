@@ -1,8 +1,8 @@
 // The operation list of a device, write-operation registration through the
 // operations' filters, and performing an operation.
-#include <chrono>
 #include <cstdio>
 
+#include "velkor/tavor/common/Timer.h"
 #include "velkor/tavor/core/Device.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/Filter.h"
@@ -155,7 +155,7 @@ void Device::ClearUnavailableOperationReasons() { m_unavailableOperationReasons.
 
 OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation) {
   Lock hold(*this);
-  const auto started = std::chrono::steady_clock::now();
+  Common::Synchronization::Timer timer;
   OperationReturn result(Result::ATTR_VALUE_STATUS_DEVICE_DELETED);
   if (!operation) {
     // Nothing to perform: a failure, never a success.
@@ -173,9 +173,8 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation) {
         result, Attribute(Result::ATTR_NAME_OPERATION_NAME, AttributeValue(operation->name())), false);
   const bool profiling = Interface::TAVORMod::profilingEnabled();
   if (profiling) {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     AttributePublisher::Publish(
-        result, Attribute(Result::ATTR_NAME_PERFORM_TIME, AttributeValue(seconds(elapsed.count()))),
+        result, Attribute(Result::ATTR_NAME_PERFORM_TIME, AttributeValue(seconds(timer.elapsedSeconds()))),
         false);
   }
   if (!result || profiling) {

@@ -2,11 +2,11 @@
 // associations, reasons, results, attribute entries).
 #pragma once
 
-#include <list>
+#include "velkor/tavor/common/List.h"
 
 namespace Core {
 
 template <class T>
-using List = std::list<T>;
+using List = Common::list<T>;
 
 }  // namespace Core

@@ -1,10 +1,9 @@
 // Re-enumeration: the tree below a device is brought up to date by its
 // discover, read and association operations; stale children leave the tree
 // and write operations are registered.
-#include <chrono>
 #include <cstdio>
-#include <mutex>
 
+#include "velkor/tavor/common/Timer.h"
 #include "velkor/tavor/core/DebugXMLFile.h"
 #include "velkor/tavor/core/Device.h"
 #include "velkor/tavor/core/DeviceEventPublisher.h"
@@ -101,7 +100,7 @@ bool Device::AddDeviceEventSubscriber(const std::string& eventType,
 }
 
 ResultList Device::Reenumerate(const ReenumeratePredicate& predicate) {
-  std::lock_guard<PlainMutex> serialise(*reenumMutex);
+  Common::Synchronization::ScopedMutexLock<PlainMutex> serialise(*reenumMutex);
   Lock hold(*this);
   OnBeforeReenumerate();
   return DoReenumerate(predicate);
@@ -113,7 +112,7 @@ ResultList Device::DoReenumerate(const ReenumeratePredicate& predicate) {
                                versionNumber(Names::VersionMinor()) + "." +
                                versionNumber(Names::VersionBuild()) + "." +
                                versionNumber(Names::VersionInternal()));
-  const auto started = std::chrono::steady_clock::now();
+  Common::Synchronization::Timer timer;
   ResultList results;
   Common::shared_ptr<OperationContext> context(new OperationContext(1));
   context->addContextItem(OperationContext::ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID,
@@ -141,9 +140,8 @@ ResultList Device::DoReenumerate(const ReenumeratePredicate& predicate) {
                 AttributeValue(Names::Device::OPERATION_DEVICE_INTERFACE)),
       false);
   if (Names::profilingEnabled()) {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
     AttributePublisher::Publish(
-        closing, Attribute(Result::ATTR_NAME_PERFORM_TIME, AttributeValue(seconds(elapsed.count()))),
+        closing, Attribute(Result::ATTR_NAME_PERFORM_TIME, AttributeValue(seconds(timer.elapsedSeconds()))),
         false);
   }
   results.push_back(closing);

@@ -2,11 +2,11 @@
 // one tree, and the plain mutex that serialises re-enumerations.
 #pragma once
 
-#include <mutex>
+#include "velkor/tavor/common/ProcessMutex.h"
 
 namespace Core {
 
-using RecursiveMutex = std::recursive_mutex;
-using PlainMutex = std::mutex;
+using RecursiveMutex = Common::Synchronization::RecursiveProcessMutex;
+using PlainMutex = Common::Synchronization::ProcessMutex;
 
 }  // namespace Core

@@ -1,9 +1,12 @@
 #include "velkor/tavor/core/Trace.h"
 
+#include "velkor/tavor/common/DebugLogger.h"
+
 namespace Core {
 
-// The library's debug logger is not part of this build yet: its sinks are
-// where these lines will go. Until then nothing is written.
-void trace(unsigned, const std::string&) {}
+void trace(unsigned category, const std::string& text) {
+  if (!Common::DebugLogger::QueryIsLoggable()) return;
+  Common::DebugLogger::LogMessage(static_cast<int>(category), text.c_str(), true, true);
+}
 
 }  // namespace Core

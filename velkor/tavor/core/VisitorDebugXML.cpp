@@ -15,40 +15,40 @@ const char* const Q = "\"";
 
 Core::OperationReturn VisitorDebugXML::visit(Core::Device& device) {
   const std::string type = device.getValueFor(Names::Device::ATTR_NAME_TYPE);
-  out_ += "<" + type + ">" + NL;
+  write("<" + type + ">" + NL);
   for (auto a = device.beginAttribute(); a != device.endAttribute(); ++a)
-    out_ += "<Attribute " + a->first + "=" + Q + a->second.text() + Q + " />" + NL;
+    write("<Attribute " + a->first + "=" + Q + a->second.text() + Q + " />" + NL);
   const Common::shared_ptr<Core::Device> self = device.getDevicePtr();
   for (auto it = device.beginOperation(); it != device.endOperation(); ++it) {
     Common::shared_ptr<Core::Capability> capability = (*it)->getCapabilityPtr(self);
-    out_ += std::string("<Operation Name=") + Q + (*it)->name() + Q + ">";
+    write(std::string("<Operation Name=") + Q + (*it)->name() + Q + ">");
     if (capability && capability->size() > 0) visit(capability);
-    out_ += std::string("</Operation>") + NL;
+    write(std::string("</Operation>") + NL);
   }
   for (auto it = device.beginUnavailableOperationReason();
        it != device.endUnavailableOperationReason(); ++it) {
-    out_ += "<UnavailableOperation ";
+    write("<UnavailableOperation ");
     for (auto a = (*it)->beginAttribute(); a != (*it)->endAttribute(); ++a)
-      out_ += " " + a->first + "=" + Q + a->second.text() + Q;
-    out_ += std::string("/>") + NL;
+      write(" " + a->first + "=" + Q + a->second.text() + Q);
+    write(std::string("/>") + NL);
   }
   for (auto it = device.beginAssociation(); it != device.endAssociation(); ++it) {
-    out_ += std::string("<Association name=") + Q + (*it)->name() + Q + ">";
+    write(std::string("<Association name=") + Q + (*it)->name() + Q + ">");
     for (auto m = (*it)->beginDevice(); m != (*it)->endDevice(); ++m)
-      out_ += std::string("<device ") + Names::Device::ATTR_NAME_UNIQUE_ID + "=" + Q +
-              (*m)->getValueFor(Names::Device::ATTR_NAME_UNIQUE_ID) + Q + " />" + NL;
-    out_ += std::string("</Association>") + NL;
+      write(std::string("<device ") + Names::Device::ATTR_NAME_UNIQUE_ID + "=" + Q +
+              (*m)->getValueFor(Names::Device::ATTR_NAME_UNIQUE_ID) + Q + " />" + NL);
+    write(std::string("</Association>") + NL);
   }
   for (auto it = device.beginChild(); it != device.endChild(); ++it) visit(**it);
-  out_ += "</" + type + ">" + NL;
+  write("</" + type + ">" + NL);
   return Core::OperationReturn(Names::OperationReturn::ATTR_VALUE_STATUS_SUCCESS);
 }
 
 void VisitorDebugXML::visit(const Common::shared_ptr<Core::Capability>& capability) {
-  out_ += "<" + capability->type();
+  write("<" + capability->type());
   for (auto a = capability->beginAttribute(); a != capability->endAttribute(); ++a)
-    out_ += " " + a->first + "=" + Q + a->second.text() + Q;
-  out_ += std::string(">") + NL;
+    write(" " + a->first + "=" + Q + a->second.text() + Q);
+  write(std::string(">") + NL);
   for (auto it = capability->beginChild(); it != capability->endChild(); ++it) visit(*it);
-  out_ += "</" + capability->type() + ">" + NL;
+  write("</" + capability->type() + ">" + NL);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "velkor/tavor/common/OutputStream.h"
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/VisitorDevice.h"
 
@@ -15,11 +16,13 @@ class Capability;
 
 class VisitorDebugXML : public Core::VisitorDevice {
  public:
-  // The text is appended to the caller's output.
-  explicit VisitorDebugXML(std::string& output) : out_(output) {}
+  // The stream is shared with the caller.
+  explicit VisitorDebugXML(Common::shared_ptr<Common::OutputStream> output) : out_(output) {}
   Core::OperationReturn visit(Core::Device& device) override;
   void visit(const Common::shared_ptr<Core::Capability>& capability);
 
  private:
-  std::string& out_;
+  void write(const std::string& text) { *out_ << text; }
+
+  Common::shared_ptr<Common::OutputStream> out_;
 };

@@ -141,8 +141,9 @@ TEST(CapabilityFinder, RecursiveSearchGivesPaths) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ((*found.begin())->getValueFor("ATTR_NAME_RESET_CONTROLLER_TYPE"),
             "ATTR_VALUE_RESET_CONTROLLER_TYPE_IOP");
-  EXPECT_EQ(paths, (Core::CapabilityFinder::Paths{
-                       "ROOT|ATTR_NAME_RESET_CONTROLLER_TYPE|ATTR_VALUE_RESET_CONTROLLER_TYPE_IOP"}));
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(paths.front(),
+            "ROOT|ATTR_NAME_RESET_CONTROLLER_TYPE|ATTR_VALUE_RESET_CONTROLLER_TYPE_IOP");
   // One level deep only: a non-matching child contributes its children.
   Core::CapabilityFinder::Nodes shallow;
   finder.findRecursive(shallow);

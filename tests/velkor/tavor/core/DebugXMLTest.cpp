@@ -35,11 +35,11 @@ class DebugXML : public ::testing::Test {
     m.writeSettings->capability = root;
   }
   std::string dump() {
-    std::string text;
-    VisitorDebugXML visitor(text);
+    auto* buffer = new Common::OutputStreamToBuffer;
+    VisitorDebugXML visitor{Common::shared_ptr<Common::OutputStream>(buffer)};
     Core::OperationReturn r = visitor.visit(*m.tree.rootPtr());
     EXPECT_TRUE(r);
-    return text;
+    return buffer->buffer();
   }
   Module m;
 };
@@ -62,10 +62,10 @@ TEST_F(DebugXML, AChangedDriveAttributeChangesExactlyItsLine) {
 TEST(DebugXMLLeaf, OneAttributeGivesThreeLines) {
   faketree::Node leaf("T", "X:", "1", faketree::newRegistry());
   // No registered operation: the list stays empty.
-  std::string text;
-  VisitorDebugXML visitor(text);
+  auto* buffer = new Common::OutputStreamToBuffer;
+  VisitorDebugXML visitor{Common::shared_ptr<Common::OutputStream>(buffer)};
   visitor.visit(leaf);
-  EXPECT_EQ(text, "<T>\n<Attribute ATTR_NAME_TYPE=\"T\" />\n</T>\n");
+  EXPECT_EQ(buffer->buffer(), "<T>\n<Attribute ATTR_NAME_TYPE=\"T\" />\n</T>\n");
 }
 
 }  // namespace
