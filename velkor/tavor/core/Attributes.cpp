@@ -1,5 +1,6 @@
 #include "velkor/tavor/core/Attributes.h"
 
+#include <typeinfo>
 #include <utility>
 
 namespace Core {
@@ -95,6 +96,18 @@ bool AttributeSource::hasAttributeAndIsFalse(const std::string& name) const {
 
 bool AttributeSource::hasAttributeAndIs(const std::string& name, const std::string& value) const {
   return hasAttribute(name) && getValueFor(name) == value;
+}
+
+bool AttributeSource::hasAttributeAndHasValue(const std::string& name,
+                                              const std::string& value) const {
+  if (!hasAttribute(name)) return false;
+  const AttributeValue held = getPublicValueFor(name);
+  if (held.value().type() != typeid(List<AttributeValue>)) return false;
+  const List<AttributeValue> values = held.value().value<List<AttributeValue>>();
+  const Common::Any wanted(value);
+  for (const AttributeValue& v : values)
+    if (v.value() == wanted) return true;
+  return false;
 }
 
 Common::shared_ptr<RecursiveMutex> subscriberSourceMutex() {

@@ -56,6 +56,9 @@ class AttributeSource : public AttributeSubscriber {
   bool hasAttributeAndIsTrue(const std::string& name) const;
   bool hasAttributeAndIsFalse(const std::string& name) const;
   bool hasAttributeAndIs(const std::string& name, const std::string& value) const;
+  // The value is a list of values one of which holds the text (as text,
+  // not as a number or another type).
+  bool hasAttributeAndHasValue(const std::string& name, const std::string& value) const;
 
   const_iterator beginAttribute() const { return entries_.begin(); }
   const_iterator endAttribute() const { return entries_.end(); }
