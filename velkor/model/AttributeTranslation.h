@@ -6,7 +6,18 @@
 #include <string>
 
 #include "velkor/tavor/common/SharedPtr.h"
+#include "velkor/tavor/core/Capability.h"
+#include "velkor/tavor/core/CapabilityFinder.h"
 #include "velkor/tavor/core/Device.h"
+#include "velkor/tavor/core/DeviceOperation.h"
+#include "velkor/tavor/core/Names.h"
+
+// The arguments of the library's drive and tape flash operations.
+inline constexpr const char* ATTR_NAME_SCSI_WRITE_BUFFER_MODE = "ATTR_NAME_SCSI_WRITE_BUFFER_MODE";
+inline constexpr const char* ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE =
+    "ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE";
+inline constexpr const char* ATTR_NAME_SCSI_WRITE_BUFFER_ID = "ATTR_NAME_SCSI_WRITE_BUFFER_ID";
+using Interface::TAVORMod::Capability::ATTR_NAME_ATTRIBUTE_NAME;
 
 // True and the value when the pointer holds a device that carries the
 // attribute; otherwise false and the empty text.

@@ -10,6 +10,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/velkor/support/TestOs.h"
+#include "tests/velkor/tavor/core/FakeTree.h"
 #include "velkor/backend/VelkHardDrive.h"
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
 #include "velkor/backend/VelkSES2EnclosureDevice.h"
@@ -23,9 +24,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // An operation that counts how often it is carried out and answers status.
-class CountingOperation : public Core::DeviceOperation {
+class CountingOperation : public faketree::Operation {
  public:
-  explicit CountingOperation(const char* status) : status_(status) {}
+  explicit CountingOperation(const char* status)
+      : faketree::Operation("OPERATION_REQUERY_PHYSICAL_DEVICE", Core::DeviceOperation::WRITE),
+        status_(status) {}
   Core::OperationReturn visit(Core::Device&) override {
     ++calls;
     return Core::OperationReturn(status_);
@@ -43,12 +46,14 @@ class SecondLineAdapter : public Adapter {
   SecondLineAdapter() {
     setFeatures(std::make_unique<AdapterFeatures>());
     setFeature(featVantleArrayController, 1);
-    Common::shared_ptr<Core::Device> device(new Core::Device);
-    device->addOperation("OPERATION_REQUERY_PHYSICAL_DEVICE", controllerRequery);
-    setVantleArrayAdapterDevicePtr(device);
+    ops->push_back(controllerRequery);
+    setVantleArrayAdapterDevicePtr(
+        tree.add(new faketree::Node("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "AC:", "1", ops)));
   }
   CountingOperation* controllerRequeryOp = new CountingOperation("ATTR_VALUE_STATUS_SUCCESS");
   Common::shared_ptr<Core::DeviceOperation> controllerRequery{controllerRequeryOp};
+  faketree::Tree tree;
+  faketree::Registry ops = faketree::newRegistry();
 };
 
 // Counts the enclosure's requests to the back end's download stubs.
@@ -147,7 +152,8 @@ TEST(VelkDevices, LibraryDeviceIsEmptyUntilSetAndSeenThroughTheModel) {
   VelkTapeDrive tape;
   EXPECT_FALSE(drive.getLibraryDevice());
   EXPECT_FALSE(tape.getLibraryDevice());
-  Common::shared_ptr<Core::Device> d1(new Core::Device), d2(new Core::Device);
+  Common::shared_ptr<Core::Device> d1(new faketree::Node("T", "PD:", "1", faketree::newRegistry()));
+  Common::shared_ptr<Core::Device> d2(new faketree::Node("T", "TD:", "2", faketree::newRegistry()));
   drive.setLibraryDevice(d1);
   tape.setLibraryDevice(d2);
   const PhysicalDevice& asDrive = drive;
@@ -183,10 +189,13 @@ TEST(VelkDevices, RequeryRunsOnTheDevicesOwnLibraryDevice) {
                                                "V", "M", "S", "F", false, EnumHardDriveCacheMode{},
                                                false, false, false, "R", false);
     }
-    Common::shared_ptr<Core::Device> library(new Core::Device);
     auto* own = new CountingOperation(c.status);
     Common::shared_ptr<Core::DeviceOperation> op(own);
-    if (c.offered) library->addOperation("OPERATION_REQUERY_PHYSICAL_DEVICE", op);
+    faketree::Tree tree;
+    faketree::Registry ops = faketree::newRegistry();
+    if (c.offered) ops->push_back(op);
+    Common::shared_ptr<Core::Device> library =
+        tree.add(new faketree::Node("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "PD:", "3", ops));
     if (c.tape) {
       static_cast<VelkTapeDrive&>(*device).setLibraryDevice(library);
     } else {

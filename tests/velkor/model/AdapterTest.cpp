@@ -6,6 +6,7 @@
 
 #include "ModelTestSupport.h"
 #include "XmlCheck.h"
+#include "tests/velkor/tavor/core/FakeTree.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/TemperatureSensor.h"
 #include "velkor/support/SimpleXmlParser.h"
@@ -294,12 +295,14 @@ TEST(Adapter, ReadableAttributesOfASecondLineController) {
   TestAdapter a;
   a.setFeatures(std::make_unique<AdapterFeatures>());
   a.setFeature(featVantleArrayController, 1);
-  auto* device = new Core::Device;
-  device->setAttribute("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK");
-  device->setAttribute("ATTR_NAME_CONTROLLER_STATE", "ATTR_VALUE_CONTROLLER_STATE_LOCKED_UP");
-  device->setAttribute("ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_VANTLEARRAY");
-  device->setAttribute("ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_WRITE_BACK");
-  device->setAttribute("ATTR_NAME_SURVIVAL_MODE_ENABLED", "ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE");
+  auto* device = new faketree::Node("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "AC:", "1",
+                                    faketree::newRegistry());
+  faketree::set(*device, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK");
+  faketree::set(*device, "ATTR_NAME_CONTROLLER_STATE", "ATTR_VALUE_CONTROLLER_STATE_LOCKED_UP");
+  faketree::set(*device, "ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_VANTLEARRAY");
+  faketree::set(*device, "ATTR_NAME_CACHE_STATUS", "ATTR_VALUE_CACHE_STATUS_WRITE_BACK");
+  faketree::set(*device, "ATTR_NAME_SURVIVAL_MODE_ENABLED",
+                "ATTR_VALUE_SURVIVAL_MODE_ENABLED_TRUE");
   a.setVantleArrayAdapterDevicePtr(Common::shared_ptr<Core::Device>(device));
 
   // Only a controller built by this program writes them.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/velkor/tavor/core/FakeTree.h"
+#include "velkor/backend/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/support/SCSICommand.h"
@@ -153,9 +155,11 @@ TEST(FirmwareDownload, AFifoIsRefusedWithoutWaitingForAWriter) {
 namespace {
 
 // A flash operation of the library that records its arguments.
-class RecordingFlash : public Core::DeviceOperation {
+class RecordingFlash : public faketree::Operation {
  public:
-  explicit RecordingFlash(std::string status) : status_(std::move(status)) {}
+  RecordingFlash(std::string status, const char* name = "OPERATION_WRITE_FLASH_PHYSICAL_DRIVE")
+      : faketree::Operation(name, Core::DeviceOperation::WRITE), status_(std::move(status)) {}
+  std::string argument(const std::string& name) const { return getArgValue(name); }
   Core::OperationReturn visit(Core::Device&) override {
     mode = argument(ATTR_NAME_SCSI_WRITE_BUFFER_MODE);
     transfer = argument(ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE);
@@ -198,22 +202,39 @@ class LibraryDrive : public HardDrive {
     return std::string(n) == "VelkHardDrive" || HardDrive::isInstanceOf(n);
   }
   Common::shared_ptr<Core::Device> getLibraryDevice() const override { return device; }
-  Common::shared_ptr<Core::Device> device{new Core::Device};
+  // Registers the operation for the drive's class in place of any of the
+  // same name, and lets the filters decide again.
+  void offer(Common::shared_ptr<Core::DeviceOperation> operation) {
+    const std::string name = operation->name();
+    for (auto it = ops->begin(); it != ops->end();) it = (*it)->name() == name ? ops->erase(it) : ++it;
+    ops->push_back(operation);
+    device->RefreshOperations();
+  }
+  void refuse(const char* name, const char* reason) {
+    auto* op = new faketree::Operation(name, Core::DeviceOperation::WRITE);
+    op->filter = Common::shared_ptr<Core::Filter>(new faketree::Refuse(reason));
+    offer(Common::shared_ptr<Core::DeviceOperation>(op));
+  }
+
+  faketree::Tree tree;
+  faketree::Registry ops = faketree::newRegistry();
+  Common::shared_ptr<Core::Device> device =
+      tree.add(new faketree::Node("ATTR_VALUE_TYPE_PHYSICAL_DRIVE", "PD:", "1", ops));
 };
 
 // A capability tree allowing transfers up to max bytes for mode 7.
 Common::shared_ptr<Core::Capability> transferCapability(const char* max) {
   Common::shared_ptr<Core::Capability> root(new Core::Capability);
   Common::shared_ptr<Core::Capability> modeNode(new Core::Capability);
-  modeNode->setAttribute(ATTR_NAME_ATTRIBUTE_NAME, ATTR_NAME_SCSI_WRITE_BUFFER_MODE);
+  faketree::set(*modeNode, ATTR_NAME_ATTRIBUTE_NAME, ATTR_NAME_SCSI_WRITE_BUFFER_MODE);
   Common::shared_ptr<Core::Capability> mode7(new Core::Capability);
-  mode7->setAttribute(ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7");
+  faketree::set(*mode7, ATTR_NAME_SCSI_WRITE_BUFFER_MODE, "7");
   Common::shared_ptr<Core::Capability> size(new Core::Capability);
-  size->setAttribute(ATTR_NAME_ATTRIBUTE_NAME, ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE);
-  size->setAttribute("ATTR_NAME_MAXIMUM_VALUE", max);
-  mode7->children.push_back(size);
-  modeNode->children.push_back(mode7);
-  root->children.push_back(modeNode);
+  faketree::set(*size, ATTR_NAME_ATTRIBUTE_NAME, ATTR_NAME_SCSI_WRITE_TRANSFER_SIZE);
+  faketree::set(*size, "ATTR_NAME_MAXIMUM_VALUE", max);
+  mode7->Subscribe(size);
+  modeNode->Subscribe(mode7);
+  root->Subscribe(modeNode);
   return root;
 }
 
@@ -243,8 +264,8 @@ TEST(FirmwareDownload, SecondLineHandsTheImageToTheLibrary) {
     LibraryDrive d(&a);
     auto* flash = new RecordingFlash("ATTR_VALUE_STATUS_SUCCESS");
     Common::shared_ptr<Core::DeviceOperation> op(flash);
-    if (c.capability) op->capability = transferCapability(c.max);
-    d.device->addOperation("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE", op);
+    if (c.capability) flash->capability = transferCapability(c.max);
+    d.offer(op);
     Ret r = d.upgradeSASDriveFirmware(path.c_str(), c.chunk, 255, 255);
     EXPECT_EQ(r.GetReturnCode(), c.code) << c.what;
     EXPECT_EQ(r.GetAPIReturnCode(), c.api) << c.what;
@@ -266,20 +287,18 @@ TEST(FirmwareDownload, SecondLineRefusals) {
   std::string path = dir.write("fw.bin", "xy").string();
   PausingAdapter a;
   LibraryDrive d(&a);
-  d.device->setUnavailableReason("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE", "SOME_REASON");
+  d.refuse("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE", "SOME_REASON");
   Ret r = d.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255);
   EXPECT_EQ(r.GetReturnCode(), Ret::kApiFailure);
   EXPECT_EQ(r.GetAPIReturnCode(), 6);
   EXPECT_TRUE(a.calls.empty());
   // A reason the status map knows gives its first-family code.
-  d.device->setUnavailableReason("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE",
-                                 "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED");
+  d.refuse("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE", "ATTR_VALUE_UNAVAILABLE_REASON_NOT_SUPPORTED");
   EXPECT_EQ(d.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255).GetAPIReturnCode(), 31);
 
   // Mode 3 needs no transfer capability; a failed status is a failure.
   auto* flash = new RecordingFlash("ATTR_VALUE_STATUS_FAILED");
-  d.device->addOperation("OPERATION_WRITE_FLASH_PHYSICAL_DRIVE",
-                         Common::shared_ptr<Core::DeviceOperation>(flash));
+  d.offer(Common::shared_ptr<Core::DeviceOperation>(flash));
   r = d.upgradeSASDriveFirmware(path.c_str(), 2, 3, 255);
   EXPECT_EQ(r.GetReturnCode(), Ret::kApiFailure);
   EXPECT_EQ(flash->mode, "3");
@@ -301,12 +320,10 @@ TEST(FirmwareDownload, Requery) {
   LibraryDrive d(&a);
   Ret missing = d.requeryPhysicalDevice();
   EXPECT_EQ(missing.GetAPIReturnCode(), 31);
-  d.device->addOperation(
-      "OPERATION_REQUERY_PHYSICAL_DEVICE",
-      Common::shared_ptr<Core::DeviceOperation>(new RecordingFlash("ATTR_VALUE_STATUS_FAILED")));
+  d.offer(Common::shared_ptr<Core::DeviceOperation>(
+      new RecordingFlash("ATTR_VALUE_STATUS_FAILED", "OPERATION_REQUERY_PHYSICAL_DEVICE")));
   EXPECT_EQ(d.requeryPhysicalDevice().GetAPIReturnCode(), 1074);
-  d.device->addOperation(
-      "OPERATION_REQUERY_PHYSICAL_DEVICE",
-      Common::shared_ptr<Core::DeviceOperation>(new RecordingFlash("ATTR_VALUE_STATUS_SUCCESS")));
+  d.offer(Common::shared_ptr<Core::DeviceOperation>(
+      new RecordingFlash("ATTR_VALUE_STATUS_SUCCESS", "OPERATION_REQUERY_PHYSICAL_DEVICE")));
   EXPECT_EQ(d.requeryPhysicalDevice().GetReturnCode(), 0);
 }

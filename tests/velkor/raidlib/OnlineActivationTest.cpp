@@ -8,20 +8,26 @@
 #include "velkor/model/Adapter.h"
 #include "velkor/model/AdapterFeatures.h"
 #include "velkor/raidlib/VelkLib.h"
+#include "tests/velkor/tavor/core/FakeTree.h"
 #include "velkor/tavor/core/Device.h"
 
 namespace {
 
 // The status read refreshes the device's attributes with what the
 // controller reports.
-class ReadStatus : public Core::DeviceOperation {
+// It is listed by a re-enumeration and performed only on request.
+class ReadStatus : public faketree::Operation {
  public:
   ReadStatus(std::string status, std::string remaining)
-      : status_(std::move(status)), remaining_(std::move(remaining)) {}
+      : faketree::Operation("OPERATION_READ_CONTROLLER_OFA_STATUS", Core::DeviceOperation::DISCOVER,
+                            0),
+        status_(std::move(status)),
+        remaining_(std::move(remaining)) {}
   Core::OperationReturn visit(Core::Device& device) override {
     ++reads;
-    if (!status_.empty()) device.setAttribute("ATTR_NAME_OFA_STATUS", status_);
-    if (!remaining_.empty()) device.setAttribute("ATTR_NAME_OFA_DELAY_TIME_REMAINING", remaining_);
+    if (!status_.empty()) faketree::set(device, "ATTR_NAME_OFA_STATUS", status_);
+    if (!remaining_.empty())
+      faketree::set(device, "ATTR_NAME_OFA_DELAY_TIME_REMAINING", remaining_);
     return Core::OperationReturn("ATTR_VALUE_STATUS_SUCCESS");
   }
   int reads = 0;
@@ -65,10 +71,14 @@ TEST(OnlineActivation, StatusTable) {
   };
   VelkLib lib;
   for (const Case& c : cases) {
-    Common::shared_ptr<Core::Device> device(new Core::Device());
     auto* read = new ReadStatus(c.status, c.remaining);
     Common::shared_ptr<Core::DeviceOperation> operation(read);
-    if (c.operation) device->addOperation("OPERATION_READ_CONTROLLER_OFA_STATUS", operation);
+    faketree::Tree tree;
+    faketree::Registry ops = faketree::newRegistry();
+    if (c.operation) ops->push_back(operation);
+    Common::shared_ptr<Core::Device> device =
+        tree.add(new faketree::Node("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "AC:", "1", ops));
+    device->Refresh();
     ActivatingAdapter adapter(c.feature, c.enabled, device);
     EXPECT_EQ(lib.getOFAInitiatingStatus(&adapter), c.initiating)
         << c.status << " " << c.remaining << " feature " << c.feature;
