@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/Os.h"
+#include "velkor/fsa/transport/DebugFile.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ void scanSysfs(const std::string& driver, KelHostScan* scan) {
     if (!exists(procName)) continue;
     const std::optional<std::string> line = firstLine(procName);
     if (!line) {
+      // (A debug line only: standard output may be carrying XML or JSON.)
+      FsaUxDbgFilePrintf(kDbgDriver, 1, "\nfaux_CheckDeviceNode() - return #1\n");
       // A host that says it is there but cannot be read: what lies beyond it
       // is unknown, so no node is touched from here on.
       scan->stopped = true;
