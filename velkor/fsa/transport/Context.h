@@ -107,6 +107,9 @@ class FSAAPI_CONTEXT {
   std::vector<uint8_t> connectorMap;  // empty: no map was read
   uint32_t jbodSupported = 0;
   uint32_t containerCount = 0;
+  // Set when the firmware said its containers changed: the container
+  // layer's cached table must be read again before it is used.
+  std::atomic<bool> containerCacheStale{false};
   std::array<uint8_t, 480> dynamicAdapterProperties{};
 
   // What the open learns about the adapter that the transport reads.

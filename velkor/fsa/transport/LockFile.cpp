@@ -108,7 +108,8 @@ void CLock::CloseLock() {
   }
 }
 
-FSA_ADAPTER_AVAIL_TYPE CLock::fcntlLock(int command, int type) {
+FSA_ADAPTER_AVAIL_TYPE CLock::fcntlLock(int command, int type, bool* succeeded) {
+  if (succeeded != nullptr) *succeeded = false;
   FsaUxDbgFilePrintf(kDbgLock, 5, "-> fcntlLock (%d:%s), (FD=%d), cmd=%s, type=%s\n", id_,
                      path_.c_str(), fd_, fauxAscii_OS_Cmd(command), fauxAscii_OS_Type(type));
   if (fd_ < 0) return FSA_AVL_UNKNOWN;
@@ -118,6 +119,7 @@ FSA_ADAPTER_AVAIL_TYPE CLock::fcntlLock(int command, int type) {
   lock.l_start = 0;
   lock.l_len = 1;
   if (platform::os().fcntl(fd_, command, &lock) == 0) {
+    if (succeeded != nullptr) *succeeded = true;
     return lock.l_type == F_UNLCK ? FSA_AVL_READ_WRITE : FSA_AVL_READ_ONLY;
   }
   const int err = errno;
@@ -154,7 +156,7 @@ bool CLock::TakeLock(const char* adapter) {
   if (avail == FSA_AVL_READ_WRITE) {
     if (fd_ < 0) OpenLock(adapter);
     try {
-      taken = fcntlLock(F_SETLK, F_WRLCK) == FSA_AVL_READ_WRITE;
+      fcntlLock(F_SETLK, F_WRLCK, &taken);
     } catch (const FsaRaised&) {
       CloseLock();
       throw;

@@ -39,7 +39,8 @@ class CLock {
   void CloseLock();
   // One record-lock call on byte 0: 3 when the answer is "unlocked", else 2;
   // a closed lock answers 1; raises 478 on failures other than EAGAIN.
-  FSA_ADAPTER_AVAIL_TYPE fcntlLock(int command, int type);
+  // succeeded (when given) tells whether the system call itself succeeded.
+  FSA_ADAPTER_AVAIL_TYPE fcntlLock(int command, int type, bool* succeeded = nullptr);
   FSA_ADAPTER_AVAIL_TYPE QuerryLock(const char* adapter);
   bool TakeLock(const char* adapter);
   bool ReleaseLock();
