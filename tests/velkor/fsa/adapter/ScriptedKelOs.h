@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,8 @@ struct ScriptedAdapter {
   std::map<uint32_t, ScriptedCt> ct;                     // container command -> answer
   std::set<uint16_t> failingFibs;                        // FIB commands whose ioctl fails
   uint32_t busCount = 2, targetsPerBus = 16;
+  // Answers that depend on the parameters (command, p1, p2): tried first.
+  std::function<bool(uint32_t, uint32_t, uint32_t, ScriptedCt*)> ctByArgument;
 };
 
 class ScriptedKelOs : public emulator::EmulatedOs {
@@ -154,7 +157,8 @@ class ScriptedKelOs : public emulator::EmulatedOs {
       errno = EIO;
       return -1;
     }
-    const ScriptedCt answer = a.ct.count(command) != 0 ? a.ct[command] : ScriptedCt{};
+    ScriptedCt answer = a.ct.count(command) != 0 ? a.ct[command] : ScriptedCt{};
+    if (a.ctByArgument) a.ctByArgument(command, get32(f, 40), get32(f, 44), &answer);
     std::memset(f + 40, 0, size - 40);
     put32(f, 32, 0);
     put32(f, 36, command);
