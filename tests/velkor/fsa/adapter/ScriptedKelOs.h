@@ -35,6 +35,7 @@ struct ScriptedAdapter {
   std::map<uint32_t, ScriptedCt> ct;                     // container command -> answer
   std::set<uint16_t> failingFibs;                        // FIB commands whose ioctl fails
   uint32_t busCount = 2, targetsPerBus = 16;
+  std::vector<uint8_t> dynamicProperties;  // VM 25 reply (480 bytes); status word 0
   // Answers that depend on the parameters (command, p1, p2): tried first.
   std::function<bool(uint32_t, uint32_t, uint32_t, ScriptedCt*)> ctByArgument;
 };
@@ -148,6 +149,14 @@ class ScriptedKelOs : public emulator::EmulatedOs {
         put32(f, 52 + 4, a.busCount);
         put32(f, 52 + 8, a.targetsPerBus);
         put32(f, 52 + 32, 3);
+      }
+      return 0;
+    }
+    if (vm == 25) {
+      log.push_back("VM 25");
+      std::memset(f + 32, 0, size - 32);
+      if (!a.dynamicProperties.empty()) {
+        std::memcpy(f + 32, a.dynamicProperties.data(), std::min(a.dynamicProperties.size(), size - 32));
       }
       return 0;
     }
