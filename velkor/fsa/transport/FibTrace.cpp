@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ByteView.h"
+#include "common/Secret.h"
 #include "platform/Os.h"
 #include "velkor/fsa/transport/Trace.h"
 
@@ -124,7 +125,7 @@ FsaApiFibDebugger::~FsaApiFibDebugger() {
     }
   } catch (...) {
   }
-  std::memset(request_, 0, sizeof request_);
+  common::secureWipe(request_, sizeof request_);
 }
 
 void SetFibDebug(int on, const char* text) {
@@ -188,6 +189,33 @@ const char* fauxAscii_FSA_FIBStructType(int type) {
     case 3: return "TCtPerf";
     default: return "unknown STRUCT_TYPES";
   }
+}
+
+const char* fauxAscii_FSA_TFibCommand(const Fib& fib) {
+  thread_local char text[64];
+  text[0] = '\0';
+  if (fib.structType() != kFibStructTypeFib || fib.command() != kFibContainerCommand) return text;
+  const uint32_t word = fib.dataU32(0);
+  if (fib.sizeField() == kFibSmallDataSize) {
+    const bool named = word <= 4 || (word >= 6 && word <= 123) || (word >= 125 && word <= 172) ||
+                       word == 178 || word == 179;
+    if (named) {
+      std::snprintf(text, sizeof text, "%s", CT_COMMAND_STRINGS[word] + 3);  // without "CT_"
+    } else if (word == 266) {
+      std::snprintf(text, sizeof text, "LAST_COMMAND");
+    } else {
+      std::snprintf(text, sizeof text, "[unknown CTCOMMAND:%d]", static_cast<int>(word));
+    }
+  } else if (fib.sizeField() == 12) {
+    if (word == 1) {
+      std::snprintf(text, sizeof text, "KM_NameServe");
+    } else {
+      std::snprintf(text, sizeof text, "[unknown MNTINFO:VMCOMMAND:%d]", static_cast<int>(word));
+    }
+  } else {
+    std::snprintf(text, sizeof text, "[unknown TFib, Header.Size:%d]", fib.sizeField());
+  }
+  return text;
 }
 
 const char* fauxAscii_OS_Cmd(int cmd) {

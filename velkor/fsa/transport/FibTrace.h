@@ -56,6 +56,8 @@ const char* fauxAscii_FSA_Access(int access);
 const char* fauxAscii_FSA_Avail(int avail);
 const char* fauxAscii_FSA_FIBCommand(int code);
 const char* fauxAscii_FSA_FIBStructType(int type);
+// The container command a FIB carries, for the debug file (a per-thread buffer).
+const char* fauxAscii_FSA_TFibCommand(const Fib& fib);
 const char* fauxAscii_OS_Cmd(int cmd);
 const char* fauxAscii_OS_Type(int type);
 const char* fauxAscii_OS_Whence(int whence);

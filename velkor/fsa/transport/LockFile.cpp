@@ -175,6 +175,9 @@ bool CLock::ReleaseLock() {
 }
 
 CAdapterLockHandler::CAdapterLockHandler() {
+  // The seam is made before the handler, so that it is still there when the
+  // handler closes its locks at exit.
+  (void)platform::os();
   FsaUxDbgFilePrintf(kDbgLock, 4, "<> CAdapterLockHandler\n");
 }
 

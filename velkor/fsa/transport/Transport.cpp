@@ -21,7 +21,7 @@ FSA_STATUS faos_SendReceiveFIB(FSAAPI_CONTEXT* context, Fib& fib, unsigned size)
   fib.setSenderSize(static_cast<uint16_t>(sent));
   FsaUxDbgFilePrintf(kDbgFib, 5, "-- %s: Size=%d, StructType=%s, Command=%s:%s\n", "FIB header",
                      fib.sizeField(), fauxAscii_FSA_FIBStructType(fib.structType()),
-                     fauxAscii_FSA_FIBCommand(fib.command()), "");
+                     fauxAscii_FSA_FIBCommand(fib.command()), fauxAscii_FSA_TFibCommand(fib));
   const unsigned long request = sent == kFibSmallSize ? FSACTL_SENDFIB : FSACTL_SEND_LARGE_FIB;
   FSA_STATUS result = 1;
   if (fd < 0 || platform::os().ioctl(fd, request, fib.bytes()) < 0) {

@@ -202,3 +202,32 @@ TEST(DebugFile, CommandLineSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FibTrace, ContainerCommandTextForTheDebugFile) {
+  struct Row {
+    uint16_t command;
+    uint16_t size;
+    uint32_t word;
+    const char* text;
+  };
+  const Row rows[] = {
+      {500, 480, 4, "GET_CONTAINER_COUNT"},
+      {500, 480, 5, "[unknown CTCOMMAND:5]"},
+      {500, 480, 124, "[unknown CTCOMMAND:124]"},
+      {500, 480, 179, "CREATE_CONTAINER"},
+      {500, 480, 266, "LAST_COMMAND"},
+      {500, 12, 1, "KM_NameServe"},
+      {500, 12, 2, "[unknown MNTINFO:VMCOMMAND:2]"},
+      {500, 96, 2, "[unknown TFib, Header.Size:96]"},
+      {703, 480, 4, ""},
+  };
+  for (const Row& row : rows) {
+    Fib fib = Fib::request(row.command, row.size);
+    fib.setDataU32(0, row.word);
+    EXPECT_STREQ(fauxAscii_FSA_TFibCommand(fib), row.text) << row.word;
+  }
+}
+
+}  // namespace
