@@ -431,8 +431,16 @@ FSA_STATUS FsaOpenAdapter2W(const wchar_t* name, const wchar_t* domain, int clie
     return 82;
   }
   FSAAPI_CONTEXT* raw = context.get();
+  const int fd = raw->comm->fd;
+  const std::string lockName = raw->comm->adapterName;
   const FsaHandle handle = UtilCreateHandle(std::move(context));
-  if (handle == nullptr) return 73;  // the table dropped the context, which closed nothing yet
+  if (handle == nullptr) {
+    // The table could not take the context (and dropped it): the node and
+    // the lock are given back here.
+    platform::os().close(fd);
+    clsALH.ReleaseAdapter(lockName.c_str());
+    return 73;
+  }
   const std::wstring adapterName = adapter;
   try {
     commonContextInit(raw, clientBuild, widen(narrowLower(adapterName, 16)), serverName);
