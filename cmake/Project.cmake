@@ -21,6 +21,14 @@
 #     (gtest_discover_tests), for local runs; SHARDS is then ignored.
 #     Test executables share one precompiled header (GoogleTest and
 #     nlohmann-json) unless -DTEST_PCH=OFF.
+#
+#   project_generated(<library> GENERATOR <tools/gen script> SOURCES <files>... OUTPUTS <names>...)
+#     Runs `python3 <script> <sources>... <outputs>...` at build time, whenever a
+#     source or the script changes, before <library> (and every library above
+#     it) compiles. SOURCES are relative to the calling source directory,
+#     OUTPUTS to the calling build directory, which the include path holds (so
+#     "velkor/raidlib/X.inc" finds the generated X.inc). The step waits for
+#     nothing else, so the build stays parallel.
 
 include_guard(GLOBAL)
 
@@ -39,6 +47,23 @@ function(project_library name)
   endif()
   add_library(${name} STATIC ${_sources})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} project_options)
+endfunction()
+
+function(project_generated library)
+  cmake_parse_arguments(ARG "" "GENERATOR" "SOURCES;OUTPUTS" ${ARGN})
+  set(_script "${PROJECT_SOURCE_DIR}/${ARG_GENERATOR}")
+  list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  list(TRANSFORM ARG_OUTPUTS PREPEND "${CMAKE_CURRENT_BINARY_DIR}/")
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUTS}
+    COMMAND Python3::Interpreter "${_script}" ${ARG_SOURCES} ${ARG_OUTPUTS}
+    DEPENDS "${_script}" ${ARG_SOURCES}
+    COMMENT "Generating ${ARG_OUTPUTS}"
+    VERBATIM)
+  # A target of its own, without the library's link dependencies, so that
+  # the step does not wait for the libraries below.
+  add_custom_target(${library}_generated DEPENDS ${ARG_OUTPUTS})
+  add_dependencies(${library} ${library}_generated)
 endfunction()
 
 option(TEST_PER_CASE "Register every test case as a CTest test of its own" OFF)

@@ -7,7 +7,17 @@
 namespace tolmar {
 namespace {
 
-#include "tolmar/grammar/KeywordRows.inc"
+using namespace tok;
+
+#define KEYWORD(context, keyword, token, next) {context, keyword, token, next},
+constexpr KeywordEntry kLegacyRows[] = {
+#include "tolmar/grammar/LegacyKeywords.def"
+};
+
+constexpr KeywordEntry kObjectPathRows[] = {
+#include "tolmar/grammar/ObjectPathKeywords.def"
+};
+#undef KEYWORD
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The map from the device-management library's status, unavailable-reason and
 // failure-reason texts to first-family status codes, so that one message table
 // serves both controller lines.
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -8,31 +9,22 @@
 
 namespace {
 
-struct StatusCodePair {
-  const char* text;
-  int32_t code;
-};
-
-// A run of texts sharing one prefix that take consecutive codes from `first`.
-struct StatusCodeRun {
-  int32_t first;
-  const char* prefix;
-  const char* const* parts;
-  size_t count;
-};
-
-#include "velkor/model/StatusCodes.inc"
-
 const int32_t kUnknownStatusCode = 6;
+
+// Texts sharing one prefix that take consecutive codes from `first`.
+void assignRun(std::map<std::string, int32_t>& map, int32_t first, const char* prefix,
+               std::initializer_list<const char*> parts) {
+  int32_t code = first;
+  for (const char* part : parts) map[std::string(prefix) + part] = code++;
+}
 
 std::map<std::string, int32_t> buildStatusCodeMap() {
   std::map<std::string, int32_t> map;
-  for (const StatusCodePair& pair : kOwnStatusCodes) map[pair.text] = pair.code;
-  for (const StatusCodeRun& run : kStatusCodeRuns) {
-    for (size_t i = 0; i < run.count; ++i) {
-      map[std::string(run.prefix) + run.parts[i]] = run.first + static_cast<int32_t>(i);
-    }
-  }
+#define STATUS_CODE(text, code) map[text] = code;
+#define STATUS_CODE_RUN(first, prefix, ...) assignRun(map, first, prefix, {__VA_ARGS__});
+#include "velkor/model/StatusCodes.def"
+#undef STATUS_CODE_RUN
+#undef STATUS_CODE
   return map;
 }
 

@@ -6,7 +6,9 @@
 namespace {
 
 constexpr ApiStatusText kApiStatusTexts[] = {
-#include "velkor/support/ApiStatusTexts.inc"
+#define API_STATUS_TEXT(code, text) {code, text},
+#include "velkor/support/ApiStatusTexts.def"
+#undef API_STATUS_TEXT
 };
 
 }  // namespace

@@ -17,15 +17,16 @@ namespace {
 
 const std::string kSourceDir = TEST_SOURCE_DIR;
 
-// Token names from the header of named token numbers. Where the two
-// vocabularies share a number (1 to 115), the object-path map takes the
-// command-id name and the legacy map the other one.
+// Token names from the token list of the grammar (Tokens.csv: name, number,
+// vocabulary; rows in number order). Where the two vocabularies share a number
+// (1 to 115), the object-path map takes the command-id name and the legacy map
+// the other one.
 std::map<int, std::string> tokenNames(bool objectPath) {
-  std::ifstream header(kSourceDir + "/../../../tolmar/grammar/TokenIds.h");
+  std::ifstream list(kSourceDir + "/../../../tolmar/grammar/Tokens.csv");
   std::map<int, std::string> names;
-  std::regex row(R"(inline constexpr uint16_t (TOKEN_\w+) = (\d+);)");
+  std::regex row(R"(^(TOKEN_\w+),(\d+),)");
   std::string line;
-  while (std::getline(header, line)) {
+  while (std::getline(list, line)) {
     std::smatch m;
     if (!std::regex_search(line, m, row)) continue;
     int number = std::stoi(m[2]);

@@ -37,7 +37,27 @@ struct AnswerBitCase {
   std::function<int32_t(Adapter&)> call;
 };
 
-#include "tests/tolmar/model/QueryBitCases.inc"
+const StatusBitCase kStatusBitCases[] = {
+#define STATUS_BIT(query, type, byte, bit)                  \
+  {#query, byte, bit, [](Adapter& a, uint32_t* v) {         \
+     type o = 0xAB;                                          \
+     int32_t st = a.query(&o);                               \
+     *v = o;                                                 \
+     return st;                                              \
+   }},
+#define ANSWER_BIT(query, byte, bit, fail)
+#include "tests/tolmar/model/QueryBits.def"
+#undef ANSWER_BIT
+#undef STATUS_BIT
+};
+const AnswerBitCase kAnswerBitCases[] = {
+#define STATUS_BIT(query, type, byte, bit)
+#define ANSWER_BIT(query, byte, bit, fail) \
+  {#query, byte, bit, fail, [](Adapter& a) { return a.query(); }},
+#include "tests/tolmar/model/QueryBits.def"
+#undef ANSWER_BIT
+#undef STATUS_BIT
+};
 
 using ctlrdata_test::hex;
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+// data/status_codes.json, kept by hand beside the test (nothing generates it),
+// holds every text with its resolved code.
 TEST(StatusCodes, EveryListedTextGivesItsCode) {
   std::ifstream in(std::string(TEST_SOURCE_DIR) + "/data/status_codes.json");
   ASSERT_TRUE(in.good());

@@ -133,7 +133,8 @@ TEST(RetTest, LibraryCodeMessages) {
   }
 }
 
-// The table in the library against the table extracted from the reference text.
+// The table in the library against the expected texts in data/api_status_texts.json,
+// a file kept by hand beside the test (nothing generates it): every entry is checked.
 TEST(RetTest, EveryApiStatusTextEntryByEntry) {
   std::ifstream in(std::string(TEST_SOURCE_DIR) + "/data/api_status_texts.json");
   ASSERT_TRUE(in.good());

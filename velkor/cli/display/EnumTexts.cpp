@@ -34,7 +34,7 @@ const char* lookup(const EnumText (&table)[N], long value, int width, const char
     static const EnumText kTable[] = {__VA_ARGS__}; \
     return lookup(kTable, value, width, fallback);  \
   }
-#include "velkor/cli/display/EnumTextTables.inc"
+#include "velkor/cli/display/EnumTexts.def"
 #undef ENUM_TEXTS
 
 const char* geti2cClockSpeed(long value) {

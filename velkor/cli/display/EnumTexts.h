@@ -12,7 +12,7 @@ class Addr;
 namespace velkor::cli {
 
 #define ENUM_TEXTS(function, width, fallback, ...) const char* function(long value);
-#include "velkor/cli/display/EnumTextTables.inc"
+#include "velkor/cli/display/EnumTexts.def"
 #undef ENUM_TEXTS
 
 // The same five texts as getOOBI2CClockSpeed, with "Unknown" for the rest.

@@ -6,7 +6,9 @@ namespace velkor::cli {
 
 namespace {
 const ApiMessage kApiMessages[] = {
-#include "velkor/cli/messages/ApiMessageTable.inc"
+#define API_MESSAGE(code, text) {code, text},
+#include "velkor/cli/messages/ApiMessages.def"
+#undef API_MESSAGE
 };
 }  // namespace
 

@@ -16,16 +16,18 @@ namespace {
 
 using TextFunction = const char* (*)(long);
 
-// Every generated function by name.
+// Every table-driven function by name.
 const std::map<std::string, TextFunction>& functions() {
   static const std::map<std::string, TextFunction> all = {
 #define ENUM_TEXTS(function, width, fallback, ...) {#function, &function},
-#include "velkor/cli/display/EnumTextTables.inc"
+#include "velkor/cli/display/EnumTexts.def"
 #undef ENUM_TEXTS
   };
   return all;
 }
 
+// The expected rows, kept by hand in enum_texts.json beside the test (nothing
+// generates it): every value and every fallback of every function is checked.
 nlohmann::json catalogueRows() {
   std::ifstream in(std::string(TEST_SOURCE_DIR) + "/enum_texts.json");
   std::stringstream text;

@@ -14,7 +14,8 @@
 namespace velkor::cli {
 namespace {
 
-// The rows as extracted from the message catalogue by make_message_table.py.
+// The expected rows, kept by hand in api_messages.json beside the test (nothing
+// generates it), so that every entry of the library's table is checked against them.
 nlohmann::json catalogueRows() {
   std::ifstream in(std::string(TEST_SOURCE_DIR) + "/api_messages.json");
   std::stringstream text;
