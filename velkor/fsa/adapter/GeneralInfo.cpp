@@ -54,15 +54,7 @@ void refresh(FSAAPI_CONTEXT& context, int skip) {
     if (info.featureWord & fsa_bits::kFeatPcbaSerial) {
       Fib serial = Fib::request(kFibGetMfgPcbaSN, 4);
       const bool sent = FsaInternalSendReceiveFib(&context, serial, 0) == 1;
-      const PcbaSerial s = sent ? decodePcbaSerial(infoReply(serial)) : PcbaSerial{};
-      if (sent && s.status == 1) {
-        info.serialNumberLow = s.serial[0];
-        info.serialNumberHigh = s.serial[1];
-        info.longSerialNumber = s.manufacturingWord;
-      } else {
-        info.featureWord &= ~fsa_bits::kFeatPcbaSerial;
-        info.longSerialNumber = 0;
-      }
+      applyPcbaSerial(&info, sent ? decodePcbaSerial(infoReply(serial)) : PcbaSerial{});
     }
     if (info.serialNumberLow == 0) {
       Fib adapter = Fib::request(kFibRequestAdapterInfo, 4);

@@ -361,3 +361,14 @@ void applyObsiSettings(FSA_GENERAL_INFO2* info, const ObsiSettings& obsi) {
   info->obsiBit3 = (obsi.settings >> 3) & 1u;
   info->obsiBit5 = (obsi.settings >> 5) & 1u;
 }
+
+void applyPcbaSerial(FSA_GENERAL_INFO2* info, const PcbaSerial& serial) {
+  if (serial.status == 1) {
+    info->serialNumberLow = serial.serial[0];
+    info->serialNumberHigh = serial.serial[1];
+    info->longSerialNumber = serial.manufacturingWord;
+  } else {
+    info->featureWord &= ~fsa_bits::kFeatPcbaSerial;
+    info->longSerialNumber = 0;
+  }
+}

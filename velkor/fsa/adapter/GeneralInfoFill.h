@@ -41,6 +41,10 @@ inline constexpr size_t kDynamicPropertiesSize = 480;
 void applyDynamicProperties(FSA_GENERAL_INFO2* info, common::ByteView dynamic, bool jbodSupported);
 
 // The OBSI fields from the 916 reply.
+// The PCBA serial reply (906): only one whose status word says valid carries
+// the serial and the manufacturing word; any other clears the feature bit.
+void applyPcbaSerial(FSA_GENERAL_INFO2* info, const PcbaSerial& serial);
+
 void applyObsiSettings(FSA_GENERAL_INFO2* info, const ObsiSettings& obsi);
 
 // Wide text into a fixed wide field, NUL-terminated within it.

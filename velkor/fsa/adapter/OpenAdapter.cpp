@@ -208,15 +208,7 @@ void commonContextInit(FSAAPI_CONTEXT* context, int clientBuild, const std::wstr
     const PcbaSerial s = FsaInternalSendReceiveFib(context, serialFib, 0) == 1
                              ? decodePcbaSerial(openReply(serialFib))
                              : PcbaSerial{};
-    // Only a reply whose status word says valid carries a serial.
-    if (s.status == 1) {
-      info.serialNumberLow = s.serial[0];
-      info.serialNumberHigh = s.serial[1];
-      info.longSerialNumber = s.manufacturingWord;
-    } else {
-      info.featureWord &= ~fsa_bits::kFeatPcbaSerial;
-      info.longSerialNumber = 0;
-    }
+    applyPcbaSerial(&info, s);
     if (info.serialNumberLow == 0) {
       info.featureWord &= ~fsa_bits::kFeatPcbaSerial;
       info.longSerialNumber = 0;
