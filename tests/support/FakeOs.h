@@ -25,17 +25,17 @@ namespace testsupport {
 class FakeOs : public platform::Os {
  public:
   struct Options {
-    std::string root;                   // empty: paths are not mapped
-    time_t startSeconds = 1767225600;   // 2026-01-01 00:00:00 UTC
+    std::string root;                  // empty: paths are not mapped
+    time_t startSeconds = 1767225600;  // 2026-01-01 00:00:00 UTC
     suseconds_t startMicros = 0;
     int minutesWest = 0;
     pid_t pid = 4242;
-    bool fixedHost = false;             // uname: Linux 6.1.0 on "testhost"
-    std::string keys;                   // the keys the user will press
-    bool keysOnStdin = false;           // read(0) takes the keys too; ioctl(0) is a flush
+    bool fixedHost = false;    // uname: Linux 6.1.0 on "testhost"
+    std::string keys;          // the keys the user will press
+    bool keysOnStdin = false;  // read(0) takes the keys too; ioctl(0) is a flush
     bool stdinTty = false;
     bool stdoutTty = false;
-    bool recordLocks = true;            // false: fcntl fails
+    bool recordLocks = true;  // false: fcntl fails
   };
 
   // A terminal whose keys come from a script (through read(0) and

@@ -37,21 +37,37 @@ common::ByteWriter writer(uint8_t (&record)[N]) {
   return common::ByteWriter(record, N);
 }
 template <size_t N>
-uint8_t get8(const uint8_t (&r)[N], size_t off) { return get8(view(r), off); }
+uint8_t get8(const uint8_t (&r)[N], size_t off) {
+  return get8(view(r), off);
+}
 template <size_t N>
-uint16_t get16(const uint8_t (&r)[N], size_t off) { return get16(view(r), off); }
+uint16_t get16(const uint8_t (&r)[N], size_t off) {
+  return get16(view(r), off);
+}
 template <size_t N>
-uint32_t get32(const uint8_t (&r)[N], size_t off) { return get32(view(r), off); }
+uint32_t get32(const uint8_t (&r)[N], size_t off) {
+  return get32(view(r), off);
+}
 template <size_t N>
-uint64_t get64(const uint8_t (&r)[N], size_t off) { return get64(view(r), off); }
+uint64_t get64(const uint8_t (&r)[N], size_t off) {
+  return get64(view(r), off);
+}
 template <size_t N>
-bool put8(uint8_t (&r)[N], size_t off, uint8_t value) { return put8(writer(r), off, value); }
+bool put8(uint8_t (&r)[N], size_t off, uint8_t value) {
+  return put8(writer(r), off, value);
+}
 template <size_t N>
-bool put16(uint8_t (&r)[N], size_t off, uint16_t value) { return put16(writer(r), off, value); }
+bool put16(uint8_t (&r)[N], size_t off, uint16_t value) {
+  return put16(writer(r), off, value);
+}
 template <size_t N>
-bool put32(uint8_t (&r)[N], size_t off, uint32_t value) { return put32(writer(r), off, value); }
+bool put32(uint8_t (&r)[N], size_t off, uint32_t value) {
+  return put32(writer(r), off, value);
+}
 template <size_t N>
-bool put64(uint8_t (&r)[N], size_t off, uint64_t value) { return put64(writer(r), off, value); }
+bool put64(uint8_t (&r)[N], size_t off, uint64_t value) {
+  return put64(writer(r), off, value);
+}
 
 // The text of a record field of `room` bytes, up to its first NUL; a field
 // cut by the record's end keeps the bytes that lie inside (empty past it).
@@ -60,7 +76,9 @@ inline std::string text(common::ByteView v, size_t off, size_t room) {
   return held.text(0, held.size()).value_or(std::string());
 }
 template <size_t N>
-std::string text(const uint8_t (&r)[N], size_t off, size_t room) { return text(view(r), off, room); }
+std::string text(const uint8_t (&r)[N], size_t off, size_t room) {
+  return text(view(r), off, room);
+}
 
 // The bytes [off, off + length) of a record that lie inside it: an entry of a
 // list, shorter (its missing fields absent) when the record ends early.

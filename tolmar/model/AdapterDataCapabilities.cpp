@@ -82,7 +82,8 @@ int32_t AdapterDataKfx::getShowCapabilities(json::Object& out) {
   if (infoBit(0x5DC, 0)) levels = joined(levels, "RAID0");
   if (infoBit(0x5DC, 1))
     levels =
-        joined(levels, bytes::get8(m, 0x32) == 0 && infoBit(0x5DD, 2) ? "RAID1(2 or more drives)" : "RAID1");
+        joined(levels, bytes::get8(m, 0x32) == 0 && infoBit(0x5DD, 2) ? "RAID1(2 or more drives)"
+                                                                      : "RAID1");
   if (infoBit(0x5DC, 2)) levels = joined(levels, "RAID5");
   if (infoBit(0x5DC, 3)) levels = joined(levels, "RAID1E");
   if (infoBit(0x5DC, 4)) levels = joined(levels, "RAID6");
@@ -154,9 +155,8 @@ int32_t AdapterDataKfx::getShowNextSchdTask(json::Object& out) {
                 prTm.tm_year + 1900, prTm.tm_hour);
   out["Next Patrol Read launch"] = json::String(text);
   bool bbu = getBBUProperties() == 0;
-  out["Battery learn Reoccurrence"] =
-      json::String(bbu ? std::to_string(bytes::get32(bbuProperties_, 0) / 3600) + " hrs"
-                       : std::string("NA"));
+  out["Battery learn Reoccurrence"] = json::String(
+      bbu ? std::to_string(bytes::get32(bbuProperties_, 0) / 3600) + " hrs" : std::string("NA"));
   if (oem != 2) {
     if (bbu) {
       struct tm learn = controllerTm(bytes::get32(bbuProperties_, 4));

@@ -184,8 +184,7 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   std::string fru = "N/A";
   if (infoBit(0x5E0, 7)) {
     uint8_t reply[33] = {};
-    if (sendDcmd(0x010E0302, 0, reply, 0) == 0 && reply[0] != 0)
-      fru = bytes::text(reply, 0, 32);
+    if (sendDcmd(0x010E0302, 0, reply, 0) == 0 && reply[0] != 0) fru = bytes::text(reply, 0, 32);
   }
   out["BatteryFRU"] = json::String(fru);
   out["Front End Port Count"] = json::Number(bytes::get8(info, 0x27), 0);
@@ -231,8 +230,10 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   else
     out["Current Size of Tiervane (GB)"] = json::String(formatSizeUnits(ssc / 2));
   out["Current Size of FW Cache (MB)"] = json::Number(bytes::get16(info, 0x7A2), 0);
-  if (infoBit(0x5B1, 2)) out["ROC temperature(Degree Celsius)"] = json::Number(bytes::get8(info, 0x7C9), 0);
-  if (infoBit(0x5B1, 3)) out["Ctrl temperature(Degree Celsius)"] = json::Number(bytes::get8(info, 0x7CA), 0);
+  if (infoBit(0x5B1, 2))
+    out["ROC temperature(Degree Celsius)"] = json::Number(bytes::get8(info, 0x7C9), 0);
+  if (infoBit(0x5B1, 3))
+    out["Ctrl temperature(Degree Celsius)"] = json::Number(bytes::get8(info, 0x7CA), 0);
   logDebugMessage(3, "Exiting AdapterDataKfx::getShowHwConfig");
   return 0;
 }

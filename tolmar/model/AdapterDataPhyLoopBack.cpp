@@ -63,7 +63,8 @@ int32_t AdapterDataKfx::startDiagPhyLoopBackTest(uint32_t testType, json::Array&
     if (bytes::get8(r, 1) != 0) pass = 0;
     json::Object row;
     row["Phy"] = json::Number(static_cast<long>(i), 0);
-    row["PhysicalLinkRate"] = json::String(GetSASPhyLinkSpeed(static_cast<uint8_t>(bytes::get8(r, 2))));
+    row["PhysicalLinkRate"] =
+        json::String(GetSASPhyLinkSpeed(static_cast<uint8_t>(bytes::get8(r, 2))));
     row["InvalidDword"] = json::Number(b::get32(r, 4), 0);
     row["DisparityErrors"] = json::Number(b::get32(r, 8), 0);
     row["LossDwordSync"] = json::Number(b::get32(r, 12), 0);

@@ -62,12 +62,15 @@ int32_t AdapterDataKfx::getShowPolicies(json::Object& out) {
   add("Cache Flush Interval", "");
   out["Policies Table"] = table;
   out["Flush Time(Default)"] = json::String("4s");
-  out["Drive Coercion Mode"] = json::String(bytes::get8(p, 0x11) == 1 ? "128MB" : bytes::get8(p, 0x11) == 2 ? "1GB" : "none");
+  out["Drive Coercion Mode"] = json::String(bytes::get8(p, 0x11) == 1   ? "128MB"
+                                            : bytes::get8(p, 0x11) == 2 ? "1GB"
+                                                                        : "none");
   out["Auto Rebuild"] = boolOnOff(bytes::get8(p, 0x13) == 0);
   out["Battery Warning"] = boolOnOff(bytes::get8(p, 0x14) == 0);
   out["ECC Bucket Size"] = json::Number(bytes::get8(p, 0x15), 0);
   out["ECC Bucket Leak Rate (hrs)"] = json::Number(bytes::get16(p, 0x16) / 60, 0);
-  out[std::string("Restore ") + spareWord() + " on Insertion"] = boolOnOff(bytes::get8(p, 0x18) != 0);
+  out[std::string("Restore ") + spareWord() + " on Insertion"] =
+      boolOnOff(bytes::get8(p, 0x18) != 0);
   out["Expose Enclosure Devices"] = boolOnOff(bytes::get8(p, 0x19) != 0);
   out[oem3Wording ? "Maintain Drive Fail History" : "Maintain PD Fail History"] =
       boolOnOff(bytes::get8(p, 0x1A) != 0);
@@ -108,7 +111,7 @@ int32_t AdapterDataKfx::getShowBoot(json::Object& out) {
   const char* spin = bytes::get8(m, 0x16) == 1   ? "Internal Only"
                      : bytes::get8(m, 0x16) == 2 ? "external only"
                      : bytes::get8(m, 0x16) == 3 ? "all"
-                                    : "None";
+                                                 : "None";
   out["Spin Down Mode"] = json::String(spin);
   out["Enable PCU"] = boolYesNo(bytes::get8(m, 0x1C) == 0);
   out["Enable Cindrel"] = boolYesNo(bytes::get8(m, 0x1D) != 0);
@@ -140,14 +143,18 @@ int32_t AdapterDataKfx::getShowDefaults(json::Object& out) {
   if (infoByte(0x5E8) == 0) {
     out["Strip Size"] = json::String("512Bytes");
   } else {
-    long kb = bytes::get8(m, 0x0A) >= 1 && bytes::get8(m, 0x0A) < 40 ? (1L << (bytes::get8(m, 0x0A) - 1)) : 0;
+    long kb = bytes::get8(m, 0x0A) >= 1 && bytes::get8(m, 0x0A) < 40
+                  ? (1L << (bytes::get8(m, 0x0A) - 1))
+                  : 0;
     std::snprintf(text, sizeof text, "%ld KB", kb);
     out["Strip Size"] = json::String(text);
   }
-  out["Write Policy"] = json::String(bytes::get8(m, 0x0C) == 0 ? "WT" : bytes::get8(m, 0x0C) == 2 ? "Adaptive" : "WB");
+  out["Write Policy"] = json::String(bytes::get8(m, 0x0C) == 0   ? "WT"
+                                     : bytes::get8(m, 0x0C) == 2 ? "Adaptive"
+                                                                 : "WB");
   out["Read Policy"] = json::String(bytes::get8(m, 0x0D) == 0   ? "No Read Ahead"
                                     : bytes::get8(m, 0x0D) == 2 ? "Adaptive"
-                                                   : "RA");
+                                                                : "RA");
   out["Cache When BBU Bad"] = boolOnOff(bytes::get8(m, 0x0E) != 0);
   out["Cached IO"] = boolOnOff(bytes::get8(m, 0x0F) != 0);
   st = getQvCtlrProp();
@@ -173,23 +180,29 @@ int32_t AdapterDataKfx::getShowDefaults(json::Object& out) {
   }
   out["VD PowerSave Policy"] = json::String(ps);
   out["Default spin down time (mins)"] = json::Number(bytes::get16(p, 0x26), 0);
-  out["Coercion Mode"] = json::String(bytes::get8(m, 0x12) == 1 ? "128 MB" : bytes::get8(m, 0x12) == 2 ? "1 GB" : "None");
-  out["ZCR Config"] = json::String(bytes::get8(m, 0x13) == 1                       ? "RAIDOS"
-                                   : (bytes::get8(m, 0x13) >= 16 && bytes::get8(m, 0x13) <= 31) ? "IDSEL"
-                                                                      : "Unknown");
+  out["Coercion Mode"] = json::String(bytes::get8(m, 0x12) == 1   ? "128 MB"
+                                      : bytes::get8(m, 0x12) == 2 ? "1 GB"
+                                                                  : "None");
+  out["ZCR Config"] =
+      json::String(bytes::get8(m, 0x13) == 1                                    ? "RAIDOS"
+                   : (bytes::get8(m, 0x13) >= 16 && bytes::get8(m, 0x13) <= 31) ? "IDSEL"
+                                                                                : "Unknown");
   out["Max Chained Enclosures"] = json::Number(bytes::get8(m, 0x1B), 0);
   out[oem3Wording ? "Direct Drive Mapping" : "Direct PD Mapping"] = one(bytes::get8(m, 0x1F));
   out[std::string("Restore ") + spareWord() + " on Insertion"] = one(bytes::get8(m, 0x21));
   out["Expose Enclosure Devices"] = one(bytes::get8(m, 0x22));
-  out[oem3Wording ? "Maintain Drive Fail History" : "Maintain PD Fail History"] = one(bytes::get8(m, 0x23));
+  out[oem3Wording ? "Maintain Drive Fail History" : "Maintain PD Fail History"] =
+      one(bytes::get8(m, 0x23));
   out["Zero Based Enclosure Enumeration"] = one(bytes::get8(m, 0x25));
   out["Disable Puncturing"] = one(bytes::get8(m, 0x24));
   out["EnableLDBBM"] = one(bytes::get8(m, 0x30));
   out["DisableHII"] = boolYesNo((bytes::get8(m, 0x41) >> 5) & 1);
   out["Un-Certified Hard Disk Drives"] = json::String(bytes::get8(m, 0x31) == 1   ? "Allow"
                                                       : bytes::get8(m, 0x31) == 2 ? "Warn & Allow"
-                                                                     : "Block");
-  out["SMART Mode"] = json::String(bytes::get8(m, 0x10) == 1 ? "Disable" : bytes::get8(m, 0x10) == 2 ? "Mode 2" : "Mode 6");
+                                                                                  : "Block");
+  out["SMART Mode"] = json::String(bytes::get8(m, 0x10) == 1   ? "Disable"
+                                   : bytes::get8(m, 0x10) == 2 ? "Mode 2"
+                                                               : "Mode 6");
   out["Enable LED Header"] = one(bytes::get8(m, 0x2B));
   out["LED Show Drive Activity"] = one(bytes::get8(m, 0x28));
   out["Dirty LED Shows Drive Activity"] = one(bytes::get8(m, 0x14));
@@ -197,7 +210,8 @@ int32_t AdapterDataKfx::getShowDefaults(json::Object& out) {
   out["Disable Online Controller Reset"] = one(bytes::get8(m, 0x36));
   out["Treat Single span R1E as R10"] = one(bytes::get8(m, 0x32));
   out["Power Saving option"] = json::String(bytes::get8(m, 0x37) == 0xFF ? "Disabled" : "Enabled");
-  out[oem3Wording ? "Serial Log In Flash" : "TTY Log In Flash"] = boolYesNo(bytes::get8(m, 0x40) & 1);
+  out[oem3Wording ? "Serial Log In Flash" : "TTY Log In Flash"] =
+      boolYesNo(bytes::get8(m, 0x40) & 1);
   out["Auto Enhanced Import"] = boolYesNo((bytes::get8(m, 0x40) >> 1) & 1);
   const char* breakMirror = "No";
   if (infoBit(0x5E5, 6)) {

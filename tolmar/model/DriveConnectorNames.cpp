@@ -125,7 +125,8 @@ int32_t PdDataKfx::getConnectorName(uint8_t port, std::string* text, bool noWidt
       const uint32_t count = std::min(bytes::get32(laneList, 0), connnames::kLanesHeld);
       for (uint32_t l = 0; l < count; ++l) {
         const common::ByteView e = bytes::from(laneList, 8 + 16 * l);
-        if ((bytes::get8(e, 13) & 0x80) == 0 || ((bytes::get8(e, 13) >> 1) & 0x3F) != port) continue;
+        if ((bytes::get8(e, 13) & 0x80) == 0 || ((bytes::get8(e, 13) >> 1) & 0x3F) != port)
+          continue;
         ++lanes;
         connnames::offerConnector(bytes::get8(e, 11), connectorCount, connectors);
       }

@@ -78,7 +78,8 @@ std::vector<EnclRecord> basicEntries(const std::vector<uint8_t>& list) {
   uint32_t count = std::min<uint32_t>(enclCountOf(b::get32(list, 0)), encl::kBasicEntries);
   std::vector<EnclRecord> out;
   for (uint32_t i = 0; i < count; ++i)
-    out.push_back(fromBasicEntry(b::entry(list, 8 + encl::kBasicEntrySize * i, encl::kBasicEntrySize)));
+    out.push_back(
+        fromBasicEntry(b::entry(list, 8 + encl::kBasicEntrySize * i, encl::kBasicEntrySize)));
   return out;
 }
 

@@ -118,7 +118,8 @@ int32_t RmDataKfx::getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targe
   for (size_t v = 0; v < nVds; ++v) {
     const common::ByteView vd = bytes::from(vds, v * vdSize);
     if (bytes::get8(vd, 0) != targetId) continue;
-    const uint8_t depth = bytes::get8(vd, 37) < jbodrows::kVdSpansHeld ? bytes::get8(vd, 37) : jbodrows::kVdSpansHeld;
+    const uint8_t depth =
+        bytes::get8(vd, 37) < jbodrows::kVdSpansHeld ? bytes::get8(vd, 37) : jbodrows::kVdSpansHeld;
     for (uint8_t s = 0; s < depth; ++s) {
       const uint16_t ref =
           bytes::get16(vd, jbodrows::kVdSpansOffset + jbodrows::kVdSpanEntry * s + 16);

@@ -74,9 +74,13 @@ int32_t PdDataKfx::getBlockSize(uint16_t* out) {
   PD_READ(*out = b::get16(i, 404) == 0 ? 512 : b::get16(i, 404));
 }
 int32_t PdDataKfx::getCoercedSize(uint64_t* out) { PD_READ(*out = b::get64(i, 248)); }
-int32_t PdDataKfx::isPDPIEligibile(uint16_t* out) { PD_READ(*out = (bytes::get8(i, 408) >> 4) & 1); }
+int32_t PdDataKfx::isPDPIEligibile(uint16_t* out) {
+  PD_READ(*out = (bytes::get8(i, 408) >> 4) & 1);
+}
 int32_t PdDataKfx::isPdEpd(uint8_t* out) { PD_READ(*out = (bytes::get8(i, 409) >> 7) & 1); }
-int32_t PdDataKfx::isCopyBackAllowedToStart(uint8_t* out) { PD_READ(*out = (bytes::get8(i, 361) >> 6) & 1); }
+int32_t PdDataKfx::isCopyBackAllowedToStart(uint8_t* out) {
+  PD_READ(*out = (bytes::get8(i, 361) >> 6) & 1);
+}
 int32_t PdDataKfx::getPDPowerState(uint16_t* out) { PD_READ(*out = bytes::get8(i, 358)); }
 
 int32_t PdDataKfx::isPdMissing(uint8_t* out) {
@@ -86,13 +90,15 @@ int32_t PdDataKfx::isPdMissing(uint8_t* out) {
 
 int32_t PdDataKfx::isConfigurable(uint8_t* out) {
   // A supported disk, unconfigured good, in no virtual drive, no spare, not foreign.
-  PD_READ(*out = (bytes::get8(i, 164) == 0 && bytes::get8(i, 165) == 0 && b::get16(i, 184) == kPdUnconfiguredGood &&
-                  (bytes::get8(i, 188) & 0x1E) == 0)
+  PD_READ(*out = (bytes::get8(i, 164) == 0 && bytes::get8(i, 165) == 0 &&
+                  b::get16(i, 184) == kPdUnconfiguredGood && (bytes::get8(i, 188) & 0x1E) == 0)
                      ? 1
                      : 0);
 }
 
-int32_t PdDataKfx::doesPdContainFrnCfg(uint8_t* out) { PD_READ(*out = (bytes::get8(i, 188) >> 4) & 1); }
+int32_t PdDataKfx::doesPdContainFrnCfg(uint8_t* out) {
+  PD_READ(*out = (bytes::get8(i, 188) >> 4) & 1);
+}
 
 int32_t PdDataKfx::isPDdisabledForRemoval() {
   int32_t st = getQvPdInfo();
@@ -466,7 +472,8 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
   const common::ByteView vdTable = bytes::from(r, 32 + size_t{nArrays} * arraySize);
   for (uint16_t i = 0; i < nVds; ++i) {
     const common::ByteView e = bytes::from(vdTable, size_t{i} * vdSize);
-    auto* data = new VdDataKfx(c, new VdIdKfx(i, bytes::get8(e, 0)), bytes::copy(e, 0, kVdEntrySize));
+    auto* data =
+        new VdDataKfx(c, new VdIdKfx(i, bytes::get8(e, 0)), bytes::copy(e, 0, kVdEntrySize));
     VirtualDisk* vd = VirtualDisk::create(data, c);
     cfg->addVd(vd);
     Array* first = nullptr;

@@ -282,8 +282,7 @@ TEST_F(Transport, SataPassThroughPacket) {
   std::vector<uint8_t> data(512);
   StpKfxDpParams p(8, 8, 0, fis, 32, b::addressOf(rspFis), 512, data.data(), 2, 0, 0, 0, 30, 0);
   EXPECT_EQ(p.getFisLength(), 20u);
-  EXPECT_EQ(b::get32(p.getFrame()->view(), 60),
-            static_cast<uint32_t>(b::addressOf(data.data())));
+  EXPECT_EQ(b::get32(p.getFrame()->view(), 60), static_cast<uint32_t>(b::addressOf(data.data())));
   ctrl(0)->processCommand(&p);
   const auto& rx = frameLog().back();
   EXPECT_EQ(b::get32(rx.packet, 4), 48u);

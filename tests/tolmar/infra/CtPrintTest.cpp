@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "tolmar/infra/OutputFlags.h"
 
 namespace tolmar {
@@ -14,9 +14,9 @@ class CtPrintTest : public ::testing::Test {
   void SetUp() override { outputFlags() = OutputFlags(); }
   void TearDown() override { outputFlags() = OutputFlags(); }
   testsupport::ScopedFakeOs os_{{.startSeconds = 1797506110,  // a Thursday in December 2026
-                                   .startMicros = 123456,
-                                   .fixedHost = true,
-                                   .recordLocks = false}};
+                                 .startMicros = 123456,
+                                 .fixedHost = true,
+                                 .recordLocks = false}};
   testsupport::TempDir dir_{"ctprint"};
 };
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 
 namespace tolmar {
 namespace {
@@ -28,9 +28,9 @@ class DebugLogTest : public ::testing::Test {
   std::string log() const { return testsupport::readFile(dir_.path() / "brevik.log"); }
 
   testsupport::ScopedFakeOs os_{{.startSeconds = 1797506110,  // a Thursday in December 2026
-                                   .startMicros = 123456,
-                                   .fixedHost = true,
-                                   .recordLocks = false}};
+                                 .startMicros = 123456,
+                                 .fixedHost = true,
+                                 .recordLocks = false}};
   testsupport::TempDir dir_{"debuglog"};
 };
 

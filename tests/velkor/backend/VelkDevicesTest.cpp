@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "velkor/backend/VelkHardDrive.h"
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
 #include "velkor/backend/VelkSES2EnclosureDevice.h"

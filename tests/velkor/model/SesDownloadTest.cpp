@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/support/StorDebug.h"
 #include "velkor/support/TfiReader.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "velkor/support/Date.h"
 
 // 2026-01-01 13:04:05 UTC on a machine one hour east of UTC.

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "velkor/support/Locker.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "velkor/support/OsWrappers.h"
 
 using testsupport::ScopedFakeOs;

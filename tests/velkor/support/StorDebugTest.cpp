@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/FakeOs.h"
 #include "velkor/support/StorDebug.h"
 
 namespace fs = std::filesystem;

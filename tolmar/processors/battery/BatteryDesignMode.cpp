@@ -58,7 +58,8 @@ int32_t SwBbuCp::describeMode(CpController* controller, common::ByteView propert
   // Only entries of the list as received: its own count may be smaller.
   const uint32_t received = std::min(count, bytes::get32(list, 0));
   for (uint32_t i = 0; i < received; ++i) {
-    const common::ByteView entry = bytes::from(list, bbu::kModesFirstEntry + bbu::kModeEntrySize * i);
+    const common::ByteView entry =
+        bytes::from(list, bbu::kModesFirstEntry + bbu::kModeEntrySize * i);
     if (bytes::get8(entry, bbu::kModeNumber) != selected) continue;
     const bool transparent = (bytes::get8(entry, bbu::kModeFlags) & 0x01) != 0;
     char text[128];

@@ -16,11 +16,11 @@ constexpr size_t kMaxLinksPerEntry = kEntrySize - 16;
 constexpr uint32_t kMaxLanes = (kLaneListSize - 8) / 16;
 constexpr uint8_t kNone = 0xFF;
 
-uint32_t laneCount(common::ByteView lanes) {
-  return std::min(bytes::get32(lanes, 0), kMaxLanes);
-}
+uint32_t laneCount(common::ByteView lanes) { return std::min(bytes::get32(lanes, 0), kMaxLanes); }
 
-uint8_t connectorOfLane(common::ByteView lanes, uint32_t lane) { return bytes::get8(lanes, 19 + 16 * lane); }
+uint8_t connectorOfLane(common::ByteView lanes, uint32_t lane) {
+  return bytes::get8(lanes, 19 + 16 * lane);
+}
 
 // "first-last:xwidth" per link, lanes counted from first.
 std::string linkText(common::ByteView entry, uint32_t first) {

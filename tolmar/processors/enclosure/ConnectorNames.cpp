@@ -171,8 +171,8 @@ void ShowEncInfoCp::getConnectorname(uint16_t deviceId, uint8_t subtype, std::st
     if (caps.moreThan16Phys)
       getConnameAndPhyInfo(bytes::get8(rec, 196 + path), subtype, &names[path], manager);
     else if (caps.moreThan8Phys)
-      getConnameAndPhyInfo(static_cast<uint8_t>((bytes::get8(rec, 166) >> (4 * path)) & 0x0F), subtype,
-                           &names[path], manager);
+      getConnameAndPhyInfo(static_cast<uint8_t>((bytes::get8(rec, 166) >> (4 * path)) & 0x0F),
+                           subtype, &names[path], manager);
   }
   if (!names[0].empty() && !names[1].empty())
     joinConnectorNames(names[0], names[1], out);
@@ -196,7 +196,8 @@ bool ShowEncInfoCp::isEnclDeviceInMultiPath(uint16_t deviceId, SnapShotVuruZivag
   uint16_t partner = bytes::get16(rec, encl::kPartnerOffset);
   logDebugMessage(4, "ShowEncInfoCp::isEnclDeviceInMultiPath partner=%d idx0=%d idx1=%d", partner,
                   bytes::get8(rec, 194), bytes::get8(rec, 195));
-  if (partner != kNoEnclDevice || (bytes::get8(rec, 194) != kNoConnector && bytes::get8(rec, 195) != kNoConnector))
+  if (partner != kNoEnclDevice ||
+      (bytes::get8(rec, 194) != kNoConnector && bytes::get8(rec, 195) != kNoConnector))
     return true;
   logDebugMessage(4, "Exiting ShowEncInfoCp::isEnclDeviceInMultiPath with false");
   return false;

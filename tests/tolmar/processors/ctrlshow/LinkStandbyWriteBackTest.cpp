@@ -90,8 +90,7 @@ TEST(LinkConfigView, GroupsCurrentPendingAndAvailable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkConfigView view =
-        buildLinkConfigView(c.record, c.record.size(), lanes, names);
+    LinkConfigView view = buildLinkConfigView(c.record, c.record.size(), lanes, names);
     EXPECT_EQ(describe(view.current), c.current);
     EXPECT_EQ(describe(view.pending), c.pending);
     EXPECT_EQ(describe(view.available), c.available);

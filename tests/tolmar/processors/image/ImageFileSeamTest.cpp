@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "tolmar/processors/image/ImageFile.h"
 
 namespace tolmar::image::testing {

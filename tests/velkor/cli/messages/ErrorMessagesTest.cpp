@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "tests/support/FakeOs.h"
+#include "tests/support/TempDir.h"
 #include "velkor/cli/base/Globals.h"
 
 namespace velkor::cli {
