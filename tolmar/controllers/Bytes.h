@@ -2,8 +2,9 @@
 // through a bounds-checked view of the bytes the record really holds (a
 // std::vector, std::array or frame converts to one; a bare pointer does not).
 //
-// A field that does not lie wholly inside the view reads as its "absent"
-// value: 0 for a number, the empty text for a text. Callers that have a
+// A number that does not lie wholly inside the view reads as its "absent"
+// value, 0; a text field keeps the bytes that lie inside (empty past the
+// end), and so never reads beyond the record either. Callers that have a
 // failure status to give check the field (view.has(), or ByteView's optional
 // reads) and fail instead. A write that does not fit writes nothing and
 // returns false.
