@@ -35,7 +35,7 @@ int32_t MarquelError::takeLastError() {
   return v;
 }
 
-CddpData* CddpData::fromInfoRecord(const uint8_t* info) {
+CddpData* CddpData::fromInfoRecord(common::ByteView info) {
   return new CddpData(bytes::get16(info, 2), bytes::get16(info, 6), bytes::get16(info, 0),
                       bytes::get16(info, 4));
 }
@@ -53,14 +53,14 @@ CddpData* LinuxCddp::getCddpData(ControllerId* id) {
   DcmdKfxDpParams params(0x01010000, 0u, 0u, 0u, info.data(), 0, 0, 0);
   params.setCtrlId(id);
   int32_t status = dp->process(&params);
-  if (status == 0) return CddpData::fromInfoRecord(info.data());
+  if (status == 0) return CddpData::fromInfoRecord(info);
   if (status == kStatusDcmdBusy) controllerBusySeen = true;
   return nullptr;
 }
 
-int32_t LinuxCddp::getPciLocation(ControllerId* id, uint8_t* record) {
+int32_t LinuxCddp::getPciLocation(ControllerId* id, uint8_t (&record)[kPciInfoSize]) {
   auto* linuxId = dynamic_cast<LinuxCtrlId*>(id);
-  if (linuxId == nullptr || record == nullptr) return -1;
+  if (linuxId == nullptr) return -1;
   LinuxControllerExplorer* explorer = LinuxControllerExplorer::getInstance();
   if (explorer == nullptr) return -1;
   uint8_t packed[kAdapterMapSize];
@@ -73,8 +73,8 @@ int32_t LinuxCddp::getPciLocation(ControllerId* id, uint8_t* record) {
     ++walked;
     if (e.host != linuxId->getHostNo()) continue;
     bytes::put32(record, 0, e.bus);
-    record[4] = e.device;
-    record[5] = e.function;
+    bytes::put8(record, 4, e.device);
+    bytes::put8(record, 5, e.function);
     bytes::put32(record, 80, e.domain);
     // The negotiated link width, as the PCI device reports it (bits 4-9).
     char dev[32];
@@ -106,24 +106,24 @@ CddpData* DvItCddp::getCddpData(ControllerId* id) {
   req.setCtrlId(dvId->getLibCtrlId());
   req.setData(info.data(), kCtrlInfoSize);
   uint32_t status = dp->processLibCommand(&req);
-  if (status == kDvOk) return CddpData::fromInfoRecord(info.data());
+  if (status == kDvOk) return CddpData::fromInfoRecord(info);
   if (status == kDvInvalidController) {
     ctlLog(1, "Invalid controller\n");
     return nullptr;
   }
   if (status == kDvRecoverable) {
-    return anyRecoveryFlag() ? CddpData::fromInfoRecord(info.data()) : nullptr;
+    return anyRecoveryFlag() ? CddpData::fromInfoRecord(info) : nullptr;
   }
   ctlLog(1, "GetCtrlInfo : ProcessLibCommand failed; retCode = 0x%X\n", status);
   return nullptr;
 }
 
-int32_t DvItCddp::getPciLocation(ControllerId* id, uint8_t* record) {
+int32_t DvItCddp::getPciLocation(ControllerId* id, uint8_t (&record)[kPciInfoSize]) {
   auto* dvId = dynamic_cast<DvItCtrlId*>(id);
-  if (dvId == nullptr || record == nullptr) return -1;
+  if (dvId == nullptr) return -1;
   bytes::put32(record, 0, dvId->getBus());
-  record[4] = dvId->getDevice();
-  record[5] = dvId->getFunction();
+  bytes::put8(record, 4, dvId->getDevice());
+  bytes::put8(record, 5, dvId->getFunction());
   bytes::put32(record, 80, dvId->getDomain());
   return 0;
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+#include "common/ByteView.h"
+#include "tolmar/controllers/Controller.h"
+
 namespace tolmar {
 
 class ControllerId;
@@ -22,7 +25,7 @@ class CddpData {
   uint16_t getVendorId() const { return vendorId_; }
   uint16_t getSubVendorId() const { return subVendorId_; }
   // From the first four fields of a controller-information record.
-  static CddpData* fromInfoRecord(const uint8_t* info);
+  static CddpData* fromInfoRecord(common::ByteView info);
 
  private:
   uint16_t deviceId_, subDeviceId_, vendorId_, subVendorId_;
@@ -34,14 +37,14 @@ class ControllerDetectorDataProvider {
   // A new CddpData owned by the caller, or nullptr.
   virtual CddpData* getCddpData(ControllerId* id) = 0;
   // Fills the PCI location fields of a 112-byte PCI information record.
-  virtual int32_t getPciLocation(ControllerId* id, uint8_t* record) = 0;
+  virtual int32_t getPciLocation(ControllerId* id, uint8_t (&record)[kPciInfoSize]) = 0;
 };
 
 class LinuxCddp : public ControllerDetectorDataProvider {
  public:
   static LinuxCddp* getInstance();
   CddpData* getCddpData(ControllerId* id) override;
-  int32_t getPciLocation(ControllerId* id, uint8_t* record) override;
+  int32_t getPciLocation(ControllerId* id, uint8_t (&record)[kPciInfoSize]) override;
 };
 
 class DvItCddp : public ControllerDetectorDataProvider {
@@ -49,7 +52,7 @@ class DvItCddp : public ControllerDetectorDataProvider {
   static DvItCddp* getInstance();
   CddpData* getCddpData(ControllerId* id) override;
   // Fills the location from the id the library discovery recorded.
-  int32_t getPciLocation(ControllerId* id, uint8_t* record) override;
+  int32_t getPciLocation(ControllerId* id, uint8_t (&record)[kPciInfoSize]) override;
 };
 
 // The last status of a command sent to the RAID driver.

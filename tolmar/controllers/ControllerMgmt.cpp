@@ -206,22 +206,25 @@ Controller* LinuxControllerMgmt::createController(ControllerId* id) {
 
 // ---- the explorer of the RAID driver's nodes ----
 
-void packAdapterMap(const AdapterMap& map, uint8_t* out) {
-  for (int i = 0; i < kAdapterMapEntries; ++i) {
-    uint8_t* e = out + i * 8;
-    bytes::put16(e, 0, map[i].host);
-    bytes::put16(e, 2, map[i].domain);
-    bytes::put16(e, 4, map[i].bus);
-    e[6] = map[i].device;
-    e[7] = map[i].function;
+void packAdapterMap(const AdapterMap& map, uint8_t (&out)[kAdapterMapSize]) {
+  common::ByteWriter w = bytes::writer(out);
+  for (size_t i = 0; i < kAdapterMapEntries; ++i) {
+    const size_t e = i * 8;
+    bytes::put16(w, e + 0, map[i].host);
+    bytes::put16(w, e + 2, map[i].domain);
+    bytes::put16(w, e + 4, map[i].bus);
+    bytes::put8(w, e + 6, map[i].device);
+    bytes::put8(w, e + 7, map[i].function);
   }
 }
 
-AdapterMap unpackAdapterMap(const uint8_t* in) {
+AdapterMap unpackAdapterMap(const uint8_t (&in)[kAdapterMapSize]) {
+  const common::ByteView v = bytes::view(in);
   AdapterMap map{};
-  for (int i = 0; i < kAdapterMapEntries; ++i) {
-    const uint8_t* e = in + i * 8;
-    map[i] = {bytes::get16(e, 0), bytes::get16(e, 2), bytes::get16(e, 4), e[6], e[7]};
+  for (size_t i = 0; i < kAdapterMapEntries; ++i) {
+    const size_t e = i * 8;
+    map[i] = {bytes::get16(v, e + 0), bytes::get16(v, e + 2), bytes::get16(v, e + 4),
+              bytes::get8(v, e + 6), bytes::get8(v, e + 7)};
   }
   return map;
 }
@@ -243,8 +246,7 @@ void LinuxControllerExplorer::forgetScan() {
   savedMap_ = AdapterMap{};
 }
 
-int LinuxControllerExplorer::getAdapterMap(uint8_t* out) const {
-  if (out == nullptr) return -1;
+int LinuxControllerExplorer::getAdapterMap(uint8_t (&out)[kAdapterMapSize]) const {
   packAdapterMap(savedMap_, out);
   return 0;
 }

@@ -81,8 +81,8 @@ struct AdapterMapEntry {
 using AdapterMap = std::array<AdapterMapEntry, kAdapterMapEntries>;
 
 // Packs a map into its 256-byte form and back.
-void packAdapterMap(const AdapterMap& map, uint8_t* out);
-AdapterMap unpackAdapterMap(const uint8_t* in);
+void packAdapterMap(const AdapterMap& map, uint8_t (&out)[kAdapterMapSize]);
+AdapterMap unpackAdapterMap(const uint8_t (&in)[kAdapterMapSize]);
 
 class LinuxControllerExplorer : public ControllerExplorer {
  public:
@@ -97,7 +97,7 @@ class LinuxControllerExplorer : public ControllerExplorer {
   // 0 the RAID node, 1 the software-RAID node.
   void openIoctlNode(int which);
   // Copies the saved 256-byte map; -1 without a destination.
-  int getAdapterMap(uint8_t* out) const;
+  int getAdapterMap(uint8_t (&out)[kAdapterMapSize]) const;
 
   int getRaidHandle() const { return hDvr_; }
   int getSwRaidHandle() const { return hDvrSwr_; }

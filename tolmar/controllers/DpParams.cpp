@@ -27,13 +27,13 @@ void KfxFrame::setByte(uint8_t offset, uint8_t value) {
   if (offset < kFrameSize) frame_[offset] = value;
 }
 void KfxFrame::setWord(uint8_t offset, uint16_t value) {
-  if (offset < kFrameSize && offset % 2 == 0) bytes::put16(frame_, offset, value);
+  if (offset < kFrameSize && offset % 2 == 0) bytes::put16(writer(), offset, value);
 }
 void KfxFrame::setDword(uint8_t offset, uint32_t value) {
-  if (offset < kFrameSize && offset % 4 == 0) bytes::put32(frame_, offset, value);
+  if (offset < kFrameSize && offset % 4 == 0) bytes::put32(writer(), offset, value);
 }
 void KfxFrame::setQword(uint8_t offset, uint64_t value) {
-  if (offset < kFrameSize && offset % 8 == 0) bytes::put64(frame_, offset, value);
+  if (offset < kFrameSize && offset % 8 == 0) bytes::put64(writer(), offset, value);
 }
 
 KfxDpParams::KfxDpParams(uint32_t frameCommand, void* buffer)
@@ -109,7 +109,7 @@ void DcmdKfxDpParams::buildFrame() {
   f->setDword(48, length);
 }
 
-void DcmdKfxDpParams::takeReply(const uint8_t* frame) {
+void DcmdKfxDpParams::takeReply(common::ByteView frame) {
   mbox_[0] = bytes::get32(frame, 28);
   mbox_[1] = bytes::get32(frame, 32);
   mbox_[2] = bytes::get32(frame, 36);

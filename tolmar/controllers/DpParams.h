@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/ByteView.h"
+
 namespace tolmar {
 
 class ControllerId;
@@ -43,6 +45,9 @@ class KfxFrame {
   KfxFrame& operator=(const KfxFrame&) = delete;
 
   uint8_t* getAddress() const { return frame_; }
+  // The frame's 64 bytes, for reading and writing its fields.
+  common::ByteView view() const { return common::ByteView(frame_, kFrameSize); }
+  common::ByteWriter writer() const { return common::ByteWriter(frame_, kFrameSize); }
   void setByte(uint8_t offset, uint8_t value);
   void setWord(uint8_t offset, uint16_t value);
   void setDword(uint8_t offset, uint32_t value);
@@ -84,7 +89,7 @@ class KfxDpParams : public DpParams {
   KfxFrame* getFrame() const { return frame_.get(); }
 
   // Called by the data provider with the frame as the firmware returned it.
-  virtual void takeReply(const uint8_t* /*frame*/) {}
+  virtual void takeReply(common::ByteView /*frame*/) {}
 
  protected:
   void writeHeader(uint8_t status, uint8_t sgeCount, uint16_t flags, uint16_t timeout,
@@ -116,7 +121,7 @@ class DcmdKfxDpParams : public KfxDpParams {
   uint32_t getMbox1() const { return mbox_[1]; }
   uint32_t getMbox2() const { return mbox_[2]; }
   // The mailbox words hold the controller's answer after the command.
-  void takeReply(const uint8_t* frame) override;
+  void takeReply(common::ByteView frame) override;
 
  protected:
   // Length and direction of the opcode table for this object's values.

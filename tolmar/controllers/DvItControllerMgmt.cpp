@@ -34,11 +34,11 @@ std::vector<uint32_t> getCtrlList(DravlibItDp* dp, uint32_t* status, uint16_t* l
   req.setCmd(DV_GET_CTRL_LIST);
   req.setData(data.data(), kListSize);
   *status = dp->processLibCommand(&req);
-  uint16_t count = bytes::get16(data.data(), 0);
+  uint16_t count = bytes::get16(data, 0);
   *listed = count;
   std::vector<uint32_t> ids;
   for (uint32_t i = 0; i < count && i < kMaxListed; ++i)
-    ids.push_back(bytes::get32(data.data(), 4 + 4 * i));
+    ids.push_back(bytes::get32(data, 4 + 4 * i));
   return ids;
 }
 
@@ -50,10 +50,10 @@ uint32_t getPciInfo(DravlibItDp* dp, uint32_t libId, PciLocation* loc) {
   req.setCtrlId(libId);
   req.setData(data.data(), kPciInfoBytes);
   uint32_t status = dp->processLibCommand(&req);
-  loc->bus = bytes::get32(data.data(), 0);
+  loc->bus = bytes::get32(data, 0);
   loc->device = data[4];
   loc->function = data[5];
-  loc->domain = static_cast<uint16_t>(bytes::get32(data.data(), 80));
+  loc->domain = static_cast<uint16_t>(bytes::get32(data, 80));
   return status;
 }
 

@@ -16,29 +16,37 @@ namespace tolmar {
 namespace {
 
 // Writes an element (64-bit address, 32-bit length) into the packet's frame.
-void putElement(uint8_t* frame, size_t off, const uint8_t* address, uint32_t length) {
+// The frame inside a program packet: the 128 bytes before the sense area.
+constexpr size_t kPacketFrameLength = kPacketSenseOffset - kPacketFrameOffset;
+
+common::ByteWriter packetFrame(std::vector<uint8_t>& packet) {
+  if (packet.size() < kPacketSenseOffset) return common::ByteWriter(nullptr, 0);
+  return common::ByteWriter(packet.data() + kPacketFrameOffset, kPacketFrameLength);
+}
+
+void putElement(common::ByteWriter frame, size_t off, const uint8_t* address, uint32_t length) {
   bytes::put64(frame, off, bytes::addressOf(address));
   bytes::put32(frame, off + 8, length);
 }
 
-void clearFlagBit0(uint8_t* frame) {
-  bytes::put16(frame, 16, static_cast<uint16_t>(bytes::get16(frame, 16) & ~kFrameFlagBase));
+void clearFlagBit0(common::ByteWriter frame) {
+  bytes::put16(frame, 16, static_cast<uint16_t>(bytes::get16(frame.view(), 16) & ~kFrameFlagBase));
 }
 
 void copyOut(void* dest, const uint8_t* src, size_t n) {
   if (dest != nullptr && n != 0) std::memcpy(dest, src, n);
 }
 
-int32_t sendToDriver(int handle, uint8_t* packet, uint8_t type) {
+int32_t sendToDriver(int handle, std::vector<uint8_t>& packet, uint8_t type) {
   std::vector<uint8_t> driver(kDriverPacketSize, 0);
-  if (!convertToDriverPacket(packet, driver.data())) return 1;
+  if (!convertToDriverPacket(packet, driver)) return 1;
   unsigned long request = type == kCtrlTypeRaidNode ? kIoctlRaidNode : kIoctlSwRaidNode;
   int rc = platform::os().ioctl(handle, request, driver.data());
   if (rc == 0) {
     // The frame as the firmware left it: status, mailbox and returned lengths.
-    uint8_t* frame = packet + kPacketFrameOffset;
-    std::memcpy(frame, driver.data() + kDriverFrameOffset, 128);
-    frame[2] = driver[kDriverStatusOffset];
+    common::ByteWriter frame = packetFrame(packet);
+    frame.bytes(0, common::ByteView(driver).within(kDriverFrameOffset, kPacketFrameLength));
+    frame.u8(2, driver[kDriverStatusOffset]);
     MarquelError::setLastError(0x2010000 + driver[kDriverStatusOffset]);
   } else {
     MarquelError::setLastError(0x2020000 | rc);
@@ -48,17 +56,19 @@ int32_t sendToDriver(int handle, uint8_t* packet, uint8_t type) {
 
 }  // namespace
 
-bool convertToDriverPacket(uint8_t* packet, uint8_t* drv) {
-  uint8_t* frame = packet + kPacketFrameOffset;
+bool convertToDriverPacket(std::vector<uint8_t>& packet, std::vector<uint8_t>& drv) {
+  common::ByteWriter frame = packetFrame(packet);
+  if (!frame.has(0, kPacketFrameLength) || drv.size() < kDriverPacketSize) return false;
+  const common::ByteView in = frame.view();
   bytes::put16(drv, 0, bytes::get16(packet, 2));
-  uint8_t cmd = frame[0];
+  uint8_t cmd = bytes::get8(in, 0);
   uint32_t listOffset = 0;
-  uint32_t count = frame[7];
+  uint32_t count = bytes::get8(in, 7);
   uint32_t senseOffset = 0, senseLength = 0;
   int vectors = 0;
   switch (cmd) {
     case 5:
-      if (bytes::get32(frame, 20) == 0) {
+      if (bytes::get32(in, 20) == 0) {
         listOffset = 0;
         count = 0;
         vectors = 0;
@@ -71,7 +81,7 @@ bool convertToDriverPacket(uint8_t* packet, uint8_t* drv) {
     case 4:
       listOffset = 48;
       senseOffset = 24;
-      senseLength = frame[1];
+      senseLength = bytes::get8(in, 1);
       vectors = 1;
       break;
     case 7:
@@ -93,25 +103,25 @@ bool convertToDriverPacket(uint8_t* packet, uint8_t* drv) {
   bytes::put32(drv, 8, count);
   bytes::put32(drv, 12, senseOffset);
   bytes::put32(drv, 16, senseLength);
-  uint16_t flags = bytes::get16(frame, 16);
+  uint16_t flags = bytes::get16(in, 16);
   bool wide = (flags & kFrameFlagSge64) != 0;
   uint32_t elementOffset = cmd == 5 ? 40 : listOffset;
   for (int i = 0; i < vectors; ++i) {
     uint64_t addr, len;
     if (wide) {
       size_t off = elementOffset + 12u * static_cast<size_t>(i);
-      addr = bytes::get64(frame, off);
-      len = bytes::get32(frame, off + 8);
+      addr = bytes::get64(in, off);
+      len = bytes::get32(in, off + 8);
     } else {
       size_t off = elementOffset + 8u * static_cast<size_t>(i);
-      addr = bytes::get32(frame, off);
-      len = bytes::get32(frame, off + 4);
+      addr = bytes::get32(in, off);
+      len = bytes::get32(in, off + 4);
     }
     bytes::put64(drv, kDriverIovOffset + 16u * static_cast<size_t>(i), addr);
     bytes::put64(drv, kDriverIovOffset + 16u * static_cast<size_t>(i) + 8, len);
   }
   if (wide) bytes::put16(frame, 16, static_cast<uint16_t>(flags & ~kFrameFlagSge64));
-  std::memcpy(drv + kDriverFrameOffset, frame, 128);
+  common::ByteWriter(drv).bytes(kDriverFrameOffset, in);
   return true;
 }
 
@@ -162,8 +172,8 @@ int32_t LinuxKfxDataProvider::fireDcmd(KfxDpParams* params) {
 
 int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
   if (params == nullptr) return -1;
-  const uint8_t* f = params->getFrame()->getAddress();
-  uint8_t cmd = f[0];
+  const common::ByteView f = params->getFrame()->view();
+  uint8_t cmd = bytes::get8(f, 0);
   if (cmd != 3 && cmd != 4 && cmd != 5 && cmd != 7 && cmd != 8 && cmd != 9) return -1;
   auto* id = dynamic_cast<LinuxCtrlId*>(params->getCtrlId());
   if (id == nullptr) return -1;
@@ -224,7 +234,7 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
   size_t senseExtra = senseLength > 32 ? senseLength : 0;
   std::vector<uint8_t> packet(kPacketDataOffset + dataBytes + senseExtra, 0);
   uint8_t* p = packet.data();
-  uint8_t* frame = p + kPacketFrameOffset;
+  common::ByteWriter frame = packetFrame(packet);
   uint8_t* data = p + kPacketDataOffset;
 
   uint32_t timeout = 0;
@@ -233,40 +243,40 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
     timeout = params->getTimeout();
     if (timeout == 0) timeout = 180;
   }
-  if (cmd == 9) bytes::put32(p, 0, 28);
+  if (cmd == 9) bytes::put32(packet, 0, 28);
   std::memcpy(p + 4, "TARSKIOC", 8);
-  bytes::put32(p, 12, timeout);
-  bytes::put32(p, 16, (cmd == 3 || cmd == 4) ? 0 : params->getControlCode());
-  bytes::put32(p, 20, 0);
-  if (cmd == 7) bytes::put32(p, 24, 160 + rspLength + reqLength);
-  if (cmd == 9) bytes::put32(p, 24, 160 + cmdLength + len);
-  std::memcpy(frame, f, kFrameSize);
+  bytes::put32(packet, 12, timeout);
+  bytes::put32(packet, 16, (cmd == 3 || cmd == 4) ? 0 : params->getControlCode());
+  bytes::put32(packet, 20, 0);
+  if (cmd == 7) bytes::put32(packet, 24, 160 + rspLength + reqLength);
+  if (cmd == 9) bytes::put32(packet, 24, 160 + cmdLength + len);
+  frame.bytes(0, f);
 
   uint8_t* senseArea = senseExtra != 0 ? data + dataBytes : p + kPacketSenseOffset;
   switch (cmd) {
     case 3:
     case 4:
-      putElement(frame, 48, data, bytes::get32(frame, 20));
-      frame[7] = 1;
+      putElement(frame, 48, data, bytes::get32(frame.view(), 20));
+      frame.u8(7, 1);
       clearFlagBit0(frame);
       bytes::put64(frame, 24, bytes::addressOf(senseArea));
       break;
     case 5:
-      putElement(frame, 40, data, bytes::get32(frame, 20));
-      frame[7] = 1;
+      putElement(frame, 40, data, bytes::get32(frame.view(), 20));
+      frame.u8(7, 1);
       clearFlagBit0(frame);
       break;
     case 8:
       putElement(frame, 48, data, fisLength);
-      putElement(frame, 60, data + fisLength, bytes::get32(frame, 20));
-      frame[7] = 2;
+      putElement(frame, 60, data + fisLength, bytes::get32(frame.view(), 20));
+      frame.u8(7, 2);
       clearFlagBit0(frame);
       break;
     case 7:
       if (reqLength != 0 && user != nullptr) std::memcpy(data + rspLength, user, reqLength);
       putElement(frame, 32, data, rspLength);
       putElement(frame, 44, data + rspLength, reqLength);
-      frame[7] = 2;
+      frame.u8(7, 2);
       clearFlagBit0(frame);
       break;
     case 9: {
@@ -275,7 +285,7 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
         std::memcpy(data, nvme->getCommandBuffer(), cmdLength);
       putElement(frame, 28, data, cmdLength);
       putElement(frame, 40, data + cmdLength, len);
-      frame[7] = 2;
+      frame.u8(7, 2);
       if ((flags & kFrameFlagWrite) != 0 && user != nullptr && len != 0)
         std::memcpy(data + cmdLength, user, len);
       break;
@@ -286,10 +296,10 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
     if (cmd == 8) std::memcpy(data + fisLength, user, len);
   }
 
-  bytes::put16(p, 2, static_cast<uint16_t>(id->getHostNo()));
+  bytes::put16(packet, 2, static_cast<uint16_t>(id->getHostNo()));
   if (id->getHandle() < 0) return -1;
 
-  int sent = sendToDriver(id->getHandle(), p, id->getType());
+  int sent = sendToDriver(id->getHandle(), packet, id->getType());
   int err = errno;
   ctlLog(1, "LinuxKfxDataProvider::fireIoctl send_ioctl retcode=%d cmdStatus=%d", sent, p[30]);
   int32_t result;
@@ -309,7 +319,7 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
           break;
         case 7:
           if (read) {
-            uint32_t got = bytes::get32(frame, 20);
+            uint32_t got = bytes::get32(frame.view(), 20);
             uint32_t n = got;
             if (got == 0) {
               ctlLog(1,
@@ -330,7 +340,7 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
           break;
         case 9:
           if (read) {
-            uint32_t got = bytes::get32(frame, 24);
+            uint32_t got = bytes::get32(frame.view(), 24);
             copyOut(user, data + cmdLength, got < len ? got : len);
           }
           break;
@@ -342,7 +352,7 @@ int32_t LinuxKfxDataProvider::fireIoctl(KfxDpParams* params) {
                ((result == 0x55 && (read || write)) || (result == 0x59 && read))) {
       copyOut(user, data, len);
     }
-    if (cmd == 5) params->takeReply(frame);
+    if (cmd == 5) params->takeReply(frame.view());
   }
   // The sense data reaches the caller's own sense buffer.
   if ((cmd == 3 || cmd == 4) && sent == 0 && senseAddress != 0 && senseLength != 0)

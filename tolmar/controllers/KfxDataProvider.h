@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "tolmar/controllers/Controller.h"
 
@@ -78,8 +79,9 @@ class LinuxKfxDataProvider : public KfxDataProvider {
   LinuxKfxDataProvider() = default;
 };
 
-// Converts the program packet into the driver's 404-byte packet; false for a
-// frame command it does not know.
-bool convertToDriverPacket(uint8_t* packet, uint8_t* driverPacket);
+// Converts the program packet (at least its header and frame) into the
+// driver's 404-byte packet; false for a frame command it does not know or a
+// packet too short to hold its frame.
+bool convertToDriverPacket(std::vector<uint8_t>& packet, std::vector<uint8_t>& driverPacket);
 
 }  // namespace tolmar

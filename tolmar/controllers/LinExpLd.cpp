@@ -84,7 +84,7 @@ int32_t LinExpLd::getLdList(Controller* c, std::vector<uint8_t>* targets) {
   std::vector<uint8_t> list(4104, 0);
   int32_t st = dcmdRead(c, 0x03010000, 0, &list);
   if (st != 0) return st;
-  uint32_t n = std::min<uint32_t>(b::get32(list.data(), 0), 256);
+  uint32_t n = std::min<uint32_t>(b::get32(list, 0), 256);
   targets->clear();
   for (uint32_t i = 0; i < n; ++i) targets->push_back(list[8 + 16 * i]);
   return 0;
@@ -94,14 +94,14 @@ int32_t LinExpLd::getPdList(Controller* c, std::vector<uint16_t>* devices) {
   std::vector<uint8_t> head(32, 0);
   int32_t st = dcmdRead(c, 0x02010000, 0, &head);
   if (st != 0) return st;
-  uint32_t k = std::min<uint32_t>(b::get32(head.data(), 4), 256);
+  uint32_t k = std::min<uint32_t>(b::get32(head, 4), 256);
   devices->clear();
   if (k == 0) return 0;
   std::vector<uint8_t> list(8 + 24 * size_t{k}, 0);
   st = dcmdRead(c, 0x02010000, 0, &list);
   if (st != 0) return st;
-  k = std::min<uint32_t>(k, b::get32(list.data(), 4));
-  for (uint32_t i = 0; i < k; ++i) devices->push_back(b::get16(list.data(), 8 + 24 * i));
+  k = std::min<uint32_t>(k, b::get32(list, 4));
+  for (uint32_t i = 0; i < k; ++i) devices->push_back(b::get16(list, 8 + 24 * i));
   return 0;
 }
 

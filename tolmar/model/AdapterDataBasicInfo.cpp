@@ -47,14 +47,14 @@ int32_t AdapterDataKfx::getBasicCtrlInfo(json::Object& out) {
   int32_t oem = 0;
   if (getOem(&oem) != 0) oem = 0;
 
-  const uint8_t* info = ctrlInfo_.data();
+  const common::ByteView info(ctrlInfo_);
   bool swRaid = isSoftwareRaid();
   out["Product Name"] = json::String(bytes::text(info, 1344, 80));
-  out["Serial Number"] = json::String(serialNumberText(mfg));
+  out["Serial Number"] = json::String(serialNumberText(bytes::view(mfg)));
   st = addPciSlotRow(out);
   if (st != 0) return st;
   char text[128];
-  uint64_t sas = bytes::get64(mfcData_.data(), 0);
+  uint64_t sas = bytes::get64(mfcData_, 0);
   std::snprintf(text, sizeof text, " %llx", static_cast<unsigned long long>(sas));
   out["SAS Address"] = json::String(sas == 0 ? std::string("N/A") : std::string(text));
   uint8_t pci[kPciInfoSize] = {};
@@ -81,10 +81,10 @@ int32_t AdapterDataKfx::getBasicCtrlInfo(json::Object& out) {
     out["FW Package Build"] = json::String(swRaid ? std::string("NA") : bytes::text(info, 1600, 96));
     uint32_t count = bytes::get32(info, 180);
     for (uint32_t i = 0; i < count && i < kInfoComponentSlots; ++i) {
-      const uint8_t* e = info + 184 + 72 * i;
-      if (std::memcmp(e, "APP", 3) == 0)
+      const common::ByteView e = bytes::from(info, 184 + 72 * i);
+      if (e.equals(0, "APP"))
         out["FW Version"] = json::String(bytes::text(e, 8, 32));
-      else if (std::memcmp(e, "BIOS", 4) == 0)
+      else if (e.equals(0, "BIOS"))
         out["BIOS Version"] = json::String(bytes::text(e, 8, 32));
     }
   }
@@ -101,7 +101,7 @@ int32_t AdapterDataKfx::getBasicCtrlInfo(json::Object& out) {
     if (!sys.getDriverVersion(&version)) return -1;
     out["Driver Version"] = json::String(version);
   }
-  if ((info[2024] & 0x03) != 0) {
+  if ((bytes::get8(info, 2024) & 0x03) != 0) {
     uint8_t personality[24] = {};
     if (getPersonality(personality) == 0)
       out["Current Personality"] = json::String(personalityText(personality[0], oem));

@@ -50,7 +50,7 @@ int32_t AdapterDataKfx::getBatteryTemperature(uint8_t* out) {
   if (st == 0 && infoBit(battery::kInfoBatteryByte, 0)) {
     st = getBatteryInfo();
     if (st == 0 && out == nullptr) st = -1;
-    if (st == 0) *out = static_cast<uint8_t>(bytes::get16(batteryInfo_.data(), 6));
+    if (st == 0) *out = static_cast<uint8_t>(bytes::get16(batteryInfo_, 6));
   }
   logDebugMessage(3, "Exiting AdapterDataKfx::getBatteryTemperature retCode = %d", st);
   return st;
@@ -62,7 +62,7 @@ int32_t AdapterDataKfx::getBatteryTemperatureStatus(uint32_t* out) {
   if (st == 0 && infoBit(battery::kInfoBatteryByte, 0)) {
     st = getBatteryInfo();
     if (st == 0 && out == nullptr) st = -1;
-    if (st == 0) *out = battery::bitOf(bytes::get32(batteryInfo_.data(), 8), 2) ? 1 : 0;
+    if (st == 0) *out = battery::bitOf(bytes::get32(batteryInfo_, 8), 2) ? 1 : 0;
   }
   logDebugMessage(3, "Exiting AdapterDataKfx::getBatteryTemperatureStatus retCode = %d", st);
   return st;
@@ -136,7 +136,7 @@ int32_t AdapterDataKfx::getBatteryState(uint32_t* out) {
   }
   if (r != 0) return -1;
   uint8_t type = batteryInfo_[0];
-  uint32_t word = bytes::get32(batteryInfo_.data(), 8);
+  uint32_t word = bytes::get32(batteryInfo_, 8);
   if (battery::bitOf(word, 0) || type == 0) {
     *out = 0;
     return 0;
@@ -184,7 +184,7 @@ int32_t AdapterDataKfx::getWritePolicyChngReason(uint8_t* out) {
   }
   if (r != 0) return r;
   uint8_t type = batteryInfo_[0];
-  uint32_t word = bytes::get32(batteryInfo_.data(), 8);
+  uint32_t word = bytes::get32(batteryInfo_, 8);
   using battery::bitOf;
   if (type == 0) {
     *out = 0;

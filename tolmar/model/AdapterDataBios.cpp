@@ -105,7 +105,7 @@ int32_t AdapterDataKfx::setBootDevice(const char* name, uint16_t device, uint8_t
   logDebugMessage(3, "Entering AdapterDataKfx::%s", name);
   int32_t st = getBIOSData();
   if (st == 0) {
-    bytes::put16(biosData_.data(), biosdata::kBootDevice, device);
+    bytes::put16(biosData_, biosdata::kBootDevice, device);
     biosData_[biosdata::kBootKind] = kind;
     biosDataChanged_ = true;
   }

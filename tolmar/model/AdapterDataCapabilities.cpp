@@ -77,12 +77,13 @@ int32_t AdapterDataKfx::getShowCapabilities(json::Object& out) {
   if (infoBit(0x5F0, 1)) drives = joined(drives, "SATA");
   if (infoBit(0x848, 4)) drives = joined(drives, "NVMe");
   out["Supported Drives"] = json::String(drives.empty() ? std::string("NONE") : drives);
-  const uint8_t* m = mfcData_.data();
+  const common::ByteView m(mfcData_);
   std::string levels;
   if (infoBit(0x5DC, 0)) levels = joined(levels, "RAID0");
   if (infoBit(0x5DC, 1))
     levels =
-        joined(levels, m[0x32] == 0 && infoBit(0x5DD, 2) ? "RAID1(2 or more drives)" : "RAID1");
+        joined(levels, bytes::get8(m, 0x32) == 0 && infoBit(0x5DD, 2) ? "RAID1(2 or more drives)"
+                                                                      : "RAID1");
   if (infoBit(0x5DC, 2)) levels = joined(levels, "RAID5");
   if (infoBit(0x5DC, 3)) levels = joined(levels, "RAID1E");
   if (infoBit(0x5DC, 4)) levels = joined(levels, "RAID6");
@@ -95,17 +96,17 @@ int32_t AdapterDataKfx::getShowCapabilities(json::Object& out) {
   out[oem == 2 ? "Enable SystemPD" : "Enable JBOD"] = capYesNo(infoBit(0x621, 5));
   st = getMFCdata();
   if (st != 0) return st;
-  const uint8_t* info = ctrlInfo_.data();
-  out["Mix in Enclosure"] = allowed(m[0x18]);
-  out["Mix of SAS/SATA of HDD type in VD"] = allowed(m[0x19]);
-  out["Mix of SAS/SATA of SSD type in VD"] = allowed(m[0x2C]);
-  out["Mix of SSD/HDD in VD"] = allowed(m[0x2D]);
+  const common::ByteView info(ctrlInfo_);
+  out["Mix in Enclosure"] = allowed(bytes::get8(m, 0x18));
+  out["Mix of SAS/SATA of HDD type in VD"] = allowed(bytes::get8(m, 0x19));
+  out["Mix of SAS/SATA of SSD type in VD"] = allowed(bytes::get8(m, 0x2C));
+  out["Mix of SSD/HDD in VD"] = allowed(bytes::get8(m, 0x2D));
   out["SAS Disable"] = capYesNo(sasDisabled);
-  out["Max Arms Per VD"] = json::Number(info[0x53C], 0);
-  out["Max Spans Per VD"] = json::Number(info[0x53D], 0);
-  out["Max Arrays"] = json::Number(info[0x53E], 0);
-  out["Max VD per array"] = json::Number(info[0x788], 0);
-  out["Max Number of VDs"] = json::Number(info[0x53F], 0);
+  out["Max Arms Per VD"] = json::Number(bytes::get8(info, 0x53C), 0);
+  out["Max Spans Per VD"] = json::Number(bytes::get8(info, 0x53D), 0);
+  out["Max Arrays"] = json::Number(bytes::get8(info, 0x53E), 0);
+  out["Max VD per array"] = json::Number(bytes::get8(info, 0x788), 0);
+  out["Max Number of VDs"] = json::Number(bytes::get8(info, 0x53F), 0);
   out["Max Parallel Commands"] = json::Number(bytes::get16(info, 0x5B8), 0);
   out["Max SGE Count"] = json::Number(bytes::get16(info, 0x5BA), 0);
   char text[64];
@@ -113,7 +114,7 @@ int32_t AdapterDataKfx::getShowCapabilities(json::Object& out) {
   out["Max Data Transfer Size"] = json::String(text);
   out["Max Strips PerIO"] = json::Number(bytes::get16(info, 0x5DA), 0);
   out["Max Configurable Tiervane Size(GB)"] = json::Number(bytes::get16(info, 0x790), 0);
-  out["Max Transportable DGs"] = json::Number(info[0x7CE], 0);
+  out["Max Transportable DGs"] = json::Number(bytes::get8(info, 0x7CE), 0);
   out["Enable Statdump"] = capYesNo(infoBit(0x624, 4));
   out["Enable SCSI Unmap"] = capYesNo(!infoBit(0x624, 5));
   out["Read cache bypass enabled for Parity RAID LDs"] = capYesNo(infoBit(0x624, 7));
@@ -131,8 +132,8 @@ int32_t AdapterDataKfx::getShowNextSchdTask(json::Object& out) {
   if (st != 0) return st;
   bool ccLong = !ccScProperties_.empty();
   const std::vector<uint8_t>& cc = ccLong ? ccScProperties_ : ccScPropertiesExt_;
-  uint32_t ccStart = bytes::get32(cc.data(), ccLong ? 0x98 : 0x68);
-  uint32_t ccPeriod = bytes::get32(cc.data(), ccLong ? 0x9C : 0x6C);
+  uint32_t ccStart = bytes::get32(cc, ccLong ? 0x98 : 0x68);
+  uint32_t ccPeriod = bytes::get32(cc, ccLong ? 0x9C : 0x6C);
   struct tm ccTm = controllerTm(ccStart);
   out["Consistency Check Reoccurrence"] = json::String(hours(ccPeriod, false));
   char text[64];
@@ -147,19 +148,18 @@ int32_t AdapterDataKfx::getShowNextSchdTask(json::Object& out) {
   if (st != 0) return st;
   bool prLong = !prProperties_.empty();
   const std::vector<uint8_t>& pr = prLong ? prProperties_ : prPropertiesExt_;
-  struct tm prTm = controllerTm(bytes::get32(pr.data(), prLong ? 0xC4 : 0x68));
+  struct tm prTm = controllerTm(bytes::get32(pr, prLong ? 0xC4 : 0x68));
   out["Patrol Read Reoccurrence"] =
-      json::String(hours(bytes::get32(pr.data(), prLong ? 0xC8 : 0x6C), true));
+      json::String(hours(bytes::get32(pr, prLong ? 0xC8 : 0x6C), true));
   std::snprintf(text, sizeof text, "%02d/%02d/%02d, %02d:00:00", prTm.tm_mon + 1, prTm.tm_mday,
                 prTm.tm_year + 1900, prTm.tm_hour);
   out["Next Patrol Read launch"] = json::String(text);
   bool bbu = getBBUProperties() == 0;
-  out["Battery learn Reoccurrence"] =
-      json::String(bbu ? std::to_string(bytes::get32(bbuProperties_.data(), 0) / 3600) + " hrs"
-                       : std::string("NA"));
+  out["Battery learn Reoccurrence"] = json::String(
+      bbu ? std::to_string(bytes::get32(bbuProperties_, 0) / 3600) + " hrs" : std::string("NA"));
   if (oem != 2) {
     if (bbu) {
-      struct tm learn = controllerTm(bytes::get32(bbuProperties_.data(), 4));
+      struct tm learn = controllerTm(bytes::get32(bbuProperties_, 4));
       std::snprintf(text, sizeof text, "%02d/%02d/%02d, %02d:%02d:%02d", learn.tm_mon + 1,
                     learn.tm_mday, learn.tm_year + 1900, learn.tm_hour, learn.tm_min, learn.tm_sec);
       out["Next Battery Learn"] = json::String(text);
@@ -191,13 +191,13 @@ int32_t AdapterDataKfx::getSecureBootDetails(json::Object& out) {
 int32_t AdapterDataKfx::getBootVdId(VdId** out) {
   int32_t st = getBIOSData();
   if (st != 0) return st;
-  uint16_t target = bytes::get16(biosData_.data(), 0);
+  uint16_t target = bytes::get16(biosData_, 0);
   *out = nullptr;
   if (target == 0xFFFF || biosData_[8] != 0) return 0;
   std::vector<uint8_t> list(4104, 0);
   st = sendDcmd(0x03010000, 0, list.data(), 0);
   if (st != 0) return st;
-  uint32_t n = std::min<uint32_t>(bytes::get32(list.data(), 0), 256);
+  uint32_t n = std::min<uint32_t>(bytes::get32(list, 0), 256);
   for (uint32_t i = 0; i < n; ++i)
     if (list[8 + 16 * i] == target) *out = new VdIdKfx(static_cast<uint16_t>(i), target);
   return 0;
@@ -207,7 +207,7 @@ int32_t AdapterDataKfx::getBootPdDevId(uint16_t* out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getBootPdDevId");
   int32_t st = getBIOSData();
   if (st != 0) return st;
-  uint16_t target = bytes::get16(biosData_.data(), 0);
+  uint16_t target = bytes::get16(biosData_, 0);
   *out = biosData_[8] != 0 ? target : 0xFFFF;
   if (biosData_[8] != 0)
     logDebugMessage(3, "AdapterDataKfx::getBootPdDevId - PDDevId = %d", target);
@@ -217,13 +217,13 @@ int32_t AdapterDataKfx::getBootPdDevId(uint16_t* out) {
 
 int32_t AdapterDataKfx::getMaxConfigurableSSCSize(uint16_t* out) {
   int32_t st = getCtlrInfo();
-  if (st == 0) *out = bytes::get16(ctrlInfo_.data(), 0x790);
+  if (st == 0) *out = bytes::get16(ctrlInfo_, 0x790);
   return st;
 }
 
 int32_t AdapterDataKfx::getCurrentSSCSize(uint16_t* out) {
   int32_t st = getCtlrInfo();
-  if (st == 0) *out = bytes::get16(ctrlInfo_.data(), 0x792);
+  if (st == 0) *out = bytes::get16(ctrlInfo_, 0x792);
   return st;
 }
 

@@ -48,12 +48,12 @@ std::vector<uint8_t> build(const Request& q, size_t pageBytes) {
   std::vector<uint8_t> r(kHead + pageBytes, 0);
   r[0] = q.action;
   r[1] = q.byte1;
-  bytes::put16(r.data(), 4, q.extPageLength);
+  bytes::put16(r, 4, q.extPageLength);
   r[6] = q.extPageType;
   r[21] = q.pageLength;
   r[22] = q.pageNumber;
   r[23] = q.pageType;
-  bytes::put32(r.data(), 24, q.pageAddress);
+  bytes::put32(r, 24, q.pageAddress);
   return r;
 }
 

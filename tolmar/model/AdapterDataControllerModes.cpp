@@ -331,7 +331,7 @@ int32_t AdapterDataKfx::getPatrolReadSchedStartTime(struct tm* out) {
   if (st != 0) return st;
   bool longForm = !prProperties_.empty();
   const std::vector<uint8_t>& rec = longForm ? prProperties_ : prPropertiesExt_;
-  uint32_t start = b::get32(rec.data(), longForm ? 196 : 104);
+  uint32_t start = b::get32(rec, longForm ? 196 : 104);
   if (out != nullptr) *out = controllerEpochTime(start);
   logDebugMessage(3, "Exiting AdapterDataKfx::getPatrolReadSchedStartTime");
   return 0;

@@ -44,18 +44,17 @@ int32_t AdapterDataKfx::startDiag(uint32_t seconds, json::Array* rows) {
   logDebugMessage(3, "Entering AdapterDataKfx::startDiag");
   std::vector<uint8_t> buf(kDiagSize, 0);
   bool extended = getCtlrInfo() == 0 && infoBit(1959, 6);
-  if (extended) bytes::put32(buf.data(), 0, kExtendedRecordSize);
+  if (extended) bytes::put32(buf, 0, kExtendedRecordSize);
   int32_t st = sendDcmdMbox(kOpStartDiag, seconds, extended ? 1 : 0, 0, buf.data(), kDiagSize);
   if (st != 0 || !extended || rows == nullptr) return st;
-  size_t count = bytes::get16(buf.data(), 4);
+  size_t count = bytes::get16(buf, 4);
   if (count > kMaxEntries) count = kMaxEntries;
   for (size_t i = 0; i < count; ++i) {
-    const uint8_t* e = buf.data() + 8 + kEntry * i;
-    const char* name = reinterpret_cast<const char*>(e);
+    const common::ByteView e = bytes::entry(buf, 8 + kEntry * i, kEntry);
     json::Object row;
-    row["Type"] = json::String(typeName(e[kEntryName]));
-    row["Name"] = json::String(std::string(name, strnlen(name, kEntryName)));
-    row["Status"] = json::String(e[kEntryName + 1] != 0 ? "Failed" : "Success");
+    row["Type"] = json::String(typeName(bytes::get8(e, kEntryName)));
+    row["Name"] = json::String(bytes::text(e, 0, kEntryName));
+    row["Status"] = json::String(bytes::get8(e, kEntryName + 1) != 0 ? "Failed" : "Success");
     rows->Insert(json::UnknownElement(row));
   }
   return st;

@@ -152,11 +152,11 @@ int32_t AdapterDataKfx::readConfigPage(const char* name, uint8_t action, uint8_t
   uint32_t n = length + kPageHead;
   std::vector<uint8_t> request(n, 0);
   request[0] = action;
-  b::put16(request.data(), 4, static_cast<uint16_t>(length / 4));
+  b::put16(request, 4, static_cast<uint16_t>(length / 4));
   request[6] = extPageType;
   request[22] = pageNumber;
   request[23] = 15;
-  b::put32(request.data(), 24, pageAddress);
+  b::put32(request, 24, pageAddress);
   int32_t st = sendFrame(0x01400100, DumpMailbox().bytes, request.data(), n);
   if (st == 0 && page != nullptr && length != 0)
     std::memcpy(page, request.data() + kPageHead, length);

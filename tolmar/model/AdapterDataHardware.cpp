@@ -169,7 +169,7 @@ int32_t AdapterDataKfx::getCurrentConfigSSCSize(uint64_t* blocks) {
   // Mailbox byte 0 names the array format (2 extended, 0 classic); the
   // transport's opcode rule then sets the byte the firmware expects.
   int32_t st = sendDcmd(0x04010000, isSupportQvArrayExt() != 0 ? 2 : 0, cfg.data(), 0);
-  *blocks = st == 0 ? bytes::get64(cfg.data(), 16) : 0;
+  *blocks = st == 0 ? bytes::get64(cfg, 16) : 0;
   return st;
 }
 
@@ -177,20 +177,18 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getShowHwConfig");
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  const uint8_t* info = ctrlInfo_.data();
-  char text[100];
-  std::snprintf(text, sizeof text, " %.2s", reinterpret_cast<const char*>(info + 0x0A));
+  const common::ByteView info(ctrlInfo_);
   out["ChipRevision"] =
-      json::String(isSoftwareRaid() ? std::string("NA") : std::string(text, strnlen(text, 3)));
+      json::String(isSoftwareRaid() ? std::string("NA") : " " + bytes::text(info, 0x0A, 2));
+  char text[100];
   std::string fru = "N/A";
   if (infoBit(0x5E0, 7)) {
     uint8_t reply[33] = {};
-    if (sendDcmd(0x010E0302, 0, reply, 0) == 0 && reply[0] != 0)
-      fru.assign(reinterpret_cast<char*>(reply), strnlen(reinterpret_cast<char*>(reply), 32));
+    if (sendDcmd(0x010E0302, 0, reply, 0) == 0 && reply[0] != 0) fru = bytes::text(reply, 0, 32);
   }
   out["BatteryFRU"] = json::String(fru);
-  out["Front End Port Count"] = json::Number(info[0x27], 0);
-  out["Backend Port Count"] = json::Number(info[0x6F], 0);
+  out["Front End Port Count"] = json::Number(bytes::get8(info, 0x27), 0);
+  out["Backend Port Count"] = json::Number(bytes::get8(info, 0x6F), 0);
   if (!oem3Wording) {
     out["BBU"] = presence(infoBit(0x5B0, 0));
   } else {
@@ -232,8 +230,10 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   else
     out["Current Size of Tiervane (GB)"] = json::String(formatSizeUnits(ssc / 2));
   out["Current Size of FW Cache (MB)"] = json::Number(bytes::get16(info, 0x7A2), 0);
-  if (infoBit(0x5B1, 2)) out["ROC temperature(Degree Celsius)"] = json::Number(info[0x7C9], 0);
-  if (infoBit(0x5B1, 3)) out["Ctrl temperature(Degree Celsius)"] = json::Number(info[0x7CA], 0);
+  if (infoBit(0x5B1, 2))
+    out["ROC temperature(Degree Celsius)"] = json::Number(bytes::get8(info, 0x7C9), 0);
+  if (infoBit(0x5B1, 3))
+    out["Ctrl temperature(Degree Celsius)"] = json::Number(bytes::get8(info, 0x7CA), 0);
   logDebugMessage(3, "Exiting AdapterDataKfx::getShowHwConfig");
   return 0;
 }

@@ -37,17 +37,16 @@ constexpr DualImageKey kDualImageKeys[] = {
 size_t dualEntryCount(const std::vector<uint8_t>& list) {
   if (list.size() < kDualListHeader) return 0;
   size_t room = (list.size() - kDualListHeader) / kDualEntry;
-  size_t count = bytes::get32(list.data(), 4);
+  size_t count = bytes::get32(list, 4);
   return count < room ? count : room;
 }
 
-const uint8_t* dualEntry(const std::vector<uint8_t>& list, size_t i) {
-  return list.data() + kDualListHeader + kDualEntry * i;
+common::ByteView dualEntry(const std::vector<uint8_t>& list, size_t i) {
+  return bytes::entry(list, kDualListHeader + kDualEntry * i, kDualEntry);
 }
 
-std::string dualVersionText(const uint8_t* entry) {
-  const char* v = reinterpret_cast<const char*>(entry + kDualVersionOffset);
-  return std::string(v, strnlen(v, kDualVersionSize));
+std::string dualVersionText(common::ByteView entry) {
+  return bytes::text(entry, kDualVersionOffset, kDualVersionSize);
 }
 
 }  // namespace
@@ -56,9 +55,9 @@ json::Object AdapterDataKfx::imageVersions(const std::vector<uint8_t>& list) {
   json::Object versions;
   size_t n = dualEntryCount(list);
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t* e = dualEntry(list, i);
+    const common::ByteView e = dualEntry(list, i);
     for (const DualImageKey& k : kDualImageKeys) {
-      if (std::memcmp(e, k.name, k.compared) != 0) continue;
+      if (!e.equals(0, std::string_view(k.name, k.compared))) continue;
       versions[k.key] = json::String(dualVersionText(e));
       break;
     }
@@ -94,9 +93,10 @@ int32_t AdapterDataKfx::getImagePackageVersion(uint8_t* version32) {
   if (backupImages_.empty()) return -1;
   size_t n = dualEntryCount(backupImages_);
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t* e = dualEntry(backupImages_, i);
-    if (std::memcmp(e, "PACKAGE", 7) == 0 && version32 != nullptr)
-      std::memcpy(version32, e + kDualVersionOffset, kDualVersionSize);
+    const common::ByteView e = dualEntry(backupImages_, i);
+    if (e.equals(0, "PACKAGE") && version32 != nullptr)
+      for (size_t k = 0; k < kDualVersionSize; ++k)
+        version32[k] = bytes::get8(e, kDualVersionOffset + k);
   }
   logDebugMessage(3, "Exiting AdapterDataKfx::getImagePackageVersion");
   return 0;

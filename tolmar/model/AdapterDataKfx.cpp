@@ -152,8 +152,8 @@ int32_t AdapterDataKfx::readImageList(uint8_t selector, std::vector<uint8_t>* li
   // Room for the header and every entry.
   uint32_t length = static_cast<uint32_t>(8 + n * kImageEntrySize);
   list->assign(length, 0);
-  bytes::put32(list->data(), 0, sizeIsBytes ? length : bytes::get32(probe, 0));
-  bytes::put32(list->data(), 4, n);
+  bytes::put32(*list, 0, sizeIsBytes ? length : bytes::get32(probe, 0));
+  bytes::put32(*list, 4, n);
   st = sendDcmd(0x010F0500, selector, list->data(), length);
   if (st != 0) list->clear();
   return st;
@@ -194,7 +194,7 @@ int32_t AdapterDataKfx::doesAppNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersio
                                                uint16_t* appVersion) {
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  uint16_t needed = bytes::get16(ctrlInfo_.data(), 0x5FC);
+  uint16_t needed = bytes::get16(ctrlInfo_, 0x5FC);
   *flag = needed > kAppCompatVersion ? 1 : 0;
   *fwVersion = needed;
   *appVersion = kAppCompatVersion;
@@ -205,7 +205,7 @@ int32_t AdapterDataKfx::doesFwNeedToBeUpdated(uint8_t* flag, uint16_t* fwVersion
                                               uint16_t* appVersion) {
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  uint16_t level = bytes::get16(ctrlInfo_.data(), 0x5FE);
+  uint16_t level = bytes::get16(ctrlInfo_, 0x5FE);
   // No firmware level is below this program's own level (0).
   *flag = 0;
   *fwVersion = level;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/SharedCtrlInfo.h"
 
@@ -95,7 +96,7 @@ class AdapterDataKfx : public AdapterData {
   bool infoBit(size_t offset, int bit) const { return (infoByte(offset) >> bit) & 1; }
   // The serial number the basic rows show: from the information record in
   // the alternative wording, else from the manufacturing record `mfg`.
-  std::string serialNumberText(const uint8_t* mfg) const;
+  std::string serialNumberText(common::ByteView mfg) const;
   // The "PCI Slot Number" row when the controller reports its slot.
   int32_t addPciSlotRow(json::Object& out);
 
@@ -172,7 +173,7 @@ class AdapterDataKfx : public AdapterData {
   int32_t getMuxInfo();
   int32_t getConnectors();
   int32_t getAllPhyConnections();
-  int32_t phyEntry(uint32_t phy, const uint8_t** entry);
+  int32_t phyEntry(uint32_t phy, common::ByteView* entry);
   // One configuration-page request (request head and page) sent in place.
   int32_t sendConfigPage(std::vector<uint8_t>& request);
   int32_t getConfigPageHeader(uint32_t pageType, uint32_t extPageType, uint32_t pageNumber,

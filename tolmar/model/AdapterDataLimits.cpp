@@ -222,7 +222,7 @@ int32_t AdapterDataKfx::getMinPdPerSpan(uint8_t* out, uint8_t level) {
     default:
       return -1;
   }
-  *out = static_cast<uint8_t>((bytes::get16(ctrlInfo_.data(), entry) & 0xF) / divisor);
+  *out = static_cast<uint8_t>((bytes::get16(ctrlInfo_, entry) & 0xF) / divisor);
   if (level == kRaid6 || level == kRaid60) {
     int32_t oem = 0;
     if (getOem(&oem) == 0 && oem == kOemShortSpans) *out = 4;
@@ -240,7 +240,7 @@ int32_t AdapterDataKfx::getMaxPdPerSpan(uint8_t* out, uint8_t level) {
   if (isPRL11Supported(&prl17) != 0) prl17 = 0;
   if (getOem(&oem) != 0) oem = 0;
   auto maxOf = [this](size_t entry) {
-    return static_cast<uint8_t>(bytes::get16(ctrlInfo_.data(), entry) >> 4);
+    return static_cast<uint8_t>(bytes::get16(ctrlInfo_, entry) >> 4);
   };
   switch (level) {
     case kRaid0:

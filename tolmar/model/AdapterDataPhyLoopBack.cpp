@@ -48,7 +48,7 @@ int32_t AdapterDataKfx::startDiagPhyLoopBackTest(uint32_t testType, json::Array&
   if (size64 > (1u << 20)) return -1;
   uint32_t size = static_cast<uint32_t>(size64);
   std::vector<uint8_t> buf(size, 0);
-  b::put32(buf.data(), 0, size);
+  b::put32(buf, 0, size);
   if (getController() == nullptr) return -1;
   DcmdKfxDpPrvParams p(0x01120600, static_cast<uint32_t>(testType & 0xFF), 0u, 0u, buf.data(), size,
                        0, 0);
@@ -58,12 +58,13 @@ int32_t AdapterDataKfx::startDiagPhyLoopBackTest(uint32_t testType, json::Array&
   // Results beyond the PHYs the buffer has room for are not read.
   uint32_t count = buf[69] < phys ? buf[69] : phys;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* r = buf.data() + kLoopBackHead + kLoopBackEntry * i;
-    if (r[0] & 1) continue;
-    if (r[1] != 0) pass = 0;
+    const common::ByteView r = bytes::from(buf, kLoopBackHead + kLoopBackEntry * i);
+    if (bytes::get8(r, 0) & 1) continue;
+    if (bytes::get8(r, 1) != 0) pass = 0;
     json::Object row;
     row["Phy"] = json::Number(static_cast<long>(i), 0);
-    row["PhysicalLinkRate"] = json::String(GetSASPhyLinkSpeed(static_cast<uint8_t>(r[2])));
+    row["PhysicalLinkRate"] =
+        json::String(GetSASPhyLinkSpeed(static_cast<uint8_t>(bytes::get8(r, 2))));
     row["InvalidDword"] = json::Number(b::get32(r, 4), 0);
     row["DisparityErrors"] = json::Number(b::get32(r, 8), 0);
     row["LossDwordSync"] = json::Number(b::get32(r, 12), 0);

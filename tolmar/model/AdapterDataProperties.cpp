@@ -108,7 +108,7 @@ int32_t AdapterDataKfx::propGet(const char* name, size_t offset, T* out) {
       *out = ctrlProp_[offset];
     } else {
       static_assert(sizeof(T) == 2);
-      *out = bytes::get16(ctrlProp_.data(), offset);
+      *out = bytes::get16(ctrlProp_, offset);
     }
   }
   if (name != nullptr) logDebugMessage(3, "Exiting AdapterDataKfx::%s retCode = %d", name, st);
@@ -127,7 +127,7 @@ int32_t AdapterDataKfx::propSet(const char* name, size_t offset, T value) {
       ctrlProp_[offset] = static_cast<uint8_t>(v);
     } else {
       static_assert(sizeof(Field) == 2);
-      bytes::put16(ctrlProp_.data(), offset, static_cast<uint16_t>(v));
+      bytes::put16(ctrlProp_, offset, static_cast<uint16_t>(v));
     }
     ctrlPropChanged_ = true;
   }

@@ -24,18 +24,16 @@ T fieldAt(const std::vector<uint8_t>& record, size_t offset) {
   if constexpr (sizeof(T) == 1) {
     return record[offset];
   } else if constexpr (sizeof(T) == 2) {
-    return bytes::get16(record.data(), offset);
+    return bytes::get16(record, offset);
   } else {
     static_assert(sizeof(T) == 4);
-    return bytes::get32(record.data(), offset);
+    return bytes::get32(record, offset);
   }
 }
 
 // The text of [offset, offset + room) up to its first NUL.
 std::string textAt(const std::vector<uint8_t>& record, size_t offset, size_t room) {
-  if (offset >= record.size()) return {};
-  if (room > record.size() - offset) room = record.size() - offset;
-  return bytes::text(record.data(), offset, room);
+  return bytes::text(record, offset, room);
 }
 
 }  // namespace recfields
@@ -88,13 +86,13 @@ int32_t AdapterDataKfx::imageVersion(const char* name, const char* key, std::str
   if (st == 0 && out == nullptr) st = -1;
   if (st == 0) {
     using namespace recfields;
-    uint32_t count = bytes::get32(ctrlInfo_.data(), kImageCountOffset);
+    uint32_t count = bytes::get32(ctrlInfo_, kImageCountOffset);
     if (count > kImageEntriesHeld) count = kImageEntriesHeld;
     size_t keyLength = std::strlen(key);
     st = -1;
     for (uint32_t i = 0; i < count; ++i) {
       size_t entry = kImageTableOffset + kImageEntry * i;
-      if (std::memcmp(ctrlInfo_.data() + entry, key, keyLength) != 0) continue;
+      if (!common::ByteView(ctrlInfo_).equals(entry, std::string_view(key, keyLength))) continue;
       *out = textAt(ctrlInfo_, entry + kImageNameRoom, kImageVersionRoom);
       st = 0;
       break;

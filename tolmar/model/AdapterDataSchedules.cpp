@@ -80,7 +80,7 @@ bool putExcluded(std::vector<uint8_t>& rec, const Layout& form, ArrayList<uint16
           static_cast<uint8_t>(rec[kBitmapOffset + id / 8] | (1u << (id % 8)));
     }
   } else {
-    for (uint16_t i = 0; i < n; ++i) bytes::put16(rec.data(), 4 + 2 * size_t{i}, list.get(i));
+    for (uint16_t i = 0; i < n; ++i) bytes::put16(rec, 4 + 2 * size_t{i}, list.get(i));
   }
   return true;
 }
@@ -92,7 +92,7 @@ void getExcluded(const std::vector<uint8_t>& rec, const Layout& form, ArrayList<
     return;
   }
   size_t n = rec[3] < form.listRoom ? rec[3] : form.listRoom;
-  for (size_t i = 0; i < n; ++i) list.add(bytes::get16(rec.data(), 4 + 2 * i));
+  for (size_t i = 0; i < n; ++i) list.add(bytes::get16(rec, 4 + 2 * i));
 }
 
 time_t y2kTime() {
@@ -188,7 +188,7 @@ int32_t AdapterDataKfx::setPrField(const char* name, size_t offset, size_t width
   if (width == 1)
     rec[offset] = static_cast<uint8_t>(value);
   else
-    bytes::put32(rec.data(), offset, value);
+    bytes::put32(rec, offset, value);
   int32_t st = schedules::writeHeld(this, prProperties_, prPropertiesExt_,
                                     schedules::kOpPrPropsWrite, &AdapterDataKfx::sendDcmdMbox);
   logDebugMessage(3, "Exiting AdapterDataKfx::%s retCode = %d", name, st);
@@ -270,7 +270,7 @@ int32_t AdapterDataKfx::setPrStartTime(const std::tm* local) {
   int32_t st = schedules::controllerSeconds(local, &seconds);
   if (st != 0) return st;
   bool shortForm = prProperties_.empty();
-  bytes::put32(schedules::held(prProperties_, prPropertiesExt_).data(),
+  bytes::put32(schedules::held(prProperties_, prPropertiesExt_),
                schedules::layoutOf(shortForm, true).start, seconds);
   return schedules::writeHeld(this, prProperties_, prPropertiesExt_, schedules::kOpPrPropsWrite,
                               &AdapterDataKfx::sendDcmdMbox);
@@ -286,7 +286,7 @@ uint32_t AdapterDataKfx::getPrExecDelay() {
   logDebugMessage(3, "Entering AdapterDataKfx::getPrExecDelay");
   if (getPrProperties() != 0) return 0;
   bool shortForm = prProperties_.empty();
-  return bytes::get32(schedules::held(prProperties_, prPropertiesExt_).data(),
+  return bytes::get32(schedules::held(prProperties_, prPropertiesExt_),
                       schedules::layoutOf(shortForm, true).delay);
 }
 
@@ -379,9 +379,9 @@ int32_t AdapterDataKfx::setCcSchedMode(uint8_t mode, ArrayList<uint16_t>* exclud
     uint32_t seconds = 0;
     st = schedules::controllerSeconds(start, &seconds);
     if (st == schedules::kBeforeEpoch) return st;
-    if (st == 0) bytes::put32(rec.data(), form.start, seconds);
+    if (st == 0) bytes::put32(rec, form.start, seconds);
   }
-  if (delay != 0xFFFFFFFFu) bytes::put32(rec.data(), form.delay, delay == 0 ? 0xFFFFFFFFu : delay);
+  if (delay != 0xFFFFFFFFu) bytes::put32(rec, form.delay, delay == 0 ? 0xFFFFFFFFu : delay);
   schedules::held(ccScProperties_, ccScPropertiesExt_) = rec;
   return setCcScProperties();
 }
@@ -394,7 +394,7 @@ int32_t AdapterDataKfx::setCcScStartTime(const std::tm* local) {
   st = schedules::controllerSeconds(local, &seconds);
   if (st != 0) return st;
   bool shortForm = ccScProperties_.empty();
-  bytes::put32(schedules::held(ccScProperties_, ccScPropertiesExt_).data(),
+  bytes::put32(schedules::held(ccScProperties_, ccScPropertiesExt_),
                schedules::layoutOf(shortForm, false).start, seconds);
   return setCcScProperties();
 }
@@ -404,7 +404,7 @@ int32_t AdapterDataKfx::setCcScExecDelay(uint32_t seconds) {
   int32_t st = getCcScProperties();
   if (st != 0) return st;
   bool shortForm = ccScProperties_.empty();
-  bytes::put32(schedules::held(ccScProperties_, ccScPropertiesExt_).data(),
+  bytes::put32(schedules::held(ccScProperties_, ccScPropertiesExt_),
                schedules::layoutOf(shortForm, false).delay, seconds == 0 ? 0xFFFFFFFFu : seconds);
   return setCcScProperties();
 }
@@ -423,7 +423,7 @@ int32_t AdapterDataKfx::getCcSchedExecDelay(uint32_t* seconds) {
   if (st == 0 && seconds == nullptr) st = -1;
   if (st == 0) {
     bool shortForm = ccScProperties_.empty();
-    *seconds = bytes::get32(schedules::held(ccScProperties_, ccScPropertiesExt_).data(),
+    *seconds = bytes::get32(schedules::held(ccScProperties_, ccScPropertiesExt_),
                             schedules::layoutOf(shortForm, false).delay);
   }
   return st;
@@ -435,7 +435,7 @@ int32_t AdapterDataKfx::getCcSchedStartTime(std::tm* local) {
   if (st == 0 && local == nullptr) st = -1;
   if (st != 0) return st;
   bool shortForm = ccScProperties_.empty();
-  uint32_t stored = bytes::get32(schedules::held(ccScProperties_, ccScPropertiesExt_).data(),
+  uint32_t stored = bytes::get32(schedules::held(ccScProperties_, ccScPropertiesExt_),
                                  schedules::layoutOf(shortForm, false).start);
   time_t t = schedules::y2kTime() + static_cast<time_t>(stored);
   std::tm out{};

@@ -68,15 +68,15 @@ int32_t AdapterDataKfx::getShowBasic(json::Object& out) {
   uint8_t mfg[32] = {};
   st = sendDcmd(0x010E0301, 0, mfg, 0);
   if (st != 0) return st;
-  const uint8_t* info = ctrlInfo_.data();
+  const common::ByteView info(ctrlInfo_);
   out["Model"] = json::String(b::text(info, 0x540, 80));
-  out["Serial Number"] = json::String(serialNumberText(mfg));
+  out["Serial Number"] = json::String(serialNumberText(bytes::view(mfg)));
   st = addPciSlotRow(out);
   if (st != 0) return st;
   out["Current Controller Date/Time"] = json::String(formatControllerTime(b::get32(info, 0x5B4)));
   out["Current System Date/time"] = json::String(formatHostTime());
   if (getMFCdata() == 0) {
-    uint64_t sas = b::get64(mfcData_.data(), 0);
+    uint64_t sas = b::get64(mfcData_, 0);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(sas));
     out["SAS Address"] = json::String(sas == 0 ? std::string("N/A") : std::string(buf));
@@ -102,7 +102,7 @@ int32_t AdapterDataKfx::getShowVersion(json::Object& out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getShowVersion");
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  const uint8_t* info = ctrlInfo_.data();
+  const common::ByteView info(ctrlInfo_);
   bool dualImage = infoBit(0x7FD, 3);
   if (isSoftwareRaid()) {
     out["Firmware Package Build"] = json::String("NA");
@@ -153,7 +153,7 @@ int32_t AdapterDataKfx::getShowBus(json::Object& out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getShowBus");
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  const uint8_t* info = ctrlInfo_.data();
+  const common::ByteView info(ctrlInfo_);
   bool linkInfo = infoBit(0x5E6, 2);
   out["Vendor Id"] = hexNumber(b::get16(info, 0));
   out["Device Id"] = hexNumber(b::get16(info, 2));
@@ -169,7 +169,7 @@ int32_t AdapterDataKfx::getShowBus(json::Object& out) {
   }
   out["Host Interface"] = json::String(host);
   if (infoBit(0x20, 1) && linkInfo) {
-    uint8_t code = info[0x22];
+    uint8_t code = bytes::get8(info, 0x22);
     const char* rate = code == 1   ? "2.5GT/s"
                        : code == 2 ? "5GT/s"
                        : code == 3 ? "8GT/s"
@@ -213,7 +213,7 @@ int32_t AdapterDataKfx::getShowPendingImages(json::Object& out) {
   logDebugMessage(3, "Entering AdapterDataKfx::getShowPendingImages");
   int32_t st = getCtlrInfo();
   if (st != 0) return st;
-  const uint8_t* info = ctrlInfo_.data();
+  const common::ByteView info(ctrlInfo_);
   uint32_t n = b::get32(info, 0x2F8);
   if (n == 0) {
     out["Image name"] = json::String("No pending images");
@@ -244,7 +244,7 @@ int32_t AdapterDataKfx::getShowStatus(json::Object& out) {
   if (st != 0) return st;
   int32_t oem = 0;
   getOem(&oem);
-  const uint8_t* info = ctrlInfo_.data();
+  const common::ByteView info(ctrlInfo_);
   int32_t code = rm != nullptr ? rm->getControllerStatus() : -1;
   const char* status = "Unknown";
   switch (code) {
@@ -269,14 +269,14 @@ int32_t AdapterDataKfx::getShowStatus(json::Object& out) {
   out["Controller Status"] = json::String(status);
   out["Memory Correctable Errors"] = json::Number(b::get16(info, 0x5D4), 0);
   out["Memory Uncorrectable Errors"] = json::Number(b::get16(info, 0x5D6), 0);
-  out["ECC Bucket Count"] = json::Number(info[0x5F4], 0);
+  out["ECC Bucket Count"] = json::Number(bytes::get8(info, 0x5F4), 0);
   auto yesNo = [](bool v) { return json::String(v ? "Yes" : "No"); };
   out["Any Offline VD Cache Preserved"] = yesNo(infoBit(0x5F8, 5));
   const char* battery = Resource::getInstance().bbu();
   if (battery == nullptr) battery = oem == 3 ? "Energy Pack" : "BBU";
   std::string label = std::string(battery) + " Status";
   if (getBatteryInfo() == 0)
-    out[label] = json::Number(static_cast<long>(b::get32(batteryInfo_.data(), 8)), 0);
+    out[label] = json::Number(static_cast<long>(b::get32(batteryInfo_, 8)), 0);
   else
     out[label] = json::String("NA");
   out["PD Firmware Download in progress"] = yesNo(infoBit(0x5F8, 0));
@@ -303,7 +303,7 @@ int32_t AdapterDataKfx::getShowStatus(json::Object& out) {
   };
   for (const Flag& f : flags) out[f.label] = yesNo(infoBit(f.offset, f.bit));
   int32_t result = 0;
-  if ((info[0x7E8] & 0x03) != 0) {
+  if ((bytes::get8(info, 0x7E8) & 0x03) != 0) {
     uint8_t personality[24] = {};
     int32_t ps = sendDcmd(0x011C0100, 0, personality, 0);
     if (ps != 0) {
@@ -321,9 +321,9 @@ int32_t AdapterDataKfx::getShowStatus(json::Object& out) {
   return result;
 }
 
-std::string AdapterDataKfx::serialNumberText(const uint8_t* mfg) const {
+std::string AdapterDataKfx::serialNumberText(common::ByteView mfg) const {
   if (isSoftwareRaid()) return "NA";
-  return oem3Wording ? b::text(ctrlInfo_.data(), 0x590, 32) : b::text(mfg, 2, 16);
+  return oem3Wording ? b::text(ctrlInfo_, 0x590, 32) : b::text(mfg, 2, 16);
 }
 
 int32_t AdapterDataKfx::addPciSlotRow(json::Object& out) {

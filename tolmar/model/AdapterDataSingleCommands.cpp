@@ -54,7 +54,7 @@ int32_t AdapterDataKfx::readCountedList(const char* name, uint32_t opcode,
   std::vector<uint8_t> head(firstLength, 0);
   int32_t st = sendFrame(opcode, mbox, head.data(), firstLength);
   if (st != 0) return st;
-  uint32_t count = b::get32(head.data(), 4);
+  uint32_t count = b::get32(head, 4);
   if (count == 0) {
     if (out != nullptr) *out = std::move(head);
     return 0;
@@ -209,7 +209,7 @@ int32_t AdapterDataKfx::getSscdTargetIds(std::vector<uint8_t>* list, uint8_t tar
 int32_t AdapterDataKfx::setSscdTargetIds(const std::vector<uint8_t>& list) {
   logDebugMessage(3, "Entering AdapterDataKfx::setSscdTargetIds");
   if (list.size() < 4) return -1;
-  uint32_t size = b::get32(list.data(), 0);
+  uint32_t size = b::get32(list, 0);
   if (size == 0 || size > list.size()) return -1;
   std::vector<uint8_t> copy(list.begin(), list.begin() + size);
   int32_t st = sendFrame(0x03100100, Mailbox(0xFF).bytes, copy.data(), size);
@@ -219,7 +219,7 @@ int32_t AdapterDataKfx::setSscdTargetIds(const std::vector<uint8_t>& list) {
 int32_t AdapterDataKfx::getLDSpanList(std::vector<uint8_t>* buffer) {
   logDebugMessage(3, "Entering AdapterDataKfx::getLDSpanList");
   if (buffer == nullptr || buffer->size() < 4) return -1;
-  uint32_t size = b::get32(buffer->data(), 0);
+  uint32_t size = b::get32(*buffer, 0);
   if (size == 0 || size > buffer->size()) return -1;
   return sendFrame(0x03020200, Mailbox().bytes, buffer->data(), size);
 }
@@ -263,7 +263,7 @@ int32_t AdapterDataKfx::adpSetSASAdd(uint64_t* address, uint8_t secondGeneration
   }
   int32_t st = getMFCdata();
   if (st != 0) return st;
-  b::put64(mfcData_.data(), 0, *address);
+  b::put64(mfcData_, 0, *address);
   st = sendFrame(0x010E0202, Mailbox().bytes, mfcData_.data(), 80);
   // What the controller refused must not stay in the cache: read it again next time.
   if (st != 0) mfcData_.clear();
@@ -280,8 +280,7 @@ int32_t AdapterDataKfx::getCtrlManfactureSno(std::string* serial, uint8_t select
   if (serial != nullptr) {
     serial->clear();
     if (st == 0) {
-      const char* p = reinterpret_cast<const char*>(rec + 2);
-      serial->assign(p, strnlen(p, 30));
+      *serial = b::text(rec, 2, 30);
     }
   }
   logDebugMessage(3, "Exiting AdapterDataKfx::getCtrlManfactureSno retCode = %d", st);

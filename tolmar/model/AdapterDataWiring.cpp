@@ -129,9 +129,8 @@ int32_t AdapterDataKfx::getConnectorName(uint8_t connector, std::string* name) {
     name->clear();
     return -1;
   }
-  const char* text =
-      reinterpret_cast<const char*>(connectors_.data() + 12 + wiring::kConnectorEntry * connector);
-  name->assign(text, strnlen(text, wiring::kConnectorNameRoom));
+  name->assign(bytes::text(connectors_, 12 + wiring::kConnectorEntry * connector,
+                           wiring::kConnectorNameRoom));
   return 0;
 }
 
@@ -147,31 +146,34 @@ int32_t AdapterDataKfx::getPhyCount(uint32_t* count) {
   logDebugMessage(3, "Entering AdapterDataKfx::getPhyCount");
   int32_t st = getAllPhyConnections();
   if (st == 0 && count == nullptr) st = -1;
-  if (st == 0) *count = bytes::get32(phyConnections_.data(), 0);
+  if (st == 0) *count = bytes::get32(phyConnections_, 0);
   return st;
 }
 
 // Entries exist for PHYs below both the reported count and the list's room.
-int32_t AdapterDataKfx::phyEntry(uint32_t phy, const uint8_t** entry) {
+int32_t AdapterDataKfx::phyEntry(uint32_t phy, common::ByteView* entry) {
   int32_t st = getAllPhyConnections();
   if (st != 0) return st;
-  uint32_t count = bytes::get32(phyConnections_.data(), 0);
+  uint32_t count = bytes::get32(phyConnections_, 0);
   if (phy >= count || phy >= wiring::kPhysHeld) return -1;
-  *entry = phyConnections_.data() + 8 + wiring::kPhyEntry * phy;
+  *entry = bytes::entry(phyConnections_, 8 + wiring::kPhyEntry * phy, wiring::kPhyEntry);
   return 0;
 }
 
 int32_t AdapterDataKfx::getPhyConnection(uint8_t* entry16, uint8_t phy) {
   logDebugMessage(3, "Entering AdapterDataKfx::getPhyConnection");
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && entry16 == nullptr) st = -1;
-  if (st == 0) std::memcpy(entry16, e, wiring::kPhyEntry);
+  if (st == 0) {
+    std::memset(entry16, 0, wiring::kPhyEntry);
+    if (!e.empty()) std::memcpy(entry16, e.data(), e.size());
+  }
   return st;
 }
 
 int32_t AdapterDataKfx::getSASAddress(uint32_t phy, uint64_t* address) {
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && address == nullptr) st = -1;
   if (st == 0) *address = bytes::get64(e, 0);
@@ -179,7 +181,7 @@ int32_t AdapterDataKfx::getSASAddress(uint32_t phy, uint64_t* address) {
 }
 
 int32_t AdapterDataKfx::getSASPortNumber(uint32_t phy, uint32_t* port) {
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && port == nullptr) st = -1;
   if (st == 0) *port = (bytes::get32(e, 12) >> 11) & 0x3F;
@@ -187,34 +189,34 @@ int32_t AdapterDataKfx::getSASPortNumber(uint32_t phy, uint32_t* port) {
 }
 
 int32_t AdapterDataKfx::getSASPortNumberValid(uint32_t phy, uint32_t* valid) {
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && valid == nullptr) st = -1;
-  if (st == 0) *valid = (e[14] >> 1) & 1;
+  if (st == 0) *valid = (bytes::get8(e, 14) >> 1) & 1;
   return st;
 }
 
 int32_t AdapterDataKfx::getConnectorIndex(uint32_t phy, uint8_t* connector) {
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && connector == nullptr) st = -1;
-  if (st == 0) *connector = e[11];
+  if (st == 0) *connector = bytes::get8(e, 11);
   return st;
 }
 
 int32_t AdapterDataKfx::getLinkSpeed(uint32_t phy, uint32_t* speed) {
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && speed == nullptr) st = -1;
-  if (st == 0) *speed = e[14] >> 2;
+  if (st == 0) *speed = bytes::get8(e, 14) >> 2;
   return st;
 }
 
 int32_t AdapterDataKfx::isPhyDisable(uint32_t phy, uint8_t* disabled) {
-  const uint8_t* e = nullptr;
+  common::ByteView e;
   int32_t st = phyEntry(phy, &e);
   if (st == 0 && disabled == nullptr) st = -1;
-  if (st == 0) *disabled = e[11] == wiring::kPhyDisabled ? 1 : 0;
+  if (st == 0) *disabled = bytes::get8(e, 11) == wiring::kPhyDisabled ? 1 : 0;
   return st;
 }
 

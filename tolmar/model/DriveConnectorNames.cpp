@@ -102,9 +102,9 @@ void sortConName(const std::string& name1, const std::string& name2, std::string
 int32_t PdDataKfx::getConnectorName(uint8_t port, std::string* text, bool noWidth) {
   int32_t st = getQvPdInfo();
   if (st != 0) return st;
-  const uint8_t* i = info_.data();
+  const common::ByteView i(info_);
   logDebugMessage(3, "Drive deviceID=%d (PdDataKfx::getConnectorName) value=0x%02X intf=%d",
-                  deviceId_, port, i[connnames::kInterfaceType]);
+                  deviceId_, port, bytes::get8(i, connnames::kInterfaceType));
   VuruZivager* rm = VuruZivager::getInstance(getController());
   Adapter* adapter = nullptr;
   if (rm == nullptr) return kRmNotThere;
@@ -118,16 +118,17 @@ int32_t PdDataKfx::getConnectorName(uint8_t port, std::string* text, bool noWidt
   uint8_t connectors[connnames::kConnectorsHeld];
   std::fill(std::begin(connectors), std::end(connectors), connnames::kNoConnector);
   int lanes = 0;
-  const bool nvme = i[connnames::kInterfaceType] == connnames::kInterfaceNvme;
+  const bool nvme = bytes::get8(i, connnames::kInterfaceType) == connnames::kInterfaceNvme;
   if (nvme) {
     std::vector<uint8_t> laneList(connnames::kLaneListSize, 0);
     if (adapter->getAllLaneConnectionInfo(laneList.data()) == 0) {
-      const uint32_t count = std::min(bytes::get32(laneList.data(), 0), connnames::kLanesHeld);
+      const uint32_t count = std::min(bytes::get32(laneList, 0), connnames::kLanesHeld);
       for (uint32_t l = 0; l < count; ++l) {
-        const uint8_t* e = laneList.data() + 8 + 16 * l;
-        if ((e[13] & 0x80) == 0 || ((e[13] >> 1) & 0x3F) != port) continue;
+        const common::ByteView e = bytes::from(laneList, 8 + 16 * l);
+        if ((bytes::get8(e, 13) & 0x80) == 0 || ((bytes::get8(e, 13) >> 1) & 0x3F) != port)
+          continue;
         ++lanes;
-        connnames::offerConnector(e[11], connectorCount, connectors);
+        connnames::offerConnector(bytes::get8(e, 11), connectorCount, connectors);
       }
     }
   } else {
@@ -161,7 +162,7 @@ int32_t PdDataKfx::getConnectorName(uint8_t port, std::string* text, bool noWidt
     }
   }
   char width[16] = "";
-  const uint8_t widthCode = static_cast<uint8_t>(i[connnames::kNvmeWidth] >> 4);
+  const uint8_t widthCode = static_cast<uint8_t>(bytes::get8(i, connnames::kNvmeWidth) >> 4);
   if (nvme && adapter->isNvmeWidthsSupported() == 1) {
     if (widthCode != 0) std::snprintf(width, sizeof width, "x%d", connnames::nvmeLanes(widthCode));
   } else if (!noWidth && lanes > 0) {
@@ -178,7 +179,7 @@ int32_t PdDataKfx::getPDConnectorName(std::string* out) {
   if (out == nullptr || getQvPdInfo() != 0) return 0;
   Adapter* adapter = connnames::adapterOf(getController());
   if (adapter == nullptr) return 0;
-  const uint8_t* i = info_.data();
+  const common::ByteView i(info_);
 
   // Drives in an enclosure behind an expander count the expander's PHYs, so
   // no lane width is shown for them.
@@ -194,8 +195,8 @@ int32_t PdDataKfx::getPDConnectorName(std::string* out) {
         continue;
       noWidth = record->enclType != connnames::kEnclTypeNoSuppress && record->enclSubtype != 5 &&
                 record->enclSubtype != 6 &&
-                (i[connnames::kConnectorOfPath] != connnames::kNoConnector ||
-                 i[connnames::kConnectorOfPath + 1] != connnames::kNoConnector);
+                (bytes::get8(i, connnames::kConnectorOfPath) != connnames::kNoConnector ||
+                 bytes::get8(i, connnames::kConnectorOfPath + 1) != connnames::kNoConnector);
       break;
     }
   }
@@ -213,12 +214,12 @@ int32_t PdDataKfx::getPDConnectorName(std::string* out) {
   uint8_t port0 = 0, port1 = 0;
   bool named = false;
   if (more16 != 0) {
-    port0 = i[connnames::kWidePortOfPath];
-    port1 = i[connnames::kWidePortOfPath + 1];
+    port0 = bytes::get8(i, connnames::kWidePortOfPath);
+    port1 = bytes::get8(i, connnames::kWidePortOfPath + 1);
     named = true;
   } else if (more8 != 0) {
-    port0 = i[connnames::kPortsOfPaths] & 0x0F;
-    port1 = static_cast<uint8_t>(i[connnames::kPortsOfPaths] >> 4);
+    port0 = bytes::get8(i, connnames::kPortsOfPaths) & 0x0F;
+    port1 = static_cast<uint8_t>(bytes::get8(i, connnames::kPortsOfPaths) >> 4);
     named = true;
   }
   if (named && path0 != 0) getConnectorName(port0, &name1, noWidth);

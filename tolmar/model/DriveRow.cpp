@@ -31,12 +31,12 @@ constexpr uint8_t kIntfSas = 2, kIntfSata = 3, kIntfNvme = 5;
 constexpr uint8_t kAutoPdCacheEpd = 5;
 constexpr size_t kSpareEntryBytes = 40;
 
-const char* stateAbbreviation(uint16_t state, const uint8_t* info, bool global, bool dedicated) {
+const char* stateAbbreviation(uint16_t state, common::ByteView info, bool global, bool dedicated) {
   switch (state) {
     case 0x00:
-      return info[164] != 0 ? "UGUnsp" : "UGood";
+      return bytes::get8(info, 164) != 0 ? "UGUnsp" : "UGood";
     case 0x01:
-      return info[164] != 0 ? "UBUnsp" : "UBad";
+      return bytes::get8(info, 164) != 0 ? "UBUnsp" : "UBad";
     case 0x02:
       return global ? "GHS" : dedicated ? "DHS" : "HSP";
     case 0x04:
@@ -71,10 +71,12 @@ const char* interfaceName(uint8_t code) {
 }
 
 // Printable characters kept, every other byte a blank.
-std::string printableText(const uint8_t* bytes, size_t length) {
+std::string printableText(common::ByteView field, size_t length) {
   std::string out(length, ' ');
-  for (size_t k = 0; k < length; ++k)
-    if (bytes[k] >= 0x20 && bytes[k] <= 0x7E) out[k] = static_cast<char>(bytes[k]);
+  for (size_t k = 0; k < length; ++k) {
+    const uint8_t c = rowb::get8(field, k);
+    if (c >= 0x20 && c <= 0x7E) out[k] = static_cast<char>(c);
+  }
   return out;
 }
 
@@ -99,10 +101,10 @@ int32_t configuredDiskGroups(VuruZivager* rm, ArrayList<DiskGroup*>** out) {
   return 0;
 }
 
-std::string enclosureSlot(const uint8_t* info) {
+std::string enclosureSlot(common::ByteView info) {
   const uint16_t encl = rowb::get16(info, 256);
   return (encl == 0xFFFF ? std::string(" ") : std::to_string(encl)) + ":" +
-         std::to_string(info[259]);
+         std::to_string(bytes::get8(info, 259));
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ int32_t PdDataKfx::getNVMeIdentityData(uint8_t* buffer4096) {
   block[3] = 0x30;
   block[4] = 0x06;
   rowb::put32(block, 4 + 40, 1);
-  const uint16_t id = info_.empty() ? deviceId_ : rowb::get16(info_.data(), 0);
+  const uint16_t id = info_.empty() ? deviceId_ : rowb::get16(info_, 0);
   NvmeKfxDpParams read(9, static_cast<uint8_t>(id & 0xFF), sizeof(block), block, 4096, buffer4096,
                        2, 0x32, 0, 0, 0, 0);
   int32_t st = controller->processCommand(&read);
@@ -277,7 +279,7 @@ int32_t PdDataKfx::getDedicatedDGList(std::vector<uint8_t>* out) {
 
   // This drive's spare entry and the arrays it stands for.
   if (rec.size() < 32) return kRowNotFound;
-  const uint8_t* r = rec.data();
+  const common::ByteView r(rec);
   const size_t nArrays = rowb::get16(r, 4), arraySize = rowb::get16(r, 6);
   const size_t nVds = rowb::get16(r, 8), vdSize = rowb::get16(r, 10);
   const size_t nSpares = rowb::get16(r, 12);
@@ -289,7 +291,7 @@ int32_t PdDataKfx::getDedicatedDGList(std::vector<uint8_t>* out) {
     if (at + kSpareEntryBytes > rec.size()) break;
     if (rowb::get16(r, at) != deviceId_) continue;
     haveEntry = true;
-    const size_t count = std::min<size_t>(r[at + 7], (kSpareEntryBytes - 8) / 2);
+    const size_t count = std::min<size_t>(bytes::get8(r, at + 7), (kSpareEntryBytes - 8) / 2);
     for (size_t k = 0; k < count; ++k) refs.push_back(rowb::get16(r, at + 8 + 2 * k));
     break;
   }
@@ -313,21 +315,20 @@ int32_t PdDataKfx::getDedicatedDGList(std::vector<uint8_t>* out) {
 }
 
 void PdDataKfx::tapeRow(json::Object& row) {
-  const uint8_t* i = info_.data();
+  const common::ByteView i(info_);
   row["EID:Slt"] = json::String(enclosureSlot(i));
   row["DID"] = json::Number(rowb::get16(i, 0));
   const uint16_t state = rowb::get16(i, 184);
   row["State"] = json::String(state == 0 ? "UGood" : state == 1 ? "UBad" : "-");
   row["DG"] = json::String("-");
   row["Size"] = json::String("-");
-  row["Intf"] = json::String(interfaceName(i[401] <= 5 ? i[401] : 0));
+  row["Intf"] = json::String(interfaceName(bytes::get8(i, 401) <= 5 ? bytes::get8(i, 401) : 0));
   row["Med"] = json::String("TAPE");
   row["SED"] = json::String("-");
   row["PI"] = json::String("-");
   row["SeSz"] = json::String("-");
   // The product identification as the device gave it, up to its first zero.
-  row["Model"] = json::String(std::string(reinterpret_cast<const char*>(i + 20),
-                                          strnlen(reinterpret_cast<const char*>(i + 20), 16)));
+  row["Model"] = json::String(rowb::text(i, 20, 16));
   row["Sp"] = json::String("-");
   row["Type"] = json::String("-");
 }
@@ -339,8 +340,8 @@ int32_t PdDataKfx::PdInfo(json::Object& row) {
   Adapter* adapter = nullptr;
   if (VuruZivager* rm = VuruZivager::getInstance(getController()); rm != nullptr)
     rm->getAdapter(&adapter);
-  const uint8_t* i = info_.data();
-  if (i[165] == kScsiTape) {
+  const common::ByteView i(info_);
+  if (bytes::get8(i, 165) == kScsiTape) {
     tapeRow(row);
     return 0;
   }
@@ -350,7 +351,7 @@ int32_t PdDataKfx::PdInfo(json::Object& row) {
   const uint16_t state = frnFwState_ != 0xFFFF ? frnFwState_ : rowb::get16(i, 184);
   row["State"] = json::String(stateAbbreviation(state, i, isGlobalHSP(), isDedicatedHSP()));
 
-  if ((i[188] >> 4) & 1) {
+  if ((bytes::get8(i, 188) >> 4) & 1) {
     row["DG"] = json::String("F");
   } else if (isDedicatedHSP()) {
     std::vector<uint8_t> groups;
@@ -367,7 +368,7 @@ int32_t PdDataKfx::PdInfo(json::Object& row) {
       row["DG"] = json::String("-");
   }
 
-  const bool epd = (i[409] >> 7) & 1;
+  const bool epd = (bytes::get8(i, 409) >> 7) & 1;
   const uint64_t raw = rowb::get64(i, 232);
   const uint64_t blocks = state == kStateJbod || epd ? raw : rowb::get64(i, 248);
   const uint16_t blockSize = rowb::get16(i, 404);
@@ -381,40 +382,40 @@ int32_t PdDataKfx::PdInfo(json::Object& row) {
     size = formatSizeUnits(uint64_t{blockSize / 1024u} * blocks);
   row["Size"] = json::String(size);
 
-  const uint8_t intf = static_cast<uint8_t>(i[189] >> 4);
+  const uint8_t intf = static_cast<uint8_t>(bytes::get8(i, 189) >> 4);
   row["Intf"] = json::String(interfaceName(intf));
-  if (i[370] == 1)
+  if (bytes::get8(i, 370) == 1)
     row["Med"] = json::String("SSD");
-  else if (i[370] == 0)
+  else if (bytes::get8(i, 370) == 0)
     row["Med"] = json::String("HDD");
-  row["SED"] = json::String((i[368] & 0x01) != 0 ? "Y" : "N");
-  row["PI"] = json::String((i[408] & 0x10) != 0 ? "Y" : "N");
+  row["SED"] = json::String((bytes::get8(i, 368) & 0x01) != 0 ? "Y" : "N");
+  row["PI"] = json::String((bytes::get8(i, 408) & 0x10) != 0 ? "Y" : "N");
   row["SeSz"] =
       json::String(smallSectors ? std::string("512B") : formatSizeUnits(blockSize / 1024u));
 
-  const std::string inquiryModel = printableText(i + 20, 16);
+  const std::string inquiryModel = printableText(rowb::from(i, 20), 16);
   std::string model;
-  if (intf == kIntfSas || i[400] != 0) {
+  if (intf == kIntfSas || bytes::get8(i, 400) != 0) {
     model = inquiryModel;
   } else if (intf == kIntfSata) {
     uint8_t revision[68] = {};
     uint8_t length = 0;
     if (getSATAPDRevision(revision, &length) == 0) {
-      model = printableText(revision + 20, 40);
+      model = printableText(rowb::from(rowb::view(revision), 20), 40);
       trimTrailingBlanks(&model);
     } else {
       model = inquiryModel;
     }
   } else if (intf == kIntfNvme) {
     std::vector<uint8_t> identify(4096, 0);
-    model = getNVMeIdentityData(identify.data()) == 0 ? printableText(identify.data() + 24, 40)
+    model = getNVMeIdentityData(identify.data()) == 0 ? printableText(rowb::from(identify, 24), 40)
                                                       : inquiryModel;
   } else {
     model = "N/A";
   }
   row["Model"] = json::String(model);
 
-  const uint8_t power = i[358];
+  const uint8_t power = bytes::get8(i, 358);
   row["Sp"] = json::String(power == 0 ? "U" : power == 0xFF ? "T" : power == 1 ? "D" : "-");
 
   if (!epd) {

@@ -33,39 +33,39 @@ EnclRecord zeroEnclRecord() {
   return r;
 }
 
-EnclRecord fromBasicEntry(const uint8_t* e) {
+EnclRecord fromBasicEntry(common::ByteView e) {
   EnclRecord r = zeroEnclRecord();
   r.deviceId = b::get16(e, 0);
-  r.slotCount = e[3];
-  r.psCount = e[4];
-  r.fanCount = e[5];
-  r.tempSensorCount = e[6];
-  r.alarmCount = e[7];
-  r.simCount = e[8];
-  r.isFaulty = e[9];
-  r.enclType = e[10];
-  r.further = e[11];
-  r.position = e[12];
-  r.connectorIndex = e[13];
-  r.pdCount = e[15];
+  r.slotCount = bytes::get8(e, 3);
+  r.psCount = bytes::get8(e, 4);
+  r.fanCount = bytes::get8(e, 5);
+  r.tempSensorCount = bytes::get8(e, 6);
+  r.alarmCount = bytes::get8(e, 7);
+  r.simCount = bytes::get8(e, 8);
+  r.isFaulty = bytes::get8(e, 9);
+  r.enclType = bytes::get8(e, 10);
+  r.further = bytes::get8(e, 11);
+  r.position = bytes::get8(e, 12);
+  r.connectorIndex = bytes::get8(e, 13);
+  r.pdCount = bytes::get8(e, 15);
   return r;
 }
 
-EnclRecord fromExtEntry(const uint8_t* e) {
+EnclRecord fromExtEntry(common::ByteView e) {
   EnclRecord r = zeroEnclRecord();
   r.deviceId = b::get16(e, 6);
   r.slotCount = b::get16(e, 8);
-  r.psCount = e[11];
-  r.fanCount = e[12];
-  r.tempSensorCount = e[13];
-  r.alarmCount = e[14];
-  r.simCount = e[15];
-  r.isFaulty = e[16];
-  r.enclType = e[17];
-  r.further = e[18];
-  r.position = e[19];
-  r.connectorIndex = e[20];
-  r.enclSubtype = e[21];
+  r.psCount = bytes::get8(e, 11);
+  r.fanCount = bytes::get8(e, 12);
+  r.tempSensorCount = bytes::get8(e, 13);
+  r.alarmCount = bytes::get8(e, 14);
+  r.simCount = bytes::get8(e, 15);
+  r.isFaulty = bytes::get8(e, 16);
+  r.enclType = bytes::get8(e, 17);
+  r.further = bytes::get8(e, 18);
+  r.position = bytes::get8(e, 19);
+  r.connectorIndex = bytes::get8(e, 20);
+  r.enclSubtype = bytes::get8(e, 21);
   r.pdCount = b::get16(e, 28);
   return r;
 }
@@ -75,10 +75,11 @@ uint8_t enclCountOf(uint32_t count) { return static_cast<uint8_t>(std::min<uint3
 
 // The entries of a basic list (at most the 32 it has room for).
 std::vector<EnclRecord> basicEntries(const std::vector<uint8_t>& list) {
-  uint32_t count = std::min<uint32_t>(enclCountOf(b::get32(list.data(), 0)), encl::kBasicEntries);
+  uint32_t count = std::min<uint32_t>(enclCountOf(b::get32(list, 0)), encl::kBasicEntries);
   std::vector<EnclRecord> out;
   for (uint32_t i = 0; i < count; ++i)
-    out.push_back(fromBasicEntry(list.data() + 8 + encl::kBasicEntrySize * i));
+    out.push_back(
+        fromBasicEntry(b::entry(list, 8 + encl::kBasicEntrySize * i, encl::kBasicEntrySize)));
   return out;
 }
 
@@ -87,7 +88,7 @@ std::vector<EnclRecord> basicEntries(const std::vector<uint8_t>& list) {
 // makes the whole list unreadable (-1).
 int32_t extEntries(const std::vector<uint8_t>& list, std::vector<EnclRecord>* out) {
   if (list.size() < kExtHeader) return -1;
-  uint32_t count = enclCountOf(b::get32(list.data(), 4));
+  uint32_t count = enclCountOf(b::get32(list, 4));
   size_t offset = kExtHeader;
   out->clear();
   for (uint32_t i = 0; i < count; ++i) {
@@ -96,12 +97,12 @@ int32_t extEntries(const std::vector<uint8_t>& list, std::vector<EnclRecord>* ou
                       list.size());
       return -1;
     }
-    uint32_t length = b::get32(list.data(), offset);
+    uint32_t length = b::get32(list, offset);
     if (length < kExtEntryFields) {
       logDebugMessage(1, "ExtEnclList: enclosure entry %u has the length %u", i, length);
       return -1;
     }
-    out->push_back(fromExtEntry(list.data() + offset));
+    out->push_back(fromExtEntry(b::entry(list, offset, length)));
     offset += length;
   }
   return 0;
@@ -130,7 +131,7 @@ int32_t removePartners(Controller* controller, std::vector<EnclRecord>* records,
                       r.deviceId, r.connectorIndex, r.position);
     int32_t st = readEnclPDInfo(controller, r.deviceId, &info);
     if (st != 0) return st;
-    uint16_t partner = b::get16(info.data(), encl::kPartnerOffset);
+    uint16_t partner = b::get16(info, encl::kPartnerOffset);
     if (mode == 1 || partner == kNoEnclDevice || !partnerSupported) continue;
     for (size_t j = i + 1; j < records->size(); ++j) {
       EnclRecord& other = (*records)[j];
@@ -180,7 +181,7 @@ int32_t readQvExtEnclList(Controller* controller, std::vector<uint8_t>* list) {
   int32_t st = enclDcmd(controller, 1, list->data(), encl::kExtProbeSize);
   if (st == 0) {
     // The whole length, kept in 16 bits as the command carries it.
-    uint16_t length = static_cast<uint16_t>(b::get32(list->data(), 0) + kExtHeader);
+    uint16_t length = static_cast<uint16_t>(b::get32(*list, 0) + kExtHeader);
     list->assign(std::max<size_t>(length, kExtHeader), 0);
     st = enclDcmd(controller, 1, list->data(), static_cast<uint32_t>(list->size()));
   }

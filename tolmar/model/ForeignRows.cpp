@@ -102,7 +102,7 @@ int32_t RmDataKfx::getSSDCachingStatus(uint8_t targetId, uint8_t* cached) {
   std::vector<uint8_t> list(kFrnSscdHead, 0);
   int32_t st = frnDcmd(getController(), kFrnOpSscdList, targetId, 1, list.data(), list.size());
   if (st != 0) return st;
-  uint32_t count = bytes::get32(list.data(), 4);
+  uint32_t count = bytes::get32(list, 4);
   if (count != 0) {
     // One id per byte from offset 11; the room the firmware asks for is
     // larger. A count beyond any list of target ids is not believed.
@@ -110,7 +110,7 @@ int32_t RmDataKfx::getSSDCachingStatus(uint8_t targetId, uint8_t* cached) {
     list.assign(kFrnSscdHead + kFrnSscdHead * (count - 1), 0);
     st = frnDcmd(getController(), kFrnOpSscdList, targetId, 1, list.data(), list.size());
     if (st != 0) return st;
-    count = std::min<uint32_t>(bytes::get32(list.data(), 4), count);
+    count = std::min<uint32_t>(bytes::get32(list, 4), count);
   }
   for (uint32_t i = 0; i < count; ++i)
     if (list[kFrnSscdIds + i] == targetId) *cached = 1;
@@ -122,7 +122,7 @@ int32_t RmDataKfx::getTiervaneState(uint8_t* state) {
   int32_t st = frnDcmd(getController(), kFrnOpLdList, 0, 0, list.data(), 0);
   if (st != 0) return st;
   *state = 0;
-  uint32_t count = std::min<uint32_t>(bytes::get32(list.data(), 0), 256);
+  uint32_t count = std::min<uint32_t>(bytes::get32(list, 0), 256);
   for (uint32_t i = 0; i < count; ++i) {
     std::vector<uint8_t> info(kFrnLdInfoSize, 0);
     st = frnDcmd(getController(), kFrnOpLdInfo, list[8 + 16 * i], 0, info.data(), info.size());
@@ -250,15 +250,14 @@ int32_t VdDataKfx::getForeignVdInfo(json::Object& row) {
     DcmdKfxDpParams p(kFrnOpLdInfo, target, 0u, 0u, info.data(), kFrnLdInfoSize, 0, 0);
     st = getController() != nullptr ? getController()->processCommand(&p) : kRmNotThere;
     if (st != 0) return st;
-    blocks = bytes::get64(info.data(), kFrnLdInfoCacheSize);
+    blocks = bytes::get64(info, kFrnLdInfoCacheSize);
   } else {
     getVdDataCapacity(&blocks);
   }
   uint64_t kib = blocks >> 1;
   row["Size"] = json::String(oem3Wording ? formatSizeUnits2(kib) : formatSizeUnits(kib));
 
-  const char* name = reinterpret_cast<const char*>(entry_.data() + kFrnName);
-  row["Name"] = json::String(std::string(name, strnlen(name, kFrnNameRoom)));
+  row["Name"] = json::String(bytes::text(entry_, kFrnName, kFrnNameRoom));
   row["EPD"] = json::String(isVolumeEPD() ? "Y" : "N");
   return 0;
 }

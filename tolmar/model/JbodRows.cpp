@@ -50,8 +50,7 @@ int32_t PdDataKfx::getPDVendorName(std::string* out) {
   int32_t st = getQvPdInfo();
   if (st != 0) return st;
   if (out == nullptr) return kRmNotThere;
-  const char* text = reinterpret_cast<const char*>(info_.data() + jbodrows::kVendorOffset);
-  out->assign(text, strnlen(text, jbodrows::kVendorLength));
+  *out = bytes::text(info_, jbodrows::kVendorOffset, jbodrows::kVendorLength);
   logDebugMessage(4, "Drive deviceID=%d (PdDataKfx::getPDVendorName) value=%s", deviceId_,
                   out->c_str());
   return 0;
@@ -104,7 +103,7 @@ int32_t RmDataKfx::getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targe
   int32_t st = getQvCfgData(&rec);
   if (st != 0) return st;
   if (rec.size() < jbodrows::kCfgHeader) return kRmNotThere;
-  const uint8_t* r = rec.data();
+  const common::ByteView r(rec);
   const size_t nArrays = bytes::get16(r, 4), arraySize = bytes::get16(r, 6);
   const size_t nVds = bytes::get16(r, 8), vdSize = bytes::get16(r, 10);
   const bool extended = arraySize == 544;
@@ -114,20 +113,21 @@ int32_t RmDataKfx::getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targe
       (nVds != 0 && vdSize < jbodrows::kVdEntryMin) ||
       jbodrows::kCfgHeader + nArrays * arraySize + nVds * vdSize > rec.size())
     return kRmNotThere;
-  const uint8_t* arrays = r + jbodrows::kCfgHeader;
-  const uint8_t* vds = arrays + nArrays * arraySize;
+  const common::ByteView arrays = bytes::from(r, jbodrows::kCfgHeader);
+  const common::ByteView vds = bytes::from(arrays, nArrays * arraySize);
   for (size_t v = 0; v < nVds; ++v) {
-    const uint8_t* vd = vds + v * vdSize;
-    if (vd[0] != targetId) continue;
-    const uint8_t depth = vd[37] < jbodrows::kVdSpansHeld ? vd[37] : jbodrows::kVdSpansHeld;
+    const common::ByteView vd = bytes::from(vds, v * vdSize);
+    if (bytes::get8(vd, 0) != targetId) continue;
+    const uint8_t depth =
+        bytes::get8(vd, 37) < jbodrows::kVdSpansHeld ? bytes::get8(vd, 37) : jbodrows::kVdSpansHeld;
     for (uint8_t s = 0; s < depth; ++s) {
       const uint16_t ref =
           bytes::get16(vd, jbodrows::kVdSpansOffset + jbodrows::kVdSpanEntry * s + 16);
       for (size_t a = 0; a < nArrays; ++a) {
-        const uint8_t* array = arrays + a * arraySize;
+        const common::ByteView array = bytes::from(arrays, a * arraySize);
         if (bytes::get16(array, extended ? 12 : 10) != ref) continue;
         const size_t stride = extended ? 16 : 8;
-        size_t rows = extended ? bytes::get16(array, 8) : array[8];
+        size_t rows = extended ? bytes::get16(array, 8) : bytes::get8(array, 8);
         if (rows > jbodrows::kArrayRowsHeld) rows = jbodrows::kArrayRowsHeld;
         for (size_t row = 0; row < rows; ++row) {
           const uint16_t id = bytes::get16(array, jbodrows::kArrayRowsOffset + stride * row);
@@ -173,7 +173,7 @@ int32_t VdDataKfx::JbodInfo(json::Object& row) {
                        static_cast<uint32_t>(info.size()), 0, 0);
   int32_t st = controller->processCommand(&read);
   if (st != 0) return st;
-  const uint64_t blocks = bytes::get64(info.data(), jbodrows::kLdInfoBlocks);
+  const uint64_t blocks = bytes::get64(info, jbodrows::kLdInfoBlocks);
   uint16_t blockSize = 0;
   getBlockSizeOfVd(&blockSize);
   const uint64_t kib =

@@ -56,28 +56,32 @@ int32_t PdDataKfx::getQvPdInfo() {
 #define PD_READ(expr)              \
   int32_t st = getQvPdInfo();      \
   if (st != 0) return st;          \
-  const uint8_t* i = info_.data(); \
+  const common::ByteView i(info_); \
   (void)i;                         \
   expr;                            \
   return 0
 
 int32_t PdDataKfx::getDeviceId(uint16_t* out) { PD_READ(*out = b::get16(i, 0)); }
 int32_t PdDataKfx::getEnclDeviceId(uint16_t* out) { PD_READ(*out = b::get16(i, 256)); }
-int32_t PdDataKfx::getSlotNumber(uint8_t* out) { PD_READ(*out = i[259]); }
+int32_t PdDataKfx::getSlotNumber(uint8_t* out) { PD_READ(*out = bytes::get8(i, 259)); }
 int32_t PdDataKfx::getFwState(uint16_t* out) { PD_READ(*out = b::get16(i, 184)); }
-int32_t PdDataKfx::getDeviceType(uint8_t* out) { PD_READ(*out = i[165]); }
+int32_t PdDataKfx::getDeviceType(uint8_t* out) { PD_READ(*out = bytes::get8(i, 165)); }
 int32_t PdDataKfx::getDeviceInterface(uint8_t* out) {
-  PD_READ(*out = static_cast<uint8_t>(i[189] >> 4));
+  PD_READ(*out = static_cast<uint8_t>(bytes::get8(i, 189) >> 4));
 }
-int32_t PdDataKfx::getPhyDeviceType(uint8_t* out) { PD_READ(*out = i[370]); }
+int32_t PdDataKfx::getPhyDeviceType(uint8_t* out) { PD_READ(*out = bytes::get8(i, 370)); }
 int32_t PdDataKfx::getBlockSize(uint16_t* out) {
   PD_READ(*out = b::get16(i, 404) == 0 ? 512 : b::get16(i, 404));
 }
 int32_t PdDataKfx::getCoercedSize(uint64_t* out) { PD_READ(*out = b::get64(i, 248)); }
-int32_t PdDataKfx::isPDPIEligibile(uint16_t* out) { PD_READ(*out = (i[408] >> 4) & 1); }
-int32_t PdDataKfx::isPdEpd(uint8_t* out) { PD_READ(*out = (i[409] >> 7) & 1); }
-int32_t PdDataKfx::isCopyBackAllowedToStart(uint8_t* out) { PD_READ(*out = (i[361] >> 6) & 1); }
-int32_t PdDataKfx::getPDPowerState(uint16_t* out) { PD_READ(*out = i[358]); }
+int32_t PdDataKfx::isPDPIEligibile(uint16_t* out) {
+  PD_READ(*out = (bytes::get8(i, 408) >> 4) & 1);
+}
+int32_t PdDataKfx::isPdEpd(uint8_t* out) { PD_READ(*out = (bytes::get8(i, 409) >> 7) & 1); }
+int32_t PdDataKfx::isCopyBackAllowedToStart(uint8_t* out) {
+  PD_READ(*out = (bytes::get8(i, 361) >> 6) & 1);
+}
+int32_t PdDataKfx::getPDPowerState(uint16_t* out) { PD_READ(*out = bytes::get8(i, 358)); }
 
 int32_t PdDataKfx::isPdMissing(uint8_t* out) {
   *out = getQvPdInfo() != 0 ? 1 : 0;
@@ -86,13 +90,15 @@ int32_t PdDataKfx::isPdMissing(uint8_t* out) {
 
 int32_t PdDataKfx::isConfigurable(uint8_t* out) {
   // A supported disk, unconfigured good, in no virtual drive, no spare, not foreign.
-  PD_READ(*out = (i[164] == 0 && i[165] == 0 && b::get16(i, 184) == kPdUnconfiguredGood &&
-                  (i[188] & 0x1E) == 0)
+  PD_READ(*out = (bytes::get8(i, 164) == 0 && bytes::get8(i, 165) == 0 &&
+                  b::get16(i, 184) == kPdUnconfiguredGood && (bytes::get8(i, 188) & 0x1E) == 0)
                      ? 1
                      : 0);
 }
 
-int32_t PdDataKfx::doesPdContainFrnCfg(uint8_t* out) { PD_READ(*out = (i[188] >> 4) & 1); }
+int32_t PdDataKfx::doesPdContainFrnCfg(uint8_t* out) {
+  PD_READ(*out = (bytes::get8(i, 188) >> 4) & 1);
+}
 
 int32_t PdDataKfx::isPDdisabledForRemoval() {
   int32_t st = getQvPdInfo();
@@ -173,7 +179,7 @@ int32_t VdDataKfx::getVdProgress(uint8_t* record) {
 
 int32_t VdDataKfx::getFirstSpanStartBlock(uint64_t* out) {
   if (entry_[37] == 0) return kRmNotThere;
-  *out = b::get64(entry_.data(), 64);
+  *out = b::get64(entry_, 64);
   return 0;
 }
 
@@ -186,7 +192,7 @@ int32_t VdDataKfx::getVdDataCapacity(uint64_t* out) {
   uint8_t level = entry_[32];
   uint64_t total = 0;
   for (uint8_t s = 0; s < entry_[37] && s < 8; ++s) {
-    uint64_t blocks = b::get64(entry_.data(), 64 + 24u * s + 8);
+    uint64_t blocks = b::get64(entry_, 64 + 24u * s + 8);
     uint64_t drives = entry_[36];
     // A mirror over more than two drives counts the drives of the span's array.
     if (level == 17 && spans_ != nullptr && s < spans_->getCount()) {
@@ -222,18 +228,18 @@ int32_t VdDataKfx::getVdDataCapacity(uint64_t* out) {
 ArrayDataKfx::ArrayDataKfx(Controller* controller, std::vector<uint8_t> entry, bool extended)
     : ArrayData(controller, nullptr), entry_(std::move(entry)), extended_(extended) {}
 
-uint16_t ArrayDataKfx::ref() const { return b::get16(entry_.data(), extended_ ? 12 : 10); }
+uint16_t ArrayDataKfx::ref() const { return b::get16(entry_, extended_ ? 12 : 10); }
 
 std::vector<uint16_t> ArrayDataKfx::memberIds() const {
-  size_t n = extended_ ? b::get16(entry_.data(), 8) : entry_[8];
+  size_t n = extended_ ? b::get16(entry_, 8) : entry_[8];
   size_t stride = extended_ ? 16 : 8;
   std::vector<uint16_t> ids;
-  for (size_t i = 0; i < n && i < 32; ++i) ids.push_back(b::get16(entry_.data(), 32 + stride * i));
+  for (size_t i = 0; i < n && i < 32; ++i) ids.push_back(b::get16(entry_, 32 + stride * i));
   return ids;
 }
 
 int32_t ArrayDataKfx::getSize(uint64_t* out) {
-  *out = b::get64(entry_.data(), 0);
+  *out = b::get64(entry_, 0);
   return 0;
 }
 int32_t ArrayDataKfx::getArrayRef(uint16_t* out) {
@@ -253,7 +259,7 @@ int32_t ArrayDataKfx::isArrayMissing(uint8_t* out) {
 }
 int32_t ArrayDataKfx::setSize(uint64_t size) {
   if (entry_.empty()) return kRmNotThere;
-  b::put64(entry_.data(), 0, size);
+  b::put64(entry_, 0, size);
   return dcmd(getController(), 0x04060000, 0, entry_.data(), static_cast<uint32_t>(entry_.size()));
 }
 
@@ -290,10 +296,10 @@ int32_t RmDataKfx::readDeviceIds(std::vector<uint16_t>* ids) {
   if (k != 0) {
     st = dcmd(getController(), 0x02010000, 0, list.data(), static_cast<uint32_t>(list.size()));
     if (st != 0) return st;
-    k = std::min<uint32_t>(k, b::get32(list.data(), 4));
+    k = std::min<uint32_t>(k, b::get32(list, 4));
   }
   ids->clear();
-  for (uint32_t i = 0; i < k; ++i) ids->push_back(b::get16(list.data(), 8 + 24 * i));
+  for (uint32_t i = 0; i < k; ++i) ids->push_back(b::get16(list, 8 + 24 * i));
   for (uint16_t id : *ids)
     drives_.push_back(new PhysicalDevice(new PdDataKfx(getController(), id), getController()));
   deviceIds_ = *ids;
@@ -394,9 +400,9 @@ int32_t RmDataKfx::readQvCfgData(std::vector<uint8_t>* out) {
   std::vector<uint8_t> first(kCfgFirstRead, 0);
   int32_t st = dcmd(getController(), 0x04010000, 0, first.data(), 0);
   if (st != 0) return st;  // never an empty configuration in place of a failed read
-  uint16_t arrays = b::get16(first.data(), 4), arraySize = b::get16(first.data(), 6);
-  uint16_t vds = b::get16(first.data(), 8), vdSize = b::get16(first.data(), 10);
-  uint16_t spares = b::get16(first.data(), 12), spareSize = b::get16(first.data(), 14);
+  uint16_t arrays = b::get16(first, 4), arraySize = b::get16(first, 6);
+  uint16_t vds = b::get16(first, 8), vdSize = b::get16(first, 10);
+  uint16_t spares = b::get16(first, 12), spareSize = b::get16(first, 14);
   size_t size = 32 + size_t{arrays} * arraySize + size_t{vds} * vdSize + size_t{spares} * spareSize;
   if (size > (size_t{4} << 20)) return kRmNotThere;  // far beyond any real configuration
   if (size <= kCfgFirstRead) {
@@ -419,7 +425,7 @@ int32_t RmDataKfx::getRmCfg(RmCfg** out) {
 
 int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool foreign) {
   if (rec.size() < 32) return kRmNotThere;
-  const uint8_t* r = rec.data();
+  const common::ByteView r(rec);
   uint16_t nArrays = b::get16(r, 4), arraySize = b::get16(r, 6);
   uint16_t nVds = b::get16(r, 8), vdSize = b::get16(r, 10);
   uint16_t nSpares = b::get16(r, 12), spareSize = b::get16(r, 14);
@@ -437,8 +443,8 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
   std::map<uint16_t, Array*> byRef;
   std::vector<ArrayDataKfx*> arrayData;
   for (uint16_t i = 0; i < nArrays; ++i) {
-    const uint8_t* e = r + 32 + size_t{i} * arraySize;
-    auto* data = new ArrayDataKfx(c, std::vector<uint8_t>(e, e + arraySize), extended);
+    const common::ByteView e = bytes::from(r, 32 + size_t{i} * arraySize);
+    auto* data = new ArrayDataKfx(c, bytes::copy(e, 0, arraySize), extended);
     Array* array = ArrayHmg::create(data, c);
     cfg->addArray(array);
     // Two arrays under one reference would link spans and spares to the wrong one.
@@ -463,15 +469,16 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
     return a;
   };
   for (auto& [ref, a] : byRef) parent[a] = a;
-  const uint8_t* vdTable = r + 32 + size_t{nArrays} * arraySize;
+  const common::ByteView vdTable = bytes::from(r, 32 + size_t{nArrays} * arraySize);
   for (uint16_t i = 0; i < nVds; ++i) {
-    const uint8_t* e = vdTable + size_t{i} * vdSize;
-    auto* data = new VdDataKfx(c, new VdIdKfx(i, e[0]), std::vector<uint8_t>(e, e + kVdEntrySize));
+    const common::ByteView e = bytes::from(vdTable, size_t{i} * vdSize);
+    auto* data =
+        new VdDataKfx(c, new VdIdKfx(i, bytes::get8(e, 0)), bytes::copy(e, 0, kVdEntrySize));
     VirtualDisk* vd = VirtualDisk::create(data, c);
     cfg->addVd(vd);
     Array* first = nullptr;
-    for (uint8_t s = 0; s < e[37] && s < 8; ++s) {
-      const uint8_t* span = e + 64 + 24 * s;
+    for (uint8_t s = 0; s < bytes::get8(e, 37) && s < 8; ++s) {
+      const common::ByteView span = bytes::from(e, 64 + 24 * s);
       Span* sp = Span::create(new SpanDataKfx(c, b::get64(span, 0), b::get64(span, 8)), c);
       data->addSpan(sp);
       auto it = byRef.find(b::get16(span, 16));
@@ -497,22 +504,22 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
     a->setDiskGroup(g);
   }
   // Spares: global ones in the record's list, dedicated ones with their arrays.
-  const uint8_t* spareTable = vdTable + size_t{nVds} * vdSize;
+  const common::ByteView spareTable = bytes::from(vdTable, size_t{nVds} * vdSize);
   for (uint16_t i = 0; i < nSpares; ++i) {
-    const uint8_t* e = spareTable + size_t{i} * spareSize;
-    Spare* spare = Spare::create(new SpareDataKfx(c, e[4]), c);
+    const common::ByteView e = bytes::from(spareTable, size_t{i} * spareSize);
+    Spare* spare = Spare::create(new SpareDataKfx(c, bytes::get8(e, 4)), c);
     cfg->adoptSpare(spare);
     PhysicalDevice* pd = getPd(b::get16(e, 0));
     if (pd != nullptr) {
       spare->setPd(pd);
       if (!foreign) pd->setSpare(spare);
     }
-    if ((e[4] & 1) == 0) {
+    if ((bytes::get8(e, 4) & 1) == 0) {
       if (cfg->getSpareList() == nullptr) cfg->setSpareList(new ArrayList<Spare*>(4));
       cfg->getSpareList()->add(spare);
       continue;
     }
-    for (uint8_t k = 0; k < e[7] && k < 16; ++k) {
+    for (uint8_t k = 0; k < bytes::get8(e, 7) && k < 16; ++k) {
       auto it = byRef.find(b::get16(e, 8 + 2u * k));
       if (it == byRef.end()) continue;
       it->second->addSpare(spare);
@@ -531,7 +538,7 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
 int32_t RmDataKfx::getVdCount(uint8_t* out) {
   std::vector<uint8_t> rec;
   int32_t st = getQvCfgData(&rec);
-  if (st == 0) *out = static_cast<uint8_t>(b::get16(rec.data(), 8));
+  if (st == 0) *out = static_cast<uint8_t>(b::get16(rec, 8));
   return st;
 }
 
@@ -552,12 +559,12 @@ int32_t RmDataKfx::deleteVd(VirtualDisk* vd, uint8_t skipOsUpdate, uint8_t byte4
   std::vector<uint8_t> list(4104, 0);
   int32_t st = dcmd(getController(), 0x03010000, 0, list.data(), 0);
   if (st != 0) return st;
-  uint32_t n = std::min<uint32_t>(b::get32(list.data(), 0), 256);
+  uint32_t n = std::min<uint32_t>(b::get32(list, 0), 256);
   bool found = false;
   for (uint32_t i = 0; i < n && !found; ++i) {
-    const uint8_t* e = list.data() + 8 + 16 * i;
-    if (e[0] != id->getTargetId()) continue;
-    std::memcpy(mbox, e, 4);
+    const common::ByteView e = bytes::from(list, 8 + 16 * i);
+    if (bytes::get8(e, 0) != id->getTargetId()) continue;
+    for (size_t k = 0; k < 4; ++k) mbox[k] = bytes::get8(e, k);
     found = true;
   }
   if (!found) return kRmNotThere;
@@ -607,7 +614,7 @@ int32_t RmDataKfx::getControllerStatus() {
   // virtual drive may have degraded since.
   std::vector<uint8_t> rec;
   if (readQvCfgData(&rec) == 0) {
-    const uint8_t* r = rec.data();
+    const common::ByteView r(rec);
     size_t vdTable = 32 + size_t{b::get16(r, 4)} * b::get16(r, 6);
     uint16_t nVds = b::get16(r, 8), vdSize = b::get16(r, 10);
     for (uint16_t i = 0; i < nVds; ++i) {

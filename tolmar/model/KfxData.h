@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/Array.h"
 #include "tolmar/model/Elements.h"
@@ -170,7 +171,7 @@ class VdDataKfx : public VdData {
   const std::vector<uint8_t>& entry() const { return entry_; }
 
  private:
-  const uint8_t* properties() const;
+  common::ByteView properties() const;
 
   std::vector<uint8_t> entry_;
   std::vector<uint8_t> info_;          // the last information record read

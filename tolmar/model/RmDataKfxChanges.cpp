@@ -45,7 +45,7 @@ int32_t sendDcmd(Controller* c, uint32_t opcode, uint32_t mbox0, void* buf, uint
   return c->processCommand(&p);
 }
 
-size_t recordSize(const uint8_t* head) {
+size_t recordSize(common::ByteView head) {
   return 32 + size_t{bx::get16(head, 4)} * bx::get16(head, 6) +
          size_t{bx::get16(head, 8)} * bx::get16(head, 10) +
          size_t{bx::get16(head, 12)} * bx::get16(head, 14);
@@ -57,7 +57,7 @@ int32_t RmDataKfx::readCfgRecord(uint32_t opcode, uint32_t mbox0, std::vector<ui
   std::vector<uint8_t> head(kCfgHeadRead, 0);
   int32_t st = sendDcmd(getController(), opcode, mbox0, head.data(), 0);
   if (st != 0) return st;
-  size_t size = recordSize(head.data());
+  size_t size = recordSize(head);
   if (size > kMaxCfgRecord) return kRmNotThere;
   std::vector<uint8_t> whole(size, 0);
   st = sendDcmd(getController(), opcode, mbox0, whole.data(), static_cast<uint32_t>(size));
@@ -127,15 +127,15 @@ int32_t RmDataKfx::SpinUpPds(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint
 
   size_t n = pendingSpinUp_.size();
   std::vector<uint8_t> req(10 + 2 * n, 0);
-  bx::put32(req.data(), 0, static_cast<uint32_t>(req.size()));
-  bx::put32(req.data(), 4, static_cast<uint32_t>(n));
-  for (size_t i = 0; i < n; ++i) bx::put16(req.data(), 10 + 2 * i, pendingSpinUp_[i]);
+  bx::put32(req, 0, static_cast<uint32_t>(req.size()));
+  bx::put32(req, 4, static_cast<uint32_t>(n));
+  for (size_t i = 0; i < n; ++i) bx::put16(req, 10 + 2 * i, pendingSpinUp_[i]);
   int32_t st =
       sendDcmd(getController(), kOpPdSpinUp, 0, req.data(), static_cast<uint32_t>(req.size()));
   // The drives need time to come up, whatever the controller answered.
   platform::os().sleep(kSpinUpSettleSeconds);
   if (st == 0) {
-    if (spunUp != nullptr) *spunUp = bx::get32(req.data(), 4);
+    if (spunUp != nullptr) *spunUp = bx::get32(req, 4);
     pendingSpinUp_.clear();
   }
   logDebugMessage(3, "Exiting RmDataKfx::SpinUpPds");
@@ -149,7 +149,7 @@ int32_t RmDataKfx::getVd(VdId* id, VirtualDisk** out) {
   std::vector<uint8_t> list(kLdListSize, 0);
   int32_t st = sendDcmd(getController(), kOpLdList, 0, list.data(), 0);
   if (st != 0) return st;
-  uint32_t count = std::min<uint32_t>(bx::get32(list.data(), 0), 256);
+  uint32_t count = std::min<uint32_t>(bx::get32(list, 0), 256);
   uint8_t n = id->getVdNum();
   if (n >= count) return kRmNotThere;
   uint8_t target = list[8 + 16 * size_t{n}];
@@ -160,19 +160,19 @@ int32_t RmDataKfx::getVd(VdId* id, VirtualDisk** out) {
   std::vector<uint8_t> rec;
   st = readQvCfgData(&rec);  // the drive may be newer than the snapshot
   if (st != 0) return st;
-  const uint8_t* r = rec.data();
+  const common::ByteView r(rec);
   size_t vdTable = 32 + size_t{bx::get16(r, 4)} * bx::get16(r, 6);
   uint16_t nVds = bx::get16(r, 8), vdSize = bx::get16(r, 10);
   if (vdSize < kVdEntry) return kRmNotThere;
   for (uint16_t i = 0; i < nVds; ++i) {
     size_t off = vdTable + size_t{i} * vdSize;
     if (off + kVdEntry > rec.size()) break;
-    const uint8_t* e = r + off;
-    if (e[0] != target) continue;
+    const common::ByteView e = bytes::from(r, off);
+    if (bytes::get8(e, 0) != target) continue;
     Controller* c = getController();
-    auto* data = new VdDataKfx(c, new VdIdKfx(n, target), std::vector<uint8_t>(e, e + kVdEntry));
-    for (uint8_t s = 0; s < e[37] && s < 8; ++s) {
-      const uint8_t* span = e + 64 + 24 * s;
+    auto* data = new VdDataKfx(c, new VdIdKfx(n, target), bytes::copy(e, 0, kVdEntry));
+    for (uint8_t s = 0; s < bytes::get8(e, 37) && s < 8; ++s) {
+      const common::ByteView span = bytes::from(e, 64 + 24 * s);
       data->addSpan(Span::create(new SpanDataKfx(c, bx::get64(span, 0), bx::get64(span, 8)), c));
     }
     *out = VirtualDisk::create(data, c);

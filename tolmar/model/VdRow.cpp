@@ -143,12 +143,12 @@ int32_t VdDataKfx::getQvLdProperties() {
   return 0;
 }
 
-const uint8_t* VdDataKfx::properties() const {
-  return propsFromInfo_ ? info_.data() : entry_.data();
+common::ByteView VdDataKfx::properties() const {
+  return propsFromInfo_ ? common::ByteView(info_) : common::ByteView(entry_);
 }
 
 int32_t VdDataKfx::getCurrentCachePolicy(uint8_t* out) {
-  *out = properties()[vdrow::kPropCurrentCache];
+  *out = bytes::get8(properties(), vdrow::kPropCurrentCache);
   logDebugMessage(4, "VdDataKfx::getDefaultCachePolicy targetId=%d, currentCachePolicy=%d",
                   entry_[0], *out);
   return 0;
@@ -166,8 +166,7 @@ int32_t VdDataKfx::getSSCDType(uint8_t* out) {
 }
 
 int32_t VdDataKfx::getName(std::string* out) {
-  const char* name = reinterpret_cast<const char*>(properties() + vdrow::kPropName);
-  out->assign(name, strnlen(name, vdrow::kPropNameRoom));
+  *out = bytes::text(properties(), vdrow::kPropName, vdrow::kPropNameRoom);
   logDebugMessage(4, "VdDataKfx::getName targetId=%d, name =%s", entry_[0], out->c_str());
   return 0;
 }
@@ -288,7 +287,7 @@ int32_t VdDataKfx::getVdInfo(json::Object& row) {
     DcmdKfxDpParams p(vdrow::kOpCtrlInfo, 0u, 0u, 0u, ci.data(), vdrow::kCtrlInfoRecord, 0, 0);
     st = getController() != nullptr ? getController()->processCommand(&p) : kRmNotThere;
     if (st != 0) return st & 0xFF;
-    if (bytes::get16(ci.data(), vdrow::kCtrlInfoSscSize) != 0) caching = details;
+    if (bytes::get16(ci, vdrow::kCtrlInfoSscSize) != 0) caching = details;
   }
   row["Tvn"] = json::String(caching);
 
@@ -301,7 +300,7 @@ int32_t VdDataKfx::getVdInfo(json::Object& row) {
       st = getQvLdInfo();
       if (st != 0) return st;
     }
-    blocks = bytes::get64(info_.data(), vdrow::kLdInfoCacheBlocks);
+    blocks = bytes::get64(info_, vdrow::kLdInfoCacheBlocks);
   } else {
     getVdDataCapacity(&blocks);
   }

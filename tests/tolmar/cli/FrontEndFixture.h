@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/FakeOs.h"
 #include "tests/tolmar/cli/FakeControllers.h"
-#include "tests/tolmar/infra/ScriptedOs.h"
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/cli/CmdToolManager.h"
 #include "tolmar/cli/FrontEndState.h"
@@ -157,7 +157,10 @@ class FrontEndTest : public ::testing::Test {
     return ::testing::internal::GetCapturedStdout();
   }
 
-  ScopedScriptedOs os_;
+  testsupport::ScopedFakeOs os_{{.startSeconds = 1797506110,  // a Thursday in December 2026
+                                 .startMicros = 123456,
+                                 .fixedHost = true,
+                                 .recordLocks = false}};
 };
 
 }  // namespace tolmar::testing

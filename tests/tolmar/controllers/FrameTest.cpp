@@ -36,7 +36,7 @@ TEST(OpcodeTable, LengthDirectionAndMailboxRules) {
   for (const Case& c : cases) {
     std::vector<uint8_t> buf(8192);
     DcmdKfxDpParams p(c.opcode, 0u, 0u, 0u, buf.data(), c.given, 0, 0);
-    const uint8_t* f = p.getFrame()->getAddress();
+    const common::ByteView f = p.getFrame()->view();
     EXPECT_EQ(b::get32(f, 20), c.length) << std::hex << c.opcode;
     EXPECT_EQ(b::get32(f, 48), c.length) << std::hex << c.opcode;
     EXPECT_EQ(b::get16(f, 16), c.flags) << std::hex << c.opcode;
@@ -49,13 +49,13 @@ TEST(OpcodeTable, LengthDirectionAndMailboxRules) {
 TEST(DcmdFrame, PrivateTablesSteerCopyingOnly) {
   std::vector<uint8_t> buf(64);
   DcmdKfxDpPrvParams p(0x0305E100, 0u, 0u, 0u, buf.data(), 0, 0, 0);
-  const uint8_t* f = p.getFrame()->getAddress();
+  const common::ByteView f = p.getFrame()->view();
   EXPECT_EQ(b::get32(f, 20), 0u);
   EXPECT_EQ(b::get32(f, 48), 0u);
   EXPECT_EQ(b::get16(f, 16), 0x0017);
   EXPECT_EQ(p.getDirectionFlags(), 0x0001);
   DcmdKfxDpPrvParams oem(0x010E8481, 0u, 0u, 0u, buf.data(), 0, 0, 0);
-  EXPECT_EQ(b::get32(oem.getFrame()->getAddress(), 20), 24u);
+  EXPECT_EQ(b::get32(oem.getFrame()->view(), 20), 24u);
   EXPECT_EQ(oem.getDirectionFlags(), 0x0011);
 }
 
@@ -69,10 +69,10 @@ TEST(DcmdFrame, EightByteMailboxConstructor) {
 TEST(DriverFrame, LayoutAndTables) {
   std::vector<uint8_t> buf(112);
   DriverKfxDPParams p(0xF0010100, 0u, 0u, 0u, buf.data(), 0, 0, 0);
-  const uint8_t* f = p.getFrame()->getAddress();
+  const common::ByteView f = p.getFrame()->view();
   EXPECT_EQ(p.getKind(), kParamDriver);
-  EXPECT_EQ(f[0], 5);
-  EXPECT_EQ(f[7], 0);
+  EXPECT_EQ(b::get8(f, 0), 5);
+  EXPECT_EQ(b::get8(f, 7), 0);
   EXPECT_EQ(b::get32(f, 20), 112u);
   EXPECT_EQ(b::get16(f, 16), 0x0017);
   EXPECT_EQ(p.getControlCode(), 0xF0010000u);
@@ -92,24 +92,24 @@ TEST(KfxFrameSetters, IgnoreOutOfRangeAndMisalignedOffsets) {
   f.setDword(64, 0xFFFFFFFF);
   for (size_t i = 0; i < kFrameSize; ++i) EXPECT_EQ(f.getAddress()[i], 0) << i;
   f.setWord(4, 0x1234);
-  EXPECT_EQ(b::get16(f.getAddress(), 4), 0x1234);
+  EXPECT_EQ(b::get16(f.view(), 4), 0x1234);
 }
 
 TEST(PassThroughFrames, LengthsAreCapped) {
   uint8_t cdb[20] = {0x28, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
   DcdbKfxDpParams d(3, 1, 0, 20, cdb, 512, nullptr, 2, 18, 0, 30, 0);
   EXPECT_EQ(d.getCdbLength(), 16);
-  const uint8_t* f = d.getFrame()->getAddress();
-  EXPECT_EQ(f[6], 16);
-  EXPECT_EQ(f[47], 15);
-  EXPECT_EQ(f[1], 18);
+  const common::ByteView f = d.getFrame()->view();
+  EXPECT_EQ(b::get8(f, 6), 16);
+  EXPECT_EQ(b::get8(f, 47), 15);
+  EXPECT_EQ(b::get8(f, 1), 18);
   EXPECT_EQ(b::get16(f, 16), 0x0017);
   uint8_t fis[32] = {0x27};
   StpKfxDpParams s(8, 2, 0, fis, 32, 0, 0, nullptr, 0, 0, 0, 0, 30, 0);
   EXPECT_EQ(s.getFisLength(), 20u);
   SMPKfxDpParams m(7, 1, 3, nullptr, nullptr, 4, 8, 0, 0x40, 0, 30, 0, 5, 1);
   EXPECT_EQ(m.getFrame()->getAddress()[4], (5 << 1) | 1);
-  EXPECT_EQ(b::get16(m.getFrame()->getAddress(), 16), 0x001E);
+  EXPECT_EQ(b::get16(m.getFrame()->view(), 16), 0x001E);
 }
 
 }  // namespace

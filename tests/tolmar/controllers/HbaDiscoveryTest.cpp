@@ -40,23 +40,24 @@ struct ScriptedLibrary {
       return initStatus;
     }
     auto* data = static_cast<uint8_t*>(r->data());
+    common::ByteWriter out(data, r->dataSize());
     if (r->cmdType() == DV_SYSTEM_CMD_TYPE && r->cmd() == DV_GET_CTRL_LIST) {
-      b::put16(data, 0, static_cast<uint16_t>(ctrls.size()));
-      for (size_t i = 0; i < ctrls.size(); ++i) b::put32(data, 4 + 4 * i, ctrls[i].id);
+      b::put16(out, 0, static_cast<uint16_t>(ctrls.size()));
+      for (size_t i = 0; i < ctrls.size(); ++i) b::put32(out, 4 + 4 * i, ctrls[i].id);
       return 0;
     }
     for (const ScriptedController& c : ctrls) {
       if (c.id != r->ctrlId()) continue;
       if (r->cmd() == DV_GET_PCI_INFO) {
-        b::put32(data, 0, c.bus);
+        b::put32(out, 0, c.bus);
         data[4] = 1;
         data[5] = 2;
-        b::put32(data, 80, 3);
+        b::put32(out, 80, 3);
         return c.pciStatus;
       }
       if (r->cmd() == DV_GET_CTRL_INFO) {
-        b::put16(data, 0, 0x1E8A);
-        b::put16(data, 2, 0x00E0);
+        b::put16(out, 0, 0x1E8A);
+        b::put16(out, 2, 0x00E0);
         return c.infoStatus;
       }
     }
@@ -200,7 +201,7 @@ TEST_F(HbaDiscovery, ControllersGetTheirVariantsProvider) {
     req.setData(info.data(), 2488);
     DravlibItDpParams p(&req);
     EXPECT_EQ(c->processCommand(&p), 0);
-    EXPECT_EQ(b::get16(info.data(), 0), 0x1E8A);
+    EXPECT_EQ(b::get16(info, 0), 0x1E8A);
     delete ids->get(i);
   }
   EXPECT_EQ(it_.requests.back().ctrlId(), 11u);

@@ -57,11 +57,11 @@ class Transport : public ::testing::Test {
 TEST(DcmdFrame, ControllerInformationFrameAsBuilt) {
   std::vector<uint8_t> buf(2488);
   DcmdKfxDpParams p(0x01010000, 0xAAu, 0u, 0u, buf.data(), 100, 0, 0);
-  const uint8_t* f = p.getFrame()->getAddress();
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(f) % 256, 0u);
-  EXPECT_EQ(f[0], 5);
-  EXPECT_EQ(f[2], 0xFF);
-  EXPECT_EQ(f[7], 1);
+  const common::ByteView f = p.getFrame()->view();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(f.data()) % 256, 0u);
+  EXPECT_EQ(b::get8(f, 0), 5);
+  EXPECT_EQ(b::get8(f, 2), 0xFF);
+  EXPECT_EQ(b::get8(f, 7), 1);
   EXPECT_EQ(b::get64(f, 8), b::addressOf(p.getFrame()));
   EXPECT_EQ(b::get16(f, 16), 0x0017);
   EXPECT_EQ(b::get16(f, 18), 0);
@@ -81,16 +81,16 @@ TEST_F(Transport, ControllerInformationReachesTheFirmwareAsTheDriverPacket) {
   ASSERT_EQ(frameLog().size(), 1u);
   const auto& rx = frameLog()[0];
   EXPECT_EQ(rx.request, kIoctlRaidNode);
-  const uint8_t* d = rx.packet.data();
+  const common::ByteView d(rx.packet);
   EXPECT_EQ(b::get16(d, 0), 5);  // host
   EXPECT_EQ(b::get16(d, 2), 0);
   EXPECT_EQ(b::get32(d, 4), 40u);  // element list offset
   EXPECT_EQ(b::get32(d, 8), 1u);   // element count
   EXPECT_EQ(b::get32(d, 12), 0u);
   EXPECT_EQ(b::get32(d, 16), 0u);
-  const uint8_t* f = d + 20;
-  EXPECT_EQ(f[0], 5);
-  EXPECT_EQ(f[2], 0xFF);
+  const common::ByteView f = b::from(d, 20);
+  EXPECT_EQ(b::get8(f, 0), 5);
+  EXPECT_EQ(b::get8(f, 2), 0xFF);
   EXPECT_EQ(b::get16(f, 16), 0x0014);  // bit 0 cleared by the provider, bit 1 by the conversion
   EXPECT_EQ(b::get32(f, 20), 2488u);
   EXPECT_EQ(b::get32(f, 24), 0x01010000u);
@@ -132,7 +132,7 @@ TEST_F(Transport, UnlistedOpcodeTransfersOnlyTheCallersLength) {
   ctrl(0)->processCommand(&p);
   ASSERT_EQ(frameLog().size(), 1u);
   EXPECT_EQ(frameLog()[0].vectorLengths.at(0), 16u);
-  EXPECT_EQ(b::get16(frameLog()[0].packet.data() + 20, 16), 0x0014);  // read
+  EXPECT_EQ(b::get16(b::from(frameLog()[0].packet, 20), 16), 0x0014);  // read
 }
 
 TEST_F(Transport, BusyDriverIs250ForDirectCommandsAnd249ForOthers) {
@@ -154,10 +154,10 @@ TEST_F(Transport, DirectCommandWithoutDataHasNoVector) {
   DcmdKfxDpParams p(0x01030200, 0u, 0u, 0u, nullptr, 0, 0, 0);  // silence alarm: no data
   ctrl(0)->processCommand(&p);
   ASSERT_EQ(frameLog().size(), 1u);
-  const uint8_t* d = frameLog()[0].packet.data();
+  const common::ByteView d(frameLog()[0].packet);
   EXPECT_EQ(b::get32(d, 4), 0u);
   EXPECT_EQ(b::get32(d, 8), 0u);
-  EXPECT_EQ(b::get16(d + 20, 16), 0x0004);
+  EXPECT_EQ(b::get16(b::from(d, 20), 16), 0x0004);
 }
 
 TEST_F(Transport, WriteCommandCarriesTheCallersBytesAndChangesTheController) {
@@ -167,7 +167,7 @@ TEST_F(Transport, WriteCommandCarriesTheCallersBytesAndChangesTheController) {
   DcmdKfxDpParams set(0x01020200, 0u, 0u, 0u, prop.data(), 0, 0, 0);
   ASSERT_EQ(ctrl(0)->processCommand(&set), 0);
   EXPECT_EQ(frameLog().back().dataOut, prop);
-  EXPECT_EQ(b::get16(frameLog().back().packet.data() + 20, 16), 0x000C);
+  EXPECT_EQ(b::get16(b::from(frameLog().back().packet, 20), 16), 0x000C);
   // A later run reads what was written.
   std::vector<uint8_t> back(64, 0xFF);
   DcmdKfxDpParams get(0x01020100, 0u, 0u, 0u, back.data(), 0, 0, 0);
@@ -207,16 +207,16 @@ TEST_F(Transport, ScsiCommandBlockCarriesSenseAreaAndTarget) {
   uint8_t sense[32] = {};
   DcdbKfxDpParams p(4, 8, 0, 6, cdb, 36, inq, 2, 32, b::addressOf(sense), 30, 0);
   ASSERT_EQ(ctrl(0)->processCommand(&p), 0);
-  const uint8_t* d = frameLog().back().packet.data();
+  const common::ByteView d(frameLog().back().packet);
   EXPECT_EQ(b::get32(d, 4), 48u);
   EXPECT_EQ(b::get32(d, 8), 1u);
   EXPECT_EQ(b::get32(d, 12), 24u);
   EXPECT_EQ(b::get32(d, 16), 32u);
-  const uint8_t* f = d + 20;
-  EXPECT_EQ(f[0], 4);
-  EXPECT_EQ(f[4], 8);
-  EXPECT_EQ(f[6], 6);
-  EXPECT_EQ(f[32], 0x12);
+  const common::ByteView f = b::from(d, 20);
+  EXPECT_EQ(b::get8(f, 0), 4);
+  EXPECT_EQ(b::get8(f, 4), 8);
+  EXPECT_EQ(b::get8(f, 6), 6);
+  EXPECT_EQ(b::get8(f, 32), 0x12);
   EXPECT_EQ(b::get16(f, 18), 30);
   // The sense address is the packet's sense area, 32 bytes before the data.
   EXPECT_EQ(b::get64(f, 24) + 32, b::get64(d, 148));
@@ -231,10 +231,10 @@ TEST_F(Transport, LongSenseGetsRoomOfItsOwn) {
   std::memset(sense, 0x5A, sizeof sense);
   DcdbKfxDpParams p(4, 8, 0, 6, cdb, 16, data, 2, 80, b::addressOf(sense), 30, 0);
   EXPECT_EQ(ctrl(0)->processCommand(&p), 1);
-  const uint8_t* d = frameLog().back().packet.data();
+  const common::ByteView d(frameLog().back().packet);
   EXPECT_EQ(b::get32(d, 16), 80u);
   // The sense area lies after the data, not over it.
-  EXPECT_EQ(b::get64(d + 20, 24), b::get64(d, 148) + 16);
+  EXPECT_EQ(b::get64(b::from(d, 20), 24), b::get64(d, 148) + 16);
   // What the driver left there reaches the caller's buffer.
   EXPECT_EQ(sense[0], 0);
   EXPECT_EQ(sense[79], 0);
@@ -247,17 +247,17 @@ TEST_F(Transport, ManagementProtocolPacketLengthsAndResponse) {
   SMPKfxDpParams p(7, 0x5000000000000001ull, 3, req, rsp.data(), 4, 1032, 0x10, 0x40, 0, 30, 0, 0,
                    0);
   EXPECT_EQ(p.getFrame()->getAddress()[2], 0);
-  EXPECT_EQ(b::get16(p.getFrame()->getAddress(), 18), 180);
+  EXPECT_EQ(b::get16(p.getFrame()->view(), 18), 180);
   ctrl(0)->processCommand(&p);
   const auto& rx = frameLog().back();
-  EXPECT_EQ(b::get32(rx.packet.data(), 4), 32u);
-  EXPECT_EQ(b::get32(rx.packet.data(), 8), 2u);
+  EXPECT_EQ(b::get32(rx.packet, 4), 32u);
+  EXPECT_EQ(b::get32(rx.packet, 8), 2u);
   ASSERT_EQ(rx.vectorLengths.size(), 2u);
   EXPECT_EQ(rx.vectorLengths[0], 1032u);
   EXPECT_EQ(rx.vectorLengths[1], 4u);
   // The request sits right after the response in the packet.
-  EXPECT_EQ(b::get64(rx.packet.data(), 164), b::get64(rx.packet.data(), 148) + 1032);
-  EXPECT_EQ(b::get64(rx.packet.data() + 20, 24), 0x5000000000000001ull);
+  EXPECT_EQ(b::get64(rx.packet, 164), b::get64(rx.packet, 148) + 1032);
+  EXPECT_EQ(b::get64(b::from(rx.packet, 20), 24), 0x5000000000000001ull);
 }
 
 TEST_F(Transport, NvmePassThroughPacket) {
@@ -267,12 +267,12 @@ TEST_F(Transport, NvmePassThroughPacket) {
   NvmeKfxDpParams p(9, 8, 64, cmd, 4096, data.data(), 2, 0, 0, 0, 30, 0);
   ctrl(0)->processCommand(&p);
   const auto& rx = frameLog().back();
-  EXPECT_EQ(b::get32(rx.packet.data(), 4), 28u);
-  EXPECT_EQ(b::get32(rx.packet.data(), 8), 2u);
+  EXPECT_EQ(b::get32(rx.packet, 4), 28u);
+  EXPECT_EQ(b::get32(rx.packet, 8), 2u);
   ASSERT_EQ(rx.vectorLengths.size(), 2u);
   EXPECT_EQ(rx.vectorLengths[0], 64u);
   EXPECT_EQ(rx.vectorLengths[1], 4096u);
-  EXPECT_EQ(b::get16(rx.packet.data() + 20, 4), 8);
+  EXPECT_EQ(b::get16(b::from(rx.packet, 20), 4), 8);
 }
 
 TEST_F(Transport, SataPassThroughPacket) {
@@ -282,11 +282,10 @@ TEST_F(Transport, SataPassThroughPacket) {
   std::vector<uint8_t> data(512);
   StpKfxDpParams p(8, 8, 0, fis, 32, b::addressOf(rspFis), 512, data.data(), 2, 0, 0, 0, 30, 0);
   EXPECT_EQ(p.getFisLength(), 20u);
-  EXPECT_EQ(b::get32(p.getFrame()->getAddress(), 60),
-            static_cast<uint32_t>(b::addressOf(data.data())));
+  EXPECT_EQ(b::get32(p.getFrame()->view(), 60), static_cast<uint32_t>(b::addressOf(data.data())));
   ctrl(0)->processCommand(&p);
   const auto& rx = frameLog().back();
-  EXPECT_EQ(b::get32(rx.packet.data(), 4), 48u);
+  EXPECT_EQ(b::get32(rx.packet, 4), 48u);
   ASSERT_EQ(rx.vectorLengths.size(), 2u);
   EXPECT_EQ(rx.vectorLengths[0], 20u);
   EXPECT_EQ(rx.vectorLengths[1], 512u);
@@ -404,7 +403,7 @@ TEST_F(Transport, SataIdentifyThroughStp) {
     EXPECT_EQ(ataText(data, 20, 20), "S1X2");
     EXPECT_EQ(ataText(data, 46, 8), "FW01");
     EXPECT_EQ(ataText(data, 54, 40), "ZV SATA 960");
-    EXPECT_EQ(b::get64(data.data(), 200), 1875385008ull);
+    EXPECT_EQ(b::get64(data, 200), 1875385008ull);
     EXPECT_NE(data[166] & 0x04, 0) << "48-bit addressing";
   }
 }
@@ -435,12 +434,12 @@ TEST_F(Transport, NvmeIdentifyThroughPassThrough) {
       continue;
     }
     if (c.cns == 1) {
-      EXPECT_EQ(b::get16(data.data(), 0), 4096);
+      EXPECT_EQ(b::get16(data, 0), 4096);
       EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[4]), 20), "NV77" + std::string(16, ' '));
       EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[24]), 12), "ZV NVMe 3.8T");
       EXPECT_EQ(std::string(reinterpret_cast<char*>(&data[64]), 8), "N1      ");
     } else {
-      EXPECT_EQ(b::get64(data.data(), 0), 937684566ull);
+      EXPECT_EQ(b::get64(data, 0), 937684566ull);
       EXPECT_EQ(data[130], 12) << "4096-byte blocks";
     }
   }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/tolmar/infra/ScriptedOs.h"
 #include "tolmar/infra/OutputFlags.h"
 
 namespace tolmar {
@@ -13,7 +13,10 @@ class CtPrintTest : public ::testing::Test {
  protected:
   void SetUp() override { outputFlags() = OutputFlags(); }
   void TearDown() override { outputFlags() = OutputFlags(); }
-  testing::ScopedScriptedOs os_;
+  testsupport::ScopedFakeOs os_{{.startSeconds = 1797506110,  // a Thursday in December 2026
+                                 .startMicros = 123456,
+                                 .fixedHost = true,
+                                 .recordLocks = false}};
   testsupport::TempDir dir_{"ctprint"};
 };
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/tolmar/infra/ScriptedOs.h"
 
 namespace tolmar {
 namespace {
@@ -27,7 +27,10 @@ class DebugLogTest : public ::testing::Test {
   std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
   std::string log() const { return testsupport::readFile(dir_.path() / "brevik.log"); }
 
-  testing::ScopedScriptedOs os_;
+  testsupport::ScopedFakeOs os_{{.startSeconds = 1797506110,  // a Thursday in December 2026
+                                 .startMicros = 123456,
+                                 .fixedHost = true,
+                                 .recordLocks = false}};
   testsupport::TempDir dir_{"debuglog"};
 };
 

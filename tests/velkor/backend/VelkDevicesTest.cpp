@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
 #include "tests/velkor/support/TestOs.h"
 #include "tests/velkor/tavor/core/FakeTree.h"
@@ -91,7 +92,7 @@ Buffer supportedPages(const std::vector<uint8_t>& codes) {
 // debug files set up.
 class VelkEnclosureLogTest : public ::testing::Test {
  protected:
-  VelkEnclosureLogTest() : seam_(dir_.path().string()) {
+  VelkEnclosureLogTest() : seam_({.root = dir_.path().string()}) {
     fs::create_directories(dir_.path() / "var/log");
     dir_.write("var/log/velktrace.txt", "");  // tracing is on while the file exists
     disableDebugLog = 0;
@@ -105,7 +106,7 @@ class VelkEnclosureLogTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
-  testsupport::ScopedTestOs seam_;
+  testsupport::ScopedFakeOs seam_;
 };
 
 TEST(VelkDevices, ClassNames) {

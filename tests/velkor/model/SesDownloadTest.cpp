@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/support/TestOs.h"
 #include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/support/StorDebug.h"
 #include "velkor/support/TfiReader.h"
@@ -200,7 +200,7 @@ TEST(SesDownload, SingleImageFailures) {
 
 TEST(SesDownload, AnEnclosureStuckUpdatingTimesOut) {
   testsupport::TempDir dir;
-  testsupport::ScopedTestOs scoped(dir.path().string());
+  testsupport::ScopedFakeOs scoped({.root = dir.path().string()});
   // A path outside the directories the test seam redirects.
   const std::filesystem::path image = dir.path() / "stuck.bin";
   const std::string mapped = scoped.os().map(image.c_str());
@@ -387,7 +387,7 @@ TEST(SesDownload, OtherEnclosuresAndTheModelsOwnAnswers) {
 
 TEST(SesDownload, PacketBytesGoToTheTraceFileAsHex) {
   testsupport::TempDir dir;
-  testsupport::ScopedTestOs scoped(dir.path().string());
+  testsupport::ScopedFakeOs scoped({.root = dir.path().string()});
   dir.write("var/log/velktrace.txt", "");
   disableDebugLog = 0;
   doStorDebugInitialization(KESTLIB_TYPE_VELK);

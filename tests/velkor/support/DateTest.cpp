@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/support/TestOs.h"
 #include "velkor/support/Date.h"
 
 // 2026-01-01 13:04:05 UTC on a machine one hour east of UTC.
 class DateTest : public ::testing::Test {
  protected:
-  DateTest() : seam_(dir_.path().string()) {
+  DateTest() : seam_({.root = dir_.path().string()}) {
     seam_.os().nowSeconds = 1767225600 + 13 * 3600 + 4 * 60 + 5;
     seam_.os().minutesWest = -60;
   }
   testsupport::TempDir dir_;
-  testsupport::ScopedTestOs seam_;
+  testsupport::ScopedFakeOs seam_;
 };
 
 TEST_F(DateTest, CurrentTimeInLocalFields) {

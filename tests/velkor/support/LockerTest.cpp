@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/support/TestOs.h"
 #include "velkor/support/Locker.h"
 
 namespace {
@@ -34,7 +34,7 @@ class SemaphoreSetGuard {
 TEST(UnixLockerTest, LockersOfAllTypesShareOneSemaphore) {
   testsupport::TempDir dir;
   std::filesystem::create_directories(dir.path() / "tmp");
-  testsupport::ScopedTestOs seam(dir.path().string());
+  testsupport::ScopedFakeOs seam({.root = dir.path().string()});
   SemaphoreSetGuard guard;
   {
     UnixLocker first(512);
@@ -77,7 +77,7 @@ TEST(UnixLockerTest, PlantedLinkIsNotFollowed) {
   std::filesystem::create_directories(dir.path() / "tmp");
   dir.write("precious.txt", "data");
   std::filesystem::create_symlink(dir.path() / "precious.txt", dir.path() / "tmp/StorLock3");
-  testsupport::ScopedTestOs seam(dir.path().string());
+  testsupport::ScopedFakeOs seam({.root = dir.path().string()});
   SemaphoreSetGuard guard;
   { UnixLocker locker(3); }
   EXPECT_EQ(dir.read("precious.txt"), "data");
@@ -85,7 +85,7 @@ TEST(UnixLockerTest, PlantedLinkIsNotFollowed) {
 
 TEST(UnixSemLockerTest, TimeoutCountsAttempts) {
   testsupport::TempDir dir;
-  testsupport::ScopedTestOs seam(dir.path().string());
+  testsupport::ScopedFakeOs seam({.root = dir.path().string()});
   UnixSemLocker locker(1);
   locker.getLock();
   EXPECT_FALSE(locker.getLockWithTimeout(3));

@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/support/TestOs.h"
 #include "velkor/support/OsWrappers.h"
 
-using testsupport::ScopedTestOs;
+using testsupport::ScopedFakeOs;
 using testsupport::TempDir;
 
 TEST(OsThreadLockerTest, RecursiveOnOneThread) {
@@ -40,7 +40,7 @@ TEST(OsThreadLockerTest, RecursiveOnOneThread) {
 
 TEST(OsFileWriterTest, WritesThroughTheSeam) {
   TempDir dir;
-  ScopedTestOs seam(dir.path().string());
+  ScopedFakeOs seam({.root = dir.path().string()});
   std::filesystem::create_directories(dir.path() / "var/log");
 
   osFileWriter w;
@@ -70,7 +70,7 @@ TEST(OsFileWriterTest, WritesThroughTheSeam) {
 
 TEST(OsFileWriterTest, PrivateFilesAreNotOpenedThroughLinks) {
   TempDir dir;
-  ScopedTestOs seam(dir.path().string());
+  ScopedFakeOs seam({.root = dir.path().string()});
   std::filesystem::create_directories(dir.path() / "var/log");
   dir.write("victim.txt", "keep");
   std::filesystem::create_symlink(dir.path() / "victim.txt", dir.path() / "var/log/link.txt");
@@ -81,7 +81,7 @@ TEST(OsFileWriterTest, PrivateFilesAreNotOpenedThroughLinks) {
 
 TEST(OsFileWriterTest, ExistsAndSizeByPath) {
   TempDir dir;
-  ScopedTestOs seam(dir.path().string());
+  ScopedFakeOs seam({.root = dir.path().string()});
   dir.write("var/log/five.txt", "12345");
   uint64_t size = 99;
   EXPECT_FALSE(osFileWriter::Exists("/var/log/none.txt", &size));
@@ -124,7 +124,7 @@ TEST(OsFileLockGrabberTest, LockIsExclusiveAcrossDescriptors) {
 
 TEST(StorTimeInfoTest, BrokenDownTimeAndNames) {
   TempDir dir;
-  ScopedTestOs seam(dir.path().string());
+  ScopedFakeOs seam({.root = dir.path().string()});
   seam.os().nowSeconds = 1767225600 + 13 * 3600 + 4 * 60 + 5;  // Thu 1 Jan 2026 13:04:05 UTC
   seam.os().nowMicros = 678999;
   seam.os().minutesWest = 60;
@@ -165,7 +165,7 @@ TEST(StorTimeInfoTest, BrokenDownTimeAndNames) {
 
 TEST(MilliSleepTest, SleepsThroughTheSeam) {
   TempDir dir;
-  ScopedTestOs seam(dir.path().string());
+  ScopedFakeOs seam({.root = dir.path().string()});
   MilliSleep(1500);
   EXPECT_EQ(seam.os().sleptMicros, 1500000);
   MilliSleep(0);

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/Golden.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/support/TestOs.h"
 #include "velkor/support/StorDebug.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // this program's library type set up for the length of a test.
 class StorDebugTest : public ::testing::Test {
  protected:
-  StorDebugTest() : seam_(dir_.path().string()) {
+  StorDebugTest() : seam_({.root = dir_.path().string()}) {
     fs::create_directories(dir_.path() / "var/log");
     disableDebugLog = 0;
     doStorDebugInitialization(KESTLIB_TYPE_VELK);
@@ -39,7 +39,7 @@ class StorDebugTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
-  testsupport::ScopedTestOs seam_;
+  testsupport::ScopedFakeOs seam_;
 };
 
 TEST_F(StorDebugTest, ObjectNamesItsFilesAfterItsType) {

@@ -35,10 +35,10 @@ int32_t SwBbuCp::printBbuDesignMode(CpController* controller, std::string* line1
   logDebugMessage(3, "Entering SwBbuCp::printBbuDesignMode");
   uint8_t properties[bbu::kPropertiesSize] = {};
   if (sendCmd(bbu::kOpGetProperties, properties, controller) != 0) return 0;
-  return describeMode(controller, properties, line1, line2);
+  return describeMode(controller, bytes::view(properties), line1, line2);
 }
 
-int32_t SwBbuCp::describeMode(CpController* controller, const uint8_t* properties,
+int32_t SwBbuCp::describeMode(CpController* controller, common::ByteView properties,
                               std::string* line1, std::string* line2) {
   uint8_t head[bbu::kModesHeadSize] = {};
   if (sendCmd(bbu::kOpGetModes, head, controller) != 0) return 0;
@@ -53,21 +53,22 @@ int32_t SwBbuCp::describeMode(CpController* controller, const uint8_t* propertie
   DcmdKfxDpParams read(bbu::kOpGetModes, 0, 0, 0, list.data(), static_cast<uint32_t>(list.size()));
   if (target->processCommand(&read) != 0) return 0;
 
-  const uint8_t selected = properties[bbu::kPropsBbuMode];
+  const uint8_t selected = bytes::get8(properties, bbu::kPropsBbuMode);
   if (selected == 0) return 1;
   // Only entries of the list as received: its own count may be smaller.
-  const uint32_t received = std::min(count, bytes::get32(list.data(), 0));
+  const uint32_t received = std::min(count, bytes::get32(list, 0));
   for (uint32_t i = 0; i < received; ++i) {
-    const uint8_t* entry = list.data() + bbu::kModesFirstEntry + bbu::kModeEntrySize * i;
-    if (entry[bbu::kModeNumber] != selected) continue;
-    const bool transparent = (entry[bbu::kModeFlags] & 0x01) != 0;
+    const common::ByteView entry =
+        bytes::from(list, bbu::kModesFirstEntry + bbu::kModeEntrySize * i);
+    if (bytes::get8(entry, bbu::kModeNumber) != selected) continue;
+    const bool transparent = (bytes::get8(entry, bbu::kModeFlags) & 0x01) != 0;
     char text[128];
     std::snprintf(text, sizeof text, "%d: %s retention with a %s learn cycle", selected,
-                  bbu_modes::retentionText(entry[bbu::kModeRetentionHours]),
+                  bbu_modes::retentionText(bytes::get8(entry, bbu::kModeRetentionHours)),
                   transparent ? "transparent" : "non-transparent");
     *line1 = text;
     std::snprintf(text, sizeof text, "   and %s service life.",
-                  bbu_modes::serviceLifeText(entry[bbu::kModeServiceLife]));
+                  bbu_modes::serviceLifeText(bytes::get8(entry, bbu::kModeServiceLife)));
     *line2 = text;
     return 1;
   }

@@ -163,8 +163,9 @@ int32_t SwBbuCp::handleBbuShowInfo(CpController* controller, json::Object& out) 
   // The properties just read serve the mode description; without them it
   // reads its own.
   std::string line1, line2;
-  const int32_t described = propertiesRead ? describeMode(controller, properties, &line1, &line2)
-                                           : printBbuDesignMode(controller, &line1, &line2);
+  const int32_t described = propertiesRead
+                                ? describeMode(controller, bytes::view(properties), &line1, &line2)
+                                : printBbuDesignMode(controller, &line1, &line2);
   if (described == 1 && (!line1.empty() || !line2.empty()))
     out["Legacy Message"] = "Mode " + line1 + " \n        " + line2;
   return failure;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ByteView.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/processors/battery/BatteryRecords.h"
@@ -76,7 +77,7 @@ class SwBbuCp : public MWCliRootCp {
   int32_t reportFailure(int32_t code, const std::string& text);
   void keepErrorRow() { errorRows_.Insert(errorRow_); }
   // Steps of the mode description after the properties record is at hand.
-  int32_t describeMode(CpController* controller, const uint8_t* properties, std::string* line1,
+  int32_t describeMode(CpController* controller, common::ByteView properties, std::string* line1,
                        std::string* line2);
 
   Adapter* adapter_ = nullptr;  // the RAID manager's, not owned

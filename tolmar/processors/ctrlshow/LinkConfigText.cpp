@@ -16,19 +16,19 @@ constexpr size_t kMaxLinksPerEntry = kEntrySize - 16;
 constexpr uint32_t kMaxLanes = (kLaneListSize - 8) / 16;
 constexpr uint8_t kNone = 0xFF;
 
-uint32_t laneCount(const uint8_t* lanes) {
-  return std::min(bytes::get32(lanes, 0), kMaxLanes);
+uint32_t laneCount(common::ByteView lanes) { return std::min(bytes::get32(lanes, 0), kMaxLanes); }
+
+uint8_t connectorOfLane(common::ByteView lanes, uint32_t lane) {
+  return bytes::get8(lanes, 19 + 16 * lane);
 }
 
-uint8_t connectorOfLane(const uint8_t* lanes, uint32_t lane) { return lanes[19 + 16 * lane]; }
-
 // "first-last:xwidth" per link, lanes counted from first.
-std::string linkText(const uint8_t* entry, uint32_t first) {
+std::string linkText(common::ByteView entry, uint32_t first) {
   std::string text;
-  const uint8_t links = std::min<size_t>(entry[15], kMaxLinksPerEntry);
+  const uint8_t links = std::min<size_t>(bytes::get8(entry, 15), kMaxLinksPerEntry);
   char item[48];
   for (uint8_t k = 0; k < links; ++k) {
-    const uint32_t width = entry[16 + k];
+    const uint32_t width = bytes::get8(entry, 16 + k);
     if (!text.empty()) text += ',';
     std::snprintf(item, sizeof item, "%u-%u:x%u", first, first + width - 1, width);
     text += item;
@@ -37,16 +37,16 @@ std::string linkText(const uint8_t* entry, uint32_t first) {
   return text;
 }
 
-uint32_t laneSpan(const uint8_t* entry) {
+uint32_t laneSpan(common::ByteView entry) {
   uint32_t total = 0;
-  const uint8_t links = std::min<size_t>(entry[15], kMaxLinksPerEntry);
-  for (uint8_t k = 0; k < links; ++k) total += entry[16 + k];
+  const uint8_t links = std::min<size_t>(bytes::get8(entry, 15), kMaxLinksPerEntry);
+  for (uint8_t k = 0; k < links; ++k) total += bytes::get8(entry, 16 + k);
   return total;
 }
 
 // The names of the connectors the link's own lanes lie on: the connector of
 // its first lane and the first other one among its later lanes.
-std::string connectorText(const uint8_t* entry, uint32_t first, const uint8_t* lanes,
+std::string connectorText(common::ByteView entry, uint32_t first, common::ByteView lanes,
                           const ConnectorNameFn& connectorName) {
   const uint32_t count = laneCount(lanes);
   uint8_t conn0 = first < count ? connectorOfLane(lanes, first) : kNone;
@@ -70,12 +70,12 @@ std::string connectorText(const uint8_t* entry, uint32_t first, const uint8_t* l
   return text;
 }
 
-LinkConfigItem generateLinkConfig(const uint8_t* entry, uint32_t groupFirstLane,
-                                  const uint8_t* lanes, const ConnectorNameFn& connectorName) {
-  const uint32_t first = groupFirstLane + entry[1];
+LinkConfigItem generateLinkConfig(common::ByteView entry, uint32_t groupFirstLane,
+                                  common::ByteView lanes, const ConnectorNameFn& connectorName) {
+  const uint32_t first = groupFirstLane + bytes::get8(entry, 1);
   LinkConfigItem item;
   item.conn = connectorText(entry, first, lanes, connectorName);
-  item.configId = entry[0];
+  item.configId = bytes::get8(entry, 0);
   item.linkConfig = linkText(entry, first);
   logDebugMessage(4, "SwCtPrCp::generateLinkConfig connName=%s idx=%d lnkCfg=%s", item.conn.c_str(),
                   item.configId, item.linkConfig.c_str());
@@ -102,40 +102,42 @@ std::string linkConfigTypeText(uint8_t typeBits) {
   return type < 3 ? kTypes[type] : "Unknown";
 }
 
-LinkConfigView buildLinkConfigView(const uint8_t* record, size_t size, const uint8_t* lanes,
+LinkConfigView buildLinkConfigView(common::ByteView record, size_t size, common::ByteView lanes,
                                    const ConnectorNameFn& connectorName) {
   LinkConfigView view;
-  view.type = linkConfigTypeText(record[4]);
+  view.type = linkConfigTypeText(bytes::get8(record, 4));
+  // Entries lie within the bytes the firmware returned, whatever size is claimed.
+  if (size > record.size()) size = record.size();
   const size_t room = size > kHeadSize ? (size - kHeadSize) / kEntrySize : 0;
-  const size_t count = std::min<size_t>(record[47], room);
+  const size_t count = std::min<size_t>(bytes::get8(record, 47), room);
   std::vector<bool> inUse(count, false);
   for (uint32_t g = 0; g < 8; ++g) {
-    const uint8_t current = record[15 + g];
-    const uint8_t pending = record[31 + g];
+    const uint8_t current = bytes::get8(record, 15 + g);
+    const uint8_t pending = bytes::get8(record, 31 + g);
     for (size_t j = 0; j < count; ++j) {
-      const uint8_t* entry = record + kHeadSize + kEntrySize * j;
+      const common::ByteView entry = bytes::entry(record, kHeadSize + kEntrySize * j, kEntrySize);
       logDebugMessage(4,
                       "SwCtPrCp::processShowLinkInfo linkConfig->currentCSWConfig[%u]=%d, "
                       "linkCfgInfo[%zu].linkConfigIndex=%d",
-                      g, current, j, entry[0]);
+                      g, current, j, bytes::get8(entry, 0));
       logDebugMessage(4,
                       "SwCtPrCp::processShowLinkInfo linkConfig->pendingCSWConfig[%u]=%d, "
                       "linkCfgInfo[%zu].linkConfigIndex=%d",
-                      g, pending, j, entry[0]);
-      if (current != kNone && current == entry[0]) {
+                      g, pending, j, bytes::get8(entry, 0));
+      if (current != kNone && current == bytes::get8(entry, 0)) {
         view.current.push_back(generateLinkConfig(entry, 8 * g, lanes, connectorName));
         inUse[j] = true;
-      } else if (pending != kNone && pending == entry[0]) {
+      } else if (pending != kNone && pending == bytes::get8(entry, 0)) {
         view.pending.push_back(generateLinkConfig(entry, 8 * g, lanes, connectorName));
       }
     }
   }
   for (size_t j = 0; j < count; ++j) {
     if (inUse[j]) continue;
-    const uint8_t* entry = record + kHeadSize + kEntrySize * j;
+    const common::ByteView entry = bytes::entry(record, kHeadSize + kEntrySize * j, kEntrySize);
     LinkConfigItem item;
-    item.configId = entry[0];
-    item.linkConfig = linkText(entry, entry[1]);
+    item.configId = bytes::get8(entry, 0);
+    item.linkConfig = linkText(entry, bytes::get8(entry, 1));
     view.available.push_back(item);
   }
   return view;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/infra/Json.h"
 
 namespace tolmar {
@@ -38,7 +39,7 @@ std::string linkConfigTypeText(uint8_t typeBits);
 // Builds the view from the link configuration record (48-byte head and
 // 32-byte entries; the entry count at byte 47 is bounded by the size given)
 // and the lane connection record of kLaneListSize bytes.
-LinkConfigView buildLinkConfigView(const uint8_t* record, size_t size, const uint8_t* lanes,
+LinkConfigView buildLinkConfigView(common::ByteView record, size_t size, common::ByteView lanes,
                                    const ConnectorNameFn& connectorName);
 
 // "Current Config", "Link Configuration", "Pending Config", "Available

@@ -74,7 +74,7 @@ bool SwCtPrCp::showPropertyBlockLinksAndChecks(uint16_t key, Adapter* adapter,
       }
       // The group fields and the count come from the first read.
       std::copy(head.begin(), head.begin() + 48, record.begin());
-      LinkConfigView view = buildLinkConfigView(record.data(), record.size(), lanes.data(),
+      LinkConfigView view = buildLinkConfigView(record, record.size(), lanes,
                                                 [adapter](uint8_t index, std::string* name) {
                                                   return adapter->getConnectorName(index, name);
                                                 });

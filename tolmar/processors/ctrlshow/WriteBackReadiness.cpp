@@ -23,14 +23,14 @@ constexpr uint32_t kBit5IsNoLearn = 1u << 12;
 
 }  // namespace
 
-int32_t judgeBattery(const uint8_t* record, std::string* reason) {
+int32_t judgeBattery(common::ByteView record, std::string* reason) {
   int32_t result = 0;
   auto fail = [&](const char* text) {
     result = -1;
     *reason = text;
   };
   const uint32_t bits = bytes::get32(record, 8);
-  const uint8_t type = record[0];
+  const uint8_t type = bytes::get8(record, 0);
   if (type == kBatteryNone) {
     fail("No battery present.");
     return result;
@@ -68,7 +68,7 @@ WriteBackCheck checkImmediateWriteBack(Controller* controller, bool altWording) 
     check.status = st;
     return check;
   }
-  check.result = judgeBattery(battery, &check.reason);
+  check.result = judgeBattery(bytes::view(battery), &check.reason);
   if (check.result == 0) {
     ArrayList<VirtualDisk*>* vds = nullptr;
     if (manager->getVdList(&vds) == 0 && vds != nullptr) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ByteView.h"
+
 namespace tolmar {
 
 class Controller;
@@ -21,7 +23,7 @@ struct WriteBackCheck {
 
 // The battery tests on a 64-byte battery status record; returns -1 and sets
 // reason to the last failing test, or returns 0.
-int32_t judgeBattery(const uint8_t* record, std::string* reason);
+int32_t judgeBattery(common::ByteView record, std::string* reason);
 
 // Reads the battery status and the progress of every virtual drive. On a
 // failed battery read, status is the read's and reason is left empty for the

@@ -165,14 +165,14 @@ void ShowEncInfoCp::getConnectorname(uint16_t deviceId, uint8_t subtype, std::st
   EnclosureCapabilities caps;
   readEnclosureCapabilities(adapter, &caps);
   std::string names[2];
-  const uint8_t* rec = info->data();
+  const common::ByteView rec(*info);
   for (int path = 0; path < 2; ++path) {
     if (bytes::get64(rec, 200 + 8 * path) == 0) continue;
     if (caps.moreThan16Phys)
-      getConnameAndPhyInfo(rec[196 + path], subtype, &names[path], manager);
+      getConnameAndPhyInfo(bytes::get8(rec, 196 + path), subtype, &names[path], manager);
     else if (caps.moreThan8Phys)
-      getConnameAndPhyInfo(static_cast<uint8_t>((rec[166] >> (4 * path)) & 0x0F), subtype,
-                           &names[path], manager);
+      getConnameAndPhyInfo(static_cast<uint8_t>((bytes::get8(rec, 166) >> (4 * path)) & 0x0F),
+                           subtype, &names[path], manager);
   }
   if (!names[0].empty() && !names[1].empty())
     joinConnectorNames(names[0], names[1], out);
@@ -192,11 +192,12 @@ bool ShowEncInfoCp::isEnclDeviceInMultiPath(uint16_t deviceId, SnapShotVuruZivag
     return false;
   const std::vector<uint8_t>* info = nullptr;
   if (enclosureInfo(deviceId, manager, &info) != 0) return false;
-  const uint8_t* rec = info->data();
+  const common::ByteView rec(*info);
   uint16_t partner = bytes::get16(rec, encl::kPartnerOffset);
   logDebugMessage(4, "ShowEncInfoCp::isEnclDeviceInMultiPath partner=%d idx0=%d idx1=%d", partner,
-                  rec[194], rec[195]);
-  if (partner != kNoEnclDevice || (rec[194] != kNoConnector && rec[195] != kNoConnector))
+                  bytes::get8(rec, 194), bytes::get8(rec, 195));
+  if (partner != kNoEnclDevice ||
+      (bytes::get8(rec, 194) != kNoConnector && bytes::get8(rec, 195) != kNoConnector))
     return true;
   logDebugMessage(4, "Exiting ShowEncInfoCp::isEnclDeviceInMultiPath with false");
   return false;

@@ -19,10 +19,10 @@ bool isUbmSubtype(uint8_t subtype) { return subtype >= 8 && subtype <= 12; }
 bool isUbmBackplane(const EnclRecord& r) { return r.enclType == 2 && isUbmSubtype(r.enclSubtype); }
 
 // INQUIRY bytes [from, to] as text, bytes outside the printable range as blanks.
-std::string inquiryField(const uint8_t* driveInfo, size_t from, size_t to) {
+std::string inquiryField(common::ByteView driveInfo, size_t from, size_t to) {
   std::string text;
   for (size_t i = from; i <= to; ++i) {
-    uint8_t c = driveInfo[4 + i];
+    uint8_t c = bytes::get8(driveInfo, 4 + i);
     text += (c >= 0x20 && c <= 0x7E) ? static_cast<char>(c) : ' ';
   }
   ShowEncInfoCp::blankOrTrimText(text);
@@ -46,7 +46,7 @@ int32_t ShowEncInfoCp::enclosureInfo(uint16_t deviceId, SnapShotVuruZivager* man
   return it->second.status;
 }
 
-int32_t ShowEncInfoCp::getInquiryData(const uint8_t* driveInfo, InquiryTexts* out) {
+int32_t ShowEncInfoCp::getInquiryData(common::ByteView driveInfo, InquiryTexts* out) {
   logDebugMessage(3, "Entering ShowEncInfoCp::getInquiryData");
   out->vendor = inquiryField(driveInfo, 8, 15);
   out->product = inquiryField(driveInfo, 16, 31);
@@ -78,7 +78,7 @@ int32_t ShowEncInfoCp::getEnclArrData(const EnclRecord* record, json::Array& row
   uint16_t partner = kNoEnclDevice;
   const std::vector<uint8_t>* info = nullptr;
   if (capsStatus == 0 && caps.partnerDevId && enclosureInfo(r.deviceId, manager, &info) == 0)
-    partner = bytes::get16(info->data(), encl::kPartnerOffset);
+    partner = bytes::get16(*info, encl::kPartnerOffset);
   if (capsStatus != 0) {
     handleOuput(-1, "Failed to get Connector Information");
     return -1;
@@ -151,7 +151,7 @@ int32_t ShowEncInfoCp::getEnclArrData(const EnclRecord* record, json::Array& row
   row["Port#"] = json::String(portText);
   if (!isCarrier(r) && !isUbmBackplane(r)) {
     InquiryTexts inquiry;
-    getInquiryData(info->data(), &inquiry);
+    getInquiryData(*info, &inquiry);
     row["ProdID"] = json::String(inquiry.product);
     row["VendorSpecific"] = json::String(inquiry.vendorSpecific);
   }

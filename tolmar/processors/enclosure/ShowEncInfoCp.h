@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "tolmar/cli/MWCliRootCp.h"
 #include "tolmar/infra/Json.h"
 
@@ -56,7 +57,7 @@ class ShowEncInfoCp : public MWCliRootCp {
   // the code that ends the command.
   int32_t getEnclArrData(const EnclRecord* record, json::Array& rows, SnapShotVuruZivager* manager,
                          CpController* controller);
-  static int32_t getInquiryData(const uint8_t* driveInfo, InquiryTexts* out);
+  static int32_t getInquiryData(common::ByteView driveInfo, InquiryTexts* out);
 
   // Connector texts of an enclosure.
   void getEnclConnectorText(uint16_t deviceId, uint8_t subtype, uint16_t partnerId,

@@ -21,6 +21,6 @@ void QV_SAS_CONFIG_PAGE::setRequest(uint8_t action, uint8_t pageType, uint8_t pa
   bytes_[23] = pageType;
 }
 
-uint16_t QV_SAS_CONFIG_PAGE::extPageLength() const { return bytes::get16(bytes_.data(), 4); }
+uint16_t QV_SAS_CONFIG_PAGE::extPageLength() const { return bytes::get16(bytes_, 4); }
 
 }  // namespace tolmar

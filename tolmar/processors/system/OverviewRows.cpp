@@ -6,6 +6,7 @@
 
 #include "common/ByteView.h"
 #include "tolmar/cli/CpController.h"
+#include "tolmar/controllers/Bytes.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/ControllerId.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
@@ -217,13 +218,10 @@ int32_t ShowSystemCp::GetITCtrlInfo(uint32_t libType, CpController* controller, 
   const common::ByteView pciBytes(pci);
   const uint16_t deviceId = infoBytes.u16le(2).value_or(0);
   const std::string chip = " " + chipName(deviceId, phyCount);
-  std::string revision(reinterpret_cast<const char*>(info.data() + 10), 2);
-  revision = revision.substr(0, std::strlen(revision.c_str()));
-  size_t modelLength = 0;
-  while (modelLength < 80 && info[1344 + modelLength] != 0) ++modelLength;
+  const std::string revision = bytes::text(info, 10, 2);
 
   row["Ctl"] = json::Number(ctrlNum);
-  row["Model"] = std::string(reinterpret_cast<const char*>(info.data() + 1344), modelLength);
+  row["Model"] = bytes::text(info, 1344, 80);
   row["AdapterType"] = " " + chip + "(" + revision + ")";
   row["VendId"] = json::Number(infoBytes.u16le(0).value_or(0), json::kSignedHex);
   row["DevId"] = json::Number(deviceId, json::kSignedHex);

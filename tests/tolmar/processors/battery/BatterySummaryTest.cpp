@@ -63,14 +63,14 @@ nlohmann::json controllerOf(const Pack& p, const nlohmann::json& extra = nlohman
   std::vector<uint8_t> status(64, 0), design(64, 0), props(32, 0);
   status[0] = p.type;
   status[1] = p.revision;
-  bytes::put16(status.data(), 6, p.temperature);
-  bytes::put32(status.data(), 8, p.fwBits);
+  bytes::put16(status, 6, p.temperature);
+  bytes::put32(status, 8, p.fwBits);
   status[46] = p.retentionHours;
-  bytes::put32(design.data(), 0, p.date);
+  bytes::put32(design, 0, p.date);
   for (size_t i = 0; i < p.deviceName.size() && i < 8; ++i) design[26 + i] = p.deviceName[i];
   for (size_t i = 0; i < p.chemistry.size() && i < 8; ++i) design[34 + i] = p.chemistry[i];
   design[47] = p.designMode;
-  bytes::put32(props.data(), 4, p.nextLearn);
+  bytes::put32(props, 4, p.nextLearn);
   props[9] = p.learnMode;
   props[10] = p.bbuMode;
   nlohmann::json records = {{"0x05010000", spacedHex(status)},
@@ -78,7 +78,7 @@ nlohmann::json controllerOf(const Pack& p, const nlohmann::json& extra = nlohman
                             {"0x05050100", spacedHex(props)}};
   if (!p.modes.empty()) {
     std::vector<uint8_t> list(4 + 8 * p.modes.size(), 0);
-    bytes::put32(list.data(), 0, static_cast<uint32_t>(p.modes.size()));
+    bytes::put32(list, 0, static_cast<uint32_t>(p.modes.size()));
     for (size_t i = 0; i < p.modes.size(); ++i) {
       uint8_t* e = list.data() + 4 + 8 * i;
       e[0] = p.modes[i].mode;

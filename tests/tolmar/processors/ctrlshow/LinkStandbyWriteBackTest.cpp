@@ -90,8 +90,7 @@ TEST(LinkConfigView, GroupsCurrentPendingAndAvailable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkConfigView view =
-        buildLinkConfigView(c.record.data(), c.record.size(), lanes.data(), names);
+    LinkConfigView view = buildLinkConfigView(c.record, c.record.size(), lanes, names);
     EXPECT_EQ(describe(view.current), c.current);
     EXPECT_EQ(describe(view.pending), c.pending);
     EXPECT_EQ(describe(view.available), c.available);
@@ -107,9 +106,16 @@ TEST(LinkConfigView, FirmwareCountsAreBoundedByTheRecords) {
   auto lanes = laneRecord({0, 0, 0, 0});
   lanes[0] = 0xFF;
   lanes[1] = 0xFF;
-  LinkConfigView view = buildLinkConfigView(record.data(), record.size(), lanes.data(), names);
+  LinkConfigView view = buildLinkConfigView(record, record.size(), lanes, names);
   ASSERT_EQ(view.current.size(), 1u);
   EXPECT_TRUE(view.available.empty());
+
+  // A reply that ends inside its second entry while its size claims both:
+  // only the entry wholly inside the bytes returned is read.
+  const auto two = linkRecord(1, {}, {}, {{1, 0, {4}}, {2, 0, {8}}});
+  const common::ByteView cut(two.data(), 48 + 32 + 10);
+  view = buildLinkConfigView(cut, two.size(), laneRecord({0, 0, 0, 0}), names);
+  EXPECT_EQ(describe(view.available), "[|1|0-3:x4]");
 }
 
 TEST(LinkConfigView, TypeTextsAndMembersInOrder) {
@@ -181,7 +187,7 @@ TEST(WriteBackBattery, LastFailingTestGivesTheReason) {
     record[0] = c.type;
     for (int i = 0; i < 4; ++i) record[8 + i] = static_cast<uint8_t>(c.bits >> (8 * i));
     std::string reason;
-    EXPECT_EQ(judgeBattery(record, &reason), c.result);
+    EXPECT_EQ(judgeBattery(common::ByteView(record, sizeof record), &reason), c.result);
     EXPECT_EQ(reason, c.reason);
   }
 }

@@ -478,11 +478,20 @@ TEST(ConnectorNames, InquiryTexts) {
       "2");
   put(36, "r11-300.02.0");
   tolmar::InquiryTexts t;
-  EXPECT_EQ(ShowEncInfoCp::getInquiryData(rec.data(), &t), 0);
+  EXPECT_EQ(ShowEncInfoCp::getInquiryData(rec, &t), 0);
   EXPECT_EQ(t.vendor, "ZORV");
   EXPECT_EQ(t.product, " ");
   EXPECT_EQ(t.revision, "01 2");
   EXPECT_EQ(t.vendorSpecific, "r11-300.02.0");
+
+  // A drive record cut short inside the product field: the bytes it holds are
+  // read, the fields past its end are absent (blank), nothing beyond is read.
+  const std::vector<uint8_t> cut(rec.begin(), rec.begin() + 4 + 20);
+  EXPECT_EQ(ShowEncInfoCp::getInquiryData(cut, &t), 0);
+  EXPECT_EQ(t.vendor, "ZORV");
+  EXPECT_EQ(t.product, " ");
+  EXPECT_EQ(t.revision, " ");
+  EXPECT_EQ(t.vendorSpecific, " ");
 }
 
 }  // namespace

@@ -8,23 +8,23 @@
 #include <cerrno>
 #include <memory>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/tolmar/infra/ScriptedOs.h"
 #include "tolmar/processors/image/ImageFile.h"
 
 namespace tolmar::image::testing {
 namespace {
 
-class RecordingOs : public tolmar::testing::ScriptedOs {
+class RecordingOs : public testsupport::FakeOs {
  public:
   int open(const char* path, int flags, mode_t mode) override {
     ++opens;
     lastFlags = flags;
-    return ScriptedOs::open(path, flags, mode);
+    return FakeOs::open(path, flags, mode);
   }
   int close(int fd) override {
     ++closes;
-    return ScriptedOs::close(fd);
+    return FakeOs::close(fd);
   }
   ssize_t read(int fd, void* buf, size_t count) override {
     ++reads;
@@ -36,7 +36,7 @@ class RecordingOs : public tolmar::testing::ScriptedOs {
       errno = EIO;
       return -1;
     }
-    return ScriptedOs::read(fd, buf, count < chunk ? count : chunk);
+    return FakeOs::read(fd, buf, count < chunk ? count : chunk);
   }
 
   int opens = 0;

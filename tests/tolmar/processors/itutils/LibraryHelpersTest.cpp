@@ -44,7 +44,7 @@ struct ScriptedLibrary {
       if (r->ctrlId() != 7 || r->dataSize() != 2488) return 0x8019;
       if (infoStatus != 0) return infoStatus;
       auto* info = static_cast<uint8_t*>(r->data());
-      b::put16(info, 2, 0x7B55);
+      b::put16(common::ByteWriter(info, r->dataSize()), 2, 0x7B55);
       return 0;
     }
     if (r->cmdType() != 6) {
@@ -56,8 +56,8 @@ struct ScriptedLibrary {
     const auto* input = static_cast<const uint8_t*>(r->data());
     if (input == nullptr || r->dataSize() < 36) return 0x800B;
     s.input.assign(input, input + 36);
-    uint8_t* record = b::pointerAt(b::get64(input, 28));
-    const uint32_t length = b::get32(input, 0);
+    uint8_t* record = b::pointerAt(b::get64(s.input, 28));
+    const uint32_t length = b::get32(s.input, 0);
     s.record.assign(record, record + length);
     const uint32_t status = sent.size() < statuses.size() ? statuses[sent.size()] : 0;
     sent.push_back(s);
@@ -113,16 +113,16 @@ class ManufacturingPage5 : public ::testing::Test {
     std::vector<uint8_t> r(40, 0);
     r[0] = 6;
     r[1] = 3;
-    b::put32(r.data(), 4, 7);
+    b::put32(r, 4, 7);
     r[16] = 1;
-    b::put32(r.data(), 28, 36);
+    b::put32(r, 28, 36);
     std::memcpy(r.data() + 32, s.request.data() + 32, 8);
     return r;
   }
   static std::vector<uint8_t> expectedInput(const SentPage& s, uint32_t length) {
     std::vector<uint8_t> in(36, 0);
-    b::put32(in.data(), 0, length);
-    b::put32(in.data(), 4, 0x07040000);
+    b::put32(in, 0, length);
+    b::put32(in, 4, 0x07040000);
     in[12] = 3;
     std::memcpy(in.data() + 28, s.input.data() + 28, 8);
     return in;
@@ -250,7 +250,7 @@ class ControllerInformation : public ManufacturingPage5 {};
 TEST_F(ControllerInformation, EveryCallAsksAndAFailureLeavesZeros) {
   std::vector<uint8_t> info(2488, 0xEE);
   ASSERT_EQ(ITUtils::getDvCtrlInfo(15, 7, info.data()), 0);
-  EXPECT_EQ(b::get16(info.data(), 2), 0x7B55);
+  EXPECT_EQ(b::get16(info, 2), 0x7B55);
   EXPECT_EQ(std::count(info.begin(), info.end(), 0), 2488 - 2);
   ASSERT_EQ(ITUtils::getDvCtrlInfo(15, 7, info.data()), 0);
   EXPECT_EQ(lib_.infoRequests, 2);

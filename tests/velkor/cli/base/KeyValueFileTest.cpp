@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/cli/base/ScriptedTerminal.h"
 #include "velkor/cli/base/Globals.h"
 
 namespace velkor::cli {
 namespace {
 
-using testing::ScopedOs;
-using testing::ScriptedTerminal;
+using testsupport::FakeOs;
+using testsupport::ScopedFakeOs;
 
 TEST(KeyValueFile, ReadingCommentsRedefinitionAndCase) {
   testsupport::TempDir dir;
@@ -38,7 +38,7 @@ TEST(KeyValueFile, OverwriteReplacesOnceThenAppends) {
   auto path = dir.write("Controller_1_PerformanceMode.cfg", "old content\n");
   resetGlobals();
   prompt = 0;  // noprompt: the existing file is replaced without a question
-  ScopedOs os(std::make_unique<ScriptedTerminal>(false, false, ""));
+  ScopedFakeOs os(FakeOs::scriptedTerminal(false, false, ""));
   fileconfig_t cfg;
   config_init(path.c_str(), &cfg);
   ::testing::internal::CaptureStdout();
@@ -56,7 +56,7 @@ TEST(KeyValueFile, DeclinedOverwriteLeavesTheFile) {
   testsupport::TempDir dir;
   auto path = dir.write("p.cfg", "keep me\n");
   resetGlobals();
-  ScopedOs os(std::make_unique<ScriptedTerminal>(true, true, "\n"));
+  ScopedFakeOs os(FakeOs::scriptedTerminal(true, true, "\n"));
   fileconfig_t cfg;
   config_init(path.c_str(), &cfg);
   ::testing::internal::CaptureStdout();

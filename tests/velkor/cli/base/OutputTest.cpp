@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/cli/base/ScriptedTerminal.h"
 #include "velkor/cli/base/Globals.h"
 
 namespace velkor::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScopedOs;
-using testing::ScriptedTerminal;
+using testsupport::FakeOs;
+using testsupport::ScopedFakeOs;
 
 class LogFiles : public ::testing::Test {
  protected:
@@ -29,7 +29,7 @@ class LogFiles : public ::testing::Test {
   std::string read(const std::string& name) { return testsupport::readFile(dir_.path() / name); }
 
   testsupport::TempDir dir_;
-  ScopedOs os_{std::make_unique<ScriptedTerminal>(false, false, "")};
+  ScopedFakeOs os_{FakeOs::scriptedTerminal(false, false, "")};
 };
 
 // 1800000000 seconds after the epoch, in UTC.

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "tests/velkor/cli/base/ScriptedTerminal.h"
+#include "tests/support/FakeOs.h"
 #include "velkor/cli/base/Globals.h"
 
 namespace velkor::cli {
 namespace {
 
-using testing::ScopedOs;
-using testing::ScriptedTerminal;
+using testsupport::FakeOs;
+using testsupport::ScopedFakeOs;
 
 struct Answer {
   int result;
@@ -24,7 +24,7 @@ template <typename F>
 Answer ask(bool inTty, bool outTty, int promptSwitch, const std::string& keys, F f) {
   resetGlobals();
   prompt = promptSwitch;
-  ScopedOs os(std::make_unique<ScriptedTerminal>(inTty, outTty, keys));
+  ScopedFakeOs os(FakeOs::scriptedTerminal(inTty, outTty, keys));
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   int r = f();

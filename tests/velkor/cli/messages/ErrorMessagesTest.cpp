@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/FakeOs.h"
 #include "tests/support/TempDir.h"
-#include "tests/velkor/cli/base/ScriptedTerminal.h"
 #include "velkor/cli/base/Globals.h"
 
 namespace velkor::cli {
 namespace {
 
-using testing::ScopedOs;
-using testing::ScriptedTerminal;
+using testsupport::FakeOs;
+using testsupport::ScopedFakeOs;
 
 class ErrorMessages : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class ErrorMessages : public ::testing::Test {
   std::string errorLog() { return testsupport::readFile(dir_.path() / "OryxErr.log"); }
 
   testsupport::TempDir dir_;
-  ScopedOs os_{std::make_unique<ScriptedTerminal>(false, false, "")};
+  ScopedFakeOs os_{FakeOs::scriptedTerminal(false, false, "")};
 };
 
 const char kPrefix[] = " 4711  | Fri Jan 15 08:00:00 2027  ";
