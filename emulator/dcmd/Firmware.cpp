@@ -130,6 +130,10 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   const core::Key key = keyOf(frame);
   const uint8_t kind = rec.frameCommand;
   core::Outcome done = runner_.run(m, index, key, command, out, std::move(rec));
+  if (done.error != 0) {
+    errno = done.error;
+    return -1;
+  }
   if (done.status == kStatusOk) {
     if (kind == kFrameSmp) put32(frame + 20, static_cast<uint32_t>(done.dataCopied));
     if (kind == kFrameNvme && fromController)

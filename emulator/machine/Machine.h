@@ -24,11 +24,22 @@ class FaultPlan;
 class Terminal;
 class Vfs;
 
+// A word of a command's answer replaced by a planned fault: `value` written
+// at byte `offset` in the family's byte order (only within the answer).
+struct WordOverride {
+  size_t offset = 0;
+  std::uint32_t value = 0;
+};
+
 // A fault that the firmware applies to one command: the status to answer
-// with instead of the real one, and/or the length to cut the reply to.
+// with instead of the real one, the length to cut the reply to, a word of
+// the answer replaced, or (planned in place of the command) an errno that
+// fails the ioctl before the firmware sees the command.
 struct CommandFault {
   std::optional<int> status;
   std::optional<size_t> truncate;
+  std::optional<WordOverride> word;
+  std::optional<int> error;
 };
 
 class Machine {
