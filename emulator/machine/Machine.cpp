@@ -20,6 +20,7 @@
 #include "emulator/machine/DescriptionFile.h"
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Faults.h"
+#include "emulator/machine/Schema.h"
 #include "emulator/machine/Terminal.h"
 #include "emulator/machine/Vfs.h"
 
@@ -124,6 +125,7 @@ Machine::Machine(const std::string& directory, const FamilyList& families)
   s_->description = s_->file.load();
   const std::string where = s_->file.descriptionPath() + ": ";
   try {
+    upgradeDescription(s_->description);
     checkDescription(s_->description, s_->emulated);
     s_->clock.reset(clockStart(s_->description));
     s_->faults.load(s_->description);
@@ -227,6 +229,7 @@ void Machine::reload() {
   try {
     nlohmann::json fresh = s_->file.load();
     try {
+      upgradeDescription(fresh);
       checkDescription(fresh, s_->emulated);
     } catch (const std::exception& e) {
       throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
