@@ -44,9 +44,19 @@ class ZorvathFamily : public Family {
  public:
   FirmwareRunner& runner() { return runner_; }
 
+  std::shared_ptr<const FamilyState> state(Machine& m) {
+    if (m.descriptionChanging()) return std::make_shared<const FamilyState>(readState(m.description()));
+    if (!cached_ || cachedAt_ != m.descriptionGeneration()) {
+      cached_ = std::make_shared<const FamilyState>(readState(m.description()));
+      cachedAt_ = m.descriptionGeneration();
+    }
+    return cached_;
+  }
+
   void populate(Machine& m, Vfs& vfs) override {
     // Refuses the description with one line naming the field it cannot read.
-    const FamilyState state = readState(m.description());
+    const std::shared_ptr<const FamilyState> read = this->state(m);
+    const FamilyState& state = *read;
     const Settings& settings = state.settings;
     bool types[2] = {false, false};
     for (const auto& [i, c] : state.controllers) {
@@ -173,11 +183,19 @@ class ZorvathFamily : public Family {
   Firmware raid_{0, runner_};
   Firmware swRaid_{1, runner_};
   DeadNode dead_;
+  std::shared_ptr<const FamilyState> cached_;  // the typed state at cachedAt_
+  std::uint64_t cachedAt_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Family> makeFamily() { return std::make_unique<ZorvathFamily>(); }
+
+std::shared_ptr<const FamilyState> familyState(Machine& m) {
+  auto* family = dynamic_cast<ZorvathFamily*>(m.family("zorvath"));
+  if (family == nullptr) return std::make_shared<const FamilyState>(readState(m.description()));
+  return family->state(m);
+}
 
 FirmwareRunner* runnerOf(Machine& m) {
   auto* family = dynamic_cast<ZorvathFamily*>(m.family("zorvath"));

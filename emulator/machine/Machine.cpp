@@ -100,6 +100,7 @@ struct Machine::State {
   nlohmann::json description;
   bool dirty = false;
   int depth = 0;
+  std::uint64_t generation = 0;
   Clock clock;
   CommandCounters counters;
   FaultPlan faults;
@@ -189,8 +190,13 @@ nlohmann::json& Machine::mutableDescription() {
     throw std::logic_error("the description can change only inside a node's call or a file write");
   }
   s_->dirty = true;
+  ++s_->generation;
   return s_->description;
 }
+
+std::uint64_t Machine::descriptionGeneration() const { return s_->generation; }
+
+bool Machine::descriptionChanging() const { return s_->dirty; }
 
 void Machine::countCommand(const std::string& family, const std::string& opcode) {
   s_->counters.count(family, opcode);
@@ -235,11 +241,13 @@ void Machine::reload() {
       throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
     }
     std::swap(s_->description, fresh);
+    ++s_->generation;
     s_->dirty = false;
     try {
       rebuildVfs();
     } catch (...) {
       std::swap(s_->description, fresh);
+      ++s_->generation;
       throw;
     }
     s_->faults.reloadControllers(s_->description);

@@ -63,6 +63,13 @@ class Machine {
   // raw bytes from frames as hex): a description that cannot be written fails
   // the call with EINVAL and its changes are dropped.
   nlohmann::json& mutableDescription();
+  // Moves on whenever the description may have changed (handed out for
+  // changing, reloaded, or put back after a failed change): what a family
+  // derived from the description at one generation holds while it stays.
+  std::uint64_t descriptionGeneration() const;
+  // True while the current transaction has handed the description out for
+  // changing: whatever was derived from it may already be out of date.
+  bool descriptionChanging() const;
 
   // Counts one firmware command answered (per family and per opcode).
   void countCommand(const std::string& family, const std::string& opcode);
