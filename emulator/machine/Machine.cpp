@@ -21,6 +21,7 @@
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Faults.h"
 #include "emulator/machine/Schema.h"
+#include "emulator/machine/SideFiles.h"
 #include "emulator/machine/Terminal.h"
 #include "emulator/machine/Vfs.h"
 
@@ -110,8 +111,9 @@ struct Machine::State {
   std::unique_ptr<Vfs> vfs;
   std::vector<std::function<int(Vfs&)>> localChanges;
   std::string statsPath;
+  SideFiles sideFiles;
 
-  explicit State(const std::string& directory) : file(directory) {}
+  explicit State(const std::string& directory) : file(directory), sideFiles(file.directory()) {}
 };
 
 Machine::Machine(const std::string& directory, const FamilyList& families)
@@ -195,6 +197,19 @@ nlohmann::json& Machine::mutableDescription() {
 }
 
 std::uint64_t Machine::descriptionGeneration() const { return s_->generation; }
+
+std::vector<std::uint8_t> Machine::readSideFile(const std::string& name) const {
+  return s_->sideFiles.read(name);
+}
+
+void Machine::writeSideFile(const std::string& name, std::vector<std::uint8_t> bytes) {
+  if (s_->depth == 0) {
+    throw std::logic_error("a side file can change only inside a node's call or a file write");
+  }
+  s_->sideFiles.stage(name, std::move(bytes));
+}
+
+SideFiles& Machine::sideFiles() { return s_->sideFiles; }
 
 bool Machine::descriptionChanging() const { return s_->dirty; }
 
@@ -290,6 +305,12 @@ long Machine::transaction(const std::function<long()>& body) {
     savedErrno = EIO;
   }
   --s_->depth;
+  // Side files first: the saved description may name them.
+  if (!failed && s_->sideFiles.hasStaged() && !s_->sideFiles.commit()) {
+    failed = true;
+    savedErrno = errno;
+  }
+  s_->sideFiles.drop();
   if (!failed && s_->dirty) {
     if (!s_->file.save(s_->description)) {
       failed = true;

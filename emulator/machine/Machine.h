@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "emulator/machine/Family.h"
 
@@ -21,6 +22,7 @@ namespace emulator {
 class Clock;
 class CommandCounters;
 class FaultPlan;
+class SideFiles;
 class Terminal;
 class Vfs;
 
@@ -70,6 +72,14 @@ class Machine {
   // True while the current transaction has handed the description out for
   // changing: whatever was derived from it may already be out of date.
   bool descriptionChanging() const;
+
+  // Binary data beside the description (machine/SideFiles.h): the bytes of
+  // side file `name`, and new bytes for it, written when the current
+  // transaction commits (only inside a transaction, like
+  // mutableDescription()); chunked transfers are staged in sideFiles().
+  std::vector<std::uint8_t> readSideFile(const std::string& name) const;
+  void writeSideFile(const std::string& name, std::vector<std::uint8_t> bytes);
+  SideFiles& sideFiles();
 
   // Counts one firmware command answered (per family and per opcode).
   void countCommand(const std::string& family, const std::string& opcode);
