@@ -36,12 +36,6 @@ std::vector<uint8_t> vpdBytes(const std::optional<std::string>& vpd83) {
   return page;
 }
 
-template <class T>
-const std::vector<T>& itemsOf(const std::optional<std::vector<T>>& list) {
-  static const std::vector<T> none;
-  return list ? *list : none;
-}
-
 std::vector<uint8_t> infoRecord(const json& ctrl) {
   json info = ctrl.value("info", json::object());
   const json& pds = listOf(ctrl, "drives");
@@ -223,7 +217,8 @@ void hOem(Command& c, DcmdReply& r) {
 }
 
 void hDriveList(Command& c, DcmdReply& r) {
-  if (!driveListWithListedEnclosures(c.ctrl(), &r.data)) r.data = pdList(*c.controller());
+  const auto ctrl = c.controller();
+  if (!driveListWithListedEnclosures(*ctrl, &r.data)) r.data = pdList(*ctrl);
 }
 
 void hVdList(Command& c, DcmdReply& r) { r.data = vdList(*c.controller()); }
@@ -236,7 +231,7 @@ void hDriveInfo(Command& c, DcmdReply& r) {
     return;
   }
   // An enclosure device answers with its own record.
-  if (!enclosureDeviceInfo(c.ctrl(), le16(c.mbox), &r.data)) r.status = kStatusDeviceMissing;
+  if (!enclosureDeviceInfo(*ctrl, le16(c.mbox), &r.data)) r.status = kStatusDeviceMissing;
 }
 
 void hConfigRecord(Command& c, DcmdReply& r) { r.data = configRecord(*c.controller()); }
@@ -342,7 +337,7 @@ void hDriverData(Command& c, DcmdReply& r) {
 void hEnclosureList(Command& c, DcmdReply& r) {
   // A stored list takes the place of the one built from "enclosures".
   if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data))
-    r.data = enclosureList(c.ctrl(), c.mbox[0]);
+    r.data = enclosureList(*c.controller(), c.mbox[0]);
 }
 
 void hStoredRecord(Command& c, DcmdReply& r) {

@@ -109,6 +109,13 @@ struct Settings {
   nlohmann::json procScsiWrites;  // a list, or null
 };
 
+// The items of an optional list (absent: none).
+template <class T>
+const std::vector<T>& itemsOf(const std::optional<std::vector<T>>& list) {
+  static const std::vector<T> none;
+  return list ? *list : none;
+}
+
 // Throw std::runtime_error with one line naming the field; `where` is the
 // object's own name ("controllers[2]").
 Controller controllerFromJson(const nlohmann::json& j, const std::string& where);
