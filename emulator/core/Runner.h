@@ -17,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "emulator/core/CommandTable.h"
 #include "emulator/core/FrameLog.h"
@@ -34,6 +35,8 @@ struct FamilySpec {
   std::uint32_t statusMask = 0xFFFFFFFFu;  // the width of a status in the frame
   // The name a command is counted and planned under ("0x01010000", "smp").
   std::string (*countName)(const Key&) = nullptr;
+  // The byte order of a word a planned fault overrides in an answer.
+  bool bigEndianWords = false;
   // Whether the controller's planned refusals ("statuses", "failFrom"; they
   // name the command as it is counted) apply to this frame.
   bool (*refusable)(const Key&) = nullptr;
@@ -50,6 +53,9 @@ struct Outcome {
   std::size_t dataCopied = 0;
   std::size_t responseCopied = 0;
   const char* rowName = nullptr;  // the row that answered, or null
+  // A planned errno: the node fails the ioctl with it; nothing was answered,
+  // counted or logged.
+  int error = 0;
 };
 
 template <class Command, class Record>
@@ -65,13 +71,21 @@ class Runner {
   Outcome run(Machine& m, std::size_t controller, const Key& key,
               Command& command, const Outputs& out, Record record) {
     const std::string name = spec_.countName(key);
+    std::optional<CommandFault> inPlace = m.faults().takeInPlace(spec_.family, controller, name);
+    if (inPlace && inPlace->error) {
+      Outcome failed;
+      failed.error = *inPlace->error;
+      return failed;
+    }
     m.countCommand(spec_.family, name);
-    std::optional<CommandFault> fault = m.takeFault(spec_.family, name);
+    std::optional<CommandFault> fault = m.faults().takeCommandFault(spec_.family, controller, name);
     Reply reply;
     const Row<Command>* row = nullptr;
     try {
       std::optional<int> planned;
-      if (spec_.refusable != nullptr && spec_.refusable(key))
+      if (inPlace && inPlace->status)
+        planned = inPlace->status;
+      else if (spec_.refusable != nullptr && spec_.refusable(key))
         planned = m.faults().takeRefusal(spec_.family, controller, name);
       if (planned) {
         reply.status = static_cast<std::uint32_t>(*planned);
@@ -101,6 +115,7 @@ class Runner {
       if (fault->status) reply.status = static_cast<std::uint32_t>(*fault->status);
       if (fault->truncate && reply.data.size() > *fault->truncate)
         reply.data.resize(*fault->truncate);
+      if (fault->word) overrideWord(reply.data, *fault->word);
     }
     reply.status &= spec_.statusMask;
     Outcome outcome;
@@ -120,6 +135,14 @@ class Runner {
   void clearLog() { log_.clear(); }
 
  private:
+  void overrideWord(std::vector<std::uint8_t>& data, const WordOverride& w) const {
+    if (w.offset > data.size() || data.size() - w.offset < 4) return;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::size_t shift = 8 * (spec_.bigEndianWords ? 3 - i : i);
+      data[w.offset + i] = static_cast<std::uint8_t>(w.value >> shift);
+    }
+  }
+
   const CommandTable<Command>& table_;
   FamilySpec spec_;
   FrameLog<Record> log_;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "emulator/core/CommandTable.h"
@@ -17,6 +18,8 @@ class Machine;
 }
 
 namespace emulator::zorvath {
+
+struct Controller;
 
 // Frame kinds (the frame's byte 0) the table's first key level names.
 enum FrameKind : uint32_t {
@@ -38,6 +41,9 @@ struct Command {
 
   // The controller's description (fresh each time: a change may move it).
   const nlohmann::json& ctrl() const;
+  // The controller's typed state as the description holds it now (kept
+  // alive by the pointer while the description changes under it).
+  std::shared_ptr<const Controller> controller() const;
 };
 
 using Row = core::Row<Command>;

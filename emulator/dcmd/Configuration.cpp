@@ -17,6 +17,7 @@
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -252,17 +253,16 @@ uint8_t spinUp(Machine& m, size_t index, const std::vector<uint8_t>& req,
   if (req.size() < 10) return kStatusInvalidArguments;
   uint32_t size = le32(req.data()), count = le32(req.data() + 4);
   if (size < 10 || size > req.size() || count > (size - 10) / 2) return kStatusInvalidArguments;
+  Controller ctrl = controllerFromJson(controllerAt(m, index), "controllers[" + std::to_string(index) + "]");
   for (uint32_t i = 0; i < count; ++i)
-    if (findItem(listOf(controllerAt(m, index), "drives"), "deviceId",
-                 le16(req.data() + 10 + 2 * i)) == nullptr)
-      return kStatusDeviceMissing;
-  json& ctrl = m.mutableDescription()["controllers"][index];
+    if (ctrl.drive(le16(req.data() + 10 + 2 * i)) == nullptr) return kStatusDeviceMissing;
   uint32_t spun = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    json* pd = driveOf(ctrl, le16(req.data() + 10 + 2 * i));
-    if (pd->value("powerState", 0) != 0) ++spun;
-    (*pd)["powerState"] = 0;
+    Drive* pd = ctrl.drive(le16(req.data() + 10 + 2 * i));
+    if (pd->powerState.value_or(0) != 0) ++spun;
+    pd->powerState = 0;
   }
+  m.mutableDescription()["controllers"][index] = toJson(ctrl);
   *answer = req;
   put32(answer->data() + 4, spun);
   return kStatusOk;

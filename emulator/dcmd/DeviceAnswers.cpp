@@ -6,15 +6,19 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Enclosures.h"
+#include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/Records.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -23,10 +27,10 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<uint8_t> vpdBytes(const json& item) {
+std::vector<uint8_t> vpdBytes(const std::optional<std::string>& vpd83) {
   std::vector<uint8_t> page(64, 0);
-  if (auto it = item.find("vpd83"); it != item.end()) {
-    std::vector<uint8_t> v = parseHexBytes(it->get<std::string>());
+  if (vpd83) {
+    std::vector<uint8_t> v = parseHexBytes(*vpd83);
     for (size_t i = 0; i < v.size() && i < page.size(); ++i) page[i] = v[i];
   }
   return page;
@@ -41,73 +45,74 @@ std::vector<uint8_t> infoRecord(const json& ctrl) {
   return buildInfoRecord(info);
 }
 
-std::vector<uint8_t> pdList(const json& ctrl) {
-  const json& pds = listOf(ctrl, "drives");
+std::vector<uint8_t> pdList(const Controller& ctrl) {
+  const std::vector<Drive>& pds = itemsOf(ctrl.drives);
   std::vector<uint8_t> rec(8 + 24 * pds.size(), 0);
   put32(rec.data(), static_cast<uint32_t>(rec.size()));
   put32(rec.data() + 4, static_cast<uint32_t>(pds.size()));
   for (size_t i = 0; i < pds.size(); ++i) {
+    const Drive& pd = pds[i];
     uint8_t* e = rec.data() + 8 + 24 * i;
-    put16(e, pds[i].value("deviceId", 0));
-    put16(e + 2, pds[i].value("enclosure", 0xFFFF));
-    e[4] = static_cast<uint8_t>(pds[i].value("enclosureIndex", 0));
-    e[5] = static_cast<uint8_t>(pds[i].value("slot", 0));
-    e[6] = static_cast<uint8_t>(pds[i].value("scsiType", 0));
-    put64(e + 8, pds[i].value("sasAddress", uint64_t{0}));
+    put16(e, static_cast<uint16_t>(pd.deviceId));
+    put16(e + 2, static_cast<uint16_t>(pd.enclosure.value_or(0xFFFF)));
+    e[4] = static_cast<uint8_t>(pd.enclosureIndex.value_or(0));
+    e[5] = static_cast<uint8_t>(pd.slot.value_or(0));
+    e[6] = static_cast<uint8_t>(pd.scsiType.value_or(0));
+    put64(e + 8, pd.sasAddress.value_or(0));
   }
   return rec;
 }
 
-std::vector<uint8_t> vdList(const json& ctrl) {
-  const json& vds = listOf(ctrl, "virtualDrives");
+std::vector<uint8_t> vdList(const Controller& ctrl) {
+  const std::vector<VirtualDrive>& vds = itemsOf(ctrl.virtualDrives);
   std::vector<uint8_t> rec(4104, 0);
   size_t n = std::min<size_t>(vds.size(), 256);
   put32(rec.data(), static_cast<uint32_t>(n));
   for (size_t i = 0; i < n; ++i) {
     uint8_t* e = rec.data() + 8 + 16 * i;
-    e[0] = static_cast<uint8_t>(vds[i].value("target", 0));
-    e[2] = static_cast<uint8_t>(vds[i].value("state", 3));
-    put64(e + 8, vds[i].value("blocks", uint64_t{0}));
+    e[0] = static_cast<uint8_t>(vds[i].target);
+    e[2] = static_cast<uint8_t>(vds[i].state.value_or(3));
+    put64(e + 8, static_cast<uint64_t>(vds[i].blocks.value_or(0)));
   }
   return rec;
 }
 
 // The drive-information record of one drive.
-std::vector<uint8_t> pdInfo(const json& pd) {
+std::vector<uint8_t> pdInfo(const Drive& pd) {
   std::vector<uint8_t> r(512, 0);
-  put16(r.data(), static_cast<uint16_t>(pd.value("deviceId", 0)));
-  putText(r, 4 + 8, 8, pd.value("vendor", std::string("ZORVATH")));
-  putText(r, 4 + 16, 16, pd.value("model", std::string("DISK")));
-  std::vector<uint8_t> vpd = vpdBytes(pd);
+  put16(r.data(), static_cast<uint16_t>(pd.deviceId));
+  putText(r, 4 + 8, 8, pd.vendor.value_or("ZORVATH"));
+  putText(r, 4 + 16, 16, pd.model.value_or("DISK"));
+  std::vector<uint8_t> vpd = vpdBytes(pd.vpd83);
   std::copy(vpd.begin(), vpd.end(), r.begin() + 100);
   // "unsupported": the firmware does not support the drive.
-  r[164] = pd.value("unsupported", false) ? 1 : 0;
-  r[165] = static_cast<uint8_t>(pd.value("scsiType", 0));
-  put16(r.data() + 184, static_cast<uint16_t>(pd.value("state", 0)));
-  r[188] = static_cast<uint8_t>(pd.value("flags", 0));
-  r[189] = static_cast<uint8_t>(pd.value("interface", 2) << 4);
-  uint64_t blocks = pd.value("blocks", uint64_t{0});
+  r[164] = pd.unsupported.value_or(false) ? 1 : 0;
+  r[165] = static_cast<uint8_t>(pd.scsiType.value_or(0));
+  put16(r.data() + 184, static_cast<uint16_t>(pd.state.value_or(0)));
+  r[188] = static_cast<uint8_t>(pd.flags.value_or(0));
+  r[189] = static_cast<uint8_t>(pd.interface.value_or(2) << 4);
+  uint64_t blocks = static_cast<uint64_t>(pd.blocks.value_or(0));
   put64(r.data() + 232, blocks);
   put64(r.data() + 240, blocks);
-  put64(r.data() + 248, pd.value("coercedBlocks", blocks));
-  put16(r.data() + 256, static_cast<uint16_t>(pd.value("enclosure", 0xFFFF)));
-  r[259] = static_cast<uint8_t>(pd.value("slot", 0));
+  put64(r.data() + 248, pd.coercedBlocks ? static_cast<uint64_t>(*pd.coercedBlocks) : blocks);
+  put16(r.data() + 256, static_cast<uint16_t>(pd.enclosure.value_or(0xFFFF)));
+  r[259] = static_cast<uint8_t>(pd.slot.value_or(0));
   // "powerState": 0 spun up, 1 spun down, 255 in transition.
-  r[358] = static_cast<uint8_t>(pd.value("powerState", 0));
-  r[361] = pd.value("copybackAllowed", false) ? 0x40 : 0;
-  r[370] = static_cast<uint8_t>(pd.value("medium", 0));
+  r[358] = static_cast<uint8_t>(pd.powerState.value_or(0));
+  r[361] = pd.copybackAllowed.value_or(false) ? 0x40 : 0;
+  r[370] = static_cast<uint8_t>(pd.medium.value_or(0));
   // Security bits: 0x08 locked, 0x10 locked by a foreign key.
-  r[368] = static_cast<uint8_t>(pd.value("security", 0));
+  r[368] = static_cast<uint8_t>(pd.security.value_or(0));
   // "satBridge": a SAS-SATA bridge stands before the drive. "interfaceType":
   // the device interface type (5 NVMe), which a tape row shows.
-  r[400] = pd.value("satBridge", false) ? 1 : 0;
-  r[401] = static_cast<uint8_t>(pd.value("interfaceType", 0));
-  put16(r.data() + 404, static_cast<uint16_t>(pd.value("blockSize", 512)));
-  r[408] = pd.value("piEligible", false) ? 0x10 : 0;
-  r[409] = pd.value("epd", false) ? 0x80 : 0;
+  r[400] = pd.satBridge.value_or(false) ? 1 : 0;
+  r[401] = static_cast<uint8_t>(pd.interfaceType.value_or(0));
+  put16(r.data() + 404, static_cast<uint16_t>(pd.blockSize.value_or(512)));
+  r[408] = pd.piEligible.value_or(false) ? 0x10 : 0;
+  r[409] = pd.epd.value_or(false) ? 0x80 : 0;
   // "raw": {"0xC2": "01 02"} sets bytes the named fields do not reach
   // (paths, ports, connectors).
-  if (auto raw = pd.find("raw"); raw != pd.end() && raw->is_object()) {
+  if (const json* raw = &pd.raw; raw->is_object()) {
     for (const auto& [off, hex] : raw->items()) {
       size_t offset = std::stoul(off, nullptr, 0);
       std::vector<uint8_t> bytes = parseHexBytes(hex.get<std::string>());
@@ -122,43 +127,43 @@ std::vector<uint8_t> pdInfo(const json& pd) {
 // The 256-byte entry of a virtual drive, as the configuration record and the
 // virtual-drive information record carry it: properties at 0, parameters at
 // 32, spans from 64.
-std::vector<uint8_t> vdEntryOf(const json& v) {
+std::vector<uint8_t> vdEntryOf(const VirtualDrive& v) {
   std::vector<uint8_t> e(256, 0);
   uint8_t* p = e.data();
-  p[0] = static_cast<uint8_t>(v.value("target", 0));
-  putText(e, 4, 15, v.value("name", std::string()));
-  uint8_t cache = static_cast<uint8_t>(v.value("cachePolicy", 0));
-  uint8_t access = static_cast<uint8_t>(v.value("accessPolicy", 0));
+  p[0] = static_cast<uint8_t>(v.target);
+  putText(e, 4, 15, v.name.value_or(std::string()));
+  uint8_t cache = static_cast<uint8_t>(v.cachePolicy.value_or(0));
+  uint8_t access = static_cast<uint8_t>(v.accessPolicy.value_or(0));
   p[20] = cache;
   p[21] = access;
-  p[22] = static_cast<uint8_t>(v.value("diskCache", 0));
+  p[22] = static_cast<uint8_t>(v.diskCache.value_or(0));
   p[23] = cache;
-  p[32] = static_cast<uint8_t>(v.value("level", 0));
-  p[33] = static_cast<uint8_t>(v.value("qualifier", 0));
-  p[34] = static_cast<uint8_t>(v.value("secondaryLevel", 0));
-  const json& spans = listOf(v, "spans");
-  p[36] = static_cast<uint8_t>(v.value("drivesPerSpan", 0));
+  p[32] = static_cast<uint8_t>(v.level.value_or(0));
+  p[33] = static_cast<uint8_t>(v.qualifier.value_or(0));
+  p[34] = static_cast<uint8_t>(v.secondaryLevel.value_or(0));
+  const std::vector<Span>& spans = itemsOf(v.spans);
+  p[36] = static_cast<uint8_t>(v.drivesPerSpan.value_or(0));
   p[37] = static_cast<uint8_t>(std::min<size_t>(spans.size(), 8));
-  p[38] = static_cast<uint8_t>(v.value("state", 3));
-  p[40] = v.value("consistent", false) ? 1 : 0;
-  p[47] = static_cast<uint8_t>(v.value("ssdCache", v.value("keepOnRemoval", false) ? 1 : 0));
+  p[38] = static_cast<uint8_t>(v.state.value_or(3));
+  p[40] = v.consistent.value_or(false) ? 1 : 0;
+  p[47] = static_cast<uint8_t>(v.ssdCache.value_or(v.keepOnRemoval.value_or(false) ? 1 : 0));
   p[51] = access;
-  p[52] = static_cast<uint8_t>((v.value("epd", false) ? 0x04 : 0) |
-                               (v.value("flashVolume", false) ? 0x01 : 0));
+  p[52] = static_cast<uint8_t>((v.epd.value_or(false) ? 0x04 : 0) |
+                               (v.flashVolume.value_or(false) ? 0x01 : 0));
   for (size_t i = 0; i < spans.size() && i < 8; ++i) {
     uint8_t* s = p + 64 + 24 * i;
-    put64(s, spans[i].value("start", uint64_t{0}));
-    put64(s + 8, spans[i].value("blocks", uint64_t{0}));
-    put16(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
+    put64(s, static_cast<uint64_t>(spans[i].start.value_or(0)));
+    put64(s + 8, static_cast<uint64_t>(spans[i].blocks.value_or(0)));
+    put16(s + 16, static_cast<uint16_t>(spans[i].array.value_or(0)));
   }
   return e;
 }
 
 // The configuration record: arrays, virtual drives and spares of the description.
-std::vector<uint8_t> configRecord(const json& ctrl) {
-  const json& arrays = listOf(ctrl, "arrays");
-  const json& vds = listOf(ctrl, "virtualDrives");
-  const json& spares = listOf(ctrl, "spares");
+std::vector<uint8_t> configRecord(const Controller& ctrl) {
+  const std::vector<Array>& arrays = itemsOf(ctrl.arrays);
+  const std::vector<VirtualDrive>& vds = itemsOf(ctrl.virtualDrives);
+  const std::vector<Spare>& spares = itemsOf(ctrl.spares);
   const size_t arrayEntry = 288, vdEntry = 256, spareEntry = 40;
   size_t total =
       32 + arrays.size() * arrayEntry + vds.size() * vdEntry + spares.size() * spareEntry;
@@ -170,35 +175,34 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
   put16(r.data() + 10, vdEntry);
   put16(r.data() + 12, static_cast<uint16_t>(spares.size()));
   put16(r.data() + 14, spareEntry);
-  const json& pds = listOf(ctrl, "drives");
   uint8_t* p = r.data() + 32;
-  for (const json& a : arrays) {
-    put64(p, a.value("size", uint64_t{0}));
-    const json& members = listOf(a, "drives");
+  for (const Array& a : arrays) {
+    put64(p, static_cast<uint64_t>(a.size.value_or(0)));
+    const std::vector<std::int64_t>& members = a.drives;
     p[8] = static_cast<uint8_t>(std::min<size_t>(members.size(), 32));
-    put16(p + 10, static_cast<uint16_t>(a.value("ref", 0)));
+    put16(p + 10, static_cast<uint16_t>(a.ref));
     for (size_t i = 0; i < members.size() && i < 32; ++i) {
-      uint16_t id = static_cast<uint16_t>(members[i].get<int>());
+      uint16_t id = static_cast<uint16_t>(members[i]);
       put16(p + 32 + 8 * i, id);
-      const json* pd = findItem(pds, "deviceId", id);
-      put16(p + 32 + 8 * i + 4, static_cast<uint16_t>(pd != nullptr ? pd->value("state", 24) : 24));
+      const Drive* pd = ctrl.drive(id);
+      put16(p + 32 + 8 * i + 4, static_cast<uint16_t>(pd != nullptr ? pd->state.value_or(24) : 24));
     }
     p += arrayEntry;
   }
-  for (const json& v : vds) {
+  for (const VirtualDrive& v : vds) {
     std::vector<uint8_t> entry = vdEntryOf(v);
     std::copy(entry.begin(), entry.end(), p);
     p += vdEntry;
   }
-  for (const json& sp : spares) {
-    put16(p, static_cast<uint16_t>(sp.value("deviceId", 0)));
-    const json& dedicated = listOf(sp, "dedicated");
-    p[4] =
-        static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.value("revertible", false) ? 2 : 0) |
-                             (sp.value("enclosureAffinity", false) ? 4 : 0));
+  for (const Spare& sp : spares) {
+    put16(p, static_cast<uint16_t>(sp.deviceId));
+    const std::vector<std::int64_t>& dedicated = itemsOf(sp.dedicated);
+    p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) |
+                                (sp.revertible.value_or(false) ? 2 : 0) |
+                                (sp.enclosureAffinity.value_or(false) ? 4 : 0));
     p[7] = static_cast<uint8_t>(std::min<size_t>(dedicated.size(), 16));
     for (size_t i = 0; i < dedicated.size() && i < 16; ++i)
-      put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
+      put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i]));
     p += spareEntry;
   }
   return r;
@@ -206,43 +210,58 @@ std::vector<uint8_t> configRecord(const json& ctrl) {
 void hInfo(Command& c, DcmdReply& r) { r.data = infoRecord(c.ctrl()); }
 
 void hOem(Command& c, DcmdReply& r) {
+  const auto ctrl = c.controller();
   r.data.assign(24, 0);
-  r.data[0] = static_cast<uint8_t>(c.ctrl().value("oem", 0));
-  r.data[2] = c.ctrl().value("sasDisabled", false) ? 1 : 0;
+  r.data[0] = static_cast<uint8_t>(ctrl->oem.value_or(0));
+  r.data[2] = ctrl->sasDisabled.value_or(false) ? 1 : 0;
 }
 
 void hDriveList(Command& c, DcmdReply& r) {
-  if (!driveListWithListedEnclosures(c.ctrl(), &r.data)) r.data = pdList(c.ctrl());
+  const auto ctrl = c.controller();
+  if (!driveListWithListedEnclosures(*ctrl, &r.data)) r.data = pdList(*ctrl);
 }
 
-void hVdList(Command& c, DcmdReply& r) { r.data = vdList(c.ctrl()); }
+void hVdList(Command& c, DcmdReply& r) { r.data = vdList(*c.controller()); }
 
 void hDriveInfo(Command& c, DcmdReply& r) {
-  const json* pd = findItem(listOf(c.ctrl(), "drives"), "deviceId", le16(c.mbox));
+  const auto ctrl = c.controller();
+  const Drive* pd = ctrl->drive(le16(c.mbox));
   if (pd != nullptr) {
     r.data = pdInfo(*pd);
     return;
   }
   // An enclosure device answers with its own record.
-  if (!enclosureDeviceInfo(c.ctrl(), le16(c.mbox), &r.data)) r.status = kStatusDeviceMissing;
+  if (!enclosureDeviceInfo(*ctrl, le16(c.mbox), &r.data)) r.status = kStatusDeviceMissing;
 }
 
-void hConfigRecord(Command& c, DcmdReply& r) { r.data = configRecord(c.ctrl()); }
+void hConfigRecord(Command& c, DcmdReply& r) { r.data = configRecord(*c.controller()); }
 
 void hProgress(Command& c, DcmdReply& r) {
-  bool drive = c.opcode == 0x02060000;
-  const json* item = drive ? findItem(listOf(c.ctrl(), "drives"), "deviceId", le16(c.mbox))
-                           : findItem(listOf(c.ctrl(), "virtualDrives"), "target", c.mbox[0]);
-  if (item == nullptr) {
-    r.status = kStatusDeviceMissing;
-    return;
+  const auto ctrl = c.controller();
+  const bool drive = c.opcode == 0x02060000;
+  std::optional<std::int64_t> progress;
+  if (drive) {
+    const Drive* pd = ctrl->drive(le16(c.mbox));
+    if (pd == nullptr) {
+      r.status = kStatusDeviceMissing;
+      return;
+    }
+    progress = pd->progress;
+  } else {
+    const VirtualDrive* vd = ctrl->virtualDrive(c.mbox[0]);
+    if (vd == nullptr) {
+      r.status = kStatusDeviceMissing;
+      return;
+    }
+    progress = vd->progress;
   }
   r.data.assign(drive ? 32 : 36, 0);
-  put32(r.data.data(), static_cast<uint32_t>(item->value("progress", 0)));
+  put32(r.data.data(), static_cast<uint32_t>(progress.value_or(0)));
 }
 
 void hVdInfo(Command& c, DcmdReply& r) {
-  const json* vd = findItem(listOf(c.ctrl(), "virtualDrives"), "target", c.mbox[0]);
+  const auto ctrl = c.controller();
+  const VirtualDrive* vd = ctrl->virtualDrive(c.mbox[0]);
   if (vd == nullptr) {
     r.status = kStatusDeviceMissing;
     return;
@@ -250,12 +269,12 @@ void hVdInfo(Command& c, DcmdReply& r) {
   r.data = vdEntryOf(*vd);
   r.data.resize(384, 0);
   // The state byte reads 0 while the host has not been shown the drive.
-  if (!vd->value("exposed", true)) r.data[38] = 0;
-  std::vector<uint8_t> vpd = vpdBytes(*vd);
+  if (!vd->exposed.value_or(true)) r.data[38] = 0;
+  std::vector<uint8_t> vpd = vpdBytes(vd->vpd83);
   // The size in blocks: the description's, else what the spans give.
   uint64_t blocks = 0;
-  for (const json& span : listOf(*vd, "spans")) blocks += span.value("blocks", uint64_t{0});
-  put64(r.data.data() + 256, vd->value("blocks", blocks));
+  for (const Span& span : itemsOf(vd->spans)) blocks += static_cast<uint64_t>(span.blocks.value_or(0));
+  put64(r.data.data() + 256, vd->blocks ? static_cast<uint64_t>(*vd->blocks) : blocks);
   std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
 }
 
@@ -265,23 +284,28 @@ void hForeignScan(Command& c, DcmdReply& r) {
 }
 
 void hDeleteVd(Command& c, DcmdReply& r) {
-  // Mailbox byte 0: the virtual drive's target id.
-  const json& vds = listOf(c.ctrl(), "virtualDrives");
-  for (size_t i = 0; i < vds.size(); ++i) {
-    if (vds[i].value("target", -1) != c.mbox[0]) continue;
-    c.m.mutableDescription()["controllers"][c.index]["virtualDrives"].erase(i);
-    return;
+  // Mailbox byte 0: the virtual drive's target id (the first that has it).
+  Controller ctrl = *c.controller();
+  if (ctrl.virtualDrives) {
+    auto& vds = *ctrl.virtualDrives;
+    auto it = std::find_if(vds.begin(), vds.end(),
+                           [&](const VirtualDrive& v) { return v.target == c.mbox[0]; });
+    if (it != vds.end()) {
+      vds.erase(it);
+      c.m.mutableDescription()["controllers"][c.index] = toJson(ctrl);
+      return;
+    }
   }
   r.status = kStatusDeviceMissing;
 }
 
 void hAlarmRead(Command& c, DcmdReply& r) {
-  auto alarm = c.ctrl().find("alarm");
-  if (alarm == c.ctrl().end() || alarm->is_null()) {
+  const auto ctrl = c.controller();
+  if (!ctrl->hasAlarm || ctrl->alarm.is_null()) {
     r.status = kStatusAlarmAbsent;
     return;
   }
-  r.data.assign(1, static_cast<uint8_t>(alarm->get<int>()));
+  r.data.assign(1, static_cast<uint8_t>(ctrl->alarm.get<int>()));
 }
 
 void hBiosWrite(Command& c, DcmdReply& r) {
@@ -305,16 +329,15 @@ void hBiosRead(Command& c, DcmdReply& r) {
 
 void hDriverData(Command& c, DcmdReply& r) {
   r.data.assign(112, 0);
-  std::string driver = c.ctrl().value("driver", std::string("zorvath_sas"));
-  putText(r.data, 40, 20, driver);
-  const json& settings = c.m.description().value("zorvath", json::object());
-  putText(r.data, 60, 32, settings.value("driverVersion", std::string("07.727.03.00")));
+  putText(r.data, 40, 20, c.controller()->driver.value_or("zorvath_sas"));
+  const std::shared_ptr<const FamilyState> state = familyState(c.m);
+  putText(r.data, 60, 32, state->settings.driverVersion.value_or("07.727.03.00"));
 }
 
 void hEnclosureList(Command& c, DcmdReply& r) {
   // A stored list takes the place of the one built from "enclosures".
   if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data))
-    r.data = enclosureList(c.ctrl(), c.mbox[0]);
+    r.data = enclosureList(*c.controller(), c.mbox[0]);
 }
 
 void hStoredRecord(Command& c, DcmdReply& r) {

@@ -12,20 +12,17 @@
 //     "paths": [{"sasAddress", "connector", "port"}] (at most two),
 //     "listed" (true: the enclosure device is in the drive list too)}]
 // A "records" entry for 0x09010000 takes the place of the lists built here.
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Enclosures.h"
-#include "emulator/machine/Machine.h"
+#include "emulator/dcmd/Records.h"
+#include "emulator/dcmd/State.h"
 
 namespace emulator::zorvath {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr size_t kBasicEntries = 32;
 constexpr size_t kBasicEntrySize = 144;
@@ -33,18 +30,18 @@ constexpr size_t kBasicListSize = 8 + kBasicEntries * kBasicEntrySize;
 constexpr size_t kExtEntrySize = 32;
 constexpr uint8_t kEnclosureScsiType = 0x0D;
 
-uint8_t byteOf(const json& e, const char* key, int fallback) {
-  return static_cast<uint8_t>(e.value(key, fallback));
+uint8_t byteOf(const std::optional<std::int64_t>& v, int fallback) {
+  return static_cast<uint8_t>(v.value_or(fallback));
 }
 
-uint16_t enclosureId(const json& e) { return static_cast<uint16_t>(e.value("deviceId", 0)); }
+uint16_t enclosureId(const Enclosure& e) { return static_cast<uint16_t>(e.deviceId); }
 
 // The drives that name the enclosure, unless the description gives a count.
-uint16_t enclosureDriveCount(const json& ctrl, const json& e) {
-  if (e.contains("drives")) return static_cast<uint16_t>(e["drives"].get<int>());
+uint16_t enclosureDriveCount(const Controller& ctrl, const Enclosure& e) {
+  if (e.drives) return static_cast<uint16_t>(*e.drives);
   uint16_t n = 0;
-  for (const json& pd : listOf(ctrl, "drives"))
-    if (pd.value("enclosure", 0xFFFF) == enclosureId(e)) ++n;
+  for (const Drive& pd : itemsOf(ctrl.drives))
+    if (pd.enclosure.value_or(0xFFFF) == enclosureId(e)) ++n;
   return n;
 }
 
@@ -52,137 +49,139 @@ uint16_t enclosureDriveCount(const json& ctrl, const json& e) {
 // in the basic and the extended list entries: power supplies, fans,
 // temperature sensors, alarms, SIMs, fault, type, further flags, position,
 // connector.
-void putElementCounts(uint8_t* p, const json& e) {
-  p[0] = byteOf(e, "powerSupplies", 0);
-  p[1] = byteOf(e, "fans", 0);
-  p[2] = byteOf(e, "tempSensors", 0);
-  p[3] = byteOf(e, "alarms", 0);
-  p[4] = byteOf(e, "sims", 0);
-  p[5] = e.value("faulty", false) ? 1 : 0;
-  p[6] = byteOf(e, "type", 2);
-  p[7] = byteOf(e, "further", 0);
-  p[8] = byteOf(e, "position", 0);
-  p[9] = byteOf(e, "connector", 0xFF);
+void putElementCounts(uint8_t* p, const Enclosure& e) {
+  p[0] = byteOf(e.powerSupplies, 0);
+  p[1] = byteOf(e.fans, 0);
+  p[2] = byteOf(e.tempSensors, 0);
+  p[3] = byteOf(e.alarms, 0);
+  p[4] = byteOf(e.sims, 0);
+  p[5] = e.faulty.value_or(false) ? 1 : 0;
+  p[6] = byteOf(e.type, 2);
+  p[7] = byteOf(e.further, 0);
+  p[8] = byteOf(e.position, 0);
+  p[9] = byteOf(e.connector, 0xFF);
 }
 
-std::vector<uint8_t> basicEnclosureList(const json& ctrl) {
-  const json& list = listOf(ctrl, "enclosures");
+std::vector<uint8_t> basicEnclosureList(const Controller& ctrl) {
+  const std::vector<Enclosure>& list = itemsOf(ctrl.enclosures);
   std::vector<uint8_t> r(kBasicListSize, 0);
   size_t n = std::min(list.size(), kBasicEntries);
   put32(r.data(), static_cast<uint32_t>(n));
   for (size_t i = 0; i < n; ++i) {
-    const json& e = list[i];
+    const Enclosure& e = list[i];
     uint8_t* p = r.data() + 8 + kBasicEntrySize * i;
     put16(p, enclosureId(e));
-    p[3] = byteOf(e, "slots", 0);
+    p[3] = byteOf(e.slots, 0);
     putElementCounts(p + 4, e);
     p[15] = static_cast<uint8_t>(enclosureDriveCount(ctrl, e));
   }
   return r;
 }
 
-std::vector<uint8_t> extendedEnclosureList(const json& ctrl) {
-  const json& list = listOf(ctrl, "enclosures");
+std::vector<uint8_t> extendedEnclosureList(const Controller& ctrl) {
+  const std::vector<Enclosure>& list = itemsOf(ctrl.enclosures);
   std::vector<uint8_t> r(8 + kExtEntrySize * list.size(), 0);
   put32(r.data(), static_cast<uint32_t>(r.size()));
   put32(r.data() + 4, static_cast<uint32_t>(list.size()));
   for (size_t i = 0; i < list.size(); ++i) {
-    const json& e = list[i];
+    const Enclosure& e = list[i];
     uint8_t* p = r.data() + 8 + kExtEntrySize * i;
     put32(p, kExtEntrySize);
     put16(p + 6, enclosureId(e));
-    put16(p + 8, static_cast<uint16_t>(e.value("slots", 0)));
+    put16(p + 8, static_cast<uint16_t>(e.slots.value_or(0)));
     putElementCounts(p + 11, e);
-    p[21] = byteOf(e, "subtype", 0);
+    p[21] = byteOf(e.subtype, 0);
     put16(p + 28, enclosureDriveCount(ctrl, e));
   }
   return r;
 }
 
 // The drive-information record of an enclosure device.
-std::vector<uint8_t> enclosureInfo(const json& e) {
+std::vector<uint8_t> enclosureInfo(const Enclosure& e) {
   std::vector<uint8_t> r(512, 0);
   uint16_t id = enclosureId(e);
   put16(r.data(), id);
   r[4] = kEnclosureScsiType;
-  putText(r, 4 + 8, 8, e.value("vendor", std::string("ZORVATH")));
-  putText(r, 4 + 16, 16, e.value("product", std::string("SES BACKPLANE")));
-  putText(r, 4 + 32, 4, e.value("revision", std::string("0100")));
-  putText(r, 4 + 36, 20, e.value("vendorSpecific", std::string()));
+  putText(r, 4 + 8, 8, e.vendor.value_or("ZORVATH"));
+  putText(r, 4 + 16, 16, e.product.value_or("SES BACKPLANE"));
+  putText(r, 4 + 32, 4, e.revision.value_or("0100"));
+  putText(r, 4 + 36, 20, e.vendorSpecific.value_or(std::string()));
   r[165] = kEnclosureScsiType;
-  const json& paths = listOf(e, "paths");
+  const std::vector<EnclosurePath>& paths = itemsOf(e.paths);
   size_t n = std::min<size_t>(paths.size(), 2);
   r[192] = static_cast<uint8_t>(n);
   r[194] = r[195] = 0xFF;
   for (size_t i = 0; i < n; ++i) {
-    uint8_t port = byteOf(paths[i], "port", 0);
-    r[194 + i] = byteOf(paths[i], "connector", 0xFF);
+    uint8_t port = byteOf(paths[i].port, 0);
+    r[194 + i] = byteOf(paths[i].connector, 0xFF);
     r[196 + i] = port;
     r[166] = static_cast<uint8_t>(r[166] | ((port & 0x0F) << (4 * i)));
-    put64(r.data() + 200 + 8 * i, paths[i].value("sasAddress", uint64_t{0}));
+    put64(r.data() + 200 + 8 * i, paths[i].sasAddress.value_or(0));
   }
-  uint64_t logicalId = e.value("logicalId", uint64_t{0});
+  uint64_t logicalId = e.logicalId.value_or(0);
   for (int i = 0; i < 8; ++i) r[216 + i] = static_cast<uint8_t>(logicalId >> (56 - 8 * i));
   put16(r.data() + 256, id);
-  r[259] = byteOf(e, "bays", 0);
-  put16(r.data() + 366, static_cast<uint16_t>(e.value("partner", 0xFFFF)));
+  r[259] = byteOf(e.bays, 0);
+  put16(r.data() + 366, static_cast<uint16_t>(e.partner.value_or(0xFFFF)));
   return r;
 }
 
-bool anyListed(const json& list) {
-  for (const json& e : list)
-    if (e.value("listed", false)) return true;
+bool anyListed(const Controller& ctrl) {
+  for (const Enclosure& e : itemsOf(ctrl.enclosures))
+    if (e.listed.value_or(false)) return true;
   return false;
 }
 
 // The drive list with the listed enclosure devices after the drives; the
 // entries are laid out as the drive list's own.
-std::vector<uint8_t> driveListWithEnclosures(const json& ctrl) {
-  const json& pds = listOf(ctrl, "drives");
-  std::vector<const json*> encls;
-  for (const json& e : listOf(ctrl, "enclosures"))
-    if (e.value("listed", false)) encls.push_back(&e);
+std::vector<uint8_t> driveListWithEnclosures(const Controller& ctrl) {
+  const std::vector<Drive>& pds = itemsOf(ctrl.drives);
+  std::vector<const Enclosure*> encls;
+  for (const Enclosure& e : itemsOf(ctrl.enclosures))
+    if (e.listed.value_or(false)) encls.push_back(&e);
   size_t n = pds.size() + encls.size();
   std::vector<uint8_t> rec(8 + 24 * n, 0);
   put32(rec.data(), static_cast<uint32_t>(rec.size()));
   put32(rec.data() + 4, static_cast<uint32_t>(n));
   for (size_t i = 0; i < pds.size(); ++i) {
     uint8_t* p = rec.data() + 8 + 24 * i;
-    put16(p, static_cast<uint16_t>(pds[i].value("deviceId", 0)));
-    put16(p + 2, static_cast<uint16_t>(pds[i].value("enclosure", 0xFFFF)));
-    p[4] = byteOf(pds[i], "enclosureIndex", 0);
-    p[5] = byteOf(pds[i], "slot", 0);
-    p[6] = byteOf(pds[i], "scsiType", 0);
-    put64(p + 8, pds[i].value("sasAddress", uint64_t{0}));
+    put16(p, static_cast<uint16_t>(pds[i].deviceId));
+    put16(p + 2, static_cast<uint16_t>(pds[i].enclosure.value_or(0xFFFF)));
+    p[4] = byteOf(pds[i].enclosureIndex, 0);
+    p[5] = byteOf(pds[i].slot, 0);
+    p[6] = byteOf(pds[i].scsiType, 0);
+    put64(p + 8, pds[i].sasAddress.value_or(0));
   }
   for (size_t i = 0; i < encls.size(); ++i) {
-    const json& e = *encls[i];
+    const Enclosure& e = *encls[i];
     uint8_t* p = rec.data() + 8 + 24 * (pds.size() + i);
     put16(p, enclosureId(e));
     put16(p + 2, enclosureId(e));
     p[6] = kEnclosureScsiType;
-    const json& paths = listOf(e, "paths");
-    if (!paths.empty()) put64(p + 8, paths[0].value("sasAddress", uint64_t{0}));
+    const std::vector<EnclosurePath>& paths = itemsOf(e.paths);
+    if (!paths.empty()) put64(p + 8, paths[0].sasAddress.value_or(0));
   }
   return rec;
 }
 
 }  // namespace
 
-std::vector<uint8_t> enclosureList(const json& ctrl, uint8_t selector) {
+std::vector<uint8_t> enclosureList(const Controller& ctrl, uint8_t selector) {
   return selector == 1 ? extendedEnclosureList(ctrl) : basicEnclosureList(ctrl);
 }
 
-bool enclosureDeviceInfo(const json& ctrl, uint16_t deviceId, std::vector<uint8_t>* out) {
-  if (findItem(listOf(ctrl, "drives"), "deviceId", deviceId) != nullptr) return false;
-  const json* e = findItem(listOf(ctrl, "enclosures"), "deviceId", deviceId);
-  if (e == nullptr) return false;
-  *out = enclosureInfo(*e);
-  return true;
+bool enclosureDeviceInfo(const Controller& ctrl, uint16_t deviceId, std::vector<uint8_t>* out) {
+  if (ctrl.drive(deviceId) != nullptr) return false;
+  for (const Enclosure& e : itemsOf(ctrl.enclosures)) {
+    if (e.deviceId != deviceId) continue;
+    *out = enclosureInfo(e);
+    return true;
+  }
+  return false;
 }
 
-bool driveListWithListedEnclosures(const json& ctrl, std::vector<uint8_t>* out) {
-  if (!anyListed(listOf(ctrl, "enclosures"))) return false;
+bool driveListWithListedEnclosures(const Controller& ctrl, std::vector<uint8_t>* out) {
+  if (!anyListed(ctrl)) return false;
   *out = driveListWithEnclosures(ctrl);
   return true;
 }

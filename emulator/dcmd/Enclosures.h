@@ -2,21 +2,21 @@
 // the enclosure lists, the drive list and the drive-information record.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <vector>
 
 namespace emulator::zorvath {
 
+struct Controller;
+
 // The basic list (selector 0, 32 entries of 144 bytes) or the extended list
 // (selector 1, 32-byte entries) of the controller's enclosures.
-std::vector<uint8_t> enclosureList(const nlohmann::json& ctrl, uint8_t selector);
+std::vector<uint8_t> enclosureList(const Controller& ctrl, uint8_t selector);
 // The drive-information record of the enclosure device `deviceId`; false
 // when a drive has that id or no enclosure does.
-bool enclosureDeviceInfo(const nlohmann::json& ctrl, uint16_t deviceId, std::vector<uint8_t>* out);
+bool enclosureDeviceInfo(const Controller& ctrl, uint16_t deviceId, std::vector<uint8_t>* out);
 // The drive list with the listed enclosure devices after the drives; false
 // when no enclosure is listed.
-bool driveListWithListedEnclosures(const nlohmann::json& ctrl, std::vector<uint8_t>* out);
+bool driveListWithListedEnclosures(const Controller& ctrl, std::vector<uint8_t>* out);
 
 }  // namespace emulator::zorvath

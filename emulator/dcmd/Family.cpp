@@ -14,6 +14,7 @@
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/ScsiDisk.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Machine.h"
 #include "emulator/machine/Vfs.h"
@@ -24,68 +25,69 @@ namespace {
 
 using nlohmann::json;
 
-// A list member of an object, or an empty list (never a copy).
-const json& familyList(const json& object, const char* key) {
-  static const json empty = json::array();
-  auto it = object.find(key);
-  return it != object.end() && it->is_array() ? *it : empty;
-}
-
-// The item of the controller's list `key` whose `idKey` is `id`, or null.
-json* itemById(json& ctrl, const std::string& key, const std::string& idKey, int id) {
-  auto list = ctrl.find(key);
-  if (list == ctrl.end() || !list->is_array()) return nullptr;
-  for (json& item : *list)
-    if (item.is_object() && item.value(idKey, -1) == id) return &item;
-  return nullptr;
-}
-
 constexpr unsigned kDefaultMajor = 245;
 constexpr unsigned kDefaultSwrMajor = 246;
 constexpr const char* kPciParent = "/sys/devices/pci0000:00/0000:00:02.0/";
+
+// Reads a controller's typed state from the description as it is now (the
+// closures below run in later transactions), changes it and writes it back.
+template <class Change>
+int changeController(Machine& m, size_t index, Change change) {
+  json& slot = m.mutableDescription()["controllers"][index];
+  Controller c = controllerFromJson(slot, "controllers[" + std::to_string(index) + "]");
+  const int result = change(c);
+  if (result == 0) slot = toJson(c);
+  return result;
+}
 
 class ZorvathFamily : public Family {
  public:
   FirmwareRunner& runner() { return runner_; }
 
-  void populate(Machine& m, Vfs& vfs) override {
-    const json& d = m.description();
-    json settings = d.value("zorvath", json::object());
-    if (!settings.is_object()) throw std::runtime_error("\"zorvath\" must be an object");
-    const json& ctrls = familyList(d, "controllers");
-    bool types[2] = {false, false};
-    for (size_t i = 0; i < ctrls.size(); ++i) {
-      const json& c = ctrls[i];
-      if (c.value("family", std::string()) != "zorvath") continue;
-      std::string where = "controller " + std::to_string(i) + ": ";
-      if (!c.contains("host") || !c["host"].is_number_integer())
-        throw std::runtime_error(where + "\"host\" (the SCSI host number) is required");
-      if (!c.contains("pci") || !c["pci"].is_string())
-        throw std::runtime_error(where + "\"pci\" (such as \"0000:03:00.0\") is required");
-      std::string driver = c.value("driver", std::string("zorvath_sas"));
-      int type = nodeTypeOfDriver(driver);
-      if (type < 0) throw std::runtime_error(where + "unknown \"driver\" \"" + driver + "\"");
-      types[type] = true;
-      if (settings.value("sysfs", true)) addHost(m, vfs, i, c, driver);
+  std::shared_ptr<const FamilyState> state(Machine& m) {
+    if (m.descriptionChanging()) return std::make_shared<const FamilyState>(readState(m.description()));
+    if (!cached_ || cachedAt_ != m.descriptionGeneration()) {
+      cached_ = std::make_shared<const FamilyState>(readState(m.description()));
+      cachedAt_ = m.descriptionGeneration();
     }
-    unsigned major = settings.value("major", kDefaultMajor);
-    unsigned swrMajor = settings.value("swrMajor", kDefaultSwrMajor);
-    if (types[0] && settings.value("registered", true)) {
+    return cached_;
+  }
+
+  void populate(Machine& m, Vfs& vfs) override {
+    // Refuses the description with one line naming the field it cannot read.
+    const std::shared_ptr<const FamilyState> read = this->state(m);
+    const FamilyState& state = *read;
+    const Settings& settings = state.settings;
+    bool types[2] = {false, false};
+    for (const auto& [i, c] : state.controllers) {
+      const std::string driver = c.driver.value_or("zorvath_sas");
+      int type = nodeTypeOfDriver(driver);
+      if (type < 0)
+        throw std::runtime_error("controllers[" + std::to_string(i) + "].driver: unknown driver \"" +
+                                 driver + "\"");
+      types[type] = true;
+      if (settings.sysfs.value_or(true)) addHost(m, vfs, i, c, driver);
+    }
+    const unsigned major = static_cast<unsigned>(settings.major.value_or(kDefaultMajor));
+    const unsigned swrMajor = static_cast<unsigned>(settings.swrMajor.value_or(kDefaultSwrMajor));
+    const bool registered = settings.registered.value_or(true);
+    if (types[0] && registered) {
       vfs.registerCharMajor(major, "zorvath_sas_ioctl");
       vfs.bindCharDevice(major, 0, &raid_);
     }
-    if (types[1] && settings.value("registered", true)) {
+    if (types[1] && registered) {
       vfs.registerCharMajor(swrMajor, "zorvath_swr_ioctl");
       vfs.bindCharDevice(swrMajor, 0, &swRaid_);
     }
     // A node left over from another driver load, with another major.
-    if (auto stale = settings.find("staleNodeMajor"); stale != settings.end())
-      vfs.addCharDevice("/dev/zorvath_sas_ioctl_node", stale->get<unsigned>(), 0, &dead_);
-    if (types[0] || settings.contains("driverVersion")) {
+    if (settings.staleNodeMajor)
+      vfs.addCharDevice("/dev/zorvath_sas_ioctl_node", static_cast<unsigned>(*settings.staleNodeMajor),
+                        0, &dead_);
+    if (types[0] || settings.driverVersion) {
       vfs.addFile("/sys/bus/pci/drivers/zorvath_sas/version",
-                  settings.value("driverVersion", std::string("07.727.03.00")) + "\n");
+                  settings.driverVersion.value_or("07.727.03.00") + "\n");
     }
-    addDisks(m, vfs, ctrls);
+    addDisks(m, vfs, state);
     Machine* machine = &m;
     vfs.addGeneratedFile(
         "/proc/scsi/scsi", [] { return std::string("Attached devices:\n"); },
@@ -93,81 +95,86 @@ class ZorvathFamily : public Family {
           machine->mutableDescription()["zorvath"]["procScsiWrites"].push_back(data);
           return 0;
         });
-    if (auto dc = settings.find("supportDeviceChange"); dc != settings.end())
+    if (settings.supportDeviceChange)
       vfs.addFile("/sys/bus/pci/drivers/zorvath_sas/support_device_change",
-                  std::to_string(dc->get<int>()) + "\n");
+                  std::to_string(*settings.supportDeviceChange) + "\n");
   }
 
  private:
-  void addHost(Machine& m, Vfs& vfs, size_t index, const json& c, const std::string& driver) {
-    std::string host = "host" + std::to_string(c["host"].get<int>());
-    std::string pci = c["pci"].get<std::string>();
+  void addHost(Machine& m, Vfs& vfs, size_t index, const Controller& c, const std::string& driver) {
+    std::string host = "host" + std::to_string(c.host);
     std::string classDir = "/sys/class/scsi_host/" + host;
-    vfs.addDirectory(std::string(kPciParent) + pci + "/" + host);
+    vfs.addDirectory(std::string(kPciParent) + c.pci + "/" + host);
     vfs.addDirectory(classDir);
     vfs.addFile(classDir + "/proc_name", driver + "\n");
-    if (auto w = c.find("linkWidth"); w != c.end())
-      vfs.addFile("/sys/bus/pci/devices/" + pci + "/current_link_width",
-                  std::to_string(w->get<int>()) + "\n");
+    if (c.linkWidth)
+      vfs.addFile("/sys/bus/pci/devices/" + c.pci + "/current_link_width",
+                  std::to_string(*c.linkWidth) + "\n");
     vfs.addSymlink(classDir + "/device",
-                   "../../../devices/pci0000:00/0000:00:02.0/" + pci + "/" + host);
+                   "../../../devices/pci0000:00/0000:00:02.0/" + c.pci + "/" + host);
     Machine* machine = &m;
     vfs.addGeneratedFile(
         classDir + "/scan", [] { return std::string(); },
         [machine, index](const std::string& data) {
-          machine->mutableDescription()["controllers"][index]["scanWrites"].push_back(data);
-          return 0;
+          return changeController(*machine, index, [&](Controller& ctrl) {
+            if (ctrl.scanWrites.is_null()) ctrl.scanWrites = json::array();
+            ctrl.scanWrites.push_back(data);
+            return 0;
+          });
         });
   }
 
   // /dev/sd<letters> for every exposed virtual drive (channel 2) and
   // host-visible drive (channel 0), controller by controller, and their SCSI
   // devices in sysfs with a writable "delete".
-  void addDisks(Machine& m, Vfs& vfs, const json& ctrls) {
+  void addDisks(Machine& m, Vfs& vfs, const FamilyState& state) {
     unsigned index = 0;
     Machine* machine = &m;
-    auto add = [&](size_t ctrl, int host, int channel, int target, const json& item,
-                   const char* list, const char* idKey) {
+    auto add = [&](size_t ctrl, std::int64_t host, int channel, std::int64_t target,
+                   const std::optional<std::string>& vpd83, bool virtualDrive) {
       if (index > 701) return;
       std::string letters;
       if (index / 26 != 0) letters += static_cast<char>(96 + index / 26);
       letters += static_cast<char>(97 + index % 26);
       std::vector<uint8_t> page(64, 0);
-      if (auto v = item.find("vpd83"); v != item.end()) {
-        std::vector<uint8_t> bytes = parseHexBytes(v->get<std::string>());
+      if (vpd83) {
+        std::vector<uint8_t> bytes = parseHexBytes(*vpd83);
         std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), 64), page.begin());
       }
-      disks_.push_back(std::make_unique<ScsiDisk>(host, channel, target, page));
+      disks_.push_back(std::make_unique<ScsiDisk>(static_cast<int>(host), channel,
+                                                  static_cast<int>(target), page));
       vfs.addCharDevice("/dev/sd" + letters, 8, index * 16, disks_.back().get());
       std::string dev = "/sys/bus/scsi/devices/" + std::to_string(host) + ":" +
                         std::to_string(channel) + ":" + std::to_string(target) + ":0";
       vfs.addDirectory(dev + "/block/sd" + letters);
-      std::string key = list;
       vfs.addGeneratedFile(
           dev + "/delete", [] { return std::string(); },
-          [machine, ctrl, key, idKey = std::string(idKey), target](const std::string&) {
+          [machine, ctrl, virtualDrive, target](const std::string&) {
             // The item by its id: an earlier command of the run may have
             // removed another one before it (or this one).
-            json* item = itemById(machine->mutableDescription()["controllers"][ctrl], key, idKey,
-                                  target);
-            if (item == nullptr) return ENODEV;
-            (*item)["exposed"] = false;
-            return 0;
+            return changeController(*machine, ctrl, [&](Controller& c) {
+              if (virtualDrive) {
+                VirtualDrive* v = c.virtualDrive(target);
+                if (v == nullptr) return ENODEV;
+                v->exposed = false;
+              } else {
+                Drive* d = c.drive(target);
+                if (d == nullptr) return ENODEV;
+                d->exposed = false;
+              }
+              return 0;
+            });
           });
       ++index;
     };
-    for (size_t i = 0; i < ctrls.size(); ++i) {
-      const json& c = ctrls[i];
-      if (c.value("family", std::string()) != "zorvath") continue;
-      int host = c["host"].get<int>();
-      const json& vds = familyList(c, "virtualDrives");
-      for (size_t v = 0; v < vds.size(); ++v)
-        if (vds[v].value("exposed", true))
-          add(i, host, 2, vds[v].value("target", 0), vds[v], "virtualDrives", "target");
-      const json& pds = familyList(c, "drives");
-      for (size_t p = 0; p < pds.size(); ++p)
-        if (pds[p].value("state", 0) == 64 && pds[p].value("exposed", true))
-          add(i, host, 0, pds[p].value("deviceId", 0), pds[p], "drives", "deviceId");
+    for (const auto& [i, c] : state.controllers) {
+      if (c.virtualDrives)
+        for (const VirtualDrive& v : *c.virtualDrives)
+          if (v.exposed.value_or(true)) add(i, c.host, 2, v.target, v.vpd83, true);
+      if (c.drives)
+        for (const Drive& d : *c.drives)
+          if (d.state.value_or(0) == 64 && d.exposed.value_or(true))
+            add(i, c.host, 0, d.deviceId, d.vpd83, false);
     }
   }
 
@@ -176,11 +183,19 @@ class ZorvathFamily : public Family {
   Firmware raid_{0, runner_};
   Firmware swRaid_{1, runner_};
   DeadNode dead_;
+  std::shared_ptr<const FamilyState> cached_;  // the typed state at cachedAt_
+  std::uint64_t cachedAt_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Family> makeFamily() { return std::make_unique<ZorvathFamily>(); }
+
+std::shared_ptr<const FamilyState> familyState(Machine& m) {
+  auto* family = dynamic_cast<ZorvathFamily*>(m.family("zorvath"));
+  if (family == nullptr) return std::make_shared<const FamilyState>(readState(m.description()));
+  return family->state(m);
+}
 
 FirmwareRunner* runnerOf(Machine& m) {
   auto* family = dynamic_cast<ZorvathFamily*>(m.family("zorvath"));

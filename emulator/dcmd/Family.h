@@ -22,4 +22,10 @@ std::unique_ptr<Family> makeFamily();
 // The runner of this machine's zorvath family, or nullptr when it has none.
 FirmwareRunner* runnerOf(Machine& m);
 
+struct FamilyState;
+// The family's typed state of the description as it is now: read once per
+// description generation while nothing is being changed, read afresh while
+// a change is under way. Throws std::runtime_error on a field it cannot read.
+std::shared_ptr<const FamilyState> familyState(Machine& m);
+
 }  // namespace emulator::zorvath

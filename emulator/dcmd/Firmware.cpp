@@ -5,12 +5,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/FrameLog.h"
 #include "emulator/dcmd/Records.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -47,20 +49,21 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   rec.frameCommand = frame[0];
 
   // Route by host number to a controller of this node's driver.
-  const json& ctrls = listOf(m.description(), "controllers");
-  size_t index = ctrls.size();
-  for (size_t i = 0; i < ctrls.size(); ++i) {
-    const json& c = ctrls[i];
-    if (c.value("family", std::string()) != "zorvath") continue;
-    if (nodeTypeOfDriver(c.value("driver", std::string("zorvath_sas"))) != nodeType_) continue;
-    if (c.value("host", -1) == rec.host) index = i;
+  const std::shared_ptr<const FamilyState> state = familyState(m);
+  const Controller* ctrl = nullptr;
+  size_t index = 0;
+  for (const auto& [i, c] : state->controllers) {
+    if (nodeTypeOfDriver(c.driver.value_or("zorvath_sas")) != nodeType_) continue;
+    if (c.host == rec.host) {
+      index = i;
+      ctrl = &c;
+    }
   }
-  if (index == ctrls.size()) {
+  if (ctrl == nullptr) {
     errno = ENODEV;
     return -1;
   }
-  const json& ctrl = ctrls[index];
-  if (ctrl.value("busy", false)) {
+  if (ctrl->busy.value_or(false)) {
     errno = EBUSY;
     return -1;
   }
@@ -130,6 +133,10 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   const core::Key key = keyOf(frame);
   const uint8_t kind = rec.frameCommand;
   core::Outcome done = runner_.run(m, index, key, command, out, std::move(rec));
+  if (done.error != 0) {
+    errno = done.error;
+    return -1;
+  }
   if (done.status == kStatusOk) {
     if (kind == kFrameSmp) put32(frame + 20, static_cast<uint32_t>(done.dataCopied));
     if (kind == kFrameNvme && fromController)

@@ -8,6 +8,7 @@
 
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/dcmd/PassThrough.h"
 #include "emulator/dcmd/Records.h"
 
@@ -19,16 +20,17 @@ using nlohmann::json;
 
 // INQUIRY of a drive (frame byte 4 its device id): standard data from the description.
 void hInquiry(Command& c, DcmdReply& r) {
-  const json* pd = findItem(listOf(c.ctrl(), "drives"), "deviceId", c.frame[4]);
+  const auto ctrl = c.controller();
+  const Drive* pd = ctrl->drive(c.frame[4]);
   if (pd == nullptr) {
     r.status = kStatusDeviceMissing;
     return;
   }
   r.data.assign(36, 0);
-  r.data[0] = static_cast<uint8_t>(pd->value("scsiType", 0));
+  r.data[0] = static_cast<uint8_t>(pd->scsiType.value_or(0));
   r.data[4] = 31;
-  putText(r.data, 8, 8, pd->value("vendor", std::string("ZORVATH")));
-  putText(r.data, 16, 16, pd->value("model", std::string("DISK")));
+  putText(r.data, 8, 8, pd->vendor.value_or("ZORVATH"));
+  putText(r.data, 16, 16, pd->model.value_or("DISK"));
 }
 
 // ATA PASS-THROUGH (12) IDENTIFY DEVICE: answered as over STP.
@@ -37,7 +39,7 @@ void hAtaIdentify(Command& c, DcmdReply& r) {
   stp[4] = c.frame[4];
   stp[24] = 0x27;
   stp[26] = 0xEC;
-  PassThroughReply pt = answerStp(c.ctrl(), stp);
+  PassThroughReply pt = answerStp(*c.controller(), stp);
   r.status = pt.status;
   r.data = pt.data;
 }
@@ -51,7 +53,7 @@ void hSmp(Command& c, DcmdReply& r) {
 
 // The register FIS beside the data read from the drive.
 void hStp(Command& c, DcmdReply& r) {
-  PassThroughReply pt = answerStp(c.ctrl(), c.frame);
+  PassThroughReply pt = answerStp(*c.controller(), c.frame);
   r.status = pt.status;
   r.data = pt.data;
   r.response = pt.response;
@@ -63,7 +65,7 @@ void hNvme(Command& c, DcmdReply& r) {
   const std::vector<uint8_t>& block = c.dataOut;
   const bool headed = block.size() >= 68 && block[0] == 1 && block[1] == 0x40;
   PassThroughReply pt = answerNvme(
-      c.ctrl(), c.frame, std::vector<uint8_t>(block.begin() + (headed ? 4 : 0), block.end()));
+      *c.controller(), c.frame, std::vector<uint8_t>(block.begin() + (headed ? 4 : 0), block.end()));
   r.status = pt.status;
   r.data = pt.data;
 }

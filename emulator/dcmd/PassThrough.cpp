@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/State.h"
 
 namespace emulator::zorvath {
 
@@ -45,11 +46,6 @@ const json& items(const json& ctrl, const char* key) {
   return it != ctrl.end() && it->is_array() ? *it : empty;
 }
 
-const json* driveWithId(const json& ctrl, unsigned id) {
-  for (const json& d : items(ctrl, "drives"))
-    if (d.value("deviceId", -1) == static_cast<int>(id)) return &d;
-  return nullptr;
-}
 
 // The drive-information interface code of SATA drives (2 is SAS).
 constexpr int kSata = 3;
@@ -113,10 +109,10 @@ PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
   return r;
 }
 
-PassThroughReply answerStp(const nlohmann::json& ctrl, const uint8_t* frame) {
+PassThroughReply answerStp(const Controller& ctrl, const uint8_t* frame) {
   PassThroughReply r;
-  const nlohmann::json* drive = pt::driveWithId(ctrl, frame[4]);
-  if (drive == nullptr || drive->value("interface", 2) != pt::kSata) {
+  const Drive* drive = ctrl.drive(frame[4]);
+  if (drive == nullptr || drive->interface.value_or(2) != pt::kSata) {
     r.status = kStatusDeviceMissing;
     return r;
   }
@@ -130,10 +126,10 @@ PassThroughReply answerStp(const nlohmann::json& ctrl, const uint8_t* frame) {
   r.response[2] = 0x50;  // ready, no error
   if (fis[2] == 0xEC) {  // IDENTIFY DEVICE
     r.data.assign(512, 0);
-    pt::putAta(r.data, 20, 20, drive->value("serial", std::string()));
-    pt::putAta(r.data, 46, 8, drive->value("firmware", std::string()));
-    pt::putAta(r.data, 54, 40, drive->value("model", std::string("DISK")));
-    uint64_t blocks = drive->value("blocks", uint64_t{0});
+    pt::putAta(r.data, 20, 20, drive->serial.value_or(std::string()));
+    pt::putAta(r.data, 46, 8, drive->firmware.value_or(std::string()));
+    pt::putAta(r.data, 54, 40, drive->model.value_or("DISK"));
+    uint64_t blocks = static_cast<uint64_t>(drive->blocks.value_or(0));
     r.data[166] = 0x04;  // 48-bit addressing (word 83 bit 10)
     pt::put64(r.data, 200, blocks);
   } else {
@@ -143,12 +139,12 @@ PassThroughReply answerStp(const nlohmann::json& ctrl, const uint8_t* frame) {
   return r;
 }
 
-PassThroughReply answerNvme(const nlohmann::json& ctrl, const uint8_t* frame,
+PassThroughReply answerNvme(const Controller& ctrl, const uint8_t* frame,
                             const std::vector<uint8_t>& command) {
   PassThroughReply r;
   unsigned id = frame[4] | (frame[5] << 8);
-  const nlohmann::json* drive = pt::driveWithId(ctrl, id);
-  if (drive == nullptr || !drive->value("nvme", false)) {
+  const Drive* drive = ctrl.drive(id);
+  if (drive == nullptr || !drive->nvme.value_or(false)) {
     r.status = kStatusDeviceMissing;
     return r;
   }
@@ -161,18 +157,18 @@ PassThroughReply answerNvme(const nlohmann::json& ctrl, const uint8_t* frame,
   }
   r.data.assign(4096, 0);
   if (cns == 1) {
-    pt::put16(r.data, 0, static_cast<uint16_t>(drive->value("pciVendor", 0)));
-    pt::put16(r.data, 2, static_cast<uint16_t>(drive->value("pciVendor", 0)));
-    pt::putPadded(r.data, 4, 20, drive->value("serial", std::string()));
-    pt::putPadded(r.data, 24, 40, drive->value("model", std::string("DISK")));
-    pt::putPadded(r.data, 64, 8, drive->value("firmware", std::string()));
+    pt::put16(r.data, 0, static_cast<uint16_t>(drive->pciVendor.value_or(0)));
+    pt::put16(r.data, 2, static_cast<uint16_t>(drive->pciVendor.value_or(0)));
+    pt::putPadded(r.data, 4, 20, drive->serial.value_or(std::string()));
+    pt::putPadded(r.data, 24, 40, drive->model.value_or("DISK"));
+    pt::putPadded(r.data, 64, 8, drive->firmware.value_or(std::string()));
     r.data[516] = 1;  // one namespace (NN, low byte)
   } else {
-    uint64_t blocks = drive->value("blocks", uint64_t{0});
+    uint64_t blocks = static_cast<uint64_t>(drive->blocks.value_or(0));
     pt::put64(r.data, 0, blocks);
     pt::put64(r.data, 8, blocks);
     pt::put64(r.data, 16, blocks);
-    int size = drive->value("blockSize", 512);
+    const std::int64_t size = drive->blockSize.value_or(512);
     uint8_t shift = 0;
     while (shift < 31 && (1 << shift) < size) ++shift;
     r.data[130] = shift;  // LBA format 0: data size as a power of two

@@ -14,6 +14,8 @@
 
 namespace emulator::zorvath {
 
+struct Controller;
+
 struct PassThroughReply {
   uint8_t status = 0;  // firmware status of the frame
   // SMP: the response frame. STP: the device-to-host register FIS.
@@ -25,9 +27,9 @@ struct PassThroughReply {
 // frame: the 64 meaningful frame bytes. request: the SMP request frame.
 PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
                            const std::vector<uint8_t>& request);
-PassThroughReply answerStp(const nlohmann::json& ctrl, const uint8_t* frame);
+PassThroughReply answerStp(const Controller& ctrl, const uint8_t* frame);
 // command: the NVMe submission entry (64 bytes; shorter ones read as zeros).
-PassThroughReply answerNvme(const nlohmann::json& ctrl, const uint8_t* frame,
+PassThroughReply answerNvme(const Controller& ctrl, const uint8_t* frame,
                             const std::vector<uint8_t>& command);
 
 }  // namespace emulator::zorvath

@@ -1,10 +1,14 @@
 // The third family's command table and what the runner knows of it.
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "emulator/dcmd/Command.h"
+#include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/machine/Machine.h"
 
@@ -50,6 +54,13 @@ bool refusable(const core::Key& key) { return key.levels[0] == kFrameDirect; }
 }  // namespace
 
 const nlohmann::json& Command::ctrl() const { return controllerAt(m, index); }
+
+std::shared_ptr<const Controller> Command::controller() const {
+  std::shared_ptr<const FamilyState> state = familyState(m);
+  for (const auto& [i, c] : state->controllers)
+    if (i == index) return std::shared_ptr<const Controller>(state, &c);
+  throw std::runtime_error("controllers[" + std::to_string(index) + "] is not a zorvath controller");
+}
 
 const Table& commandTable() {
   static const Table table = makeTable();

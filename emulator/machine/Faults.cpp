@@ -108,6 +108,10 @@ void FaultPlan::load(const nlohmann::json& description) {
       const std::string where = "\"faults\"[" + std::to_string(i) + "]: ";
       try {
         if (!f.is_object()) throw std::runtime_error("must be an object");
+        if (f.contains("command")) {
+          entries.push_back(readPlanned(f));
+          continue;
+        }
         Entry e;
         if (auto c = f.find("count"); c != f.end()) {
           if (!c->is_number_integer() || c->get<long long>() < 1) {
@@ -167,6 +171,97 @@ void FaultPlan::load(const nlohmann::json& description) {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   entries_ = std::move(entries);
+}
+
+FaultPlan::Entry FaultPlan::readPlanned(const nlohmann::json& f) {
+  static const char* const kKeys[] = {"family", "controller", "command", "from", "count",
+                                      "status", "level", "errno", "truncate", "word"};
+  for (const auto& [key, value] : f.items()) {
+    bool known = false;
+    for (const char* k : kKeys) known = known || key == k;
+    if (!known) throw std::runtime_error("unknown field \"" + key + "\"");
+  }
+  Entry e;
+  e.planned = true;
+  if (!f.contains("family") || !f["family"].is_string())
+    throw std::runtime_error("\"family\": expected a string");
+  e.family = f["family"].get<std::string>();
+  e.opcode = opcodeText(f["command"]);
+  if (auto c = f.find("controller"); c != f.end()) {
+    if (!c->is_number_unsigned()) throw std::runtime_error("\"controller\": expected a list index");
+    e.onController = c->get<size_t>();
+  }
+  if (auto v = f.find("from"); v != f.end()) {
+    if (!v->is_number_unsigned() || v->get<std::uint64_t>() < 1)
+      throw std::runtime_error("\"from\": expected a positive whole number");
+    e.from = v->get<std::uint64_t>();
+  }
+  if (auto c = f.find("count"); c != f.end()) {
+    if (c->is_string() && c->get<std::string>() == "always") {
+      e.remaining = -1;
+    } else if (c->is_number_unsigned() && c->get<long long>() >= 1) {
+      e.remaining = c->get<long>();
+    } else {
+      throw std::runtime_error("\"count\": expected a positive whole number or \"always\"");
+    }
+  }
+  int kinds = 0;
+  if (auto s = f.find("status"); s != f.end()) {
+    ++kinds;
+    if (!s->is_number_integer()) throw std::runtime_error("\"status\": expected a number");
+    e.fault.status = s->get<int>();
+    const std::string level = f.value("level", std::string("answer"));
+    if (!f.value("level", nlohmann::json("answer")).is_string() ||
+        (level != "answer" && level != "command"))
+      throw std::runtime_error("\"level\": expected \"command\" or \"answer\"");
+    e.inPlace = level == "command";
+  } else if (f.contains("level")) {
+    throw std::runtime_error("\"level\" goes with \"status\"");
+  }
+  if (auto n = f.find("errno"); n != f.end()) {
+    ++kinds;
+    if (!n->is_string() || errnoFromName(n->get<std::string>()) == 0)
+      throw std::runtime_error("\"errno\": expected a name such as \"EIO\"");
+    e.fault.error = errnoFromName(n->get<std::string>());
+    e.inPlace = true;
+  }
+  if (auto t = f.find("truncate"); t != f.end()) {
+    ++kinds;
+    if (!t->is_number_unsigned()) throw std::runtime_error("\"truncate\": expected a length in bytes");
+    e.fault.truncate = t->get<size_t>();
+  }
+  if (auto w = f.find("word"); w != f.end()) {
+    ++kinds;
+    if (!w->is_object() || w->size() != 2 || !w->contains("offset") || !w->contains("value") ||
+        !(*w)["offset"].is_number_unsigned() || !(*w)["value"].is_number_unsigned() ||
+        (*w)["value"].get<std::uint64_t>() > 0xFFFFFFFFull)
+      throw std::runtime_error("\"word\": expected {\"offset\": bytes, \"value\": a 32-bit number}");
+    e.fault.word = WordOverride{(*w)["offset"].get<size_t>(), (*w)["value"].get<std::uint32_t>()};
+  }
+  if (kinds != 1)
+    throw std::runtime_error("needs one fault: \"status\", \"errno\", \"truncate\" or \"word\"");
+  return e;
+}
+
+std::optional<CommandFault> FaultPlan::takePlanned(const std::string& family, size_t controller,
+                                                   const std::string& name, bool inPlace) {
+  std::optional<CommandFault> fired;
+  for (Entry& e : entries_) {
+    if (!e.planned || e.inPlace != inPlace || e.family != family) continue;
+    if (e.onController && *e.onController != controller) continue;
+    if (!sameOpcode(e.opcode, name)) continue;
+    ++e.matched;
+    if (fired || e.remaining == 0 || e.matched < e.from) continue;
+    if (e.remaining > 0) --e.remaining;
+    fired = e.fault;
+  }
+  return fired;
+}
+
+std::optional<CommandFault> FaultPlan::takeInPlace(const std::string& family, size_t controller,
+                                                   const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return takePlanned(family, controller, name, true);
 }
 
 void FaultPlan::reloadControllers(const nlohmann::json& description) {
@@ -279,14 +374,20 @@ std::vector<std::string> FaultPlan::describe() const {
     if (!e.node.empty()) {
       line = e.node + " " + e.call + ": errno " + std::to_string(e.error);
     } else {
-      line = e.family + (e.refuses ? " controller " + std::to_string(e.controller) : "") + " " +
+      const bool controllerNamed = e.refuses || e.onController.has_value();
+      const size_t controller = e.onController ? *e.onController : e.controller;
+      line = e.family + (controllerNamed ? " controller " + std::to_string(controller) : "") + " " +
              (e.opcode.empty() ? std::string("*") : e.opcode) + ":";
       if (!e.unreadable.empty()) {
         line += " unreadable (" + e.unreadable + ")";
       } else {
         if (e.fault.status) line += " status " + std::to_string(*e.fault.status);
         if (e.fault.truncate) line += " truncated to " + std::to_string(*e.fault.truncate);
-        line += e.refuses ? " in place of the command" : " over the answer";
+        if (e.fault.word)
+          line += " word at " + std::to_string(e.fault.word->offset) + " set to " +
+                  std::to_string(e.fault.word->value);
+        if (e.fault.error) line += " errno " + std::to_string(*e.fault.error) + " on the ioctl";
+        else line += e.refuses || e.inPlace ? " in place of the command" : " over the answer";
         if (e.from != 1) line += ", from the " + std::to_string(e.from) + ".";
         if (!e.matchError.empty() || !e.fireError.empty())
           line += ", unreadable (" + e.matchError + e.fireError + ")";
@@ -313,6 +414,7 @@ std::optional<CommandFault> FaultPlan::takeCommandFault(const std::string& famil
                                                         const std::string& opcode) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (Entry& e : entries_) {
+    if (e.planned || e.refuses) continue;
     if (e.remaining > 0 && !e.family.empty() && e.family == family &&
         sameOpcode(e.opcode, opcode)) {
       --e.remaining;
@@ -320,6 +422,22 @@ std::optional<CommandFault> FaultPlan::takeCommandFault(const std::string& famil
     }
   }
   return std::nullopt;
+}
+
+std::optional<CommandFault> FaultPlan::takeCommandFault(const std::string& family,
+                                                        size_t controller,
+                                                        const std::string& opcode) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The "faults" entries first, as they always were; then the plan's own.
+  for (Entry& e : entries_) {
+    if (e.planned || e.refuses) continue;
+    if (e.remaining > 0 && !e.family.empty() && e.family == family &&
+        sameOpcode(e.opcode, opcode)) {
+      --e.remaining;
+      return e.fault;
+    }
+  }
+  return takePlanned(family, controller, opcode, false);
 }
 
 }  // namespace emulator

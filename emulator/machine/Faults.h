@@ -6,6 +6,13 @@
 //   "faults": [{"node": "/dev/x", "call": "ioctl"|"open", "errno": "EBUSY", "count": 3},
 //              {"family": "dcmd", "opcode": "0x02010000", "status": 3, "count": 1},
 //              {"family": "dcmd", "opcode": "0x02010000", "truncate": 16}]
+// written directly in the plan's own form (a "command" in place of "opcode"):
+//   {"family": "zorvath", "controller": 0, "command": "0x02020000", "from": 3,
+//    "count": 2 | "always", and one fault:
+//    "status": 12, "level": "command" | "answer"   (in place of the command, or over its answer)
+//    | "errno": "EIO"                                (the ioctl fails; the firmware never sees it)
+//    | "truncate": 16                                (the answer cut to 16 bytes)
+//    | "word": {"offset": 8, "value": 7}}            (a 32-bit word of the answer replaced)
 // and, upgraded to entries of the same plan, each controller's own
 //   "statuses": {"0x01030100": 34}       (in place of the command, every time)
 //   "failFrom": [{"opcode": "0x02020000", "from": 3, "status": 12}]
@@ -41,6 +48,14 @@ class FaultPlan {
   // The fault over the answer of this command ("faults" entries).
   std::optional<CommandFault> takeCommandFault(const std::string& family,
                                                const std::string& opcode);
+  // The same for a command to controller `controller` (entries naming
+  // another controller do not apply).
+  std::optional<CommandFault> takeCommandFault(const std::string& family, size_t controller,
+                                               const std::string& opcode);
+  // What the plan's own entries put in place of this command: an errno for
+  // the ioctl or a status answered without running it.
+  std::optional<CommandFault> takeInPlace(const std::string& family, size_t controller,
+                                          const std::string& name);
   // The status to answer in place of running command `name` to controller
   // `controller` (its "statuses" and "failFrom"). Throws std::runtime_error
   // when the controller's plan could not be read for this command.
@@ -60,6 +75,11 @@ class FaultPlan {
     std::string family, opcode;  // command faults
     CommandFault fault;
     long remaining = 1;  // -1: every time
+    // Entries written in the plan's own form.
+    bool planned = false;
+    bool inPlace = false;               // an errno, or a status at the command level
+    std::optional<size_t> onController;  // only commands to this controller
+    std::uint64_t matched = 0;          // commands it matched in this run
     // Refusals: answered in place of the command to one controller.
     bool refuses = false;
     size_t controller = 0;
@@ -70,6 +90,9 @@ class FaultPlan {
     std::string matchError;  // matching it does
     std::string fireError;   // firing it does
   };
+  static Entry readPlanned(const nlohmann::json& f);
+  std::optional<CommandFault> takePlanned(const std::string& family, size_t controller,
+                                          const std::string& name, bool inPlace);
   void upgradeController(const nlohmann::json& ctrl, size_t index, std::vector<Entry>* out);
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;

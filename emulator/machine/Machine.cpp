@@ -20,6 +20,8 @@
 #include "emulator/machine/DescriptionFile.h"
 #include "emulator/machine/Family.h"
 #include "emulator/machine/Faults.h"
+#include "emulator/machine/Schema.h"
+#include "emulator/machine/SideFiles.h"
 #include "emulator/machine/Terminal.h"
 #include "emulator/machine/Vfs.h"
 
@@ -105,6 +107,7 @@ struct Machine::State {
   nlohmann::json description;
   bool dirty = false;
   int depth = 0;
+  std::uint64_t generation = 0;
   Clock clock;
   CommandCounters counters;
   FaultPlan faults;
@@ -114,8 +117,9 @@ struct Machine::State {
   std::unique_ptr<Vfs> vfs;
   std::vector<std::function<int(Vfs&)>> localChanges;
   std::string statsPath;
+  SideFiles sideFiles;
 
-  explicit State(const std::string& directory) : file(directory) {}
+  explicit State(const std::string& directory) : file(directory), sideFiles(file.directory()) {}
 };
 
 Machine::Machine(const std::string& directory, const FamilyList& families)
@@ -130,6 +134,7 @@ Machine::Machine(const std::string& directory, const FamilyList& families)
   s_->description = s_->file.load();
   const std::string where = s_->file.descriptionPath() + ": ";
   try {
+    upgradeDescription(s_->description);
     checkDescription(s_->description, s_->emulated);
     s_->clock.reset(clockStart(s_->description));
     s_->faults.load(s_->description);
@@ -193,8 +198,26 @@ nlohmann::json& Machine::mutableDescription() {
     throw std::logic_error("the description can change only inside a node's call or a file write");
   }
   s_->dirty = true;
+  ++s_->generation;
   return s_->description;
 }
+
+std::uint64_t Machine::descriptionGeneration() const { return s_->generation; }
+
+std::vector<std::uint8_t> Machine::readSideFile(const std::string& name) const {
+  return s_->sideFiles.read(name);
+}
+
+void Machine::writeSideFile(const std::string& name, std::vector<std::uint8_t> bytes) {
+  if (s_->depth == 0) {
+    throw std::logic_error("a side file can change only inside a node's call or a file write");
+  }
+  s_->sideFiles.stage(name, std::move(bytes));
+}
+
+SideFiles& Machine::sideFiles() { return s_->sideFiles; }
+
+bool Machine::descriptionChanging() const { return s_->dirty; }
 
 void Machine::countCommand(const std::string& family, const std::string& opcode) {
   s_->counters.count(family, opcode);
@@ -233,16 +256,19 @@ void Machine::reload() {
   try {
     nlohmann::json fresh = s_->file.load();
     try {
+      upgradeDescription(fresh);
       checkDescription(fresh, s_->emulated);
     } catch (const std::exception& e) {
       throw std::runtime_error(s_->file.descriptionPath() + ": " + e.what());
     }
     std::swap(s_->description, fresh);
+    ++s_->generation;
     s_->dirty = false;
     try {
       rebuildVfs();
     } catch (...) {
       std::swap(s_->description, fresh);
+      ++s_->generation;
       throw;
     }
     s_->faults.reloadControllers(s_->description);
@@ -285,6 +311,12 @@ long Machine::transaction(const std::function<long()>& body) {
     savedErrno = EIO;
   }
   --s_->depth;
+  // Side files first: the saved description may name them.
+  if (!failed && s_->sideFiles.hasStaged() && !s_->sideFiles.commit()) {
+    failed = true;
+    savedErrno = errno;
+  }
+  s_->sideFiles.drop();
   if (!failed && s_->dirty) {
     if (!s_->file.save(s_->description)) {
       failed = true;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "emulator/machine/Family.h"
 
@@ -21,14 +22,26 @@ namespace emulator {
 class Clock;
 class CommandCounters;
 class FaultPlan;
+class SideFiles;
 class Terminal;
 class Vfs;
 
+// A word of a command's answer replaced by a planned fault: `value` written
+// at byte `offset` in the family's byte order (only within the answer).
+struct WordOverride {
+  size_t offset = 0;
+  std::uint32_t value = 0;
+};
+
 // A fault that the firmware applies to one command: the status to answer
-// with instead of the real one, and/or the length to cut the reply to.
+// with instead of the real one, the length to cut the reply to, a word of
+// the answer replaced, or (planned in place of the command) an errno that
+// fails the ioctl before the firmware sees the command.
 struct CommandFault {
   std::optional<int> status;
   std::optional<size_t> truncate;
+  std::optional<WordOverride> word;
+  std::optional<int> error;
 };
 
 class Machine {
@@ -52,6 +65,21 @@ class Machine {
   // raw bytes from frames as hex): a description that cannot be written fails
   // the call with EINVAL and its changes are dropped.
   nlohmann::json& mutableDescription();
+  // Moves on whenever the description may have changed (handed out for
+  // changing, reloaded, or put back after a failed change): what a family
+  // derived from the description at one generation holds while it stays.
+  std::uint64_t descriptionGeneration() const;
+  // True while the current transaction has handed the description out for
+  // changing: whatever was derived from it may already be out of date.
+  bool descriptionChanging() const;
+
+  // Binary data beside the description (machine/SideFiles.h): the bytes of
+  // side file `name`, and new bytes for it, written when the current
+  // transaction commits (only inside a transaction, like
+  // mutableDescription()); chunked transfers are staged in sideFiles().
+  std::vector<std::uint8_t> readSideFile(const std::string& name) const;
+  void writeSideFile(const std::string& name, std::vector<std::uint8_t> bytes);
+  SideFiles& sideFiles();
 
   // Counts one firmware command answered (per family and per opcode).
   void countCommand(const std::string& family, const std::string& opcode);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -214,6 +215,140 @@ TEST_F(Runner, AppliesThePlannedFaults) {
       EXPECT_EQ(done.dataCopied, c.copied[i]) << c.what << ", run " << i + 1;
     }
     EXPECT_EQ(counted("272"), c.statuses.size()) << c.what << ": a faulted command still counts";
+  }
+}
+
+// Each old form of a planned fault and the entry it upgrades to, written in
+// the plan's own form, answer the same commands the same way.
+TEST_F(Runner, EachOldFaultFormAnswersAsItsEntryInThePlansOwnForm) {
+  struct Case {
+    const char* what;
+    const char* oldForm;
+    const char* newForm;
+  };
+  const Case cases[] = {
+      {"faults: a status over the answer, once",
+       R"({"faults": [{"family": "toy", "opcode": "0x110", "status": 7}], "controllers": [{"family": "toy"}]})",
+       R"({"faults": [{"family": "toy", "command": "0x110", "status": 7, "level": "answer"}], "controllers": [{"family": "toy"}]})"},
+      {"faults: a truncated answer, twice",
+       R"({"faults": [{"family": "toy", "opcode": 272, "truncate": 2, "count": 2}], "controllers": [{"family": "toy"}]})",
+       R"({"faults": [{"family": "toy", "command": 272, "truncate": 2, "count": 2}], "controllers": [{"family": "toy"}]})"},
+      {"statuses: in place of the command, every time",
+       R"({"controllers": [{"family": "toy", "statuses": {"272": 9}}]})",
+       R"({"faults": [{"family": "toy", "controller": 0, "command": "272", "status": 9, "level": "command", "count": "always"}],
+           "controllers": [{"family": "toy"}]})"},
+      {"failFrom: in place of the command from the 2nd",
+       R"({"controllers": [{"family": "toy", "failFrom": [{"opcode": "0x110", "from": 2, "status": 12}]}]})",
+       R"({"faults": [{"family": "toy", "controller": 0, "command": "0x110", "from": 2, "status": 12, "level": "command", "count": "always"}],
+           "controllers": [{"family": "toy"}]})"},
+  };
+  struct Seen {
+    std::vector<uint32_t> statuses;
+    std::vector<size_t> copied;
+    std::vector<std::vector<uint8_t>> buffers;
+    uint64_t counted = 0;
+  };
+  auto answers = [&](const char* description) {
+    load(description);
+    ToyRunner runner(toyTable(), toySpec());
+    Seen seen;
+    for (int i = 0; i < 4; ++i) {
+      auto done = run(runner, {1, 0x10});
+      seen.statuses.push_back(done.status);
+      seen.copied.push_back(done.dataCopied);
+      seen.buffers.push_back(buffer_);
+    }
+    seen.counted = counted("272");
+    return seen;
+  };
+  for (const Case& c : cases) {
+    Seen before = answers(c.oldForm);
+    Seen after = answers(c.newForm);
+    EXPECT_EQ(before.statuses, after.statuses) << c.what;
+    EXPECT_EQ(before.copied, after.copied) << c.what;
+    EXPECT_EQ(before.buffers, after.buffers) << c.what;
+    EXPECT_EQ(before.counted, after.counted) << c.what;
+    EXPECT_TRUE(before.statuses != std::vector<uint32_t>(4, 0u) ||
+                before.copied != std::vector<size_t>(4, 8u))
+        << c.what << ": the fault fired";
+  }
+}
+
+TEST_F(Runner, AppliesThePlansOwnEntries) {
+  struct Case {
+    const char* what;
+    const char* faults;  // the "faults" list
+    std::vector<uint32_t> statuses;  // of successive runs of {1, 0x10} to controller 0
+    std::vector<int> errors;
+    std::vector<size_t> copied;
+    uint64_t counted;
+  };
+  const Case cases[] = {
+      {"an errno on the ioctl, from the 2nd, twice",
+       R"([{"family": "toy", "command": "0x110", "errno": "EIO", "from": 2, "count": 2}])",
+       {0, 0, 0, 0}, {0, EIO, EIO, 0}, {8, 0, 0, 8}, 2},
+      {"an entry for another controller",
+       R"([{"family": "toy", "controller": 1, "command": "0x110", "errno": "EIO"}])",
+       {0, 0}, {0, 0}, {8, 8}, 2},
+      {"another command",
+       R"([{"family": "toy", "command": "0x111", "status": 5, "level": "command"}])",
+       {0, 0}, {0, 0}, {8, 8}, 2},
+      {"the first entry that fires wins; the others still count",
+       R"([{"family": "toy", "command": 272, "status": 5, "level": "command", "count": 1},
+           {"family": "toy", "command": 272, "status": 6, "level": "command", "from": 2}])",
+       {5, 6, 0}, {0, 0, 0}, {0, 0, 8}, 3},
+  };
+  for (const Case& c : cases) {
+    load(std::string(R"({"controllers": [{"family": "toy"}], "faults": )") + c.faults + "}");
+    ToyRunner runner(toyTable(), toySpec());
+    for (size_t i = 0; i < c.statuses.size(); ++i) {
+      auto done = run(runner, {1, 0x10});
+      EXPECT_EQ(done.status, c.statuses[i]) << c.what << ", run " << i + 1;
+      EXPECT_EQ(done.error, c.errors[i]) << c.what << ", run " << i + 1;
+      EXPECT_EQ(done.dataCopied, c.copied[i]) << c.what << ", run " << i + 1;
+    }
+    EXPECT_EQ(counted("272"), c.counted) << c.what << ": a failed ioctl is not counted";
+  }
+}
+
+TEST_F(Runner, AWordOverrideReplacesOneWordOfTheAnswerOnly) {
+  load(R"({"controllers": [{"family": "toy"}], "faults": [
+      {"family": "toy", "command": 272, "word": {"offset": 2, "value": 305419896}},
+      {"family": "toy", "command": 272, "word": {"offset": 5, "value": 1}, "from": 2}]})");
+  ToyRunner runner(toyTable(), toySpec());
+  run(runner, {1, 0x10});
+  EXPECT_EQ(std::vector<uint8_t>(buffer_.begin(), buffer_.begin() + 8),
+            (std::vector<uint8_t>{1, 2, 0x78, 0x56, 0x34, 0x12, 7, 8}));
+  // The second entry's word would end past the 8-byte answer: nothing changes.
+  run(runner, {1, 0x10});
+  EXPECT_EQ(std::vector<uint8_t>(buffer_.begin(), buffer_.begin() + 8),
+            (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(Runner, ThePlansOwnEntriesAreCheckedWhenTheMachineLoads) {
+  const char* bad[] = {
+      R"({"family": "toy", "command": 272})",
+      R"({"family": "toy", "command": 272, "status": 1, "errno": "EIO"})",
+      R"({"family": "toy", "command": 272, "status": 1, "level": "driver"})",
+      R"({"family": "toy", "command": 272, "errno": "EWHAT"})",
+      R"({"family": "toy", "command": 272, "truncate": 1, "count": 0})",
+      R"({"family": "toy", "command": 272, "truncate": 1, "from": 0})",
+      R"({"family": "toy", "command": 272, "word": {"offset": 1}})",
+      R"({"family": "toy", "command": 272, "truncate": 1, "cuont": 2})",
+      R"({"command": 272, "truncate": 1})",
+  };
+  for (const char* entry : bad) {
+    testsupport::TempMachine dir(std::string(R"({"controllers": [{"family": "toy"}], "faults": [)") +
+                                 entry + "]}");
+    try {
+      Machine m(dir.directory(),
+                emulator::FamilyList{{"toy", [] { return std::make_unique<ToyFamily>(); }}});
+      ADD_FAILURE() << entry << " loaded";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"faults\"[0]: "), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
   }
 }
 

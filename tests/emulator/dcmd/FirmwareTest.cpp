@@ -182,6 +182,34 @@ TEST(LateFailure, MalformedEntriesAnswerLikeAFirmwareFault) {
   os.close(fd);
 }
 
+TEST(PlannedFault, AnErrnoOnOneControllersCommandFailsTheIoctlOnly) {
+  TempMachine machine(R"({"controllers": [
+    {"family": "zorvath", "host": 4, "pci": "0000:04:00.0"},
+    {"family": "zorvath", "host": 5, "pci": "0000:05:00.0"}],
+    "faults": [{"family": "zorvath", "controller": 1, "command": "0x01010000", "errno": "ETIMEDOUT",
+                "from": 2},
+               {"family": "zorvath", "controller": 0, "command": "0x01010000",
+                "word": {"offset": 0, "value": 4660}}]})");
+  EmulatedOsGuard guard(machine.directory());
+  platform::Os& os = platform::os();
+  int fd = -1;
+  ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd));
+  std::vector<uint8_t> info(2488, 0);
+  auto send = [&](uint16_t host) {
+    auto p = dcmdPacket(host, 0x01010000, info.data(), static_cast<uint32_t>(info.size()));
+    errno = 0;
+    int rc = os.ioctl(fd, 0xC1944D01, p.data());
+    return std::make_pair(rc, rc == 0 ? p[22] : errno);
+  };
+  EXPECT_EQ(send(5), std::make_pair(0, 0));
+  EXPECT_EQ(send(5), std::make_pair(-1, ETIMEDOUT)) << "the 2nd to controller 1";
+  EXPECT_EQ(send(4), std::make_pair(0, 0)) << "controller 0 is not failed";
+  EXPECT_EQ(info[0], 0x34);  // vendor id's low byte replaced, little-endian
+  EXPECT_EQ(info[1], 0x12);
+  EXPECT_EQ(send(5), std::make_pair(0, 0)) << "once";
+  os.close(fd);
+}
+
 TEST(InfoRecord, FieldsByNameAndRawBytes) {
   nlohmann::json info = {
       {"vendorId", 0x1234}, {"productName", "ABC"}, {"raw", {{"0x5E0", "0f 10"}}}};

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Os.h"
@@ -52,6 +53,27 @@ TEST_F(StableIds, ActingOnARemovedItemChangesNothing) {
   json list = vds();
   ASSERT_EQ(list.size(), 2u) << list.dump();
   for (const json& vd : list) EXPECT_FALSE(vd.contains("exposed")) << list.dump();
+}
+
+// The firmware reads the typed state of the description as it is now: a
+// change made by this run, or by another process meanwhile, is seen by the
+// next command.
+TEST_F(StableIds, TheNextCommandSeesEveryChange) {
+  auto vdInfoStatus = [&](uint8_t target) {
+    std::vector<uint8_t> info(384, 0);
+    auto p = dcmd_test::directCommandPacket(4, 0x03020000, {target}, info.data(), 384, 0x10, 1);
+    EXPECT_EQ(platform::os().ioctl(fd_, 0xC1944D01, p.data()), 0);
+    return std::make_pair(p[22], std::string(reinterpret_cast<const char*>(&info[4])));
+  };
+  EXPECT_EQ(vdInfoStatus(0), std::make_pair(uint8_t{0}, std::string("first")));
+  ASSERT_EQ(deleteVd(0), 0);
+  EXPECT_EQ(vdInfoStatus(0).first, 12) << "gone in this run";
+  EXPECT_EQ(deleteVd(0), 12);
+  json d = json::parse(machine_->description());
+  d["controllers"][0]["virtualDrives"][0]["name"] = "renamed";
+  machine_->setDescription(d.dump());
+  EXPECT_EQ(vdInfoStatus(1), std::make_pair(uint8_t{0}, std::string("renamed")))
+      << "changed by another process";
 }
 
 }  // namespace stableids_test

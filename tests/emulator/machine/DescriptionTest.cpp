@@ -67,6 +67,9 @@ TEST(MachineDescription, MalformedDescriptionsAreRefusedClearly) {
       {R"({"files": {"/proc/../etc/x": "x"}})",
        "\"files\"/\"symlinks\": '..' in an emulated path: /proc/../etc/x"},
       {R"({"files": {"/proc/a": 1}})", "\"files\".\"/proc/a\" must be a string"},
+      {R"({"version": 2})", "\"version\": 2 is newer than this emulator reads (1)"},
+      {R"({"version": "1"})", "\"version\": expected a whole number"},
+      {R"({"version": -1})", "\"version\": expected a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);

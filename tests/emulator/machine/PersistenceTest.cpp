@@ -92,6 +92,33 @@ TEST(MachinePersistence, ChangeInOneRunIsSeenByTheNext) {
   EXPECT_EQ(saved["clock"]["timezone"], "Europe/Berlin");
 }
 
+// A description without a version (version 0) loads as it always did; it is
+// written at the current version by the first change saved, and a run that
+// changes nothing leaves the file as it was.
+TEST(MachinePersistence, AnUnversionedDescriptionIsWrittenAtTheCurrentVersionByTheNextChange) {
+  TempMachine machine(kEchoMachine);
+  ASSERT_FALSE(nlohmann::json::parse(machine.description()).contains("version"));
+  const std::string before = machine.description();
+  {
+    EmulatedOsGuard run(machine.directory(), echotest::families());
+    std::uint32_t value = 0;
+    ASSERT_EQ(ioctlOn("/dev/echo0", kLoad, &value), 0);
+  }
+  EXPECT_EQ(machine.description(), before) << "nothing saved";
+  {
+    EmulatedOsGuard run(machine.directory(), echotest::families());
+    std::uint32_t value = 77;
+    ASSERT_EQ(ioctlOn("/dev/echo0", kStore, &value), 0);
+  }
+  auto saved = nlohmann::json::parse(machine.description());
+  EXPECT_EQ(saved["version"], 1);
+  EXPECT_EQ(storedValue(machine), 77u);
+  saved.erase("version");
+  auto old = nlohmann::json::parse(before);
+  old["controllers"] = saved["controllers"];
+  EXPECT_EQ(saved, old) << "nothing else changed";
+}
+
 TEST(MachinePersistence, RunSeesAChangeMadeMeanwhileByAnother) {
   TempMachine machine(kEchoMachine);
   emulator::EmulatedOs first(machine.directory(), echotest::families());

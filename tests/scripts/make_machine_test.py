@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""scripts/make-machine writes a machine the README's main job runs on:
+`velkor GETCONFIG 1`, then `tolmar /c0 show` (and each other controller's
+summary), against a freshly generated machine directory.
+
+    make_machine_test.py VELKOR TOLMAR
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+MAKE_MACHINE = os.path.join(ROOT, "scripts", "make-machine")
+PROGRAMS = {}
+
+
+def run(argv, machine):
+    env = dict(os.environ, EMULATED_MACHINE=machine)
+    env.pop("EMULATED_MACHINE_STATS", None)
+    return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=300)
+
+
+class MakeMachine(unittest.TestCase):
+    def generate(self, directory, *args):
+        done = subprocess.run([sys.executable, MAKE_MACHINE, *args, directory],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout.strip(), os.path.join(directory, "machine.json"))
+        return directory
+
+    def test_the_main_job_runs_on_a_generated_machine(self):
+        # (controllers, drives, logical drives): the smallest, the default
+        # shape, and more logical drives than the drives can carry.
+        shapes = [(1, 2, 1), (2, 8, 2), (1, 5, 4)]
+        for controllers, drives, logical in shapes:
+            with self.subTest(shape=(controllers, drives, logical)), \
+                    tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+                machine = self.generate(os.path.join(tmp, "m"), "--family", "zorvath",
+                                        "--controllers", str(controllers),
+                                        "--drives", str(drives), "--logical", str(logical))
+                velkor = run([PROGRAMS["velkor"], "GETCONFIG", "1"], machine)
+                # The first family is not on a generated machine yet: velkor
+                # reports its controllers and exits, never crashes.
+                self.assertGreaterEqual(velkor.returncode, 0, velkor.stderr)
+                self.assertIn("Controllers found:", velkor.stdout)
+                self.assertNotIn("Sanitizer", velkor.stderr)
+                expected_groups = min(logical, drives // 2)
+                for c in range(controllers):
+                    tolmar = run([PROGRAMS["tolmar"], "/c%d" % c, "show"], machine)
+                    self.assertEqual(tolmar.returncode, 0, tolmar.stdout + tolmar.stderr)
+                    self.assertIn("Controller = %d\n" % c, tolmar.stdout)
+                    self.assertIn("Status = Success\n", tolmar.stdout)
+                    self.assertIn("Drive Groups = %d\n" % expected_groups, tolmar.stdout)
+                    self.assertIn("SAS Address =  500605b0123456%02x\n" % c, tolmar.stdout)
+                # The main job reads only: the description is as generated.
+                with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
+                    self.assertNotIn("version", json.load(f))
+
+    def test_refusals(self):
+        with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+            cases = [
+                (["--family", "nosuch"], 2, "has no generator"),
+                (["--family", "zorvath", "--controllers", "0"], 2, "at least 1"),
+                (["--family", "zorvath", "--drives", "-1"], 2, "must not be negative"),
+            ]
+            for args, status, message in cases:
+                with self.subTest(args=args):
+                    done = subprocess.run([sys.executable, MAKE_MACHINE, *args,
+                                           os.path.join(tmp, "m")],
+                                          capture_output=True, text=True, timeout=60)
+                    self.assertEqual(done.returncode, status)
+                    self.assertIn(message, done.stderr)
+            self.generate(os.path.join(tmp, "kept"), "--family", "zorvath")
+            again = subprocess.run([sys.executable, MAKE_MACHINE, "--family", "zorvath",
+                                    os.path.join(tmp, "kept")],
+                                   capture_output=True, text=True, timeout=60)
+            self.assertEqual(again.returncode, 2)
+            self.assertIn("exists (use --force", again.stderr)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    PROGRAMS["velkor"], PROGRAMS["tolmar"] = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
