@@ -63,8 +63,12 @@ void adapterInfo(Command& c, Reply& r) {
   put32(d + 84, g.oem);
 }
 
-// 704: word 0 non-zero while paused (scripted through the fault plan).
-void isAdapterPaused(Command&, Reply& r) { r.data.assign(4, 0); }
+// 704: word 0 non-zero while paused: for the adapter's first "pausedOpens"
+// queries of the run (and as the fault plan says).
+void isAdapterPaused(Command& c, Reply& r) {
+  r.data.assign(4, 0);
+  if (++c.session.pausedQueries[c.index] <= c.adapter.pausedOpens) r.data[0] = 1;
+}
 
 // 706: the supplement; its virtual device address (200-205) stays zero.
 void supplementInfo(Command& c, Reply& r) {
@@ -99,6 +103,8 @@ void supplementInfo(Command& c, Reply& r) {
   put16(d + 192, g.supportedFunctionalModes);
   d[194] = g.fctCustInitStringVersion;
   put32(d + 196, g.supportedOptions3);
+  put32(d + 200, static_cast<std::uint32_t>(g.virtualDeviceAddress));
+  put16(d + 204, static_cast<std::uint32_t>(g.virtualDeviceAddress >> 32));
 }
 
 // 707: the two on-board expanders' world-wide names.

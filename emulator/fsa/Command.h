@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ inline constexpr std::uint32_t kMalformed = 0x10001;
 struct Session {
   std::uint32_t nextChannel = 1;
   std::set<std::uint32_t> channels;
+  std::map<std::size_t, std::uint64_t> pausedQueries;  // per adapter (place in "controllers")
 };
 
 struct Command {

@@ -148,6 +148,9 @@ GeneralInfo readGeneralInfo(const json& j, const std::string& at) {
   f.num("options", g.options);
   f.num("oem", g.oem);
   f.num("supplementInfoVersion", g.supplementInfoVersion);
+  f.num("virtualDeviceAddress", g.virtualDeviceAddress);
+  if (g.virtualDeviceAddress > 0xFFFFFFFFFFFFull)
+    Fields::fail(f.path("virtualDeviceAddress"), "out of range (six bytes)");
   f.num("maxNumberPorts", g.maxNumberPorts);
   f.num("supportedOptions", g.supportedOptions);
   f.num("pciPhysicalSlotNumber", g.pciPhysicalSlotNumber);
@@ -217,6 +220,7 @@ json writeGeneralInfo(const GeneralInfo& g) {
   j["options"] = g.options;
   j["oem"] = g.oem;
   j["supplementInfoVersion"] = g.supplementInfoVersion;
+  j["virtualDeviceAddress"] = g.virtualDeviceAddress;
   j["maxNumberPorts"] = g.maxNumberPorts;
   j["supportedOptions"] = g.supportedOptions;
   j["pciPhysicalSlotNumber"] = g.pciPhysicalSlotNumber;
@@ -515,6 +519,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     a.logicalDrives.push_back(std::move(l));
   });
   uniqueIds(a.logicalDrives, f.path("logicalDrives"));
+  f.num("pausedOpens", a.pausedOpens);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
     Fields xf(e, p);
@@ -591,6 +596,7 @@ json toJson(const Adapter& a) {
     j["logicalDrives"].push_back({{"id", l.id}, {"name", l.name}, {"level", l.level},
                                   {"blocks", l.blocks}, {"stripeBlocks", l.stripeBlocks},
                                   {"members", l.members}});
+  j["pausedOpens"] = a.pausedOpens;
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)
     j["ioctlFailures"].push_back({{"command", x.command}, {"from", x.from}, {"count", x.count},

@@ -70,6 +70,9 @@ struct GeneralInfo {
   std::uint32_t oem = 1;
   // 706 RequestSupplementAdapterInfo
   std::uint32_t supplementInfoVersion = 16;
+  // Bytes 200-205: non-zero on a controller of the second line, which the
+  // enumeration leaves out.
+  std::uint64_t virtualDeviceAddress = 0;
   std::uint32_t maxNumberPorts = 8;
   std::uint32_t supportedOptions = 0;  // the feature word (bits 0, 4, 7, 15, 16, 25, 29)
   std::uint8_t pciPhysicalSlotNumber = 255;  // 255: none
@@ -245,6 +248,8 @@ struct Adapter {
   std::vector<Drive> drives;
   std::vector<LogicalDrive> logicalDrives;
   std::vector<IoctlFailure> ioctlFailures;
+  // The first `pausedOpens` IsAdapterPaused queries of the run answer paused.
+  std::uint32_t pausedOpens = 0;
 };
 
 // A node under /dev made before the run (for instance left from another

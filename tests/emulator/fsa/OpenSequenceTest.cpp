@@ -253,4 +253,29 @@ TEST_F(OpenSequence, AControllersStatusIsTheContainerCommandsStatus) {
   EXPECT_EQ(Bytes(f.begin() + 32, f.end()), expected(480, {{0, h.c_str()}}));
 }
 
+// The three-adapter fixture: each adapter's first "pausedOpens" queries
+// answer paused, counted per adapter; a second-line controller's supplement
+// carries its virtual device address at 200-205.
+TEST_F(OpenSequence, PausedOpensAreCountedPerAdapter) {
+  guard_.reset();
+  machine_->setDescription(R"({"controllers": [
+      {"family": "fsa", "node": 0, "host": 2, "pausedOpens": 2,
+       "generalInfo": {"virtualDeviceAddress": 1108152157446}},
+      {"family": "fsa", "node": 1, "host": 3, "pausedOpens": 1}]})");
+  guard_ = std::make_unique<testsupport::EmulatedOsGuard>(machine_->directory());
+  const int kel0 = openNode(0);
+  const int kel1 = openNode(1);
+  const std::pair<int, uint32_t> answers[] = {{kel0, 1}, {kel1, 1}, {kel0, 1}, {kel1, 0},
+                                              {kel0, 0}, {kel0, 0}};
+  for (const auto& [fd, paused] : answers) {
+    Bytes f = fib(704, 4);
+    ASSERT_EQ(send(fd, f), 0);
+    EXPECT_EQ(fsa_test::le32(&f[32]), paused);
+  }
+  Bytes supplement = fib(706, 4);
+  ASSERT_EQ(send(kel0, supplement), 0);
+  EXPECT_EQ(Bytes(supplement.begin() + 32 + 200, supplement.begin() + 32 + 206),
+            hex("06 05 04 03 02 01"));
+}
+
 }  // namespace fsa_open_test
