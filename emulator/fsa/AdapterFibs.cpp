@@ -63,11 +63,11 @@ void adapterInfo(Command& c, Reply& r) {
   put32(d + 84, g.oem);
 }
 
-// 704: word 0 non-zero while paused: for the adapter's first "pausedOpens"
-// queries of the run (and as the fault plan says).
+// 704: word 0 non-zero while paused: while the adapter's I/O is paused, and
+// for its first "pausedOpens" queries of the run (and as the fault plan says).
 void isAdapterPaused(Command& c, Reply& r) {
   r.data.assign(4, 0);
-  if (++c.session.pausedQueries[c.index] <= c.adapter.pausedOpens) r.data[0] = 1;
+  if (++c.session.pausedQueries[c.index] <= c.adapter.pausedOpens || c.adapter.paused) r.data[0] = 1;
 }
 
 // 706: the supplement; its virtual device address (200-205) stays zero.

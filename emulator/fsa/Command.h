@@ -61,6 +61,7 @@ struct ReceivedFrame {
 
 Rows adapterFibRows();     // 701, 703, 704, 706, 707, 803, 906, 916
 Rows containerRows();      // FIB 500: container and device commands, dynamic properties
+Rows containerSettingRows();  // container commands that read and change single settings
 Rows driverCallRows();     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();

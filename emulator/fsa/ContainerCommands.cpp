@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "emulator/fsa/Command.h"
+#include "emulator/fsa/ContainerAnswer.h"
 #include "emulator/fsa/Wire.h"
 
 namespace emulator::fsa {
@@ -17,24 +18,7 @@ namespace {
 using core::Effect;
 using core::Reply;
 
-constexpr std::size_t kCtData = 32;
 constexpr std::size_t kDeviceData = 20;
-
-// A single container-command answer: status, words 1 and 2, the data.
-void ctAnswer(Command& c, Reply& r, std::uint32_t status, std::uint32_t word1,
-              std::uint32_t word2, const std::vector<std::uint8_t>& data) {
-  const std::size_t room = c.answerRoom > kCtData ? c.answerRoom - kCtData : 0;
-  const std::size_t n = std::min(data.size(), room);
-  r.data.assign(kCtData + n, 0);
-  std::uint8_t* d = r.data.data();
-  put32(d + 0, kStOk);
-  put32(d + 4, le32(c.data + 4));  // the command echo
-  put32(d + 8, status);
-  put32(d + 12, word1);
-  put32(d + 16, word2);
-  put32(d + 20, kCtAnswerComplete);
-  std::copy_n(data.begin(), n, d + kCtData);
-}
 
 void putGroups(std::uint8_t* d, const std::optional<OptionGroup>* groups, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
@@ -207,6 +191,26 @@ void vmNotSupported(Command&, Reply& r) {
 }
 
 }  // namespace
+
+void ctAnswer(Command& c, Reply& r, std::uint32_t status, std::uint32_t word1,
+              std::uint32_t word2, const std::vector<std::uint8_t>& data) {
+  constexpr std::size_t kCtData = 32;
+  const std::size_t room = c.answerRoom > kCtData ? c.answerRoom - kCtData : 0;
+  const std::size_t n = std::min(data.size(), room);
+  r.data.assign(kCtData + n, 0);
+  std::uint8_t* d = r.data.data();
+  put32(d + 0, kStOk);
+  put32(d + 4, le32(c.data + 4));  // the command echo
+  put32(d + 8, status);
+  put32(d + 12, word1);
+  put32(d + 16, word2);
+  put32(d + 20, kCtAnswerComplete);
+  std::copy_n(data.begin(), n, d + kCtData);
+}
+
+std::uint32_t ctParameter(const Command& c, int n) {
+  return le32(c.data + kCtRequestParams + 4 * static_cast<std::size_t>(n - 1));
+}
 
 Rows containerRows() {
   constexpr std::uint32_t ct = kVmContainerConfig;

@@ -451,6 +451,9 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   f.num("miscStatus", a.miscStatus);
   f.num("eeOemId", a.eeOemId);
   f.num("alarm", a.alarm);
+  f.flag("paused", a.paused);
+  f.num("controllerCachePolicy", a.controllerCachePolicy);
+  if (a.controllerCachePolicy > 3) Fields::fail(f.path("controllerCachePolicy"), "out of range (0 to 3)");
   if (const json* v = f.find("containerLimits")) {
     Fields c(*v, f.path("containerLimits"));
     c.num("count", a.containerLimits.count);
@@ -508,6 +511,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     lf.num("level", l.level);
     lf.num("blocks", l.blocks);
     lf.num("stripeBlocks", l.stripeBlocks);
+    lf.num("userFlags", l.userFlags);
     lf.list("members", [&](const json& m, const std::string& mp) {
       std::uint32_t id = Fields::number<std::uint32_t>(m, mp);
       bool known = false;
@@ -568,6 +572,8 @@ json toJson(const Adapter& a) {
   j["miscStatus"] = a.miscStatus;
   j["eeOemId"] = a.eeOemId;
   j["alarm"] = a.alarm;
+  j["paused"] = a.paused;
+  j["controllerCachePolicy"] = a.controllerCachePolicy;
   j["containerLimits"] = {{"count", a.containerLimits.count},
                           {"maxContainers", a.containerLimits.maxContainers},
                           {"maxSimpleVolumes", a.containerLimits.maxSimpleVolumes},
@@ -595,7 +601,7 @@ json toJson(const Adapter& a) {
   for (const LogicalDrive& l : a.logicalDrives)
     j["logicalDrives"].push_back({{"id", l.id}, {"name", l.name}, {"level", l.level},
                                   {"blocks", l.blocks}, {"stripeBlocks", l.stripeBlocks},
-                                  {"members", l.members}});
+                                  {"members", l.members}, {"userFlags", l.userFlags}});
   j["pausedOpens"] = a.pausedOpens;
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)

@@ -213,6 +213,7 @@ struct LogicalDrive {
   std::uint64_t blocks = 0;
   std::uint32_t stripeBlocks = 0;
   std::vector<std::uint32_t> members;  // drive ids
+  std::uint16_t userFlags = 0;
 };
 
 // A driver call that fails: from the `from`-th matching command of the run
@@ -237,6 +238,8 @@ struct Adapter {
   std::uint32_t miscStatus = 0;
   std::uint32_t eeOemId = 1;
   std::uint8_t alarm = 0;  // alarm flags byte: 0x2 enabled, 0x4 sounding
+  bool paused = false;     // adapter I/O paused (container commands 65 and 66)
+  std::uint32_t controllerCachePolicy = 0;  // bit 1 and bit 0: the two controller drive-cache flags
   ContainerLimits containerLimits;
   std::array<std::optional<OptionGroup>, 8> containerOptions;
   std::array<std::optional<OptionGroup>, 6> containerOptions500;

@@ -1,10 +1,14 @@
 // The first family's command table: every row is reached through the node
-// by a frame of its key, answered, counted under its name, and changes
-// nothing beyond its declared effect (these rows only read).
+// by a frame of its key, answered, counted under its name, and what it
+// changed in the description is within its declared effect (a read changes
+// nothing; each changing row's sample reaches its change).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +25,24 @@ using emulator::fsa::kDriverCall;
 using emulator::fsa::kMalformed;
 
 constexpr uint32_t kUnknown = 9999;  // a code no exact row answers
+
+// The part of the state each adapter field belongs to.
+const std::map<std::string, emulator::core::Part> kPartOf = {
+    {"logicalDrives", emulator::core::Part::Configuration},
+    {"drives", emulator::core::Part::Drives},
+    {"paused", emulator::core::Part::Settings},
+    {"controllerCachePolicy", emulator::core::Part::Settings},
+    {"alarm", emulator::core::Part::Settings},
+};
+
+// Container commands sent with parameters or a payload that reach their change.
+struct Sample {
+  uint32_t p1, p2;
+  const char* payload;
+};
+const std::map<uint32_t, Sample> kSamples = {
+    {131, {1, 0, "renamed"}}, {106, {0, 5, ""}}, {238, {0, 3, ""}},
+};
 
 class CommandTable : public fsa_test::FsaAdapter {
  protected:
@@ -49,6 +71,12 @@ class CommandTable : public fsa_test::FsaAdapter {
       f = fsa_test::fib(static_cast<uint16_t>(level(0)), 4);
     } else if (key.levels[1] == 2) {
       f = fsa_test::containerCommand(level(2));
+      if (auto sample = kSamples.find(level(2)); sample != kSamples.end()) {
+        fsa_test::putLe(&f[40], sample->second.p1, 4);
+        fsa_test::putLe(&f[44], sample->second.p2, 4);
+        std::copy(sample->second.payload, sample->second.payload + std::strlen(sample->second.payload),
+                  f.begin() + 64);
+      }
     } else if (key.levels[1] == 3) {
       f = fsa_test::deviceCommand(level(2), 156);
     } else {
@@ -64,16 +92,28 @@ class CommandTable : public fsa_test::FsaAdapter {
 
 TEST_F(CommandTable, EveryRowAnswersAndChangesNothingItDoesNotDeclare) {
   const int fd = openNode(0);
-  const nlohmann::json before = nlohmann::json::parse(machine_->description());
   std::set<std::string> names;
   for (const emulator::fsa::Row& row : emulator::fsa::commandTable().rows()) {
     SCOPED_TRACE(row.name);
-    EXPECT_TRUE(row.effect.readsOnly()) << "a changing row needs a sample of its change";
+    const nlohmann::json before = nlohmann::json::parse(machine_->description());
     const std::string name = sendRow(fd, row.key);
     EXPECT_GE(machine().counters().opcodeCount("fsa", name), 1u) << name;
     EXPECT_TRUE(names.insert(name).second) << "two rows counted as " << name;
-    EXPECT_EQ(nlohmann::json::parse(machine_->description()), before);
-    EXPECT_EQ(machine().description(), before);
+    const nlohmann::json after = nlohmann::json::parse(machine_->description());
+    EXPECT_EQ(machine().description(), after) << "the change is saved";
+    if (row.effect.readsOnly()) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_NE(after, before) << "the sample reaches the change";
+    const nlohmann::json& was = before["controllers"][0];
+    const nlohmann::json& now = after["controllers"][0];
+    for (auto it = now.begin(); it != now.end(); ++it) {
+      if (was.contains(it.key()) && was[it.key()] == it.value()) continue;
+      auto part = kPartOf.find(it.key());
+      ASSERT_NE(part, kPartOf.end()) << it.key() << " changed and belongs to no part";
+      EXPECT_TRUE(row.effect.mayChange(part->second)) << it.key() << " changed";
+    }
   }
   EXPECT_EQ(runner().log().size(), emulator::fsa::commandTable().rows().size())
       << "every frame is in the frame log";
