@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -32,7 +33,8 @@ inline constexpr std::uint32_t kMalformed = 0x10001;
 // The event channels a run has opened (handles of FSACTL_OPEN_GET_ADAPTER_FIB).
 struct Session {
   std::uint32_t nextChannel = 1;
-  std::set<std::uint32_t> channels;
+  // Each open channel's queue of AIFs (512-byte frames), in order.
+  std::map<std::uint32_t, std::deque<std::vector<std::uint8_t>>> channels;
   std::map<std::size_t, std::uint64_t> pausedQueries;  // per adapter (place in "controllers")
 };
 

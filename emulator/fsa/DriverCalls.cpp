@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "emulator/fsa/Command.h"
+#include "emulator/fsa/Events.h"
 #include "emulator/fsa/Wire.h"
 
 namespace emulator::fsa {
@@ -51,18 +52,29 @@ void hbaInfo(Command& c, Reply& r) {
   put32(r.data.data() + 72, p.subDeviceId);
 }
 
-// A new event channel: its handle, as a 64-bit value.
+// A new event channel: its handle, as a 64-bit value. Its queue holds the
+// adapter's scripted events, each channel its own copy.
 void openChannel(Command& c, Reply& r) {
   const std::uint32_t handle = c.session.nextChannel++;
-  c.session.channels.insert(handle);
+  auto& queue = c.session.channels[handle];
+  for (const AifEvent& e : c.adapter.events) queue.push_back(aifFrame(e));
   r.data.assign(8, 0);
   put64(r.data.data(), handle);
 }
 
-// The next event of a channel: no event is scripted yet, so the queue of a
-// known channel is empty (EAGAIN); an unknown one is refused (EINVAL).
+// The next AIF of a channel (512 bytes, for the buffer the request points
+// to); EAGAIN when its queue is empty, EINVAL for a channel not open. The
+// driver never waits.
 void nextEvent(Command& c, Reply& r) {
-  r.status = c.session.channels.count(le32(c.data)) != 0 ? EAGAIN : EINVAL;
+  auto channel = c.session.channels.find(le32(c.data));
+  if (channel == c.session.channels.end()) {
+    r.status = EINVAL;
+  } else if (channel->second.empty()) {
+    r.status = EAGAIN;
+  } else {
+    r.data = std::move(channel->second.front());
+    channel->second.pop_front();
+  }
 }
 
 void closeChannel(Command& c, Reply& r) {

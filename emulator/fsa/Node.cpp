@@ -138,12 +138,24 @@ int Node::driverCall(Machine& m, std::size_t controller, const Adapter& a,
   std::vector<std::uint8_t> in;
   if (size != 0) in.assign(static_cast<std::uint8_t*>(arg), static_cast<std::uint8_t*>(arg) + size);
   record.bytes = in;
+  // The next event goes to the 512-byte buffer the request points to.
+  std::uint8_t* eventBuffer = nullptr;
+  if (request == kNextAif) {
+    std::uint64_t pointer = 0;
+    std::memcpy(&pointer, in.data() + 8, sizeof pointer);
+    eventBuffer = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(pointer));
+    if (eventBuffer == nullptr) return fail(EFAULT);
+  }
   Command c{m, controller, a, run_.session, in.data(), size, size};
   if (size == 0) c.argValue = reinterpret_cast<std::uintptr_t>(arg);
-  std::vector<std::uint8_t> answer(size, 0);
+  std::vector<std::uint8_t> answer(eventBuffer != nullptr ? kAifSize : size, 0);
   const core::Outcome done = runner_.run(m, controller, key, c, {answer, {}}, std::move(record));
   if (done.status != 0) return fail(static_cast<int>(done.status));
-  if (size != 0) std::memcpy(arg, answer.data(), done.dataCopied);
+  if (eventBuffer != nullptr) {
+    std::memcpy(eventBuffer, answer.data(), kAifSize);
+  } else if (size != 0) {
+    std::memcpy(arg, answer.data(), done.dataCopied);
+  }
   return 0;
 }
 

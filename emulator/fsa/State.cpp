@@ -383,6 +383,103 @@ json writeRaid6(const Raid6Options& r) {
   return j;
 }
 
+// "raw": {"0x10": "01 02"} offsets within a region of `size` bytes.
+std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> readRaw(const json& raw,
+                                                                         const std::string& at,
+                                                                         std::uint32_t size) {
+  if (!raw.is_object()) Fields::fail(at, "expected an object of offsets");
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> out;
+  for (auto it = raw.begin(); it != raw.end(); ++it) {
+    const std::string p = at + "." + it.key();
+    std::uint32_t offset = 0;
+    try {
+      offset = static_cast<std::uint32_t>(std::stoul(it.key(), nullptr, 0));
+    } catch (const std::exception&) {
+      Fields::fail(p, "expected an offset such as \"0x40\"");
+    }
+    std::vector<std::uint8_t> bytes = hexBytes(it.value(), p);
+    if (offset >= size || bytes.size() > size - offset)
+      Fields::fail(p, "past the " + std::to_string(size) + "-byte record");
+    out.emplace_back(offset, std::move(bytes));
+  }
+  return out;
+}
+
+json writeRaw(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>& raw) {
+  json out = json::object();
+  for (const auto& [offset, bytes] : raw) {
+    char key[16];
+    std::snprintf(key, sizeof key, "0x%X", offset);
+    out[key] = hexText(bytes);
+  }
+  return out;
+}
+
+constexpr std::uint32_t kNotifyPayload = 472;  // FIB 40 to 511
+
+AifEvent readEvent(const json& j, const std::string& at) {
+  AifEvent e;
+  Fields f(j, at);
+  const json& kind = f.require("kind");
+  const std::string k = kind.is_string() ? kind.get<std::string>() : "";
+  if (k == "notify") {
+    e.kind = AifEvent::Kind::Notify;
+    f.num("type", e.type);
+    fixedNumbers(f, "words", e.words);
+    f.num("half", e.half);
+    f.num("groupObject", e.groupObject);
+    f.num("groupKind", e.groupKind);
+    if (const json* raw = f.find("raw")) e.raw = readRaw(*raw, f.path("raw"), kNotifyPayload);
+  } else if (k == "jobProgress") {
+    e.kind = AifEvent::Kind::JobProgress;
+    f.list("jobs", [&](const json& item, const std::string& p) {
+      Job job;
+      Fields jf(item, p);
+      jf.num("id", job.id);
+      jf.num("type", job.type);
+      jf.num("object", job.object);
+      jf.num("status", job.status);
+      jf.num("total", job.total);
+      jf.num("done", job.done);
+      jf.num("specific1", job.specific1);
+      jf.num("specific2", job.specific2);
+      jf.done();
+      e.jobs.push_back(job);
+    }, 9);
+    if (e.jobs.empty()) Fields::fail(f.path("jobs"), "expected 1 to 9 jobs");
+  } else if (k == "apiReport") {
+    e.kind = AifEvent::Kind::ApiReport;
+    f.num("code", e.code);
+    if (const json* d = f.find("details")) {
+      e.details = hexBytes(*d, f.path("details"));
+      if (e.details.size() > 320) Fields::fail(f.path("details"), "more than 320 bytes");
+    }
+  } else {
+    Fields::fail(f.path("kind"), "expected \"notify\", \"jobProgress\" or \"apiReport\"");
+  }
+  f.done();
+  return e;
+}
+
+json writeEvent(const AifEvent& e) {
+  switch (e.kind) {
+    case AifEvent::Kind::Notify:
+      return {{"kind", "notify"}, {"type", e.type}, {"words", e.words}, {"half", e.half},
+              {"groupObject", e.groupObject}, {"groupKind", e.groupKind}, {"raw", writeRaw(e.raw)}};
+    case AifEvent::Kind::JobProgress: {
+      json jobs = json::array();
+      for (const Job& j : e.jobs)
+        jobs.push_back({{"id", j.id}, {"type", j.type}, {"object", j.object}, {"status", j.status},
+                        {"total", j.total}, {"done", j.done}, {"specific1", j.specific1},
+                        {"specific2", j.specific2}});
+      return {{"kind", "jobProgress"}, {"jobs", jobs}};
+    }
+    case AifEvent::Kind::ApiReport:
+      return {{"kind", "apiReport"}, {"code", e.code}, {"details", hexText(e.details)}};
+  }
+  return nullptr;
+}
+
 // Ids of a list must be unique: a second one names the entry.
 template <class T>
 void uniqueIds(const std::vector<T>& items, const std::string& listPath) {
@@ -523,6 +620,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     a.logicalDrives.push_back(std::move(l));
   });
   uniqueIds(a.logicalDrives, f.path("logicalDrives"));
+  f.list("events", [&](const json& e, const std::string& p) { a.events.push_back(readEvent(e, p)); });
   f.num("pausedOpens", a.pausedOpens);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
@@ -602,6 +700,8 @@ json toJson(const Adapter& a) {
     j["logicalDrives"].push_back({{"id", l.id}, {"name", l.name}, {"level", l.level},
                                   {"blocks", l.blocks}, {"stripeBlocks", l.stripeBlocks},
                                   {"members", l.members}, {"userFlags", l.userFlags}});
+  j["events"] = json::array();
+  for (const AifEvent& e : a.events) j["events"].push_back(writeEvent(e));
   j["pausedOpens"] = a.pausedOpens;
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)

@@ -216,6 +216,30 @@ struct LogicalDrive {
   std::uint16_t userFlags = 0;
 };
 
+// One job of a job-progress event (a 48-byte report).
+struct Job {
+  std::uint32_t id = 0, type = 0, object = 0, status = 102;  // 102 running
+  std::uint64_t total = 0, done = 0;
+  std::uint32_t specific1 = 0, specific2 = 0;
+};
+
+// An adapter-initiated FIB (AIF) queued to every event channel a run opens.
+struct AifEvent {
+  enum class Kind { Notify, JobProgress, ApiReport };
+  Kind kind = Kind::Notify;
+  // Notify (AIF command 1): the payload from FIB byte 40.
+  std::uint32_t type = 0;
+  std::array<std::uint32_t, 3> words{};  // payload 4, 8, 12
+  std::uint16_t half = 0;                // payload 16
+  std::uint32_t groupObject = 0, groupKind = 0;  // payload 124, 132
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> raw;  // payload offset, bytes
+  // JobProgress (AIF command 2): 1 to 9 reports.
+  std::vector<Job> jobs;
+  // ApiReport (AIF command 3): the code at FIB 40 and 320 detail bytes at 48.
+  std::uint32_t code = 0;
+  std::vector<std::uint8_t> details;
+};
+
 // A driver call that fails: from the `from`-th matching command of the run
 // on, `count` times (0: every time), with errno `error`.
 struct IoctlFailure {
@@ -251,6 +275,7 @@ struct Adapter {
   std::vector<Drive> drives;
   std::vector<LogicalDrive> logicalDrives;
   std::vector<IoctlFailure> ioctlFailures;
+  std::vector<AifEvent> events;
   // The first `pausedOpens` IsAdapterPaused queries of the run answer paused.
   std::uint32_t pausedOpens = 0;
 };

@@ -54,6 +54,10 @@ class CommandTable : public fsa_test::FsaAdapter {
     platform::Os& os = platform::os();
     if (key.levels[0] == kDriverCall) {
       std::vector<uint8_t> buffer(208, 0);
+      std::vector<uint8_t> event(512, 0);
+      if (key.levels[1] == 0x420D4) {
+        fsa_test::putLe(&buffer[8], reinterpret_cast<uintptr_t>(event.data()), 8);
+      }
       if (key.levels[1] == 0x420D8) {
         os.ioctl(fd, key.levels[1], reinterpret_cast<void*>(uintptr_t{77}));
       } else {

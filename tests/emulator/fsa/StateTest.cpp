@@ -75,6 +75,14 @@ TEST(FsaState, AFaultIsOneLineNamingTheField) {
        "controllers[1].ioctlFailures[0].errno: unknown errno name"},
       {R"({"node": 0, "host": 3, "ioctlFailures": [{"command": "fib 706", "from": 0}]})",
        "controllers[1].ioctlFailures[0].from: counts from 1"},
+      {R"({"node": 0, "host": 3, "events": [{"kind": "alert"}]})",
+       "controllers[1].events[0].kind: expected \"notify\", \"jobProgress\" or \"apiReport\""},
+      {R"({"node": 0, "host": 3, "events": [{"kind": "jobProgress", "jobs": []}]})",
+       "controllers[1].events[0].jobs: expected 1 to 9 jobs"},
+      {R"({"node": 0, "host": 3, "events": [{"kind": "notify", "raw": {"0x1D8": "01"}}]})",
+       "controllers[1].events[0].raw.0x1D8: past the 472-byte record"},
+      {R"({"node": 0, "host": 3, "events": [{"kind": "apiReport", "type": 1}]})",
+       "controllers[1].events[0].type: unknown field"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.controller);
