@@ -105,6 +105,38 @@ void fixedNumbers(Fields& f, const std::string& key, std::array<T, N>& out) {
     out[i] = Fields::number<T>((*v)[i], f.path(key) + "[" + std::to_string(i) + "]");
 }
 
+// "raw": {"0x10": "01 02"} offsets within a region of `size` bytes.
+std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> readRaw(const json& raw,
+                                                                         const std::string& at,
+                                                                         std::uint32_t size) {
+  if (!raw.is_object()) Fields::fail(at, "expected an object of offsets");
+  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> out;
+  for (auto it = raw.begin(); it != raw.end(); ++it) {
+    const std::string p = at + "." + it.key();
+    std::uint32_t offset = 0;
+    try {
+      offset = static_cast<std::uint32_t>(std::stoul(it.key(), nullptr, 0));
+    } catch (const std::exception&) {
+      Fields::fail(p, "expected an offset such as \"0x40\"");
+    }
+    std::vector<std::uint8_t> bytes = hexBytes(it.value(), p);
+    if (offset >= size || bytes.size() > size - offset)
+      Fields::fail(p, "past the " + std::to_string(size) + "-byte record");
+    out.emplace_back(offset, std::move(bytes));
+  }
+  return out;
+}
+
+json writeRaw(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>& raw) {
+  json out = json::object();
+  for (const auto& [offset, bytes] : raw) {
+    char key[16];
+    std::snprintf(key, sizeof key, "0x%X", offset);
+    out[key] = hexText(bytes);
+  }
+  return out;
+}
+
 Enumeration readEnumeration(const json& j, const std::string& at) {
   Enumeration e;
   Fields f(j, at);
@@ -288,21 +320,7 @@ DynamicProperties readDynamic(const json& j, const std::string& at) {
   f.num("buLearnStatus", d.buLearnStatus);
   f.num("buCapacitance", d.buCapacitance);
   f.num("buLearnTime", d.buLearnTime);
-  if (const json* raw = f.find("raw")) {
-    if (!raw->is_object()) Fields::fail(f.path("raw"), "expected an object of offsets");
-    for (auto it = raw->begin(); it != raw->end(); ++it) {
-      const std::string p = f.path("raw") + "." + it.key();
-      std::uint32_t offset = 0;
-      try {
-        offset = static_cast<std::uint32_t>(std::stoul(it.key(), nullptr, 0));
-      } catch (const std::exception&) {
-        Fields::fail(p, "expected an offset such as \"0x40\"");
-      }
-      std::vector<std::uint8_t> bytes = hexBytes(it.value(), p);
-      if (offset >= 480 || bytes.size() > 480 - offset) Fields::fail(p, "past the 480-byte reply");
-      d.raw.emplace_back(offset, std::move(bytes));
-    }
-  }
+  if (const json* raw = f.find("raw")) d.raw = readRaw(*raw, f.path("raw"), 480);
   f.done();
   return d;
 }
@@ -337,13 +355,7 @@ json writeDynamic(const DynamicProperties& d) {
   j["buLearnStatus"] = d.buLearnStatus;
   j["buCapacitance"] = d.buCapacitance;
   j["buLearnTime"] = d.buLearnTime;
-  json raw = json::object();
-  for (const auto& [offset, bytes] : d.raw) {
-    char key[16];
-    std::snprintf(key, sizeof key, "0x%X", offset);
-    raw[key] = hexText(bytes);
-  }
-  j["raw"] = raw;
+  j["raw"] = writeRaw(d.raw);
   return j;
 }
 
@@ -381,38 +393,6 @@ json writeRaid6(const Raid6Options& r) {
   j["table1"] = table(r.table1);
   j["table2"] = table(r.table2);
   return j;
-}
-
-// "raw": {"0x10": "01 02"} offsets within a region of `size` bytes.
-std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> readRaw(const json& raw,
-                                                                         const std::string& at,
-                                                                         std::uint32_t size) {
-  if (!raw.is_object()) Fields::fail(at, "expected an object of offsets");
-  std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> out;
-  for (auto it = raw.begin(); it != raw.end(); ++it) {
-    const std::string p = at + "." + it.key();
-    std::uint32_t offset = 0;
-    try {
-      offset = static_cast<std::uint32_t>(std::stoul(it.key(), nullptr, 0));
-    } catch (const std::exception&) {
-      Fields::fail(p, "expected an offset such as \"0x40\"");
-    }
-    std::vector<std::uint8_t> bytes = hexBytes(it.value(), p);
-    if (offset >= size || bytes.size() > size - offset)
-      Fields::fail(p, "past the " + std::to_string(size) + "-byte record");
-    out.emplace_back(offset, std::move(bytes));
-  }
-  return out;
-}
-
-json writeRaw(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>>& raw) {
-  json out = json::object();
-  for (const auto& [offset, bytes] : raw) {
-    char key[16];
-    std::snprintf(key, sizeof key, "0x%X", offset);
-    out[key] = hexText(bytes);
-  }
-  return out;
 }
 
 constexpr std::uint32_t kNotifyPayload = 472;  // FIB 40 to 511

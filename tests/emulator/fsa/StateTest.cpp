@@ -60,7 +60,7 @@ TEST(FsaState, AFaultIsOneLineNamingTheField) {
       {R"({"node": 0, "host": 3, "buses": [{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
        "controllers[1].buses: more than 10 entries"},
       {R"({"node": 0, "host": 3, "dynamicProperties": {"raw": {"0x1E0": "01"}}})",
-       "controllers[1].dynamicProperties.raw.0x1E0: past the 480-byte reply"},
+       "controllers[1].dynamicProperties.raw.0x1E0: past the 480-byte record"},
       {R"({"node": 0, "host": 3, "dynamicProperties": {"raw": {"0x10": "0g"}}})",
        "controllers[1].dynamicProperties.raw.0x10: expected hex bytes such as \"01 ff\""},
       {R"({"node": 0, "host": 3, "drives": [{"bus": 0}]})",
