@@ -36,6 +36,14 @@ struct Session {
   // Each open channel's queue of AIFs (512-byte frames), in order.
   std::map<std::uint32_t, std::deque<std::vector<std::uint8_t>>> channels;
   std::map<std::size_t, std::uint64_t> pausedQueries;  // per adapter (place in "controllers")
+  // Container-command answers longer than one FIB, by transfer handle.
+  struct Transfer {
+    std::vector<std::uint8_t> data;
+    std::uint32_t result = 0;  // the command's own status
+    std::size_t piece = 0;     // bytes per piece
+  };
+  std::map<std::uint32_t, Transfer> transfers;
+  std::uint32_t nextTransfer = 1;
 };
 
 struct Command {
@@ -64,6 +72,7 @@ struct ReceivedFrame {
 Rows adapterFibRows();     // 701, 703, 704, 706, 707, 803, 906, 916
 Rows containerRows();      // FIB 500: container and device commands, dynamic properties
 Rows containerSettingRows();  // container commands that read and change single settings
+Rows transferRows();       // the pieces of container-command answers longer than one FIB
 Rows driverCallRows();     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();

@@ -1,7 +1,11 @@
-// A container command's single answer (FIB 500, VM 2), from the data area:
-// VM status 0 at 0, the command echo at 4, the command status at 8, answer
-// words 1 and 2 at 12 and 16, the transfer handle 0xFFFFFFFF at 20 (the
-// answer is complete) and the data from 32, cut to the answer's room.
+// A container command's answer (FIB 500, VM 2), from the data area: VM
+// status 0 at 0, the command echo at 4, the command status at 8, answer
+// words 1 and 2 at 12 and 16, the transfer handle at 20 and the data from
+// 32. Data that fits the FIB's room (its sender size less 64) is a single
+// answer (handle 0xFFFFFFFF); longer data is answered in pieces: status 200,
+// word 1 the total length, word 2 the command's status, a transfer handle,
+// the piece size at 24 and piece 0; the program asks for the others with
+// container command 83 and may end the transfer with 84.
 #pragma once
 
 #include <cstdint>

@@ -192,20 +192,87 @@ void vmNotSupported(Command&, Reply& r) {
 
 }  // namespace
 
-void ctAnswer(Command& c, Reply& r, std::uint32_t status, std::uint32_t word1,
-              std::uint32_t word2, const std::vector<std::uint8_t>& data) {
-  constexpr std::size_t kCtData = 32;
-  const std::size_t room = c.answerRoom > kCtData ? c.answerRoom - kCtData : 0;
-  const std::size_t n = std::min(data.size(), room);
-  r.data.assign(kCtData + n, 0);
+namespace {
+
+constexpr std::size_t kCtData = 32;
+constexpr std::uint32_t kCtMoreData = 200;
+constexpr std::uint32_t kCtTransferDone = 198;
+constexpr std::uint32_t kCtContinueData = 83;
+constexpr std::uint32_t kCtStopData = 84;
+
+std::size_t ctRoom(const Command& c) { return c.answerRoom > kCtData ? c.answerRoom - kCtData : 0; }
+
+void ctHead(Command& c, Reply& r, std::size_t dataBytes, std::uint32_t status,
+            std::uint32_t word1, std::uint32_t word2, std::uint32_t handle) {
+  r.data.assign(kCtData + dataBytes, 0);
   std::uint8_t* d = r.data.data();
   put32(d + 0, kStOk);
   put32(d + 4, le32(c.data + 4));  // the command echo
   put32(d + 8, status);
   put32(d + 12, word1);
   put32(d + 16, word2);
-  put32(d + 20, kCtAnswerComplete);
-  std::copy_n(data.begin(), n, d + kCtData);
+  put32(d + 20, handle);
+}
+
+// 83: piece `index` of a transfer (data word 6), for its handle (word 5).
+void continueData(Command& c, Reply& r) {
+  auto t = c.session.transfers.find(le32(c.data + 20));
+  const std::size_t index = le32(c.data + 24);
+  if (t == c.session.transfers.end() || t->second.piece == 0 ||
+      index >= (t->second.data.size() + t->second.piece - 1) / t->second.piece) {
+    r.data.assign(4, 0);
+    put32(r.data.data(), kStInvalid);  // no such transfer or piece
+    return;
+  }
+  const Session::Transfer& x = t->second;
+  const std::size_t start = index * x.piece;
+  const std::size_t n = std::min({x.piece, x.data.size() - start, ctRoom(c)});
+  ctHead(c, r, n, x.result, static_cast<std::uint32_t>(x.data.size()), x.result, t->first);
+  put32(r.data.data() + 24, static_cast<std::uint32_t>(x.piece));
+  std::copy_n(x.data.begin() + static_cast<long>(start), n, r.data.begin() + kCtData);
+}
+
+// 84: the transfer ends.
+void stopData(Command& c, Reply& r) {
+  const std::uint32_t handle = le32(c.data + 20);
+  if (c.session.transfers.erase(handle) == 0) {
+    r.data.assign(4, 0);
+    put32(r.data.data(), kStInvalid);
+    return;
+  }
+  ctHead(c, r, 0, kCtTransferDone, 0, 0, handle);
+}
+
+}  // namespace
+
+void ctAnswer(Command& c, Reply& r, std::uint32_t status, std::uint32_t word1,
+              std::uint32_t word2, const std::vector<std::uint8_t>& data) {
+  const std::size_t room = ctRoom(c);
+  if (data.size() <= room) {
+    ctHead(c, r, data.size(), status, word1, word2, kCtAnswerComplete);
+    std::copy(data.begin(), data.end(), r.data.begin() + kCtData);
+    return;
+  }
+  if (room == 0) {
+    r.data.assign(4, 0);
+    put32(r.data.data(), kStInvalid);
+    return;
+  }
+  const std::uint32_t handle = c.session.nextTransfer++;
+  c.session.transfers[handle] = Session::Transfer{data, status, room};
+  ctHead(c, r, room, kCtMoreData, static_cast<std::uint32_t>(data.size()), status, handle);
+  put32(r.data.data() + 24, static_cast<std::uint32_t>(room));
+  std::copy_n(data.begin(), room, r.data.begin() + kCtData);
+}
+
+Rows transferRows() {
+  constexpr std::uint32_t fib = kFibContainerCommand;
+  constexpr std::uint32_t ct = kVmContainerConfig;
+  return {
+      {{fib, ct, kCtContinueData}, "send the next piece of a long answer", Effect::reads(),
+       continueData},
+      {{fib, ct, kCtStopData}, "end a long answer", Effect::reads(), stopData},
+  };
 }
 
 std::uint32_t ctParameter(const Command& c, int n) {
