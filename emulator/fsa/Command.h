@@ -1,7 +1,8 @@
 // One command as the first family's firmware handlers see it, the command
 // table's rows and the key a received frame is looked up by.
 //
-// Keys: a FIB command alone ({703}); a container command FIB by its VM
+// Keys: a FIB command alone ({703}); an AIF request by its request code
+// ({700, 103}); a container command FIB by its VM
 // command and, for container (VM 2) and device (VM 3) commands, the
 // command code ({500, 2, 73}, {500, 3, 12}); a driver call by the request
 // number under kDriverCall ({kDriverCall, 0x420EC}); a frame the firmware
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,8 +35,9 @@ inline constexpr std::uint32_t kMalformed = 0x10001;
 // The event channels a run has opened (handles of FSACTL_OPEN_GET_ADAPTER_FIB).
 struct Session {
   std::uint32_t nextChannel = 1;
-  // Each open channel's queue of AIFs (512-byte frames), in order.
+  // Each open channel's queue of AIFs (512-byte frames), in order, and its adapter.
   std::map<std::uint32_t, std::deque<std::vector<std::uint8_t>>> channels;
+  std::map<std::uint32_t, std::size_t> channelAdapter;
   std::map<std::size_t, std::uint64_t> pausedQueries;  // per adapter (place in "controllers")
   // Container-command answers longer than one FIB, by transfer handle.
   struct Transfer {
@@ -55,6 +58,9 @@ struct Command {
   std::size_t dataSize;     // bytes the request may carry there
   std::size_t answerRoom;   // bytes the answer may fill
   std::uint64_t argValue = 0;  // a driver call whose argument is a value, not a buffer
+  // A reply whose FIB header Size the firmware sets (the AIF request
+  // answers: the length from FIB byte 0).
+  std::optional<std::uint16_t> replySize;
 };
 
 using Row = core::Row<Command>;
@@ -72,7 +78,8 @@ struct ReceivedFrame {
 Rows adapterFibRows();     // 701, 703, 704, 706, 707, 803, 906, 916
 Rows containerRows();      // FIB 500: container and device commands, dynamic properties
 Rows containerSettingRows();  // container commands that read and change single settings
-Rows transferRows();       // the pieces of container-command answers longer than one FIB
+Rows transferRows();
+Rows taskRows();           // FIB 700: the AIF request protocol (jobs, API reports)       // the pieces of container-command answers longer than one FIB
 Rows driverCallRows();     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();

@@ -57,6 +57,7 @@ void hbaInfo(Command& c, Reply& r) {
 void openChannel(Command& c, Reply& r) {
   const std::uint32_t handle = c.session.nextChannel++;
   auto& queue = c.session.channels[handle];
+  c.session.channelAdapter[handle] = c.index;
   for (const AifEvent& e : c.adapter.events) queue.push_back(aifFrame(e));
   r.data.assign(8, 0);
   put64(r.data.data(), handle);
@@ -79,6 +80,7 @@ void nextEvent(Command& c, Reply& r) {
 
 void closeChannel(Command& c, Reply& r) {
   const auto handle = static_cast<std::uint32_t>(c.argValue);
+  c.session.channelAdapter.erase(handle);
   r.status = c.session.channels.erase(handle) != 0 ? 0 : EINVAL;
 }
 

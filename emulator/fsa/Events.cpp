@@ -12,7 +12,7 @@ constexpr std::uint32_t kAifEventNotify = 1;
 constexpr std::uint32_t kAifJobProgress = 2;
 constexpr std::uint32_t kAifApiReport = 3;
 constexpr std::size_t kPayload = 40;
-constexpr std::size_t kJobReport = 48;
+constexpr std::size_t kJobReportBytes = 48;
 constexpr std::size_t kApiDetails = 48;
 constexpr std::size_t kApiDetailsSize = 320;
 
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
       put32(f.data() + 32, kAifJobProgress);
       for (std::size_t i = 0; i < event.jobs.size(); ++i) {
         const Job& j = event.jobs[i];
-        std::uint8_t* r = p + kJobReport * i;
+        std::uint8_t* r = p + kJobReportBytes * i;
         put32(r, j.id);
         put32(r + 4, j.type);
         put32(r + 8, j.object);
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
         put32(r + 40, j.specific1);
         put32(r + 44, j.specific2);
       }
-      size = kPayload + kJobReport * event.jobs.size();
+      size = kPayload + kJobReportBytes * event.jobs.size();
       break;
     case AifEvent::Kind::ApiReport:
       put32(f.data() + 32, kAifApiReport);

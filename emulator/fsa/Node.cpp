@@ -123,6 +123,7 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
     }
   }
   std::memcpy(frame + kFibHeader, answer.data(), area);
+  if (c.replySize && done.status == 0) put16(frame + kFibSize, *c.replySize);
   return 0;
 }
 

@@ -397,6 +397,27 @@ json writeRaid6(const Raid6Options& r) {
 
 constexpr std::uint32_t kNotifyPayload = 472;  // FIB 40 to 511
 
+Job readJob(const json& item, const std::string& p) {
+  Job job;
+  Fields jf(item, p);
+  jf.num("id", job.id);
+  jf.num("type", job.type);
+  jf.num("object", job.object);
+  jf.num("status", job.status);
+  jf.num("total", job.total);
+  jf.num("done", job.done);
+  jf.num("specific1", job.specific1);
+  jf.num("specific2", job.specific2);
+  jf.done();
+  return job;
+}
+
+json writeJob(const Job& j) {
+  return {{"id", j.id}, {"type", j.type}, {"object", j.object}, {"status", j.status},
+          {"total", j.total}, {"done", j.done}, {"specific1", j.specific1},
+          {"specific2", j.specific2}};
+}
+
 AifEvent readEvent(const json& j, const std::string& at) {
   AifEvent e;
   Fields f(j, at);
@@ -412,20 +433,7 @@ AifEvent readEvent(const json& j, const std::string& at) {
     if (const json* raw = f.find("raw")) e.raw = readRaw(*raw, f.path("raw"), kNotifyPayload);
   } else if (k == "jobProgress") {
     e.kind = AifEvent::Kind::JobProgress;
-    f.list("jobs", [&](const json& item, const std::string& p) {
-      Job job;
-      Fields jf(item, p);
-      jf.num("id", job.id);
-      jf.num("type", job.type);
-      jf.num("object", job.object);
-      jf.num("status", job.status);
-      jf.num("total", job.total);
-      jf.num("done", job.done);
-      jf.num("specific1", job.specific1);
-      jf.num("specific2", job.specific2);
-      jf.done();
-      e.jobs.push_back(job);
-    }, 9);
+    f.list("jobs", [&](const json& item, const std::string& p) { e.jobs.push_back(readJob(item, p)); }, 9);
     if (e.jobs.empty()) Fields::fail(f.path("jobs"), "expected 1 to 9 jobs");
   } else if (k == "apiReport") {
     e.kind = AifEvent::Kind::ApiReport;
@@ -448,10 +456,7 @@ json writeEvent(const AifEvent& e) {
               {"groupObject", e.groupObject}, {"groupKind", e.groupKind}, {"raw", writeRaw(e.raw)}};
     case AifEvent::Kind::JobProgress: {
       json jobs = json::array();
-      for (const Job& j : e.jobs)
-        jobs.push_back({{"id", j.id}, {"type", j.type}, {"object", j.object}, {"status", j.status},
-                        {"total", j.total}, {"done", j.done}, {"specific1", j.specific1},
-                        {"specific2", j.specific2}});
+      for (const Job& j : e.jobs) jobs.push_back(writeJob(j));
       return {{"kind", "jobProgress"}, {"jobs", jobs}};
     }
     case AifEvent::Kind::ApiReport:
@@ -601,6 +606,11 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   });
   uniqueIds(a.logicalDrives, f.path("logicalDrives"));
   f.list("events", [&](const json& e, const std::string& p) { a.events.push_back(readEvent(e, p)); });
+  f.list("tasks", [&](const json& e, const std::string& p) {
+    if (!e.is_object() || !e.contains("id")) Fields::fail(p + ".id", "required");
+    a.tasks.push_back(readJob(e, p));
+  });
+  uniqueIds(a.tasks, f.path("tasks"));
   f.num("pausedOpens", a.pausedOpens);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
@@ -682,6 +692,8 @@ json toJson(const Adapter& a) {
                                   {"members", l.members}, {"userFlags", l.userFlags}});
   j["events"] = json::array();
   for (const AifEvent& e : a.events) j["events"].push_back(writeEvent(e));
+  j["tasks"] = json::array();
+  for (const Job& t : a.tasks) j["tasks"].push_back(writeJob(t));
   j["pausedOpens"] = a.pausedOpens;
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)

@@ -276,6 +276,7 @@ struct Adapter {
   std::vector<LogicalDrive> logicalDrives;
   std::vector<IoctlFailure> ioctlFailures;
   std::vector<AifEvent> events;
+  std::vector<Job> tasks;  // the adapter's jobs, by id (the AIF request protocol)
   // The first `pausedOpens` IsAdapterPaused queries of the run answer paused.
   std::uint32_t pausedOpens = 0;
 };

@@ -15,7 +15,7 @@ void refuseMalformed(Command&, core::Reply& r) { r.status = kStInvalid; }
 
 Table makeTable() {
   Rows rows{{{kMalformed}, "refuse a malformed frame", core::Effect::reads(), refuseMalformed}};
-  for (Rows (*group)() : {adapterFibRows, containerRows, containerSettingRows, transferRows, driverCallRows}) {
+  for (Rows (*group)() : {adapterFibRows, containerRows, containerSettingRows, transferRows, taskRows, driverCallRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
@@ -34,6 +34,7 @@ std::string countName(const core::Key& key) {
     return text;
   }
   if (first == kMalformed) return "malformed";
+  if (first == kFibAifRequest && key.depth >= 2) return "aif " + std::to_string(key.levels[1]);
   if (first == kFibContainerCommand && key.depth >= 2) {
     const std::uint32_t vm = key.levels[1];
     if (key.depth >= 3 && vm == kVmContainerConfig) return "ct " + std::to_string(key.levels[2]);
@@ -44,6 +45,7 @@ std::string countName(const core::Key& key) {
 }
 
 core::Key keyOfFib(std::uint16_t command, const std::uint8_t* data, std::size_t dataSize) {
+  if (command == kFibAifRequest && dataSize >= 4) return {command, le32(data)};
   if (command != kFibContainerCommand) return {command};
   const std::uint32_t vm = le32(data);
   if (vm == kVmContainerConfig && dataSize >= 8) return {command, vm, le32(data + 4)};

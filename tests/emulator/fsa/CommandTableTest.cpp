@@ -33,6 +33,7 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"paused", emulator::core::Part::Settings},
     {"controllerCachePolicy", emulator::core::Part::Settings},
     {"alarm", emulator::core::Part::Settings},
+    {"tasks", emulator::core::Part::Tasks},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -42,6 +43,10 @@ struct Sample {
 };
 const std::map<uint32_t, Sample> kSamples = {
     {131, {1, 0, "renamed"}}, {106, {0, 5, ""}}, {238, {0, 3, ""}},
+};
+// AIF requests: the task each changing request acts on (running 9 and 10, suspended 11).
+const std::map<uint32_t, uint32_t> kTaskSamples = {
+    {104, 9}, {105, 10}, {106, 11}, {109, 10}, {110, 11},
 };
 
 class CommandTable : public fsa_test::FsaAdapter {
@@ -71,6 +76,13 @@ class CommandTable : public fsa_test::FsaAdapter {
     if (key.levels[0] == kMalformed) {
       f = fsa_test::fib(703, 4);
       f[6] = 0;
+    } else if (key.levels[0] == 700) {
+      f = fsa_test::fib(700, 72);
+      fsa_test::putLe(&f[32], level(1), 4);
+      if (auto task = kTaskSamples.find(level(1)); task != kTaskSamples.end()) {
+        fsa_test::putLe(&f[40], task->second, 4);
+        fsa_test::putLe(&f[48], 777, 4);
+      }
     } else if (key.depth == 1) {
       f = fsa_test::fib(static_cast<uint16_t>(level(0)), 4);
     } else if (key.levels[1] == 2) {
