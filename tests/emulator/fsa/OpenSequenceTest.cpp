@@ -115,8 +115,10 @@ TEST_F(OpenSequence, EveryFibOfTheOpenIsAnsweredFromTheFixture) {
        {{0, "01 00 00 00 01 00 52 4b 42 00 00 00 31 30 30 30"}}, "fib 906"},
       {"803 AdapterEnvironmentInfo: 48 degrees, thresholds 0 and 95", environment,
        {{36, "30 00"}, {42, "5f 00"}}, "fib 803"},
-      {"707 RequestSupplementAdapterInfoExt: no expanders", fib(707, 4), {}, "fib 707"},
-      {"916 OBSI configuration", fib(916, 480), {}, "fib 916"},
+      {"707 RequestSupplementAdapterInfoExt: the two expanders' names", fib(707, 4),
+       {{0, "00 10 af f5 a7 89 01 50 00 20 af f5 a7 89 01 50"}}, "fib 707"},
+      {"916 OBSI configuration: settings 0x2B, address 0x50", fib(916, 480), {{4, "2b 50"}},
+       "fib 916"},
       {"CT 64 GET_SCSI_METHOD", fsa_test::containerCommand(64), {{0, h64.c_str()}}, "ct 64"},
       {"CT 73 CONTAINER_OPTIONS: groups 0-5, 6 and 7 absent", fsa_test::containerCommand(73),
        {{0, h73.c_str()}, {32, g0.c_str()}, {32 + 36, g1.c_str()}, {32 + 72, g1.c_str()},
@@ -180,6 +182,10 @@ TEST_F(OpenSequence, TheDriversOwnCallsAnswerFromTheFixture) {
   ASSERT_EQ(os.ioctl(fd, 0x4211C, pci.data()), 0);
   EXPECT_EQ(pci, hex("03 00 00 00 00 00 00 00"));
   EXPECT_EQ(machine().counters().opcodeCount("fsa", "ioctl 0x420EC"), 1u);
+
+  Bytes version(144, 0xEE);
+  ASSERT_EQ(os.ioctl(fd, 0x42164, version.data()), 0);
+  EXPECT_EQ(version, expected(144, {{0, "02"}}));
 }
 
 TEST_F(OpenSequence, TheEventChannelOpensPollsEmptyAndCloses) {
