@@ -79,7 +79,8 @@ Rows adapterFibRows();     // 701, 703, 704, 706, 707, 803, 906, 916
 Rows containerRows();      // FIB 500: container and device commands, dynamic properties
 Rows containerSettingRows();  // container commands that read and change single settings
 Rows transferRows();
-Rows taskRows();           // FIB 700: the AIF request protocol (jobs, API reports)       // the pieces of container-command answers longer than one FIB
+Rows taskRows();
+Rows phyRows();            // FIB 612: the controller's PHYs           // FIB 700: the AIF request protocol (jobs, API reports)       // the pieces of container-command answers longer than one FIB
 Rows driverCallRows();     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();

@@ -137,6 +137,64 @@ json writeRaw(const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_
   return out;
 }
 
+std::array<std::uint8_t, 8> eightBytes(Fields& f, const std::string& key,
+                                       const std::array<std::uint8_t, 8>& old) {
+  const json* v = f.find(key);
+  if (v == nullptr) return old;
+  std::vector<std::uint8_t> b = hexBytes(*v, f.path(key));
+  if (b.size() != 8) Fields::fail(f.path(key), "expected 8 hex bytes");
+  std::array<std::uint8_t, 8> out{};
+  std::copy(b.begin(), b.end(), out.begin());
+  return out;
+}
+
+Phy readPhy(const json& j, const std::string& at) {
+  Phy p;
+  Fields f(j, at);
+  p.index = Fields::number<std::uint8_t>(f.require("index"), f.path("index"));
+  f.num("deviceType", p.deviceType);
+  if (p.deviceType > 15) Fields::fail(f.path("deviceType"), "out of range (0 to 15)");
+  f.num("initiatorProtocols", p.initiatorProtocols);
+  f.num("targetProtocols", p.targetProtocols);
+  p.deviceName = eightBytes(f, "deviceName", p.deviceName);
+  p.sasAddress = eightBytes(f, "sasAddress", p.sasAddress);
+  f.num("negotiatedRate", p.negotiatedRate);
+  f.num("hwMinRate", p.hwMinRate);
+  f.num("hwMaxRate", p.hwMaxRate);
+  f.num("linkRate", p.linkRate);
+  f.num("attachedDeviceType", p.attachedDeviceType);
+  if (p.attachedDeviceType > 15) Fields::fail(f.path("attachedDeviceType"), "out of range (0 to 15)");
+  f.num("attachedInitiatorProtocols", p.attachedInitiatorProtocols);
+  f.num("attachedTargetProtocols", p.attachedTargetProtocols);
+  p.attachedDeviceName = eightBytes(f, "attachedDeviceName", p.attachedDeviceName);
+  p.attachedSasAddress = eightBytes(f, "attachedSasAddress", p.attachedSasAddress);
+  f.num("attachedPhy", p.attachedPhy);
+  f.num("invalidDwords", p.invalidDwords);
+  f.num("disparityErrors", p.disparityErrors);
+  f.num("lossOfSync", p.lossOfSync);
+  f.num("resetProblems", p.resetProblems);
+  f.done();
+  return p;
+}
+
+json writePhy(const Phy& p) {
+  auto bytes = [](const std::array<std::uint8_t, 8>& b) {
+    return hexText(std::vector<std::uint8_t>(b.begin(), b.end()));
+  };
+  return {{"index", p.index}, {"deviceType", p.deviceType},
+          {"initiatorProtocols", p.initiatorProtocols}, {"targetProtocols", p.targetProtocols},
+          {"deviceName", bytes(p.deviceName)}, {"sasAddress", bytes(p.sasAddress)},
+          {"negotiatedRate", p.negotiatedRate}, {"hwMinRate", p.hwMinRate},
+          {"hwMaxRate", p.hwMaxRate}, {"linkRate", p.linkRate},
+          {"attachedDeviceType", p.attachedDeviceType},
+          {"attachedInitiatorProtocols", p.attachedInitiatorProtocols},
+          {"attachedTargetProtocols", p.attachedTargetProtocols},
+          {"attachedDeviceName", bytes(p.attachedDeviceName)},
+          {"attachedSasAddress", bytes(p.attachedSasAddress)}, {"attachedPhy", p.attachedPhy},
+          {"invalidDwords", p.invalidDwords}, {"disparityErrors", p.disparityErrors},
+          {"lossOfSync", p.lossOfSync}, {"resetProblems", p.resetProblems}};
+}
+
 Enumeration readEnumeration(const json& j, const std::string& at) {
   Enumeration e;
   Fields f(j, at);
@@ -605,6 +663,14 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     a.logicalDrives.push_back(std::move(l));
   });
   uniqueIds(a.logicalDrives, f.path("logicalDrives"));
+  f.list("phys", [&](const json& e, const std::string& p) { a.phys.push_back(readPhy(e, p)); }, 256);
+  {
+    std::set<std::uint32_t> seen;
+    for (std::size_t i = 0; i < a.phys.size(); ++i)
+      if (!seen.insert(a.phys[i].index).second)
+        Fields::fail(f.path("phys") + "[" + std::to_string(i) + "].index",
+                     "PHY " + std::to_string(a.phys[i].index) + " is listed twice");
+  }
   f.list("events", [&](const json& e, const std::string& p) { a.events.push_back(readEvent(e, p)); });
   f.list("tasks", [&](const json& e, const std::string& p) {
     if (!e.is_object() || !e.contains("id")) Fields::fail(p + ".id", "required");
@@ -690,6 +756,8 @@ json toJson(const Adapter& a) {
     j["logicalDrives"].push_back({{"id", l.id}, {"name", l.name}, {"level", l.level},
                                   {"blocks", l.blocks}, {"stripeBlocks", l.stripeBlocks},
                                   {"members", l.members}, {"userFlags", l.userFlags}});
+  j["phys"] = json::array();
+  for (const Phy& p : a.phys) j["phys"].push_back(writePhy(p));
   j["events"] = json::array();
   for (const AifEvent& e : a.events) j["events"].push_back(writeEvent(e));
   j["tasks"] = json::array();

@@ -216,6 +216,20 @@ struct LogicalDrive {
   std::uint16_t userFlags = 0;
 };
 
+// One PHY of the controller (command 612): its end and the attached end,
+// link rates and the four error counters. Names and addresses are the
+// eight bytes as the reply carries them.
+struct Phy {
+  std::uint8_t index = 0;  // the PHY identifier: its stable id
+  std::uint8_t deviceType = 0, initiatorProtocols = 0, targetProtocols = 0;
+  std::array<std::uint8_t, 8> deviceName{}, sasAddress{};
+  std::uint8_t negotiatedRate = 0, hwMinRate = 0, hwMaxRate = 0, linkRate = 0;
+  std::uint8_t attachedDeviceType = 0, attachedInitiatorProtocols = 0, attachedTargetProtocols = 0;
+  std::array<std::uint8_t, 8> attachedDeviceName{}, attachedSasAddress{};
+  std::uint8_t attachedPhy = 0;
+  std::uint32_t invalidDwords = 0, disparityErrors = 0, lossOfSync = 0, resetProblems = 0;
+};
+
 // One job of a job-progress event (a 48-byte report).
 struct Job {
   std::uint32_t id = 0, type = 0, object = 0, status = 102;  // 102 running
@@ -275,6 +289,7 @@ struct Adapter {
   std::vector<Drive> drives;
   std::vector<LogicalDrive> logicalDrives;
   std::vector<IoctlFailure> ioctlFailures;
+  std::vector<Phy> phys;
   std::vector<AifEvent> events;
   std::vector<Job> tasks;  // the adapter's jobs, by id (the AIF request protocol)
   // The first `pausedOpens` IsAdapterPaused queries of the run answer paused.

@@ -34,6 +34,7 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"controllerCachePolicy", emulator::core::Part::Settings},
     {"alarm", emulator::core::Part::Settings},
     {"tasks", emulator::core::Part::Tasks},
+    {"phys", emulator::core::Part::Settings},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -83,6 +84,9 @@ class CommandTable : public fsa_test::FsaAdapter {
         fsa_test::putLe(&f[40], task->second, 4);
         fsa_test::putLe(&f[48], 777, 4);
       }
+    } else if (key.levels[0] == 612) {
+      f = fsa_test::fib(612, 20);
+      fsa_test::putLe(&f[48], 2, 4);  // clear PHY 0's counters
     } else if (key.depth == 1) {
       f = fsa_test::fib(static_cast<uint16_t>(level(0)), 4);
     } else if (key.levels[1] == 2) {
