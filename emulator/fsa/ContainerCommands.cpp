@@ -184,6 +184,20 @@ void dynamicProperties(Command& c, Reply& r) {
   for (const auto& [offset, bytes] : p.raw) std::copy(bytes.begin(), bytes.end(), d + offset);
 }
 
+// VM 28: the performance-mode parameters for the mode asked for (data byte 5).
+void performanceParameters(Command& c, Reply& r) {
+  const PerformanceParameters& p = c.adapter.performanceParameters;
+  r.data.assign(96, 0);
+  std::uint8_t* d = r.data.data();
+  put32(d, p.status);
+  if (p.status != kStOk) return;
+  d[4] = p.version;
+  d[5] = c.data[5];
+  put16(d + 6, p.flags);
+  put64(d + 8, p.presenceMask);
+  std::copy(p.values.begin(), p.values.end(), d + 28);
+}
+
 // Any other VM command: ST_NOTSUPP in the first word.
 void vmNotSupported(Command&, Reply& r) {
   r.data.assign(4, 0);
@@ -307,6 +321,8 @@ Rows containerRows() {
        deviceNotSupported},
       {{fib, kVmDynAdapterProps}, "read the dynamic adapter properties", Effect::reads(),
        dynamicProperties},
+      {{fib, kVmPerformanceParameters}, "read the performance-mode parameters", Effect::reads(),
+       performanceParameters},
       {{fib, kAny}, "refuse a VM command not supported", Effect::reads(), vmNotSupported},
   };
 }

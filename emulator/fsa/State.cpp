@@ -626,6 +626,20 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   }
   if (const json* v = f.find("dynamicProperties"))
     a.dynamicProperties = readDynamic(*v, f.path("dynamicProperties"));
+  if (const json* v = f.find("performanceParameters")) {
+    Fields pf(*v, f.path("performanceParameters"));
+    PerformanceParameters& pp = a.performanceParameters;
+    pp.status = 0;
+    pf.num("status", pp.status);
+    pf.num("version", pp.version);
+    pf.num("flags", pp.flags);
+    pf.num("presenceMask", pp.presenceMask);
+    if (const json* values = pf.find("values")) {
+      pp.values = hexBytes(*values, pf.path("values"));
+      if (pp.values.size() > 48) Fields::fail(pf.path("values"), "more than 48 bytes");
+    }
+    pf.done();
+  }
   f.list("drives", [&](const json& e, const std::string& p) {
     Drive d;
     Fields df(e, p);
@@ -745,6 +759,10 @@ json toJson(const Adapter& a) {
     j["buses"].push_back({{"initiatorId", b.initiatorId}, {"state", b.state}, {"type", b.type},
                           {"ports", b.ports}, {"speed", b.speed}});
   j["dynamicProperties"] = writeDynamic(a.dynamicProperties);
+  const PerformanceParameters& pp = a.performanceParameters;
+  j["performanceParameters"] = {{"status", pp.status}, {"version", pp.version},
+                                {"flags", pp.flags}, {"presenceMask", pp.presenceMask},
+                                {"values", hexText(pp.values)}};
   j["drives"] = json::array();
   for (const Drive& d : a.drives)
     j["drives"].push_back({{"id", d.id}, {"bus", d.bus}, {"target", d.target}, {"lun", d.lun},

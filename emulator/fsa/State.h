@@ -183,6 +183,17 @@ struct DynamicProperties {
   std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> raw;  // offset, bytes
 };
 
+// The performance-mode parameters (VM command 28, 96 bytes): status word,
+// version byte (1), the mode asked for is echoed, 16-bit mode flags, the
+// 64-bit presence mask and 48 bytes of values from 28.
+struct PerformanceParameters {
+  std::uint32_t status = 10004;  // ST_NOTSUPP unless the machine gives them
+  std::uint8_t version = 1;
+  std::uint16_t flags = 0;
+  std::uint64_t presenceMask = 0;
+  std::vector<std::uint8_t> values;  // at most 48
+};
+
 struct PciIds {
   std::string address = "0000:03:00.0";
   std::uint32_t bus = 3, slot = 0;
@@ -286,6 +297,7 @@ struct Adapter {
   std::uint32_t busInfoVersion = 4;
   std::vector<Bus> buses;
   DynamicProperties dynamicProperties;
+  PerformanceParameters performanceParameters;
   std::vector<Drive> drives;
   std::vector<LogicalDrive> logicalDrives;
   std::vector<IoctlFailure> ioctlFailures;

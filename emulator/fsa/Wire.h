@@ -56,6 +56,7 @@ enum VmCommand : std::uint32_t {
   kVmContainerConfig = 2,  // KM_ContainerConfig: container commands (CT code at data word 1)
   kVmIoctl = 3,            // KM_Ioctl: device commands (control command at data word 4)
   kVmDynAdapterProps = 25, // KM_GetDynAdapProps
+  kVmPerformanceParameters = 28,  // KM_GetSPMParameters
 };
 
 // Container commands (VM 2) the open sends.

@@ -164,6 +164,31 @@ TEST_F(OpenSequence, EveryFibOfTheOpenIsAnsweredFromTheFixture) {
   }
 }
 
+// VM 28: not supported unless the machine states the parameters; then the
+// mode asked for is echoed beside them.
+TEST_F(OpenSequence, PerformanceParametersWhenTheMachineStatesThem) {
+  int fd = openNode(0);
+  auto ask = [&](uint8_t mode) {
+    Bytes f = fib(500, 96);
+    fsa_test::putLe(&f[32], 28, 4);
+    f[36] = 1;
+    f[37] = mode;
+    EXPECT_EQ(send(fd, f), 0);
+    return Bytes(f.begin() + 32, f.begin() + 128);
+  };
+  EXPECT_EQ(ask(2), expected(96, {{0, "14 27 00 00"}})) << "ST_NOTSUPP";
+
+  nlohmann::json d = nlohmann::json::parse(machine_->description());
+  d["controllers"][0]["performanceParameters"] = {
+      {"flags", 0x0102}, {"presenceMask", 0x00001FFF000000FFull}, {"values", "aa bb cc"}};
+  guard_.reset();
+  fds_.clear();
+  machine_->setDescription(d.dump());
+  guard_ = std::make_unique<testsupport::EmulatedOsGuard>(machine_->directory());
+  fd = openNode(0);
+  EXPECT_EQ(ask(3), expected(96, {{4, "01 03 02 01 ff 00 00 00 ff 1f 00 00"}, {28, "aa bb cc"}}));
+}
+
 TEST_F(OpenSequence, TheDriversOwnCallsAnswerFromTheFixture) {
   platform::Os& os = platform::os();
   const int fd = openNode(0);
