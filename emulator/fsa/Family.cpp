@@ -55,8 +55,15 @@ class FsaFamily : public emulator::Family {
         adapters.emplace_back(i, std::move(a));
       }
     }
-    for (const StaleNode& n : settings.nodes)
-      vfs.addCharDevice("/dev/kel" + std::to_string(n.index), n.major, n.index, &dead_);
+    // Nodes there before the run: with the driver's major they reach the
+    // adapter of their minor (a node a program made in an earlier run);
+    // with another major nothing answers behind them.
+    for (const StaleNode& n : settings.nodes) {
+      NodeHandler* handler = n.major == settings.major && settings.registered
+                                 ? static_cast<NodeHandler*>(nodes_[n.index].get())
+                                 : &dead_;
+      vfs.addCharDevice("/dev/kel" + std::to_string(n.index), n.major, n.index, handler);
+    }
     if (adapters.empty()) return;
     if (settings.registered) {
       vfs.registerCharMajor(settings.major, "kelraid");

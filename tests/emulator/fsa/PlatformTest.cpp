@@ -95,6 +95,22 @@ TEST_F(Platform, TheProgramMakesAMissingNodeAndReplacesOneOfAnotherMajor) {
   EXPECT_EQ(runner().log().back().node, 1u);
 }
 
+// A node with the driver's major stated in the description stands for one
+// a program made in an earlier run: it answers without a new mknod.
+TEST_F(Platform, ANodeStatedWithTheDriversMajorReachesItsAdapter) {
+  openMachine(R"({"fsa": {"nodes": [{"index": 0, "major": 250}]},
+                  "controllers": [{"family": "fsa", "node": 0, "host": 3}]})");
+  platform::Os& os = platform::os();
+  int fd = os.open("/dev/kel0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> f = fsa_test::fib(703, 4);
+  EXPECT_EQ(os.ioctl(fd, 0x42008, f.data()), 0);
+  os.close(fd);
+  errno = 0;
+  EXPECT_EQ(os.mknod("/dev/kel0", S_IFCHR, makedev(250, 0)), -1);
+  EXPECT_EQ(errno, EEXIST);
+}
+
 TEST_F(Platform, ALockFileAndItsLockLastBeyondTheRun) {
   openFixture();
   platform::Os& os = platform::os();
