@@ -1,6 +1,7 @@
 #include "emulator/Families.h"
 
 #include "emulator/dcmd/Family.h"
+#include "emulator/fsa/Family.h"
 #include "emulator/hba/Family.h"
 
 namespace emulator {
@@ -8,7 +9,7 @@ namespace emulator {
 FamilyList builtInFamilies() {
   return {
       {"bmic", nullptr},
-      {"fsa", nullptr},
+      {"fsa", fsa::makeFamily},
       {"hba", hba::makeFamily},
       {"zorvath", zorvath::makeFamily},
   };

@@ -18,13 +18,15 @@ TEST(Families, EveryFamilyIsNamedInTheList) {
     bool emulated;
   };
   const Expected expected[] = {
-      {"bmic", false}, {"fsa", false}, {"hba", true}, {"zorvath", true}};
+      {"bmic", false}, {"fsa", true}, {"hba", true}, {"zorvath", true}};
   emulator::FamilyList list = emulator::builtInFamilies();
   ASSERT_EQ(list.size(), std::size(expected));
   for (size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i].name, expected[i].name);
     EXPECT_EQ(static_cast<bool>(list[i].make), expected[i].emulated) << list[i].name;
-    if (list[i].make) EXPECT_NE(list[i].make(), nullptr) << list[i].name;
+    if (list[i].make) {
+      EXPECT_NE(list[i].make(), nullptr) << list[i].name;
+    }
   }
 }
 
@@ -35,12 +37,12 @@ TEST(Families, ALoadedMachineHasAnInstanceOfEachEmulatedFamily) {
   emulator::Machine m(dir.directory(), emulator::builtInFamilies());
   EXPECT_NE(m.family("zorvath"), nullptr);
   EXPECT_NE(m.family("hba"), nullptr);
-  EXPECT_EQ(m.family("fsa"), nullptr);
+  EXPECT_NE(m.family("fsa"), nullptr);
   EXPECT_EQ(m.family("echo"), nullptr);
 }
 
 TEST(Families, AFamilyNamedButNotEmulatedStopsTheLoad) {
-  for (const char* family : {"fsa", "bmic", "nosuch"}) {
+  for (const char* family : {"bmic", "nosuch"}) {
     testsupport::TempMachine dir(std::string(R"({"controllers": [{"family": ")") + family +
                                  R"("}]})");
     try {

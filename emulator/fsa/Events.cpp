@@ -1,0 +1,64 @@
+#include "emulator/fsa/Events.h"
+
+#include <algorithm>
+
+#include "emulator/fsa/Wire.h"
+
+namespace emulator::fsa {
+
+namespace {
+
+constexpr std::uint32_t kAifEventNotify = 1;
+constexpr std::uint32_t kAifJobProgress = 2;
+constexpr std::uint32_t kAifApiReport = 3;
+constexpr std::size_t kPayload = 40;
+constexpr std::size_t kJobReportBytes = 48;
+constexpr std::size_t kApiDetails = 48;
+constexpr std::size_t kApiDetailsSize = 320;
+
+}  // namespace
+
+std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
+  std::vector<std::uint8_t> f(kAifSize, 0);
+  std::uint8_t* p = f.data() + kPayload;
+  std::size_t size = kAifSize;
+  switch (event.kind) {
+    case AifEvent::Kind::Notify:
+      put32(f.data() + 32, kAifEventNotify);
+      put32(p, event.type);
+      for (std::size_t i = 0; i < 3; ++i) put32(p + 4 + 4 * i, event.words[i]);
+      put16(p + 16, event.half);
+      put32(p + 124, event.groupObject);
+      put32(p + 132, event.groupKind);
+      for (const auto& [offset, bytes] : event.raw) std::copy(bytes.begin(), bytes.end(), p + offset);
+      break;
+    case AifEvent::Kind::JobProgress:
+      put32(f.data() + 32, kAifJobProgress);
+      for (std::size_t i = 0; i < event.jobs.size(); ++i) {
+        const Job& j = event.jobs[i];
+        std::uint8_t* r = p + kJobReportBytes * i;
+        put32(r, j.id);
+        put32(r + 4, j.type);
+        put32(r + 8, j.object);
+        put32(r + 16, j.status);
+        put64(r + 24, j.total);
+        put64(r + 32, j.done);
+        put32(r + 40, j.specific1);
+        put32(r + 44, j.specific2);
+      }
+      size = kPayload + kJobReportBytes * event.jobs.size();
+      break;
+    case AifEvent::Kind::ApiReport:
+      put32(f.data() + 32, kAifApiReport);
+      put32(p, event.code);
+      std::copy(event.details.begin(), event.details.end(), f.data() + kApiDetails);
+      size = kApiDetails + kApiDetailsSize;
+      break;
+  }
+  f[kFibStructType] = 1;
+  put16(f.data() + kFibSize, static_cast<std::uint32_t>(size));
+  put16(f.data() + kFibSenderSize, kAifSize);
+  return f;
+}
+
+}  // namespace emulator::fsa

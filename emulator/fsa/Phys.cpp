@@ -1,0 +1,78 @@
+// FIB 612 SasRequestPhyInfo: one controller PHY. Request: the PHY index in
+// data word 0, the operation in data word 4 (0 read, 1 read for an
+// error-log refresh, 2 clear the error counters). Reply: a status word at 0
+// (0 success; 22 for a PHY the controller lacks or an unknown operation)
+// and the 80-byte PHY record from data byte 32.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "emulator/fsa/Command.h"
+#include "emulator/fsa/Wire.h"
+#include "emulator/machine/Machine.h"
+
+namespace emulator::fsa {
+
+namespace {
+
+using core::Effect;
+using core::Part;
+using core::Reply;
+
+constexpr std::size_t kRecord = 32;
+constexpr std::uint32_t kRead = 0, kReadForLog = 1, kClear = 2;
+
+void putPhy(std::uint8_t* p, const Phy& x) {
+  p[0] = static_cast<std::uint8_t>(x.deviceType << 4);
+  p[2] = x.initiatorProtocols;
+  p[3] = x.targetProtocols;
+  std::copy(x.deviceName.begin(), x.deviceName.end(), p + 4);
+  std::copy(x.sasAddress.begin(), x.sasAddress.end(), p + 12);
+  p[20] = x.index;
+  p[29] = x.negotiatedRate;
+  p[30] = x.hwMinRate;
+  p[31] = x.hwMaxRate;
+  p[32] = x.linkRate;
+  p[36] = static_cast<std::uint8_t>(x.attachedDeviceType << 4);
+  p[38] = x.attachedInitiatorProtocols;
+  p[39] = x.attachedTargetProtocols;
+  std::copy(x.attachedDeviceName.begin(), x.attachedDeviceName.end(), p + 40);
+  std::copy(x.attachedSasAddress.begin(), x.attachedSasAddress.end(), p + 48);
+  p[56] = x.attachedPhy;
+  put32(p + 64, x.invalidDwords);
+  put32(p + 68, x.disparityErrors);
+  put32(p + 72, x.lossOfSync);
+  put32(p + 76, x.resetProblems);
+}
+
+void phyInfo(Command& c, Reply& r) {
+  const std::uint32_t index = le32(c.data);
+  const std::uint32_t operation = le32(c.data + 16);
+  r.data.assign(kRecord + 80, 0);
+  const auto& phys = c.adapter.phys;
+  auto phy = std::find_if(phys.begin(), phys.end(), [&](const Phy& p) { return p.index == index; });
+  if (phy == phys.end() || operation > kClear) {
+    put32(r.data.data(), kStInvalid);
+    return;
+  }
+  if (operation == kClear) {
+    for (auto& p : c.m.mutableDescription()["controllers"][c.index]["phys"]) {
+      if (p.value("index", 256u) != index) continue;
+      for (const char* counter : {"invalidDwords", "disparityErrors", "lossOfSync", "resetProblems"})
+        p[counter] = 0;
+    }
+    return;
+  }
+  putPhy(r.data.data() + kRecord, *phy);
+}
+
+}  // namespace
+
+Rows phyRows() {
+  static_assert(kRead == 0 && kReadForLog == 1);
+  return {
+      {{612}, "read or clear a controller PHY", Effect::changes({Part::Settings}), phyInfo},
+  };
+}
+
+}  // namespace emulator::fsa

@@ -1,0 +1,154 @@
+// The first family's command table: every row is reached through the node
+// by a frame of its key, answered, counted under its name, and what it
+// changed in the description is within its declared effect (a read changes
+// nothing; each changing row's sample reaches its change).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "emulator/fsa/Command.h"
+#include "emulator/machine/Counters.h"
+#include "emulator/machine/Machine.h"
+#include "tests/emulator/fsa/FsaDriver.h"
+
+namespace fsa_table_test {
+
+using emulator::core::kAny;
+using emulator::fsa::kDriverCall;
+using emulator::fsa::kMalformed;
+
+constexpr uint32_t kUnknown = 9999;  // a code no exact row answers
+
+// The part of the state each adapter field belongs to.
+const std::map<std::string, emulator::core::Part> kPartOf = {
+    {"logicalDrives", emulator::core::Part::Configuration},
+    {"drives", emulator::core::Part::Drives},
+    {"paused", emulator::core::Part::Settings},
+    {"controllerCachePolicy", emulator::core::Part::Settings},
+    {"alarm", emulator::core::Part::Settings},
+    {"tasks", emulator::core::Part::Tasks},
+    {"phys", emulator::core::Part::Settings},
+};
+
+// Container commands sent with parameters or a payload that reach their change.
+struct Sample {
+  uint32_t p1, p2;
+  const char* payload;
+};
+const std::map<uint32_t, Sample> kSamples = {
+    {131, {1, 0, "renamed"}}, {106, {0, 5, ""}}, {238, {0, 3, ""}},
+};
+// AIF requests: the task each changing request acts on (running 9 and 10, suspended 11).
+const std::map<uint32_t, uint32_t> kTaskSamples = {
+    {104, 9}, {105, 10}, {106, 11}, {109, 10}, {110, 11},
+};
+
+class CommandTable : public fsa_test::FsaAdapter {
+ protected:
+  void SetUp() override { openFixture(); }
+
+  // Sends the frame of `key`; returns the name it was counted under.
+  std::string sendRow(int fd, const emulator::core::Key& key) {
+    auto level = [&](size_t i) { return key.levels[i] == kAny ? kUnknown : key.levels[i]; };
+    platform::Os& os = platform::os();
+    if (key.levels[0] == kDriverCall) {
+      std::vector<uint8_t> buffer(208, 0);
+      std::vector<uint8_t> event(512, 0);
+      if (key.levels[1] == 0x420D4) {
+        fsa_test::putLe(&buffer[8], reinterpret_cast<uintptr_t>(event.data()), 8);
+      }
+      if (key.levels[1] == 0x420D8) {
+        os.ioctl(fd, key.levels[1], reinterpret_cast<void*>(uintptr_t{77}));
+      } else {
+        os.ioctl(fd, key.levels[1], buffer.data());
+      }
+      char name[32];
+      std::snprintf(name, sizeof name, "ioctl 0x%X", key.levels[1]);
+      return name;
+    }
+    std::vector<uint8_t> f;
+    if (key.levels[0] == kMalformed) {
+      f = fsa_test::fib(703, 4);
+      f[6] = 0;
+    } else if (key.levels[0] == 700) {
+      f = fsa_test::fib(700, 72);
+      fsa_test::putLe(&f[32], level(1), 4);
+      if (auto task = kTaskSamples.find(level(1)); task != kTaskSamples.end()) {
+        fsa_test::putLe(&f[40], task->second, 4);
+        fsa_test::putLe(&f[48], 777, 4);
+      }
+    } else if (key.levels[0] == 612) {
+      f = fsa_test::fib(612, 20);
+      fsa_test::putLe(&f[48], 2, 4);  // clear PHY 0's counters
+    } else if (key.depth == 1) {
+      f = fsa_test::fib(static_cast<uint16_t>(level(0)), 4);
+    } else if (key.levels[1] == 2) {
+      f = fsa_test::containerCommand(level(2));
+      if (auto sample = kSamples.find(level(2)); sample != kSamples.end()) {
+        fsa_test::putLe(&f[40], sample->second.p1, 4);
+        fsa_test::putLe(&f[44], sample->second.p2, 4);
+        std::copy(sample->second.payload, sample->second.payload + std::strlen(sample->second.payload),
+                  f.begin() + 64);
+      }
+    } else if (key.levels[1] == 3) {
+      f = fsa_test::deviceCommand(level(2), 156);
+    } else {
+      f = fsa_test::fib(500, 480);
+      fsa_test::putLe(&f[32], level(1), 4);
+    }
+    EXPECT_EQ(send(fd, f), 0);
+    emulator::core::Key sent = key;
+    for (size_t i = 0; i < sent.depth; ++i) sent.levels[i] = level(i);
+    return emulator::fsa::countName(sent);
+  }
+};
+
+TEST_F(CommandTable, EveryRowAnswersAndChangesNothingItDoesNotDeclare) {
+  const int fd = openNode(0);
+  std::set<std::string> names;
+  for (const emulator::fsa::Row& row : emulator::fsa::commandTable().rows()) {
+    SCOPED_TRACE(row.name);
+    const nlohmann::json before = nlohmann::json::parse(machine_->description());
+    const std::string name = sendRow(fd, row.key);
+    EXPECT_GE(machine().counters().opcodeCount("fsa", name), 1u) << name;
+    EXPECT_TRUE(names.insert(name).second) << "two rows counted as " << name;
+    const nlohmann::json after = nlohmann::json::parse(machine_->description());
+    EXPECT_EQ(machine().description(), after) << "the change is saved";
+    if (row.effect.readsOnly()) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_NE(after, before) << "the sample reaches the change";
+    const nlohmann::json& was = before["controllers"][0];
+    const nlohmann::json& now = after["controllers"][0];
+    for (auto it = now.begin(); it != now.end(); ++it) {
+      if (was.contains(it.key()) && was[it.key()] == it.value()) continue;
+      auto part = kPartOf.find(it.key());
+      ASSERT_NE(part, kPartOf.end()) << it.key() << " changed and belongs to no part";
+      EXPECT_TRUE(row.effect.mayChange(part->second)) << it.key() << " changed";
+    }
+  }
+  EXPECT_EQ(runner().log().size(), emulator::fsa::commandTable().rows().size())
+      << "every frame is in the frame log";
+}
+
+TEST_F(CommandTable, TheFrameLogKeepsTheFibAsReceived) {
+  const int fd = openNode(0);
+  runner().clearLog();
+  std::vector<uint8_t> f = fsa_test::containerCommand(73);
+  const std::vector<uint8_t> sent = f;
+  ASSERT_EQ(send(fd, f), 0);
+  ASSERT_EQ(runner().log().size(), 1u);
+  EXPECT_EQ(runner().log().back().bytes, sent);
+  EXPECT_EQ(runner().log().back().request, 0x42008u);
+  EXPECT_EQ(runner().log().back().node, 0u);
+}
+
+}  // namespace fsa_table_test
