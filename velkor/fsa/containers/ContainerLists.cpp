@@ -24,11 +24,7 @@ void mark(NumberSet& set, uint32_t n) {
   if (n < set.size()) set.set(n);
 }
 
-// The logical-device count the lists are sized by: the container slots.
-uint32_t logicalDeviceCount(FSAAPI_CONTEXT* c) {
-  if (c->containerCount == 0) c->containerCount = CT_GetContainerCount(c, nullptr, nullptr, nullptr, nullptr, 0);
-  return c->containerCount;
-}
+uint32_t logicalDeviceCount(FSAAPI_CONTEXT* c) { return CT_GetLogicalDeviceSlots(c); }
 
 uint32_t field32(const std::vector<uint8_t>& record, size_t offset) {
   return common::ByteView(record).u32le(offset).value_or(kNone);
@@ -71,6 +67,11 @@ bool exists(const uint8_t* record, uint32_t status) {
 }
 
 }  // namespace
+
+uint32_t CT_GetLogicalDeviceSlots(FSAAPI_CONTEXT* c) {
+  if (c->containerCount == 0) c->containerCount = CT_GetContainerCount(c, nullptr, nullptr, nullptr, nullptr, 0);
+  return c->containerCount;
+}
 
 uint32_t CT_GetContainerList(FSAAPI_CONTEXT* c, uint32_t listType) {
   if (listType != VELKIO_CMD_GET_LOGDEV_LIST && listType != VELKIO_CMD_GET_OFFLINE_LOGDEV_LIST) {

@@ -6,6 +6,7 @@
 //                                 context; returns its entry count
 //   CT_UpdateContainerLists       both lists, the online UIDs, the offline
 //                                 records and their renumbering
+//   CT_GetLogicalDeviceSlots      the container slots the lists are sized by
 //   CT_FindCtrNumFromHandle       container number of a UID, or -1
 //   CT_GetContainer               the 1160-byte container record (old
 //                                 firmware's 708 bytes converted)
@@ -45,6 +46,9 @@ struct tag_FSA_GENERATION {
 };
 
 uint32_t CT_GetContainerList(FSAAPI_CONTEXT* context, uint32_t listType);
+// The context's logical-device count (container slots, command 4), read
+// once when it is still 0.
+uint32_t CT_GetLogicalDeviceSlots(FSAAPI_CONTEXT* context);
 FSA_STATUS CT_UpdateContainerLists(FSAAPI_CONTEXT* context);
 int CT_FindCtrNumFromHandle(FSAAPI_CONTEXT* context, uint32_t uid);
 bool CT_GetContainer(FSAAPI_CONTEXT* context, uint32_t number, cttype* record, uint32_t* status);

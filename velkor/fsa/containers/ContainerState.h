@@ -3,13 +3,15 @@
 // container cache's valid flag, and whether the events command was sent.
 //
 // Offers:
-//   FsaContainerState        the record (owned by the context)
+//   FsaContainerState        the record (owned by the context), with the
+//                            configuration cache and OS view lent to it
 //   FsaContainerStateOf      the context's record, made on first use
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "velkor/fsa/containers/ConfigCache.h"
 #include "velkor/fsa/transport/Context.h"
 
 inline constexpr unsigned kLogDevInfoSize = 432;
@@ -25,6 +27,10 @@ class FsaContainerState : public FsaAdapterState {
   std::vector<std::vector<uint8_t>> offlineRecords;  // 432 bytes each
   bool eventsSent = false;
   bool cacheValid = false;
+  // Lent by the adapter layer (which owns them for the context's life);
+  // absent: the adapter has no configuration cache / no OS view yet.
+  FsaVelkIoAdapterConfig* configCache = nullptr;
+  FsaContainerOsView* osView = nullptr;
 };
 
 FsaContainerState& FsaContainerStateOf(FSAAPI_CONTEXT& context);
