@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "velkor/fsa/containers/ConfigCache.h"
+#include "velkor/fsa/containers/PartitionElement.h"
 #include "velkor/fsa/transport/Context.h"
 
 inline constexpr unsigned kLogDevInfoSize = 432;
@@ -27,6 +28,10 @@ class FsaContainerState : public FsaAdapterState {
   std::vector<std::vector<uint8_t>> offlineRecords;  // 432 bytes each
   bool eventsSent = false;
   bool cacheValid = false;
+  // The container cache: the last sorted partition list and the UIDs of
+  // its containers.
+  std::vector<FSA_PARTITION_CACHE_ELEMENT> partitionList;
+  std::vector<FsaUidItem> uidTable;
   // Lent by the adapter layer (which owns them for the context's life);
   // absent: the adapter has no configuration cache / no OS view yet.
   FsaVelkIoAdapterConfig* configCache = nullptr;
