@@ -92,6 +92,65 @@ int CTGetUid(FSAAPI_CONTEXT* c, uint32_t number, uint32_t* uid) {
   return 0;
 }
 
+namespace {
+
+constexpr size_t kPOwner2 = 36, kPAge = 20, kPType2 = 68, kPHiddenRef2 = 143;
+
+bool matches(const FSA_PARTITION_CACHE_ELEMENT& e, const common::ByteView& p, bool exact) {
+  if (e.u32(kPOwner) != p.u32le(kPOwner).value_or(0) || e.u32(kPOwner2) != p.u32le(kPOwner2).value_or(0)) return false;
+  if (exact) return e.u32(kPAge) == p.u32le(kPAge).value_or(0);
+  for (size_t o : {kPPairA, kPPairB, kPFurtherA, kPFurtherB}) {
+    if (byteAt(e, o) != p.u8(o).value_or(0)) return false;
+  }
+  return true;
+}
+
+uint32_t uidOf(FSAAPI_CONTEXT* c, const FSA_PARTITION_CACHE_ELEMENT& e, uint32_t level) {
+  uint32_t uid = 0;
+  return CT_GetContainerUIDFromPartition(c, e.partition.data(), &uid, level) == 1 ? uid : 0;
+}
+
+uint32_t searchUid(FSAAPI_CONTEXT* c, uint32_t number, const common::ByteView& p, bool exact) {
+  const auto& list = CT_CachedPartitions(c);
+  for (const auto& e : list) {
+    if (e.u32(kPType1) != 0 && e.u16(kPNumber1) == number && matches(e, p, exact)) {
+      if (const uint32_t uid = uidOf(c, e, 0)) return uid;
+    }
+  }
+  for (const auto& e : list) {
+    if (e.u32(kPType2) != 0 && e.u16(kPNumber2) == number && matches(e, p, exact)) {
+      if (const uint32_t uid = uidOf(c, e, 1)) return uid;
+    }
+  }
+  for (const auto& e : list) {
+    if (e.u32(kPType1) == 0 || byteAt(e, kPPairA) == byteAt(e, kPPairB) || !matches(e, p, exact)) continue;
+    const uint32_t first = e.u16(kPNumber1), second = e.u16(kPNumber2);
+    const bool a = (first == byteAt(e, kPFurtherA) || second == byteAt(e, kPFurtherA)) && byteAt(e, kPPairA) == number;
+    const bool b = (first == byteAt(e, kPFurtherB) || second == byteAt(e, kPFurtherB)) && byteAt(e, kPPairB) == number;
+    if (a || b) {
+      if (const uint32_t uid = uidOf(c, e, 2)) return uid;
+    }
+  }
+  for (const auto& e : list) {
+    if (e.u32(kPType1) != 0 && byteAt(e, kPHidden) == number && byteAt(e, kPHiddenRef) != byteAt(e, kPHiddenRef2) &&
+        matches(e, p, exact)) {
+      if (const uint32_t uid = uidOf(c, e, 2)) return uid;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CT_FindUidForCtrWithPartition(FSAAPI_CONTEXT* c, uint32_t number, const uint8_t* partition420, uint32_t* uid,
+                                   bool exact) {
+  *uid = 0;
+  CT_UpdateCache(c);
+  const common::ByteView p(partition420, 420);
+  *uid = searchUid(c, number, p, exact);
+  if (*uid == 0 && exact) *uid = searchUid(c, number, p, false);
+}
+
 void CT_CheckMaxNumberOfPartitions(FSAAPI_CONTEXT* c, uint32_t toAdd) {
   uint32_t x = 0, limit = 0;
   CT_GetContainerCount(c, &x, &limit, nullptr, nullptr, 0);

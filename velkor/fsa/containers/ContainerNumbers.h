@@ -4,7 +4,7 @@
 //
 // Offers:
 //   CT_PhantomOrRealExists, CT_GetNextFreeContainer,
-//   CT_GetNextFreeAccessibleContainer, CTGetUid,
+//   CT_GetNextFreeAccessibleContainer, CTGetUid, CT_FindUidForCtrWithPartition,
 //   CT_CheckMaxNumberOfPartitions, CT_GetNumberOfPartitionsAlreadyOnDevice,
 //   CT_GetPartitionForContainer, CT_GetContainerSize
 #pragma once
@@ -23,6 +23,10 @@ int CT_PhantomOrRealExists(FSAAPI_CONTEXT* c, uint32_t number, bool ignoreAbsent
 uint32_t CT_GetNextFreeContainer(FSAAPI_CONTEXT* c, bool fromTheTop, bool ignoreAbsentDrives);
 int CT_GetNextFreeAccessibleContainer(FSAAPI_CONTEXT* c, bool fromTheTop, bool ignoreAbsentDrives);
 int CTGetUid(FSAAPI_CONTEXT* c, uint32_t number, uint32_t* uid);
+// uid stays 0 when no container of that number owns a matching partition;
+// an exact search that finds nothing is run once more loosely.
+void CT_FindUidForCtrWithPartition(FSAAPI_CONTEXT* c, uint32_t number, const uint8_t* partition420, uint32_t* uid,
+                                   bool exact);
 void CT_CheckMaxNumberOfPartitions(FSAAPI_CONTEXT* c, uint32_t toAdd);
 uint32_t CT_GetNumberOfPartitionsAlreadyOnDevice(FSAAPI_CONTEXT* c, int bus, int target, int lun);
 // partition420 receives the record; returnStatus: failures are returned

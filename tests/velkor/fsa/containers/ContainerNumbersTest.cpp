@@ -116,6 +116,28 @@ TEST(ContainerNumbers, PartitionLimit) {
   }
 }
 
+TEST(ContainerNumbers, UidOfTheContainerOwningAPartition) {
+  Firmware fw;
+  auto a = part(128, 100, 1, 1);
+  put32(a.data(), 20, 5);  // written at age 5
+  fw.memory.push_back(a);
+  fw.driver.os().script = [inner = fw.driver.os().script](unsigned long r, uint8_t* b, size_t s) {
+    uint32_t code;
+    std::memcpy(&code, b + 36, 4);
+    const int rc = inner(r, b, s);
+    if (code == 167) put32(b, 44, 0x7777);
+    return rc;
+  };
+  auto probe = part(128, 100, 1, 1);
+  put32(probe.data(), 20, 6);  // another age: no exact match, a loose one
+  uint32_t uid = 1;
+  CT_FindUidForCtrWithPartition(fw.ctx(), 1, probe.data(), &uid, true);
+  EXPECT_EQ(uid, 0x7777u);
+  put32(probe.data(), 32, 0x9999);  // another owner: no match at all
+  CT_FindUidForCtrWithPartition(fw.ctx(), 1, probe.data(), &uid, true);
+  EXPECT_EQ(uid, 0u);
+}
+
 TEST(ContainerNumbers, ContainerSizeInBytes) {
   Firmware fw;
   EXPECT_EQ(CT_GetContainerSize(fw.ctx(), 0), 1073741824u);
