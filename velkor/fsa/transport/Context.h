@@ -127,6 +127,8 @@ class FSAAPI_CONTEXT {
 
   // The records of the layers above (general information, caches).
   std::unique_ptr<FsaAdapterState> adapterState;
+  // The container layer's lists and caches (velkor/fsa/containers).
+  std::unique_ptr<FsaAdapterState> containerState;
 };
 
 // Supplement feature bits the transport tests.

@@ -1,0 +1,41 @@
+// What the container layer keeps per adapter context between calls: the
+// online and offline logical-device lists with their UIDs and records, the
+// container cache's valid flag, and whether the events command was sent.
+//
+// Offers:
+//   FsaContainerState        the record (owned by the context), with the
+//                            configuration cache and OS view lent to it
+//   FsaContainerStateOf      the context's record, made on first use
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "velkor/fsa/containers/ConfigCache.h"
+#include "velkor/fsa/containers/PartitionElement.h"
+#include "velkor/fsa/transport/Context.h"
+
+inline constexpr unsigned kLogDevInfoSize = 432;
+
+class FsaContainerState : public FsaAdapterState {
+ public:
+  // Lists: u32 configuration age, u32 entry count, then the entries.
+  std::vector<uint32_t> onlineList;   // container numbers
+  std::vector<uint32_t> offlineList;  // 32-bit UIDs (logical-device handles)
+  uint32_t onlineAge = 0;
+  uint32_t offlineAge = 0;
+  std::vector<uint32_t> onlineUids;                  // one per online entry
+  std::vector<std::vector<uint8_t>> offlineRecords;  // 432 bytes each
+  bool eventsSent = false;
+  bool cacheValid = false;
+  // The container cache: the last sorted partition list and the UIDs of
+  // its containers.
+  std::vector<FSA_PARTITION_CACHE_ELEMENT> partitionList;
+  std::vector<FsaUidItem> uidTable;
+  // Lent by the adapter layer (which owns them for the context's life);
+  // absent: the adapter has no configuration cache / no OS view yet.
+  FsaVelkIoAdapterConfig* configCache = nullptr;
+  FsaContainerOsView* osView = nullptr;
+};
+
+FsaContainerState& FsaContainerStateOf(FSAAPI_CONTEXT& context);

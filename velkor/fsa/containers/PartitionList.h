@@ -1,0 +1,41 @@
+// Partition tables, slices and the sorted partition list: the in-memory
+// table and every slice's on-disk table merged, per slice, into partitions
+// and the free spaces between them in sector order; and the container cache
+// that keeps the last list with the UIDs of its containers.
+//
+// Offers:
+//   FSA_PARTITION_CACHE_ELEMENT, kPce... kinds
+//   CT_GetPartitionTableSize, CT_GetPartitionInMemory, CT_GetPartitionsInMemory,
+//   CT_GetDiskPartitions, CT_ReadMBR, CT_MbrExists, CT_GetSliceCount,
+//   CT_GetSliceInfo, CT_GetMaxNumberOfCtrPartitions
+//   CT_GetSortedPartitionList   a new list (retry 0 on the first call)
+//   CT_UpdateCache              rebuilds the container cache when it is stale
+//   CT_CachedPartitions / CT_CachedUids   what the cache holds
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "velkor/fsa/containers/PartitionElement.h"
+#include "velkor/fsa/transport/Context.h"
+#include "velkor/fsa/transport/FsaStatus.h"
+
+uint32_t CT_GetPartitionTableSize(FSAAPI_CONTEXT* c);
+void CT_GetPartitionInMemory(FSAAPI_CONTEXT* c, uint32_t index, uint8_t* partition420);
+void CT_GetPartitionsInMemory(FSAAPI_CONTEXT* c, std::vector<FSA_PARTITION_CACHE_ELEMENT>& table, uint32_t count);
+void CT_GetDiskPartitions(FSAAPI_CONTEXT* c, uint32_t slice, std::vector<FSA_PARTITION_CACHE_ELEMENT>& table,
+                          uint32_t count);
+// true when the command status is 132; mbr gets 48 bytes (40 without the
+// 64-bit partition option).
+bool CT_ReadMBR(FSAAPI_CONTEXT* c, uint32_t slice, std::array<uint8_t, 48>& mbr);
+int CT_MbrExists(FSAAPI_CONTEXT* c, uint32_t slice);
+uint32_t CT_GetSliceCount(FSAAPI_CONTEXT* c);
+void CT_GetSliceInfo(FSAAPI_CONTEXT* c, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint64_t* word1,
+                     uint32_t* handle, uint32_t* word2, uint32_t* type);
+uint32_t CT_GetMaxNumberOfCtrPartitions(FSAAPI_CONTEXT* c, uint32_t partitionLimit);
+
+std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_GetSortedPartitionList(FSAAPI_CONTEXT* c, int retry = 0);
+FSA_STATUS CT_UpdateCache(FSAAPI_CONTEXT* c);
+const std::vector<FSA_PARTITION_CACHE_ELEMENT>& CT_CachedPartitions(FSAAPI_CONTEXT* c);
+const std::vector<FsaUidItem>& CT_CachedUids(FSAAPI_CONTEXT* c);
