@@ -120,7 +120,10 @@ TEST_F(CommandTable, EveryRowAnswersAndChangesNothingItDoesNotDeclare) {
     EXPECT_GE(machine().counters().opcodeCount("fsa", name), 1u) << name;
     EXPECT_TRUE(names.insert(name).second) << "two rows counted as " << name;
     const nlohmann::json after = nlohmann::json::parse(machine_->description());
-    EXPECT_EQ(machine().description(), after) << "the change is saved";
+    // The file keeps the version it was written with until a change is saved.
+    nlohmann::json inMemory = machine().description();
+    if (!after.contains("version")) inMemory.erase("version");
+    EXPECT_EQ(inMemory, after) << "the change is saved";
     if (row.effect.readsOnly()) {
       EXPECT_EQ(after, before);
       continue;

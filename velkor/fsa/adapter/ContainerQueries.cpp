@@ -51,10 +51,6 @@ FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out
   return a.status;
 }
 
-uint32_t CT_GetScsiMethod(FSAAPI_CONTEXT* context) {
-  return send(context, kCtGetScsiMethod, nullptr, 0, 1).w[0];
-}
-
 uint32_t CT_GetMiscStatus(FSAAPI_CONTEXT* context) {
   uint8_t bytes[kMiscStatusBytes] = {};
   const Answer a = send(context, kCtGetMiscStatus, bytes, sizeof bytes, 1);
@@ -75,16 +71,6 @@ ContainerCount CT_GetContainerCount(FSAAPI_CONTEXT* context) {
   return c;
 }
 
-FSA_STATUS CT_GetOemId(FSAAPI_CONTEXT* context, uint32_t* id) {
-  const Answer a = send(context, kCtGetEeOemId, nullptr, 0, 0, *id);
-  if (a.status != 1) {
-    *id = 0;
-    FsaRaise(a.status);
-  }
-  *id = a.w[0];
-  return 1;
-}
-
 uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* context) {
   uint8_t bytes[kAlarmBytes] = {};
   const Answer a = send(context, kCtAlarmGetState, bytes, sizeof bytes, 1, 1);
@@ -96,15 +82,3 @@ uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* context) {
   }
 }
 
-void CT_GetControllerDeviceCachePolicy(FSAAPI_CONTEXT* context, int* a, int* b) {
-  const Answer r = send(context, kCtGetControllerDeviceCachePolicy, nullptr, 0, 1);
-  switch (r.w[0]) {
-    case 218:
-      *a = (r.w[1] >> 1) & 1;
-      *b = r.w[1] & 1;
-      return;
-    case 219: FsaRaise(12);
-    case 226: FsaRaise(31);
-    default: FsaRaise(37);
-  }
-}

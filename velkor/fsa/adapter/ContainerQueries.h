@@ -13,14 +13,11 @@
 #include "velkor/fsa/transport/FsaStatus.h"
 
 inline constexpr unsigned kCtGetContainerCount = 4;
-inline constexpr unsigned kCtGetScsiMethod = 64;
 inline constexpr unsigned kCtContainerOptions = 73;
 inline constexpr unsigned kCtGetMiscStatus = 87;
 inline constexpr unsigned kCtAlarmGetState = 190;
-inline constexpr unsigned kCtGetEeOemId = 193;
 inline constexpr unsigned kCtContainerOptions500 = 217;
 inline constexpr unsigned kCtGetRaid6Options500 = 219;
-inline constexpr unsigned kCtGetControllerDeviceCachePolicy = 239;
 
 // 288 bytes; raises 117 unless the command status is 192, or the transport's status.
 ContainerParametersT CT_ContainerParams(FSAAPI_CONTEXT* context);
@@ -28,8 +25,6 @@ ContainerParametersT CT_ContainerParams(FSAAPI_CONTEXT* context);
 FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, ExtendedContainerParametersT* out);
 // 340 bytes; the send's status (1 on success) without raising.
 FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out);
-// The command's first result word; raises the transport's status.
-uint32_t CT_GetScsiMethod(FSAAPI_CONTEXT* context);
 // The first word of the 48-byte status; raises 118 unless the command status is 205.
 uint32_t CT_GetMiscStatus(FSAAPI_CONTEXT* context);
 // The container count; maxContainers and maxSimpleVolumes from answer words 1
@@ -42,9 +37,5 @@ struct ContainerCount {
   uint8_t limits[46] = {};
 };
 ContainerCount CT_GetContainerCount(FSAAPI_CONTEXT* context);
-// The OEM id; a failure sets it to 0 and raises the status.
-FSA_STATUS CT_GetOemId(FSAAPI_CONTEXT* context, uint32_t* id);
 // The first byte of the alarm state; raises 7 (status 2), 604 (status 4) or 6.
 uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* context);
-// Flags A (bit 1) and B (bit 0) of answer word 1; raises 12 (219), 31 (226) or 37.
-void CT_GetControllerDeviceCachePolicy(FSAAPI_CONTEXT* context, int* a, int* b);

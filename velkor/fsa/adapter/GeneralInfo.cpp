@@ -6,6 +6,7 @@
 #include "velkor/fsa/adapter/AdapterRecord.h"
 #include "velkor/fsa/adapter/ContainerQueries.h"
 #include "velkor/fsa/adapter/GeneralInfoFill.h"
+#include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/HandleTable.h"
 #include "velkor/fsa/transport/OsServices.h"

@@ -5,6 +5,7 @@
 #include "velkor/fsa/adapter/AdapterRecord.h"
 #include "velkor/fsa/adapter/ContainerQueries.h"
 #include "velkor/fsa/adapter/VelkIoConfig.h"
+#include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/HandleTable.h"
@@ -126,7 +127,10 @@ FSA_STATUS FsaIsAdapterPausedEx(FsaHandle handle, int* paused) {
 }
 
 FSA_STATUS FsaGetAdapterOemId(FSAAPI_CONTEXT* context, uint32_t* oemId) {
-  return FsaCatch([&] { return CT_GetOemId(context, oemId); });
+  return FsaCatch([&] {
+    CT_GetOemId(context, oemId);
+    return FSA_STATUS{1};
+  });
 }
 
 FSA_STATUS FsaGetAdapterOemId(FsaHandle handle, uint32_t* oemId) {

@@ -9,11 +9,15 @@
 
 namespace {
 
-constexpr size_t kTargets = 8, kAdapterId = 12, kBusState = 22, kVersion = 32, kBusType = 36, kPorts = 76,
+constexpr size_t kBusCount = 4, kTargets = 8, kAdapterId = 12, kBusState = 22, kVersion = 32, kBusType = 36, kPorts = 76,
                  kSpeed = 86;
 
 }  // namespace
 
+uint32_t EnhancedGetBusInfo_CSS::busCount() const { return common::ByteView(bytes).u32le(kBusCount).value_or(0); }
+uint32_t EnhancedGetBusInfo_CSS::targetsPerBus() const {
+  return common::ByteView(bytes).u32le(kTargets).value_or(0);
+}
 uint32_t EnhancedGetBusInfo_CSS::version() const { return common::ByteView(bytes).u32le(kVersion).value_or(0); }
 
 FSA_STATUS SCSI_GetBusInfo(FSAAPI_CONTEXT* c, EnhancedGetBusInfo_CSS* info) {

@@ -23,7 +23,9 @@ inline constexpr unsigned kBusInfoOldSize = 32;
 
 struct EnhancedGetBusInfo_CSS {
   std::array<uint8_t, kBusInfoSize> bytes{};
-  uint32_t version() const;
+  uint32_t busCount() const;       // u32 at 4
+  uint32_t targetsPerBus() const;  // u32 at 8
+  uint32_t version() const;        // u32 at 32
 };
 
 FSA_STATUS SCSI_GetBusInfo(FSAAPI_CONTEXT* context, EnhancedGetBusInfo_CSS* info);
