@@ -40,7 +40,7 @@ const std::string kOne = "OPERATION_REGISTRATION_TEST_1";
 const std::string kTwo = "OPERATION_REGISTRATION_TEST_2";
 
 TEST(OperationRegistration, AtOnceTwiceAppendsOneInstance) {
-  Operations list;
+  static Operations list;  // the tables keep its address
   RegisterSchema("TYPE_AT_ONCE", &list);
   RegisterOperation("TYPE_AT_ONCE", creator<Op<1>>(), true);
   RegisterSchema("TYPE_AT_ONCE", &list);
@@ -52,7 +52,7 @@ TEST(OperationRegistration, AtOnceTwiceAppendsOneInstance) {
 }
 
 TEST(OperationRegistration, DeferredPairAppearsOnceOnActivation) {
-  Operations list;
+  static Operations list;  // the tables keep its address
   RegisterSchema("TYPE_DEFERRED", &list);
   RegisterOperation("TYPE_DEFERRED", creator<Op<2>>(), false);
   EXPECT_TRUE(list.empty());
@@ -62,7 +62,7 @@ TEST(OperationRegistration, DeferredPairAppearsOnceOnActivation) {
 }
 
 TEST(OperationRegistration, ActivatingWhatWasNeverRegisteredChangesNothing) {
-  Operations list;
+  static Operations list;  // the tables keep its address
   RegisterSchema("TYPE_NEVER", &list);
   Core::Device::RegisterOperation("TYPE_NEVER", "OPERATION_REGISTRATION_TEST_3");
   EXPECT_TRUE(list.empty());
@@ -78,7 +78,7 @@ TEST(OperationRegistration, ActivatingWhatWasNeverRegisteredChangesNothing) {
 }
 
 TEST(OperationRegistration, OneClassOnTwoTypesGivesEachTypeItsOwnInstance) {
-  Operations first, second;
+  static Operations first, second;  // the tables keep their addresses
   RegisterSchema("TYPE_FIRST", &first);
   RegisterSchema("TYPE_SECOND", &second);
   RegisterOperation("TYPE_FIRST", creator<Op<4>>(), true);
@@ -102,7 +102,7 @@ TEST(OperationRegistration, EveryDeviceOfATypeHandsOutTheSameInstance) {
 }
 
 TEST(OperationRegistration, ActivationUsesTheCreatorListedFirstForAName) {
-  Operations list;
+  static Operations list;  // the tables keep its address
   RegisterSchema("TYPE_FIRST_CREATOR", &list);
   // Op<1>'s name has a creator already (an earlier test or this one).
   RegisterOperation("TYPE_FIRST_CREATOR_OTHER", creator<Op<1>>(), false);
@@ -113,7 +113,7 @@ TEST(OperationRegistration, ActivationUsesTheCreatorListedFirstForAName) {
 }
 
 TEST(OperationRegistration, SchemaKeepsTheFirstListAndFindsExactNames) {
-  Operations first, second;
+  static Operations first, second;  // the tables keep their addresses
   RegisterSchema("TYPE_KEEP", &first);
   const int index = FindSchemaTypeInRegistry("TYPE_KEEP");
   EXPECT_GE(index, 0);
@@ -128,7 +128,7 @@ TEST(OperationRegistration, SchemaKeepsTheFirstListAndFindsExactNames) {
 }
 
 TEST(OperationRegistration, NamesLongerThanAFixedFieldAndManyPairsAreKeptWhole) {
-  Operations list;
+  static Operations list;  // the tables keep its address
   const std::string longType = "TYPE_" + std::string(150, 'L');
   RegisterSchema(longType, &list);
   EXPECT_GE(FindSchemaTypeInRegistry(longType.c_str()), 0);
