@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Os.h"
+#include "tests/support/TempMachine.h"
 #include "tests/velkor/tavor/core/FakeTree.h"
 #include "velkor/tavor/core/EventBroker.h"
 #include "velkor/tavor/core/EventSourceTreeDelta.h"
@@ -171,6 +173,7 @@ struct WatchedTree {
   WatchedTree() {
     auto* discover = new faketree::Operation("OPERATION_DISCOVER_CONTROLLERS", Core::DeviceOperation::DISCOVER);
     discover->onVisit = [this](Core::Device& root, faketree::Operation&) {
+      cycles.push_back(platform::os().time(nullptr));
       for (const auto& c : machine) {
         DevicePtr d(new faketree::Node("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "AC:", c.first, controllerOps));
         faketree::set(*d, "ATTR_NAME_STATUS", c.second);
@@ -189,6 +192,8 @@ struct WatchedTree {
     machine = next;
   }
   std::vector<std::pair<std::string, std::string>> machine{{"1", "ATTR_VALUE_STATUS_OK"}};
+  // The machine's clock (whole seconds) at each discovery.
+  std::vector<time_t> cycles;
   faketree::Registry rootOps = faketree::newRegistry(), controllerOps = faketree::newRegistry();
   DevicePtr root;
 };
@@ -258,6 +263,57 @@ TEST(TreeDeltaSource, EverySubscriberGetsTheDifferencesUntilItLeaves) {
   w.change({});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(second->seen().size(), 3u);
+}
+
+// On an emulated machine's clock, which sleeping moves at once: a poller
+// waits in 500 ms steps until the clock's seconds count has advanced by the
+// interval rounded up to whole seconds.
+TEST(TreeDeltaSource, WaitsWholeSecondsOnTheMachinesClock) {
+  for (unsigned interval : {1500u, 1000u}) {
+    SCOPED_TRACE(interval);
+    testsupport::TempMachine machine("{}");
+    testsupport::EmulatedOsGuard guard(machine.directory());
+    WatchedTree w;
+    std::vector<time_t> seen;
+    {
+      EventSourceTAVORModTreeDelta source;
+      Core::DeviceEventSource::Arguments arguments;
+      arguments["ATTR_NAME_POLL_INTERVAL_DELAY"] = Core::AttributeValue(std::to_string(interval));
+      Subscriber s(new Recorder);
+      source.RegisterForEvents(arguments, w.root, s, Predicate());
+      for (int i = 0; i < 500; ++i) {
+        {
+          Common::shared_ptr<Core::RecursiveMutex> mutex = Core::subscriberSourceMutex();
+          Common::Synchronization::ScopedMutexLock<Core::RecursiveMutex> hold(*mutex);
+          seen = w.cycles;
+        }
+        if (seen.size() >= 4) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      source.UnregisterForEvents(w.root, s);
+    }
+    ASSERT_GE(seen.size(), 4u);
+    // The first discovery is the live tree's own; then one per poll cycle.
+    EXPECT_EQ(seen[2] - seen[1], interval == 1500u ? 2 : 1);
+    EXPECT_EQ(seen[3] - seen[2], interval == 1500u ? 2 : 1);
+  }
+}
+
+// The source stops its pollers when it goes, even with subscribers left:
+// they read the source's interval.
+TEST(TreeDeltaSource, DestroyingTheSourceStopsItsPollers) {
+  WatchedTree w;
+  auto* recorder = new Recorder;
+  Subscriber s(recorder);
+  {
+    EventSourceTAVORModTreeDelta source;
+    Core::DeviceEventSource::Arguments arguments;
+    arguments["ATTR_NAME_POLL_INTERVAL_DELAY"] = Core::AttributeValue("0");
+    source.RegisterForEvents(arguments, w.root, s, Predicate());
+  }
+  w.change({{"1", "ATTR_VALUE_STATUS_OK"}, {"4", "ATTR_VALUE_STATUS_OK"}});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(recorder->seen().empty());
 }
 
 TEST(EventBroker, DeliversTreeChangesAndStopsWhenItGoes) {
