@@ -49,9 +49,15 @@ void publish(Core::Device& device, const char* name, const std::string& value) {
 }  // namespace
 
 ModRoot::ModRoot() : name_("MR:" + decimal(nextInstance())), self_(this), counter_(new uint64_t(0)) {
-  publish(*this, Names::Device::ATTR_NAME_TYPE, Names::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
-  publish(*this, Names::Device::ATTR_NAME_UNIQUE_ID, name_);
-  publish(*this, Names::ModRoot::ATTR_NAME_TAVORMOD_VERSION, versionText());
+  try {
+    publish(*this, Names::Device::ATTR_NAME_TYPE, Names::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT);
+    publish(*this, Names::Device::ATTR_NAME_UNIQUE_ID, name_);
+    publish(*this, Names::ModRoot::ATTR_NAME_TAVORMOD_VERSION, versionText());
+  } catch (...) {
+    // The destructor does not run for a root that was not built.
+    delete counter_;
+    throw;
+  }
 }
 
 ModRoot::ModRoot(const ModRoot& other)
