@@ -183,6 +183,10 @@ class Device : public AttributePublisher,
   void CreateAssociationsFor(Common::shared_ptr<Device> device,
                              const ReenumeratePredicate& predicate, ResultList& results);
   void OnBeforeReenumerate();
+  // Activates a deferred registration: appends the one shared instance of
+  // the operation to the type's list, unless the pair was never registered,
+  // the type is unknown or the list holds that operation already.
+  static void RegisterOperation(const std::string& type, const std::string& operation);
   static bool AddDeviceEventSubscriber(const std::string& eventType,
                                        Common::shared_ptr<DeviceEventSubscriber> subscriber);
 

@@ -27,7 +27,7 @@ Common::shared_ptr<Device> DeviceAssociationOperation::findRoot(Common::shared_p
   DeviceFinder finder(device);
   finder.AddAttribute(Attribute(Names::Device::ATTR_NAME_TYPE,
                                 AttributeValue(Names::ModRoot::ATTR_VALUE_TYPE_MOD_ROOT)));
-  return finder.find(DeviceFinder::UP);
+  return finder.find(DeviceFinder::DIRECTION_UP);
 }
 
 int DeviceAssociationOperation::DoBuild(Common::shared_ptr<Device> device,
@@ -38,7 +38,7 @@ int DeviceAssociationOperation::DoBuild(Common::shared_ptr<Device> device,
   DeviceFinder finder(root);
   finder.AddAttribute(Attribute(Names::Device::ATTR_NAME_TYPE, AttributeValue(type)));
   DeviceList candidates;
-  finder.find(candidates, DeviceFinder::DOWN);
+  finder.find(candidates, DeviceFinder::DIRECTION_DOWN);
   int count = 0;
   for (const auto& candidate : candidates) {
     if (!(*predicate)(device, candidate)) continue;

@@ -1,44 +1,75 @@
 #include "velkor/tavor/core/DeviceFinder.h"
 
+#include "velkor/tavor/core/Filter.h"
+
 namespace Core {
 
-bool DeviceFinder::matches(const Device& device) const {
-  for (auto f = filters_.beginAttribute(); f != filters_.endAttribute(); ++f)
-    if (!device.hasAttribute(f->first) || device.getValueFor(f->first) != f->second.text())
-      return false;
-  return true;
+void DeviceFinder::AddAttribute(const Attribute& criterion) {
+  attributes_.insert(Common::map<std::string, AttributeValue>::value_type(criterion.first, criterion.second));
 }
 
-bool DeviceFinder::walkDown(const Common::shared_ptr<Device>& device, DeviceList& found,
-                            bool first) const {
-  if (!device || !device->isValid()) return false;
-  if (matches(*device)) {
-    found.push_back(device);
-    if (first) return true;
-  }
-  for (auto it = device->beginChild(); it != device->endChild(); ++it)
-    if (walkDown(*it, found, first)) return true;
-  return false;
+bool DeviceFinder::isMatchFound(Common::shared_ptr<Device> device) const {
+  if (!device) return false;
+  size_t count = 0;
+  for (const auto& criterion : attributes_)
+    if (device->hasAttribute(criterion.first) &&
+        device->getValueFor(criterion.first) == criterion.second.text())
+      ++count;
+  if (count != attributes_.size()) return false;
+  count = 0;
+  for (const std::string& name : operations_)
+    if (device->hasOperation(name)) ++count;
+  if (count != operations_.size()) return false;
+  count = 0;
+  for (const auto& filter : filters_)
+    if (filter && filter->applyImpl(device).isAvailable()) ++count;
+  if (count != filters_.size()) return false;
+  count = 0;
+  for (const std::string& name : associations_)
+    if (device->hasAssociation(name)) ++count;
+  return count == associations_.size();
 }
 
-Common::shared_ptr<Device> DeviceFinder::find(EnDirection direction) const {
-  DeviceList found;
-  if (direction == UP) {
-    for (Common::shared_ptr<Device> d = start_; d && d->isValid(); d = d->pParent())
-      if (matches(*d)) return d;
-    return Common::shared_ptr<Device>();
+void DeviceFinder::searchOn(Common::shared_ptr<Device> device, DeviceList& found, int direction) const {
+  if (isMatchFound(device)) found.push_back(device);
+  if (direction == DIRECTION_UP) {
+    if (device->hasParent()) recursiveFind(device->pParent(), found, direction);
+  } else if (direction == DIRECTION_DOWN) {
+    DeviceList children;
+    for (auto it = device->beginChild(); it != device->endChild(); ++it) children.push_back(*it);
+    for (const auto& child : children) recursiveFind(child, found, direction);
   }
-  walkDown(start_, found, true);
-  return found.empty() ? Common::shared_ptr<Device>() : found.front();
 }
 
-void DeviceFinder::find(DeviceList& found, EnDirection direction) const {
-  if (direction == UP) {
-    for (Common::shared_ptr<Device> d = start_; d && d->isValid(); d = d->pParent())
-      if (matches(*d)) found.push_back(d);
-    return;
+void DeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& found, int direction) const {
+  if (!device || !device->isValid()) return;
+  searchOn(device, found, direction);
+}
+
+void DeletedDeviceFinder::recursiveFind(Common::shared_ptr<Device> device, DeviceList& found,
+                                        int direction) const {
+  if (!device) return;
+  searchOn(device, found, direction);
+}
+
+void DeviceFinder::find(DeviceList& found, int direction) const { recursiveFind(start_, found, direction); }
+
+Common::shared_ptr<Device> DeviceFinder::find(int direction) const { return find(start_, direction); }
+
+Common::shared_ptr<Device> DeviceFinder::find(Common::shared_ptr<Device> device, int direction) const {
+  if (!device || !device->isValid()) return Common::shared_ptr<Device>();
+  if (isMatchFound(device)) return device;
+  if (direction == DIRECTION_UP) {
+    if (device->hasParent()) return find(device->pParent(), direction);
+  } else if (direction == DIRECTION_DOWN) {
+    DeviceList children;
+    for (auto it = device->beginChild(); it != device->endChild(); ++it) children.push_back(*it);
+    for (const auto& child : children) {
+      Common::shared_ptr<Device> hit = find(child, direction);
+      if (hit) return hit;
+    }
   }
-  walkDown(start_, found, false);
+  return Common::shared_ptr<Device>();
 }
 
 }  // namespace Core

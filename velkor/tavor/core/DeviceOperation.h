@@ -28,6 +28,12 @@ class DeviceOperation : public VisitorDevice, public AttributePublisher {
                                    MODIFIER_ASSOCIATE = 4, MODIFIER_BOTTOM_UP = 8 };
   // Argument actions.
   enum EnAction : int { ADD = 1, MASK = 2, REMOVE = 4, SET = 8 };
+  // What the completion of arguments from the capability tree found.
+  enum EnSetDefaultArguments : int {
+    DEFAULTS_COMPLETE = 0,        // every argument asked for is present or was filled
+    DEFAULTS_MISSING = 1,         // an argument was neither given nor has a default
+    DEFAULTS_VALUE_NOT_OFFERED = 2  // a given value is not among the offered ones
+  };
   using NamedValue = Common::pair<std::string, AttributeValue>;
   using Argument = Common::pair<EnAction, NamedValue>;
   using ArgumentIterator = List<Argument>::const_iterator;
@@ -54,6 +60,16 @@ class DeviceOperation : public VisitorDevice, public AttributePublisher {
   bool hasArgumentAndIs(const std::string& name, const std::string& value) const;
   ArgumentIterator beginArgument() const { return arguments_.begin(); }
   ArgumentIterator endArgument() const { return arguments_.end(); }
+  // Arguments are never written to a log: passwords travel as arguments.
+  void dumpArguments() const {}
+
+  // Completes the arguments from the operation's capability tree for the
+  // device: defaults for absent absolute arguments, added and removed
+  // members for relative ones, and checks of the given values.
+  EnSetDefaultArguments setDefaultArguments(Common::shared_ptr<Device> device);
+  // One level of the completion: every class capability below the parent.
+  void SetArgumentsFromCapabilityClassParent(EnSetDefaultArguments& status,
+                                             Common::shared_ptr<Capability> parent);
 
   Common::shared_ptr<OperationContext> getOperationContext() const { return context_; }
   void SetOperationContext(const Common::shared_ptr<OperationContext>& context);

@@ -141,18 +141,18 @@ TEST(DeviceFinder, UpAndDownSkippingInvalidDevices) {
   DevicePtr d2 = tree.add(new Node("D", "D:", "2", faketree::newRegistry()), c);
   Core::DeviceFinder up(d1);
   up.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "ATTR_VALUE_TYPE_MOD_ROOT"));
-  EXPECT_EQ(up.find(Core::DeviceFinder::UP).get(), tree.rootPtr().get());
+  EXPECT_EQ(up.find(Core::DeviceFinder::DIRECTION_UP).get(), tree.rootPtr().get());
   Core::DeviceFinder down(tree.rootPtr());
   down.AddAttribute(Core::Attribute("ATTR_NAME_TYPE", "D"));
   Core::DeviceList all;
-  down.find(all, Core::DeviceFinder::DOWN);
+  down.find(all, Core::DeviceFinder::DIRECTION_DOWN);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all.front().get(), d1.get());
   // A device marked deleted is neither tested nor searched through.
   c->Reset();
   tree.rootPtr()->Reset();
   Core::DeviceList none;
-  down.find(none, Core::DeviceFinder::DOWN);
+  down.find(none, Core::DeviceFinder::DIRECTION_DOWN);
   EXPECT_TRUE(none.empty());
 }
 
