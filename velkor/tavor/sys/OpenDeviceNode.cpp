@@ -17,11 +17,11 @@ const char kCsmiMarker[] = ":CSMIDEVID:";
 
 OpenDeviceNode::OpenDeviceNode(const HandleFields& fields, bool readOnly)
     : uniqueKey(fields[FIELD_UNIQUE_KEY]), protocol(fields[FIELD_PROTOCOL]) {
-  open(fields[FIELD_NODE], readOnly ? O_RDONLY | O_NONBLOCK : O_RDWR);
+  openPath(fields[FIELD_NODE], readOnly ? O_RDONLY | O_NONBLOCK : O_RDWR);
 }
 
 OpenDeviceNode::OpenDeviceNode(const std::string& path, bool readOnly) {
-  open(path, readOnly ? O_RDONLY : O_RDWR);
+  openPath(path, readOnly ? O_RDONLY : O_RDWR);
 }
 
 OpenDeviceNode::~OpenDeviceNode() {
@@ -29,7 +29,7 @@ OpenDeviceNode::~OpenDeviceNode() {
   fd = -1;
 }
 
-void OpenDeviceNode::open(std::string path, int flags) {
+void OpenDeviceNode::openPath(std::string path, int flags) {
   const std::size_t marker = path.find(kCsmiMarker);
   if (marker != std::string::npos) {
     csmiControllerNumber =

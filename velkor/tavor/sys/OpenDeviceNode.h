@@ -30,7 +30,7 @@ class OpenDeviceNode {
   int32_t csmiControllerNumber = -1;  // the number after ":CSMIDEVID:", or -1
 
  private:
-  void open(std::string path, int flags);
+  void openPath(std::string path, int flags);
 };
 
 }  // namespace SysMod

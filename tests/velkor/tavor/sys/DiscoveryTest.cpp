@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "tests/velkor/tavor/sys/SysFixture.h"
+#include "tests/velkor/tavor/sys/DiscoveryHelpers.h"
 #include "velkor/tavor/sys/Discovery.h"
 
 using namespace Interface::SysMod::Discovery;
 using Core::SysMod::HandleFields;
+using testsupport::AllowListPredicate;
+using testsupport::handle;
 
 namespace {
 
@@ -18,18 +21,6 @@ const char kPqi[] = "/sys/devices/pci0000:3a/0000:3a:00.0/0000:3b:00.0";
 const char kKran[] = "/sys/devices/pci0000:5d/0000:5d:00.0/0000:5e:00.0";
 const char kForeignHost[] = "/sys/devices/pci0000:00/0000:00:1f.2/host0";
 
-// The predicate of the command layer as far as discovery needs it: the
-// allow-list's kind for an allow-listed driver, refusal otherwise.
-class AllowListPredicate : public StorageAdapterDiscoveryPredicate {
- public:
-  bool CanDiscoverStorageAdapter(const HandleFields& fields,
-                                 EnStorageAdapterType& type) const override {
-    auto it = StorageAdapterDriverWhiteList.find(fields[11]);
-    if (it == StorageAdapterDriverWhiteList.end()) return false;
-    type = it->second;
-    return true;
-  }
-};
 
 void pciDevice(nlohmann::json& files, nlohmann::json& links, const std::string& d,
                const std::string& driver, const char* device, const char* subsystem) {
@@ -73,11 +64,6 @@ std::string machine(const std::string& node) {
   return description.dump();
 }
 
-std::string handle(std::vector<std::pair<unsigned, std::string>> set) {
-  HandleFields fields;
-  for (const auto& [index, value] : set) fields[index] = value;
-  return Core::SysMod::toDeviceInfo(fields);
-}
 
 std::vector<std::string> items(const Common::list<std::string>& list) {
   return std::vector<std::string>(list.begin(), list.end());

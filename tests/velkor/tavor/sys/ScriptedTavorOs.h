@@ -41,6 +41,8 @@ struct ScriptedNode {
   // Answers a command block: fills data (its In part) and returns the SCSI status.
   std::function<uint8_t(const std::vector<uint8_t>& cdb, uint8_t* data, uint32_t length)> scsi;
   uint16_t cissCommandStatus = 0;
+  // Any other request: fills the block and returns 0, or an errno.
+  std::function<int(unsigned long request, uint8_t* block)> other;
 };
 
 class ScriptedTavorOs : public emulator::EmulatedOs {
@@ -104,10 +106,14 @@ class ScriptedTavorOs : public emulator::EmulatedOs {
       case 0x42170:
         r.block.assign(bytes, bytes + 1);
         break;
-      default:
+      default: {
+        const int error = node.other ? node.other(request, bytes) : ENOTTY;
+        if (node.other) r.block.assign(bytes, bytes + 20);  // the CSMI header as sent
         received.push_back(r);
-        errno = ENOTTY;
+        if (error == 0) return 0;
+        errno = error;
         return -1;
+      }
     }
     received.push_back(r);
     return 0;
