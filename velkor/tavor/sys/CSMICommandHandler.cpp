@@ -58,6 +58,43 @@ bool CSMICommandHandler::SendControllerStatusCommand(OpenDeviceNode& node) {
   return fixedQuery(node, kCsmiControllerStatus, CsmiControllerStatus::kLength);
 }
 
+bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t code, uint8_t* buffer,
+                                         uint32_t size, uint32_t& returnCode) {
+  Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) BS:%d", code, static_cast<int>(size));
+  if (!node.isOpen()) {
+    lastError_ = static_cast<uint32_t>(node.lastError);
+    Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", code, lastError_);
+    return false;
+  }
+  lastError_ = 0;
+  put32le(buffer, 0, static_cast<uint32_t>(node.csmiControllerNumber));
+  put32le(buffer, 4, size);
+  put32le(buffer, 12, 60);
+  const bool ok = SendIOCTL(node.fd, static_cast<int>(code), buffer, lastError_, kIoctlTries);
+  returnCode = get32le(buffer, 8);
+  Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X",
+                           code, ok ? "OK" : "Failed", returnCode, lastError_);
+  return ok;
+}
+
+bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node,
+                                                            const CSMIAddress& address,
+                                                            bool pause) {
+  uint8_t buffer[112] = {};
+  std::memcpy(buffer + kCsmiHeaderSize, address.sasAddress, 8);
+  uint32_t returnCode = 0;
+  const bool ok = SendCSMICommand(
+      node, static_cast<uint32_t>(pause ? kCsmiPauseActivity : kCsmiResumeActivity), buffer, 92,
+      returnCode);
+  // A driver that refuses the request has paused or resumed nothing.
+  if (ok && returnCode != 0) {
+    Common::DebugLogger::Log(0x40, "CSMIPT Failed. Code 0x%08X", returnCode);
+    lastError_ = returnCode;
+    return false;
+  }
+  return ok;
+}
+
 bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const uint8_t* lunAddress,
                                                  EnTransferType direction, const uint8_t* cdb,
                                                  uint32_t cdbLength, uint32_t timeout,

@@ -43,6 +43,14 @@ struct CsmiControllerStatus {
   static constexpr std::size_t kStatus = 0;
 };
 
+constexpr int kCsmiPauseActivity = static_cast<int>(0xCC770031u);
+constexpr int kCsmiResumeActivity = static_cast<int>(0xCC770032u);
+
+struct CSMIAddress {
+  uint8_t phyIdentifier = 0;
+  uint8_t sasAddress[8] = {};
+};
+
 class CSMICommandHandler {
  public:
   explicit CSMICommandHandler(bool flag) : flag_(flag) {}
@@ -63,6 +71,14 @@ class CSMICommandHandler {
                                uint8_t* data, uint32_t dataLength, uint8_t* sense,
                                uint32_t senseLength, uint8_t& scsiStatus,
                                uint16_t& commandStatus);
+
+  // The common CSMI exchange: the header's controller number, length and
+  // timeout are written, the driver's return code comes back in returnCode.
+  bool SendCSMICommand(OpenDeviceNode& node, uint32_t code, uint8_t* buffer, uint32_t size,
+                       uint32_t& returnCode);
+  // Pauses (true) or resumes the background activity for a SAS address.
+  bool SendPauseBackgroundActivityCommand(OpenDeviceNode& node, const CSMIAddress& address,
+                                          bool pause);
 
   uint32_t lastError() const { return lastError_; }
 

@@ -4,7 +4,9 @@
 
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/common/DebugLogger.h"
+#include "velkor/tavor/sys/CSMICommandHandler.h"
 #include "velkor/tavor/sys/SCSICommandHandler.h"
+#include "velkor/tavor/sys/TextAndBytes.h"
 #include "velkor/tavor/sys/SendIOCTL.h"
 
 namespace Core {
@@ -15,7 +17,6 @@ using namespace Interface::SysMod::Command;
 namespace {
 const char* const kProtocolNames[] = {"CISS", "CISS_PQI", "SIS",     "CSMI",    "CSMI_PQI",
                                       "SCSI", "Unknown",  "ESXnKRAN", "ESXnPQI", "Unknown"};
-constexpr int kControllerReset = 0x42170;
 }  // namespace
 
 const char* protocolName(uint16_t protocol) {
@@ -64,6 +65,19 @@ bool SendBMICCommandEx(OpenDeviceNode& node, HandleFields& fields, BMICRequest& 
   return result;
 }
 
+bool SendCSMICommandEx(OpenDeviceNode& node, HandleFields& fields, CSMIRequest& request) {
+  const std::string& address = fields[FIELD_ADDRESS];
+  if (address.size() <= 5 || !startsWith(address, "CSMI")) return false;
+  const std::string rest = address.substr(5);
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string::npos) return false;
+  CSMIAddress target;
+  target.phyIdentifier = Conversion::toNumber<uint8_t>(rest.substr(0, colon));
+  hexPairs(rest.substr(colon + 1), target.sasAddress);
+  CSMICommandHandler csmi(false);
+  return csmi.SendPauseBackgroundActivityCommand(node, target, request.pause);
+}
+
 }  // namespace SysMod
 }  // namespace Core
 
@@ -109,6 +123,32 @@ bool SendControllerResetCommand(const std::string& handle, ControllerResetReques
   uint32_t error = 0;
   return Core::SysMod::SendIOCTL(node.fd, Core::SysMod::kControllerReset, &request, error,
                                  Core::SysMod::kIoctlTries);
+}
+
+bool SendCSMICommand(const std::string& handle, CSMIRequest& request) {
+  Core::SysMod::HandleFields fields;
+  Core::SysMod::toPropertyTable(handle, fields);
+  Core::SysMod::OpenDeviceNode node(fields, false);
+  return Core::SysMod::SendCSMICommandEx(node, fields, request);
+}
+
+bool SendRegNewDiskMessage(const std::string& handle) {
+  Core::SysMod::HandleFields fields;
+  Core::SysMod::toPropertyTable(handle, fields);
+  Core::SysMod::OpenDeviceNode node(fields, false);
+  const uint16_t protocol = Conversion::toNumber<uint16_t>(fields[Core::SysMod::FIELD_PROTOCOL]);
+  if (!node.isOpen() || node.isBsg || protocol > 1) return false;
+  uint32_t error = 0;
+  return Core::SysMod::SendIOCTL(node.fd, Core::SysMod::kRegisterNewDisks, nullptr, error,
+                                 Core::SysMod::kIoctlTries);
+}
+
+bool CanSendSMPCommand(const std::string& handle) {
+  Core::SysMod::HandleFields fields;
+  Core::SysMod::toPropertyTable(handle, fields);
+  const uint16_t protocol = Conversion::toNumber<uint16_t>(fields[Core::SysMod::FIELD_PROTOCOL]);
+  return fields[Core::SysMod::FIELD_DEVICE_TYPE] == "EXPANDER" &&
+         (protocol == 1 || protocol == 2 || protocol == 4 || protocol == 8);
 }
 
 }  // namespace Command

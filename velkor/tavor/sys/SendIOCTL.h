@@ -10,6 +10,8 @@ namespace SysMod {
 constexpr int kNvmeAdminCommand = static_cast<int>(0xC0484E41u);
 constexpr uint64_t kIoctlTries = 10;
 constexpr int kSgIoRequest = 0x2285;
+constexpr int kControllerReset = 0x42170;
+constexpr int kRegisterNewDisks = 0x420E;
 
 // Issues request on fd (the two-argument form when argument is null) up to
 // `tries` times (at least once), sleeping min(2^(k-1), 10) s after the k-th

@@ -123,7 +123,9 @@ TEST(CsmiMatching, CandidatesAreMatchedInNodeOrderAndTheProbeStopsAtTheLast) {
   EXPECT_EQ(sent, expectedSent);
   // The header: length 200, return code 0, timeout 60.
   const std::vector<uint8_t> header = {0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 60, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(m.os().received[0].block, header);
+  const auto& block = m.os().received[0].block;
+  ASSERT_EQ(block.size(), 200u);
+  EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 20), header);
 }
 
 TEST(CsmiMatching, AnUnmatchedAdapterIsADumbHba) {

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -106,9 +107,15 @@ class ScriptedTavorOs : public emulator::EmulatedOs {
       case 0x42170:
         r.block.assign(bytes, bytes + 1);
         break;
+      case 0x420E:
+        break;
       default: {
         const int error = node.other ? node.other(request, bytes) : ENOTTY;
-        if (node.other) r.block.assign(bytes, bytes + 20);  // the CSMI header as sent
+        if (node.other) {  // the CSMI buffer as sent, as long as its header says
+          uint32_t length = 0;
+          std::memcpy(&length, bytes + 4, 4);
+          r.block.assign(bytes, bytes + std::min<uint32_t>(std::max<uint32_t>(length, 20), 4096));
+        }
         received.push_back(r);
         if (error == 0) return 0;
         errno = error;
