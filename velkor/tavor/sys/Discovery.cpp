@@ -43,7 +43,7 @@ const AllowedDriver kAllowList[] = {
 
 // The maker's own PCI vendor id, with which the fixed id of the controllers
 // found on "ostrelvr" SCSI hosts begins.
-const char kOwnVendorId[] = "1590";
+const char kOwnVendorId[] = "ABCD";
 
 const char kNoAddress[] = "CISS:0000000000000000";
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/velkor/tavor/sys/DiscoveryHelpers.h"
 #include "tests/velkor/tavor/sys/SysFixture.h"
 #include "velkor/tavor/sys/Discovery.h"
 #include "velkor/tavor/sys/FMItem.h"
@@ -169,6 +170,56 @@ TEST(DriverVersion, WordLayoutDependsOnTheDriver) {
     EXPECT_EQ(fields[FIELD_SERIAL], "");  // page length 0: no serial, still accepted
     EXPECT_EQ(arrays.size(), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string virtualHostMachine() {
+  const std::string h = "/sys/devices/platform/host7";
+  const std::string s = h + "/target7:0:0/7:0:0:0";
+  nlohmann::json files = {{h + "/scsi_host/host7/proc_name", "ostrelvr\n"},
+                          {s + "/type", "12\n"},
+                          {s + "/scsi_generic/sg7/dev", "21:7\n"}};
+  nlohmann::json links = {{"/sys/class/scsi_host/host7", h + "/scsi_host/host7"},
+                          {"/sys/bus/scsi/devices/host7", h}};
+  return tree(files, links);
+}
+
+TEST(VirtualHost, AcceptedHostWithANodeIsAnArrayController) {
+  testsupport::ScriptedMachine m(virtualHostMachine());
+  m.os().nodes["/dev/sg7"];
+  Common::list<std::string> arrays, csmi, nvme, other;
+  StorageAdapterDiscoveryPredicate base;
+  EXPECT_EQ(DiscoverStorageAdapters(arrays, csmi, nvme, other, base), 1);
+  ASSERT_EQ(arrays.size(), 1u);
+  EXPECT_TRUE(other.empty());
+  HandleFields fields;
+  toPropertyTable(*arrays.begin(), fields);
+  EXPECT_EQ(fields[0], "ABCDF000");
+  EXPECT_EQ(fields[1], "ABCDF000");
+  EXPECT_EQ(fields[3], "/sys/devices/platform/host7");
+  EXPECT_EQ(fields[4], "/dev/sg7");
+  EXPECT_EQ(fields[20], "0");
+  EXPECT_EQ(fields[21], "CISS:0000000000000000");
+  EXPECT_EQ(fields[23], "ARRAY_CONTROLLER");
+  EXPECT_EQ(fields[22], "OTHER");
+}
+
+TEST(VirtualHost, RefusedHostIsListedUnchanged) {
+  testsupport::ScriptedMachine m(virtualHostMachine());
+  Common::list<std::string> arrays, csmi, nvme, other;
+  testsupport::AllowListPredicate allowList;  // "ostrelvr" is not allow-listed
+  DiscoverStorageAdapters(arrays, csmi, nvme, other, allowList);
+  EXPECT_TRUE(arrays.empty());
+  ASSERT_EQ(other.size(), 1u);
+  HandleFields fields;
+  toPropertyTable(*other.begin(), fields);
+  EXPECT_EQ(fields[0], "0000");
+  EXPECT_EQ(fields[23], "DUMB_HBA");
+  EXPECT_EQ(fields[4], "/dev/sg7");
+  EXPECT_EQ(fields[17], "ostrelvr");
 }
 
 }  // namespace
