@@ -39,6 +39,10 @@ class SCSICommandHandler {
  private:
   bool notBuilt(const char* what);
   bool refuse(uint32_t error);
+  bool tunnel(OpenDeviceNode& node, const uint8_t* lun,
+              Interface::SysMod::Command::EnTransferType direction, const uint8_t* cdb,
+              uint32_t cdbLength, uint8_t* data, uint32_t dataLength, uint32_t timeout,
+              uint8_t* sense, uint32_t senseLength, uint8_t& scsiStatus);
 
   uint32_t lastError_ = 0;
 };

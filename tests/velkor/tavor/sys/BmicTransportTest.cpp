@@ -196,3 +196,63 @@ TEST(ScsiRequest, CheckConditionIsCarriedWithItsSense) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScsiRequest, DriveBehindABsgControllerIsReachedThroughTheTunnel) {
+  testsupport::ScriptedMachine m;
+  std::vector<uint8_t> seen;
+  // The firmware: reads the wrapped request, answers CHECK CONDITION with
+  // 18 sense bytes and fills the In data.
+  m.os().nodes["/dev/bsg/3:0:0:0"].scsi = [&](const std::vector<uint8_t>&, uint8_t* buffer,
+                                              uint32_t length) -> uint8_t {
+    seen.assign(buffer, buffer + length);
+    buffer[104] = 2;
+    buffer[105] = 2;
+    buffer[106] = 0;
+    buffer[107] = 18;
+    buffer[108] = 0x70;
+    buffer[110] = 0x05;
+    for (uint32_t i = 0; i < 512; ++i) buffer[368 + i] = static_cast<uint8_t>(i);
+    return 0;
+  };
+  HandleFields fields;
+  fields[4] = "/dev/bsg/3:0:0:0";
+  fields[20] = "1";
+  fields[21] = "CISS:0500000000000101";
+  fields[24] = "CISS:0000000000000000";
+  fields[23] = "PHYSICAL_DRIVE";
+  uint8_t cdb[10] = {0x28, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  std::vector<uint8_t> data(512, 0xEE);
+  uint8_t sense[32] = {};
+  SCSIRequest r{};
+  r.direction = TRANSFER_IN;
+  r.timeout = 60;
+  r.cdb = cdb;
+  r.cdbLength = 10;
+  r.dataBuffer = data.data();
+  r.dataLength = 512;
+  r.senseBuffer = sense;
+  r.senseLength = sizeof sense;
+  EXPECT_TRUE(SendSCSICommand(Core::SysMod::toDeviceInfo(fields), r));
+  ASSERT_EQ(m.os().received.size(), 1u);
+  const auto& got = m.os().received[0];
+  EXPECT_EQ(got.cdb, hex("27 00 00 00 00 18 68 03 74 00 00 00 00 00 00 00"));
+  // The wrapped buffer carries the request and receives the answer: both ways.
+  EXPECT_EQ(got.dinLength, 884u);
+  EXPECT_EQ(got.doutLength, 884u);
+  ASSERT_EQ(seen.size(), 884u);
+  const std::vector<uint8_t> head = hex(
+      "1C 00 00 00  00 00 00 00 00 00 00 00  3C 00 00 00  18 00 00 00  00 00 00 00  58 03 00 00"
+      " 00 00 00 00  00 00 00 00 00 00 00 00  05 00 00 00 00 00 01 01  0A 00 00 00"
+      " 28 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00  01 00 00 00");
+  EXPECT_EQ(std::vector<uint8_t>(seen.begin(), seen.begin() + 72), head);
+  EXPECT_EQ(std::vector<uint8_t>(seen.begin() + 96, seen.begin() + 100), hex("00 02 00 00"));
+  EXPECT_EQ(r.scsiStatus, 2);
+  EXPECT_EQ(sense[0], 0x70);
+  EXPECT_EQ(sense[2], 0x05);
+  EXPECT_EQ(data[5], 5);
+  EXPECT_EQ(r.lowLevelStatus, 0u);
+}
+
+}  // namespace
