@@ -256,3 +256,55 @@ TEST(ScsiRequest, DriveBehindABsgControllerIsReachedThroughTheTunnel) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CissFormCase {
+  uint32_t dataLength;
+  uint32_t timeout;
+  unsigned long request;
+  const char* sizeBytes;  // block bytes from 76 up to the buffer pointer
+  uint8_t timeoutByte;    // block byte 10
+};
+
+TEST(CissPassthrough, FormSizeAndTimeout) {
+  const CissFormCase cases[] = {
+      {512, 0, 0xC058420B, "00 02 00 00", 30},
+      {512, 1000, 0xC058420B, "00 02 00 00", 0x58},  // 600 = 0x258
+      {65535, 20, 0xC058420B, "FF FF 00 00", 30},
+      // Larger than the plain form's 16-bit size: the big form, never a cut size.
+      {65536, 60, 0xC0604212, "00 0C 00 00 00 00 01 00", 60},
+      {127999, 60, 0xC0604212, "00 14 00 00 FF F3 01 00", 60},
+      {128000, 60, 0xC0604212, "00 14 00 00 00 F4 01 00", 60},
+      {158720, 60, 0xC0604212, "00 14 00 00 00 6C 02 00", 60},
+  };
+  for (const CissFormCase& c : cases) {
+    testsupport::ScriptedMachine m;
+    m.os().nodes["/dev/sg3"];
+    HandleFields fields;
+    fields[4] = "/dev/sg3";
+    fields[20] = "0";
+    fields[21] = "CISS:0000000000000000";
+    uint8_t cdb[6] = {0x12, 0, 0, 0, 0x60, 0};
+    std::vector<uint8_t> data(c.dataLength);
+    SCSIRequest r{};
+    r.direction = TRANSFER_IN;
+    r.timeout = c.timeout;
+    r.cdb = cdb;
+    r.cdbLength = 6;
+    r.dataBuffer = data.data();
+    r.dataLength = c.dataLength;
+    EXPECT_TRUE(SendSCSICommand(Core::SysMod::toDeviceInfo(fields), r)) << c.dataLength;
+    ASSERT_EQ(m.os().received.size(), 1u);
+    const auto& block = m.os().received[0].block;
+    EXPECT_EQ(m.os().received[0].request, c.request) << c.dataLength;
+    const std::vector<uint8_t> expected = hex(c.sizeBytes);
+    ASSERT_EQ(block.size(), 76 + expected.size() + (expected.size() == 8 ? 4 : 0));
+    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 76, block.begin() + 76 + expected.size()),
+              expected)
+        << c.dataLength;
+    EXPECT_EQ(block[10], c.timeoutByte) << c.dataLength;
+  }
+}
+
+}  // namespace
