@@ -1,0 +1,157 @@
+#include "velkor/tavor/sys/CSMICommandHandler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "velkor/tavor/common/DebugLogger.h"
+#include "velkor/tavor/sys/TextAndBytes.h"
+#include "velkor/tavor/sys/SendIOCTL.h"
+#include "velkor/tavor/sys/SgIo.h"
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+
+namespace {
+
+void putPointer(uint8_t* b, std::size_t o, const void* p) {
+  const uint64_t value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+  std::memcpy(b + o, &value, sizeof value);
+}
+
+// CISS transfer direction: 0 none, 1 write, 2 read, 3 both.
+uint8_t cissDirection(EnTransferType direction, uint32_t dataLength) {
+  if (dataLength == 0) return 0;
+  switch (direction) {
+    case TRANSFER_OUT: return 1;
+    case TRANSFER_IN: return 2;
+    case TRANSFER_IN_OUT: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool CSMICommandHandler::fixedQuery(OpenDeviceNode& node, int code, std::size_t length) {
+  std::memset(work_, 0, length);
+  if (!node.isOpen()) return false;
+  lastError_ = 0;
+  put32le(work_, 0, static_cast<uint32_t>(node.csmiControllerNumber));
+  put32le(work_, 4, static_cast<uint32_t>(length));
+  put32le(work_, 12, 60);
+  if (!SendIOCTL(node.fd, code, work_, lastError_, kIoctlTries)) return false;
+  // A driver that refuses the query (say, no such controller number) leaves
+  // the structure unfilled: that is a failure, not a zeroed answer.
+  return get32le(work_, 8) == 0;
+}
+
+bool CSMICommandHandler::SendDriverInfoCommand(OpenDeviceNode& node) {
+  return fixedQuery(node, kCsmiDriverInfo, CsmiDriverInfo::kLength);
+}
+
+bool CSMICommandHandler::SendHBAControllerConfigCommand(OpenDeviceNode& node) {
+  return fixedQuery(node, kCsmiControllerConfig, CsmiControllerConfig::kLength);
+}
+
+bool CSMICommandHandler::SendControllerStatusCommand(OpenDeviceNode& node) {
+  return fixedQuery(node, kCsmiControllerStatus, CsmiControllerStatus::kLength);
+}
+
+bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t code, uint8_t* buffer,
+                                         uint32_t size, uint32_t& returnCode) {
+  Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) BS:%d", code, static_cast<int>(size));
+  if (!node.isOpen()) {
+    lastError_ = static_cast<uint32_t>(node.lastError);
+    Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) Failed. LLError: 0x%08X", code, lastError_);
+    return false;
+  }
+  lastError_ = 0;
+  put32le(buffer, 0, static_cast<uint32_t>(node.csmiControllerNumber));
+  put32le(buffer, 4, size);
+  put32le(buffer, 12, 60);
+  const bool ok = SendIOCTL(node.fd, static_cast<int>(code), buffer, lastError_, kIoctlTries);
+  returnCode = get32le(buffer, 8);
+  Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X",
+                           code, ok ? "OK" : "Failed", returnCode, lastError_);
+  return ok;
+}
+
+bool CSMICommandHandler::SendPauseBackgroundActivityCommand(OpenDeviceNode& node,
+                                                            const CSMIAddress& address,
+                                                            bool pause) {
+  uint8_t buffer[112] = {};
+  std::memcpy(buffer + kCsmiHeaderSize, address.sasAddress, 8);
+  uint32_t returnCode = 0;
+  const bool ok = SendCSMICommand(
+      node, static_cast<uint32_t>(pause ? kCsmiPauseActivity : kCsmiResumeActivity), buffer, 92,
+      returnCode);
+  // A driver that refuses the request has paused or resumed nothing.
+  if (ok && returnCode != 0) {
+    Common::DebugLogger::Log(0x40, "CSMIPT Failed. Code 0x%08X", returnCode);
+    lastError_ = returnCode;
+    return false;
+  }
+  return ok;
+}
+
+bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const uint8_t* lunAddress,
+                                                 EnTransferType direction, const uint8_t* cdb,
+                                                 uint32_t cdbLength, uint32_t timeout,
+                                                 uint8_t* data, uint32_t dataLength,
+                                                 uint8_t* sense, uint32_t senseLength,
+                                                 uint8_t& scsiStatus, uint16_t& commandStatus) {
+  (void)flag_;
+  if (!node.isOpen()) {
+    lastError_ = static_cast<uint32_t>(node.lastError);
+    return false;
+  }
+  lastError_ = 0;
+  const uint8_t transfer = cissDirection(direction, dataLength);
+  if (node.isBsg) {
+    const uint64_t ms = std::max<uint64_t>(uint64_t{timeout} * 1000 + 1, 30000);
+    const EnTransferType bsgDirection = transfer == 2   ? TRANSFER_IN
+                                        : transfer == 1 ? TRANSFER_OUT
+                                        : transfer == 3 ? TRANSFER_IN_OUT
+                                                        : TRANSFER_NONE;
+    const SgIoResult r = SendSgIo(node.fd, true, bsgDirection, cdb, cdbLength, data, dataLength,
+                                  sense, senseLength, static_cast<uint32_t>(ms));
+    lastError_ = r.error;
+    if (!r.ok) return false;
+    scsiStatus = r.status;
+    commandStatus = static_cast<uint16_t>(r.transport);
+    return true;
+  }
+
+  // The plain form has a 16-bit size field: anything larger takes the big form.
+  const bool big = dataLength >= kCissBigThreshold || dataLength > 0xFFFF;
+  uint8_t block[kCissBigSize] = {};
+  std::memcpy(block, lunAddress, 8);
+  block[8] = static_cast<uint8_t>(cdbLength);
+  block[9] = static_cast<uint8_t>(transfer * 64 + 32);
+  put16le(block, 10, static_cast<uint16_t>(std::clamp<uint32_t>(timeout, 30, 600)));
+  std::memcpy(block + 12, cdb, std::min<uint32_t>(cdbLength, 16));
+  if (big) {
+    uint32_t chunk = (dataLength / 31 + 1023) / 1024 * 1024;
+    if (chunk == 0) chunk = 1024;
+    put32le(block, 76, chunk);
+    put32le(block, 80, dataLength);
+    putPointer(block, 88, data);
+  } else {
+    put16le(block, 76, static_cast<uint16_t>(dataLength));
+    putPointer(block, 80, data);
+  }
+  if (!SendIOCTL(node.fd, big ? kCissBigPassthrough : kCissPassthrough, block, lastError_,
+                 kIoctlTries))
+    return false;
+  scsiStatus = block[28];
+  commandStatus = get16le(block, 30);
+  if (sense != nullptr && senseLength != 0)
+    std::memcpy(sense, block + 44, std::min<uint32_t>(senseLength, 32));
+  if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && dataLength != 0)
+    Common::DebugLogger::LogDataBuffer(64, data, static_cast<int>(dataLength));
+  return true;
+}
+
+}  // namespace SysMod
+}  // namespace Core

@@ -1,0 +1,94 @@
+// The pass-through interfaces besides SCSI generic: CSMI of the SAS host bus
+// adapters (the fixed queries of discovery) and the CISS pass-through ioctls
+// of the array drivers. Made on the stack for one call.
+#pragma once
+
+#include <cstdint>
+
+#include "velkor/tavor/sys/OpenDeviceNode.h"
+#include "velkor/tavor/sys/SCSIRequest.h"
+
+namespace Core {
+namespace SysMod {
+
+constexpr int kCissPassthrough = static_cast<int>(0xC058420Bu);
+constexpr int kCissBigPassthrough = static_cast<int>(0xC0604212u);
+constexpr int kCsmiDriverInfo = static_cast<int>(0xCC770001u);
+constexpr int kCsmiControllerConfig = static_cast<int>(0xCC770002u);
+constexpr int kCsmiControllerStatus = static_cast<int>(0xCC770003u);
+
+// Byte layout of the CISS pass-through blocks.
+constexpr std::size_t kCissPlainSize = 88;
+constexpr std::size_t kCissBigSize = 96;
+constexpr uint32_t kCissBigThreshold = 128000;
+
+// The CSMI ioctl header and the offsets of the published structures read
+// here, counted from the start of the structure (after the 20-byte header).
+constexpr std::size_t kCsmiHeaderSize = 20;
+struct CsmiDriverInfo {
+  static constexpr std::size_t kLength = 196;  // header + 174
+  static constexpr std::size_t kMajor = 162, kMinor = 164, kBuild = 166, kRelease = 168;
+};
+struct CsmiControllerConfig {
+  static constexpr std::size_t kLength = 200;  // header + 180
+  static constexpr std::size_t kSlot = 16;
+  static constexpr std::size_t kBus = 20, kDevice = 21, kFunction = 22;
+  static constexpr std::size_t kSerial = 52, kSerialSize = 81;
+  static constexpr std::size_t kMajor = 134, kMinor = 136, kBuild = 138, kRelease = 140;
+  static constexpr std::size_t kBiosMajor = 142, kBiosMinor = 144, kBiosBuild = 146,
+                               kBiosRelease = 148;
+};
+struct CsmiControllerStatus {
+  static constexpr std::size_t kLength = 56;  // header + 36
+  static constexpr std::size_t kStatus = 0;
+};
+
+constexpr int kCsmiPauseActivity = static_cast<int>(0xCC770031u);
+constexpr int kCsmiResumeActivity = static_cast<int>(0xCC770032u);
+
+struct CSMIAddress {
+  uint8_t phyIdentifier = 0;
+  uint8_t sasAddress[8] = {};
+};
+
+class CSMICommandHandler {
+ public:
+  explicit CSMICommandHandler(bool flag) : flag_(flag) {}
+
+  // The fixed queries: fill the work area; true when the ioctl succeeded and
+  // the driver's return code is 0.
+  bool SendDriverInfoCommand(OpenDeviceNode& node);
+  bool SendHBAControllerConfigCommand(OpenDeviceNode& node);
+  bool SendControllerStatusCommand(OpenDeviceNode& node);
+  // The answer of the last fixed query: the structure after the header.
+  const uint8_t* payload() const { return work_ + kCsmiHeaderSize; }
+
+  // One command block by CISS pass-through to an 8-byte logical-unit address
+  // (SG_IO version 4 on a bsg node). True when the ioctl succeeded.
+  bool SendCISSPassthruCommand(OpenDeviceNode& node, const uint8_t* lunAddress,
+                               Interface::SysMod::Command::EnTransferType direction,
+                               const uint8_t* cdb, uint32_t cdbLength, uint32_t timeout,
+                               uint8_t* data, uint32_t dataLength, uint8_t* sense,
+                               uint32_t senseLength, uint8_t& scsiStatus,
+                               uint16_t& commandStatus);
+
+  // The common CSMI exchange: the header's controller number, length and
+  // timeout are written, the driver's return code comes back in returnCode.
+  bool SendCSMICommand(OpenDeviceNode& node, uint32_t code, uint8_t* buffer, uint32_t size,
+                       uint32_t& returnCode);
+  // Pauses (true) or resumes the background activity for a SAS address.
+  bool SendPauseBackgroundActivityCommand(OpenDeviceNode& node, const CSMIAddress& address,
+                                          bool pause);
+
+  uint32_t lastError() const { return lastError_; }
+
+ private:
+  bool fixedQuery(OpenDeviceNode& node, int code, std::size_t length);
+
+  uint8_t work_[720] = {};
+  bool flag_;
+  uint32_t lastError_ = 0;
+};
+
+}  // namespace SysMod
+}  // namespace Core

@@ -1,0 +1,195 @@
+#include "velkor/tavor/sys/SCSICommandHandler.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "velkor/tavor/common/Conversion.h"
+#include "velkor/tavor/sys/TextAndBytes.h"
+#include "velkor/tavor/common/DebugLogger.h"
+#include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "velkor/tavor/sys/SgIo.h"
+
+namespace Core {
+namespace SysMod {
+
+using namespace Interface::SysMod::Command;
+
+namespace {
+
+constexpr uint32_t kWrappedSspOverhead = 372;  // header, parameters, status and spare
+constexpr std::size_t kWrappedSspData = 368;    // offset of the data in the wrapped buffer
+
+// The value of an address: the text from its sixth character on.
+std::string addressValue(const std::string& address) {
+  return address.size() > 5 ? address.substr(5) : std::string();
+}
+
+}  // namespace
+
+void DecodeBTLFromAddress(const std::string& address, uint8_t& bus, uint8_t& target,
+                          uint8_t& unit) {
+  const std::string rest = addressValue(address);
+  const std::size_t first = rest.find(':');
+  if (first == std::string::npos) return;
+  bus = Conversion::toNumber<uint8_t>(rest.substr(0, first));
+  const std::size_t second = rest.find(':', first + 1);
+  if (second == std::string::npos) return;
+  target = Conversion::toNumber<uint8_t>(rest.substr(first + 1, second - first - 1));
+  unit = Conversion::toNumber<uint8_t>(rest.substr(second + 1));
+}
+
+DecodedAddress DecodeAddress(const std::string& address) {
+  DecodedAddress decoded;
+  if (startsWith(address, "CISS")) {
+    decoded.ciss = true;
+    hexPairs(addressValue(address), decoded.lun);
+  } else if (startsWith(address, "BMIC")) {
+    decoded.ciss = true;
+    const uint16_t n = Conversion::toNumber<uint16_t>(addressValue(address));
+    decoded.lun[0] = static_cast<uint8_t>(n);
+    decoded.lun[1] = static_cast<uint8_t>(n >> 8);
+    decoded.lun[3] = 0x40;
+  } else if (startsWith(address, "SCSI")) {
+    DecodeBTLFromAddress(address, decoded.bus, decoded.target, decoded.unit);
+  } else if (startsWith(address, "CSMI")) {
+    const std::string rest = addressValue(address);
+    const std::size_t colon = rest.find(':');
+    decoded.csmi = colon != std::string::npos && colon > 0;
+  }
+  return decoded;
+}
+
+// A request the transport cannot carry still fails with a non-zero error, so
+// that no caller mistakes it for a command the device answered.
+bool SCSICommandHandler::refuse(uint32_t error) {
+  lastError_ = error;
+  return false;
+}
+
+bool SCSICommandHandler::notBuilt(const char* what) {
+  Common::DebugLogger::Log(32, "%s is not built", what);
+  lastError_ = ENOSYS;
+  return false;
+}
+
+// A command for a device behind the controller, on a node that cannot
+// address it: BMIC write 0x68 to the controller carrying a wrapped SSP
+// buffer with the target's LUN, the command and the data. The buffer holds
+// the request and receives the answer, so it always travels both ways.
+bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTransferType direction,
+                                const uint8_t* cdb, uint32_t cdbLength, uint8_t* data,
+                                uint32_t dataLength, uint32_t timeout, uint8_t* sense,
+                                uint32_t senseLength, uint8_t& scsiStatus) {
+  const uint64_t total = uint64_t{dataLength} + kWrappedSspOverhead;
+  if (total > 0xFFFF) return refuse(EINVAL);  // the tunnel block carries 16 bits of length
+  std::vector<uint8_t> buffer(static_cast<std::size_t>(total), 0);
+  put32le(buffer.data(), 0, 28);
+  put32le(buffer.data(), 12, 60);
+  put32le(buffer.data(), 16, 24);
+  put32le(buffer.data(), 24, static_cast<uint32_t>(total - 28));
+  std::memcpy(buffer.data() + 40, lun, 8);
+  buffer[48] = static_cast<uint8_t>(cdbLength);
+  std::memcpy(buffer.data() + 52, cdb, std::min<uint32_t>(cdbLength, 16));
+  uint32_t flags = 0;
+  switch (direction) {
+    case TRANSFER_IN: flags = 1; break;
+    case TRANSFER_OUT: flags = 2; break;
+    case TRANSFER_IN_OUT: flags = 3; break;
+    case TRANSFER_NONE: flags = 4; break;
+    default: break;
+  }
+  put32le(buffer.data(), 68, flags);
+  put32le(buffer.data(), 96, dataLength);
+  if ((direction == TRANSFER_OUT || direction == TRANSFER_IN_OUT) && dataLength != 0)
+    std::memcpy(buffer.data() + kWrappedSspData, data, dataLength);
+  uint8_t block[16] = {0x27, 0, 0, 0, 0, 0x18, 0x68, static_cast<uint8_t>(total >> 8),
+                       static_cast<uint8_t>(total)};
+  Common::DebugLogger::Log(0x40, "CSMI Payload. Total Length: %d, Data Offset: 0x%02X, length: %d",
+                           static_cast<int>(total), static_cast<unsigned>(kWrappedSspData),
+                           static_cast<int>(dataLength));
+  Common::DebugLogger::LogDataBuffer(0x40, buffer.data(), static_cast<int>(total));
+  CSMICommandHandler ciss(false);
+  uint8_t carrierSense[32] = {};
+  uint8_t carrierStatus = 0;
+  uint16_t carrierCommandStatus = 0;
+  if (!ciss.SendCISSPassthruCommand(node, lun, TRANSFER_IN_OUT, block, sizeof block, timeout,
+                                    buffer.data(), static_cast<uint32_t>(total), carrierSense,
+                                    sizeof carrierSense, carrierStatus, carrierCommandStatus))
+    return refuse(ciss.lastError());
+  scsiStatus = buffer[105];
+  if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && dataLength != 0)
+    std::memcpy(data, buffer.data() + kWrappedSspData, dataLength);
+  if (buffer[104] == 2 && sense != nullptr && senseLength != 0) {
+    const uint32_t response = static_cast<uint32_t>(buffer[106] << 8 | buffer[107]);
+    std::memcpy(sense, buffer.data() + 108, std::min({senseLength, response, 256u}));
+  }
+  return true;
+}
+
+bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t protocol,
+                                         const std::string& address,
+                                         const std::string& parentAddress,
+                                         const std::string& deviceType,
+                                         EnTransferType direction, uint8_t* cdb,
+                                         uint32_t cdbLength, uint8_t* data,
+                                         uint32_t& dataLength, uint32_t timeout, uint8_t* sense,
+                                         uint32_t& senseLength, uint8_t& scsiStatus,
+                                         uint16_t* commandStatus) {
+  if (!node.isOpen()) {
+    lastError_ = static_cast<uint32_t>(node.lastError);
+    return false;
+  }
+  DecodedAddress own = DecodeAddress(address);
+  if (startsWith(address, "CISS") && deviceType == "EXPANDER") {
+    const DecodedAddress parent = DecodeAddress(parentAddress);
+    std::copy(parent.lun, parent.lun + 8, own.lun);
+  }
+  bool behindController = false;
+  for (uint8_t byte : own.lun) behindController = behindController || byte != 0;
+
+  switch (protocol) {
+    case 0:
+    case 1: {
+      if (!own.ciss) return refuse(EINVAL);
+      if (node.isBsg && behindController)
+        return tunnel(node, own.lun, direction, cdb, cdbLength, data, dataLength, timeout, sense,
+                      senseLength, scsiStatus);
+      CSMICommandHandler ciss(false);
+      uint16_t status = 0;
+      const bool ok = ciss.SendCISSPassthruCommand(node, own.lun, direction, cdb, cdbLength,
+                                                   timeout, data, dataLength, sense,
+                                                   senseLength, scsiStatus, status);
+      lastError_ = ciss.lastError();
+      if (ok && commandStatus != nullptr) *commandStatus = status;
+      return ok;
+    }
+    case 2:
+      return notBuilt("The first-family raw SCSI request");
+    case 3:
+    case 4:
+      if (protocol == 3 && !own.csmi) {
+        Common::DebugLogger::Log(32, "Invalid or empty CSMI address.");
+        return refuse(EINVAL);
+      }
+      return notBuilt("The CSMI SSP pass-through");
+    case 5: {
+      const uint32_t ms = static_cast<uint32_t>(uint64_t{timeout} * 1000 + 1);
+      const SgIoResult r = SendSgIo(node.fd, node.isBsg, direction, cdb, cdbLength, data,
+                                    dataLength, sense, senseLength, ms);
+      scsiStatus = r.status;
+      if (!r.ok) lastError_ = r.error;
+      return r.ok;
+    }
+    case 9:
+      Common::DebugLogger::Log(32,
+                               "Invalid device protocol (SPT_NONE) found. Possibly a failed drive.");
+      return refuse(EPROTONOSUPPORT);
+    default:
+      return refuse(EPROTONOSUPPORT);
+  }
+}
+
+}  // namespace SysMod
+}  // namespace Core
