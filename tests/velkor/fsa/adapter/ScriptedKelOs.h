@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/ByteView.h"
+#include "emulator/Families.h"
 #include "emulator/machine/EmulatedOs.h"
 
 namespace testsupport {
@@ -42,7 +43,7 @@ struct ScriptedAdapter {
 
 class ScriptedKelOs : public emulator::EmulatedOs {
  public:
-  explicit ScriptedKelOs(const std::string& directory) : EmulatedOs(directory) {}
+  explicit ScriptedKelOs(const std::string& directory) : EmulatedOs(directory, emulator::builtInFamilies()) {}
 
   std::map<unsigned, ScriptedAdapter> adapters;  // by node index
   std::vector<std::string> log;
