@@ -11,7 +11,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/velkor/tavor/core/FakeTree.h"
-#include "velkor/backend/AttributeTranslation.h"
+#include "velkor/model/AttributeTranslation.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/support/SCSICommand.h"
