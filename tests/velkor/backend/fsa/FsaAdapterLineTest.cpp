@@ -217,6 +217,56 @@ TEST(FsaAdapterLine, HardwareRevisionText) {
   }
 }
 
+TEST(FsaAdapterLine, RaidSixOptionsChooseTheFormAndTheirCounts) {
+  struct Row {
+    uint32_t flags;
+    int raid6, raid6RS;
+    const char* counts;
+    const char* rsCounts;
+  };
+  const Row rows[] = {
+      {0, 1, 0, "2,3,16;4,5,32;6,7,48", "<absent>"},
+      {1, 0, 1, "2,3,16;4,5,32;6,7,48", "1,1,8;1,2,9;1,3,10"},
+  };
+  for (const Row& r : rows) {
+    KelMachine m;
+    ScriptedAdapter a = fixtureAdapter();
+    // The 500-series container options (feature bit 4): RAID 6, 5EE and 1E
+    // groups of 4 to 16 members.
+    a.fibReplies[706] = healthySupplement((1u << 4) | (1u << 25), 1u << 28, 1u << 1);
+    std::vector<uint8_t> ext(216, 0);
+    for (int g = 0; g < 6; ++g) {
+      ext[36 * g] = 4;
+      ext[36 * g + 4] = 16;
+    }
+    a.ct[217] = ScriptedCt{1, 0, 0, 0xFFFFFFFF, ext};
+    std::vector<uint8_t> r6(340, 0);
+    common::ByteWriter w(r6);
+    w.u32le(4, 9);  // major cycle
+    w.u32le(12, 3);
+    w.u32le(16, r.flags);
+    const uint8_t first[3][4] = {{2, 3, 16, 0}, {4, 5, 32, 0}, {6, 7, 48, 0}};
+    const uint8_t second[3][4] = {{1, 1, 8, 0}, {1, 2, 9, 0}, {1, 3, 10, 0}};
+    for (int k = 0; k < 3; ++k) {
+      for (int b = 0; b < 4; ++b) {
+        w.u8(84 + 4 * k + b, first[k][b]);
+        w.u8(212 + 4 * k + b, second[k][b]);
+      }
+    }
+    a.ct[219] = ScriptedCt{1, 0, 0, 0xFFFFFFFF, r6};
+    Controller c = build(m, a);
+    ASSERT_TRUE(c.adapter);
+    EXPECT_EQ(c.adapter->getFeature(featRaid6), r.raid6) << r.flags;
+    EXPECT_EQ(c.adapter->getFeature(featRaid6RS), r.raid6RS) << r.flags;
+    EXPECT_EQ(c.adapter->getMaxRaid6Members(), 16u);
+    const RecordingWriter doc = document(*c.adapter);
+    EXPECT_EQ(doc.value("maxRaid6Members"), "16");
+    EXPECT_EQ(doc.value("maxRaid6MajorCycle"), "9");
+    EXPECT_EQ(doc.value("raid6DriveCounts"), r.counts);
+    EXPECT_EQ(doc.value("raid6RSDriveCounts"), r.rsCounts);
+  }
+}
+
 TEST(FsaAdapterLine, ClosingLeavesTheAdapterInaccessible) {
   KelMachine m;
   Controller c = build(m, fixtureAdapter());
