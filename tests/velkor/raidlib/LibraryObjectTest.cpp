@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/TempMachine.h"
 #include "tests/velkor/raidlib/TestLibrary.h"
 #include "velkor/raidlib/VelkLib.h"
 #include "velkor/support/StorDebug.h"
@@ -81,12 +82,20 @@ TEST(LibraryObject, TimeTextIs27Characters) {
   EXPECT_EQ(buf[24], ' ');
 }
 
-TEST(LibraryObject, VelkLibWithoutBackEndsFindsNoController) {
+// On a machine without controllers the first family's enumeration cannot
+// rule out the second line's controllers (1072): the count takes it as
+// success, the build, with no second-line controller, as an FSA error.
+TEST(LibraryObject, VelkLibOnAMachineWithoutControllers) {
+  testsupport::TempMachine machine(R"({"controllers": []})");
+  testsupport::EmulatedOsGuard os(machine.directory());
   VelkLib lib;
   unsigned long count = 5;
-  EXPECT_EQ(lib.getControllerCount(count, true).GetReturnCode(), 0);
+  const Ret counted = lib.getControllerCount(count, true);
+  EXPECT_EQ(counted.GetReturnCode(), 0);
   EXPECT_EQ(count, 0u);
-  EXPECT_EQ(lib.getSystemConfig(everything()).GetReturnCode(), 0);
+  const Ret built = lib.getSystemConfig(everything());
+  EXPECT_EQ(built.GetReturnCode(), -5);
+  EXPECT_EQ(built.GetAPIReturnCode(), 1072);
   EXPECT_EQ(lib.getNumAdapters(), 0u);
 }
 
@@ -151,6 +160,8 @@ TEST(FrameWithoutTree, BadParameter) {
 namespace {
 
 TEST(LibraryHandle, OwnsOneLibraryObject) {
+  testsupport::TempMachine machine(R"({"controllers": []})");
+  testsupport::EmulatedOsGuard os(machine.directory());
   velkSDK::KestlibSDK sdk;
   ASSERT_NE(sdk.getLibHandle(), nullptr);
   unsigned long count = 9;

@@ -36,10 +36,6 @@ const char* getOSLogFilePath() { return "/var/log/"; }
 VelkSystem::VelkSystem()
     : System(KESTLIB_TYPE_VELK), self_(std::make_shared<VelkSystem* const>(this)) {}
 
-void VelkSystem::buildChildren(Kestlib*, Ret&, EnumGetSystemConfigType) {}
-
-int VelkSystem::getControllerCount(Kestlib*, Ret&, bool) { return 0; }
-
 char* VelkSystem::getTime(char* buffer) {
   time_t now = platform::os().time(nullptr);
   struct tm tm {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "velkor/model/System.h"
 #include "velkor/support/Ret.h"
@@ -11,6 +12,8 @@
 class Adapter;
 class Kestlib;
 class ReplayLog;
+class VelkAdapter;
+struct _tagFSA_ADAPTER_ENUM_INFO;
 
 // How far a configuration replay goes on after a failed step.
 enum EnumForceOption : int32_t {
@@ -39,10 +42,37 @@ class VelkSystem : public System {
   void setKestlibObject(Kestlib* library) { kestlibObject_ = library; }
   Kestlib* getKestlibOject() const { return kestlibObject_; }
 
-  // The controller back ends are not part of this build yet: discovery finds
-  // no controller and the count is 0.
+  bool isInstanceOf(const char* className) const override;
+  const char* typeName() const override { return "VelkSystem"; }
+
+  // Builds every controller: the second line's first (none yet: its
+  // discovery is not part of this build), then the first family's adapters
+  // in enumeration order, numbered after them. An adapter of a skipped
+  // model takes no number. With type 5 the controllers' children are built
+  // too.
   void buildChildren(Kestlib* library, Ret& ret, EnumGetSystemConfigType type) override;
+  // Builds only the controller numbered index, numbered as the full build
+  // numbers it.
+  void buildChildrenForSingleAdapter(Kestlib* library, unsigned long index, Ret& ret,
+                                     EnumGetSystemConfigType type) override;
+  // Controllers of both lines, skipped models included; -300 when the
+  // first family's enumeration failed (the count is still returned).
   int getControllerCount(Kestlib* library, Ret& ret, bool performDiscoverArrayControllers) override;
+  void descendantAdded(RaidObject* descendant) override;
+
+  // The controller added at position, or null past the end.
+  VelkAdapter* getVelkAdapter(uint64_t position) const;
+
+  // Whether first-family adapters are opened without their event thread
+  // (the storage library's setting).
+  void setFsaEventThreadDisabled(bool disabled) { fsaEventThreadDisabled_ = disabled; }
+
+  // The enumeration callbacks: the first counts the adapters found (the
+  // context is a uint64_t), the second appends a copy of each record to the
+  // std::vector<_tagFSA_ADAPTER_ENUM_INFO> the context points to. Both
+  // return 1.
+  static int fsaCountAdapterCallback(int status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context);
+  static int fsaEnumAdapterCallback(int status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context);
 
   // Applies the saved tree to the live one, writing every step to the replay
   // log. 0 applied, -200 applied with a restart needed, -9 some steps failed
@@ -56,6 +86,17 @@ class VelkSystem : public System {
   static char* getTime(char* buffer);
 
  private:
+  // The first family's part of both builds; single names the one controller
+  // number to build, or is null for all.
+  void buildFsaAdapters(Ret& ret, EnumGetSystemConfigType type, uint64_t libraryCount,
+                        const unsigned long* single);
+  // Builds one adapter's controller numbered number; false when the build
+  // must end (the object could not be made). built is set when it was added.
+  bool buildFsaAdapter(const _tagFSA_ADAPTER_ENUM_INFO& record, uint64_t number, uint64_t libraryCount,
+                       EnumGetSystemConfigType type, Ret& ret, bool& built);
+
   Kestlib* kestlibObject_ = nullptr;
+  std::vector<VelkAdapter*> velkAdapters_;
+  bool fsaEventThreadDisabled_ = false;
   std::shared_ptr<VelkSystem* const> self_;
 };
