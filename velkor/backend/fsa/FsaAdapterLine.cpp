@@ -41,9 +41,7 @@ FsaAdapterLine::FsaAdapterLine(const _tagFSA_ADAPTER_ENUM_INFO& record, FsaHandl
     : enumInfo_(std::make_unique<_tagFSA_ADAPTER_ENUM_INFO>(record)),
       info_(std::make_unique<FSA_GENERAL_INFO2>()),
       handle_(handle),
-      settings_(settings) {
-  std::memset(info_.get(), 0, sizeof *info_);
-}
+      settings_(settings) {}
 
 FsaAdapterLine::~FsaAdapterLine() = default;
 
@@ -114,8 +112,7 @@ void FsaAdapterLine::fsaOpen(VelkAdapter& a, Ret* ret) {
     handleNotOwned_ = false;
   }
 
-  auto info = std::make_unique<FSA_GENERAL_INFO2>();
-  std::memset(info.get(), 0, sizeof *info);
+  auto info = std::make_unique<FSA_GENERAL_INFO2>();  // value-initialised: all zero
   const FSA_STATUS infoStatus = FsaGetGeneralInformation2Ex(handle_, 0, info.get(), 0);
   if (infoStatus != 1) {
     fsaApiError(ret, "FsaGetGeneralInformation2Ex()", infoStatus, __LINE__);

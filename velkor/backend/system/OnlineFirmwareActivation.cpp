@@ -6,6 +6,7 @@
 #include "velkor/model/Adapter.h"
 #include "velkor/support/StorDebug.h"
 #include "velkor/tavor/core/Device.h"
+#include "velkor/tavor/core/DeviceOperation.h"
 
 namespace {
 

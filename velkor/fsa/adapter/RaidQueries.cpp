@@ -6,6 +6,7 @@
 #include "velkor/fsa/adapter/ContainerQueries.h"
 #include "velkor/fsa/adapter/VelkIoConfig.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
+#include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/HandleTable.h"

@@ -73,6 +73,9 @@ class shared_ptr {
 
   // Releases this pointer's share: the last one deletes the object and the count.
   void dispose() {
+    // Deleting an incomplete type would skip its destructor: the last share
+    // must be released where the class is complete.
+    static_assert(sizeof(T) > 0, "Common::shared_ptr released where its class is incomplete");
     if (--*count_ == 0) {
       delete pointer_;
       delete count_;

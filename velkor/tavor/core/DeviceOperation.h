@@ -10,6 +10,8 @@
 #include "velkor/tavor/core/Lists.h"
 #include "velkor/tavor/core/AttributeValue.h"
 #include "velkor/tavor/core/Attributes.h"
+#include "velkor/tavor/core/Filter.h"
+#include "velkor/tavor/core/OperationContext.h"
 #include "velkor/tavor/core/VisitorDevice.h"
 
 namespace Core {
