@@ -61,6 +61,17 @@ inline std::vector<uint8_t> deviceCommand(uint32_t control, uint16_t payload) {
   return f;
 }
 
+// Bytes written as hex pairs, blanks ignored: "26 00 0a".
+inline std::vector<uint8_t> hex(const char* text) {
+  std::vector<uint8_t> out;
+  std::string digits;
+  for (const char* p = text; *p; ++p)
+    if (*p != ' ') digits += *p;
+  for (size_t i = 0; i + 1 < digits.size(); i += 2)
+    out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
 inline std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -20,15 +20,7 @@ using fsa_test::fib;
 using Bytes = std::vector<uint8_t>;
 using Layout = std::vector<std::pair<size_t, const char*>>;  // offset, hex bytes
 
-Bytes hex(const char* text) {
-  Bytes out;
-  std::string digits;
-  for (const char* p = text; *p; ++p)
-    if (*p != ' ') digits += *p;
-  for (size_t i = 0; i + 1 < digits.size(); i += 2)
-    out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-  return out;
-}
+using fsa_test::hex;
 
 Bytes expected(size_t size, const Layout& layout) {
   Bytes b(size, 0);

@@ -16,15 +16,7 @@ namespace fsa_phy_test {
 using Bytes = std::vector<uint8_t>;
 using fsa_test::le32;
 
-Bytes hex(const char* text) {
-  Bytes out;
-  std::string digits;
-  for (const char* p = text; *p; ++p)
-    if (*p != ' ') digits += *p;
-  for (size_t i = 0; i + 1 < digits.size(); i += 2)
-    out.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-  return out;
-}
+using fsa_test::hex;
 
 class Phys : public fsa_test::FsaAdapter {
  protected:
