@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "emulator/dcmd/InfoRecord.h"
 #include "common/ByteView.h"
+#include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"

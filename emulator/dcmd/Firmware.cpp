@@ -13,7 +13,6 @@
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/FrameLog.h"
-#include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
