@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/core/CommandTable.h"
 #include "emulator/core/Runner.h"
 
@@ -31,6 +32,10 @@ enum FrameKind : uint32_t {
   kFrameNvme = 9,     // NVMe admin command
 };
 
+// A direct command's mailbox, and a frame (the packet from its byte 20).
+inline constexpr size_t kMailboxSize = 12;
+inline constexpr size_t kFrameSize = 384;
+
 struct Command {
   Machine& m;
   size_t index;                          // the controller's place in "controllers"
@@ -38,6 +43,9 @@ struct Command {
   const uint8_t* mbox;                   // the 12-byte mailbox of a direct command
   const std::vector<uint8_t>& dataOut;   // what the program sent
   const uint8_t* frame;                  // the frame (384 bytes of the packet)
+
+  common::ByteView mailbox() const { return {mbox, kMailboxSize}; }
+  common::ByteView frameBytes() const { return {frame, kFrameSize}; }
 
   // The controller's description (fresh each time: a change may move it).
   const nlohmann::json& ctrl() const;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
@@ -60,25 +61,27 @@ std::vector<uint8_t> recordOf(const std::vector<const json*>& arrays,
   size_t total =
       32 + arrays.size() * kArrayEntry + vds.size() * kVdEntry + spares.size() * kSpareEntry;
   std::vector<uint8_t> r(std::max(total, kHeadRecord), 0);
-  put32(r.data(), static_cast<uint32_t>(total));
-  put16(r.data() + 4, static_cast<uint16_t>(arrays.size()));
-  put16(r.data() + 6, kArrayEntry);
-  put16(r.data() + 8, static_cast<uint16_t>(vds.size()));
-  put16(r.data() + 10, kVdEntry);
-  put16(r.data() + 12, static_cast<uint16_t>(spares.size()));
-  put16(r.data() + 14, kSpareEntry);
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(total));
+  w.u16le(4, static_cast<uint16_t>(arrays.size()));
+  w.u16le(6, kArrayEntry);
+  w.u16le(8, static_cast<uint16_t>(vds.size()));
+  w.u16le(10, kVdEntry);
+  w.u16le(12, static_cast<uint16_t>(spares.size()));
+  w.u16le(14, kSpareEntry);
   size_t off = 32;
   for (const json* a : arrays) {
     uint8_t* p = r.data() + off;
-    put64(p, a->value("size", uint64_t{0}));
+    w.u64le(off, a->value("size", uint64_t{0}));
     const json& members = listOf(*a, "drives");
     p[8] = static_cast<uint8_t>(std::min(members.size(), kArraySlots));
-    put16(p + 10, static_cast<uint16_t>(a->value("ref", 0)));
+    w.u16le(off + 10, static_cast<uint16_t>(a->value("ref", 0)));
     for (size_t i = 0; i < members.size() && i < kArraySlots; ++i) {
       uint16_t id = static_cast<uint16_t>(members[i].get<int>());
       const json* pd = findItem(pds, "deviceId", id);
-      put16(p + 32 + 8 * i, id);
-      put16(p + 32 + 8 * i + 4, static_cast<uint16_t>(pd != nullptr ? pd->value("state", 0) : 0));
+      w.u16le(off + 32 + 8 * i, id);
+      w.u16le(off + 32 + 8 * i + 4,
+              static_cast<uint16_t>(pd != nullptr ? pd->value("state", 0) : 0));
     }
     off += kArrayEntry;
   }
@@ -93,23 +96,23 @@ std::vector<uint8_t> recordOf(const std::vector<const json*>& arrays,
     p[37] = static_cast<uint8_t>(std::min(spans.size(), kVdSpans));
     p[38] = static_cast<uint8_t>(v->value("state", kVdOptimal));
     for (size_t i = 0; i < spans.size() && i < kVdSpans; ++i) {
-      uint8_t* s = p + 64 + 24 * i;
-      put64(s, spans[i].value("start", uint64_t{0}));
-      put64(s + 8, spans[i].value("blocks", uint64_t{0}));
-      put16(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
+      const size_t s = off + 64 + 24 * i;
+      w.u64le(s, spans[i].value("start", uint64_t{0}));
+      w.u64le(s + 8, spans[i].value("blocks", uint64_t{0}));
+      w.u16le(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
     }
     off += kVdEntry;
   }
   for (const json* sp : spares) {
     uint8_t* p = r.data() + off;
-    put16(p, static_cast<uint16_t>(sp->value("deviceId", 0)));
+    w.u16le(off, static_cast<uint16_t>(sp->value("deviceId", 0)));
     const json& dedicated = listOf(*sp, "dedicated");
     p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) |
                                 (sp->value("revertible", false) ? 2 : 0) |
                                 (sp->value("enclosureAffinity", false) ? 4 : 0));
     p[7] = static_cast<uint8_t>(std::min(dedicated.size(), kSpareArrays));
     for (size_t i = 0; i < dedicated.size() && i < kSpareArrays; ++i)
-      put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
+      w.u16le(off + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
     off += kSpareEntry;
   }
   return r;
@@ -251,20 +254,21 @@ uint8_t clearForeign(Machine& m, size_t index, uint8_t which) {
 uint8_t spinUp(Machine& m, size_t index, const std::vector<uint8_t>& req,
                std::vector<uint8_t>* answer) {
   if (req.size() < 10) return kStatusInvalidArguments;
-  uint32_t size = le32(req.data()), count = le32(req.data() + 4);
+  const common::ByteView in(req);
+  uint32_t size = in.u32le(0).value_or(0), count = in.u32le(4).value_or(0);
   if (size < 10 || size > req.size() || count > (size - 10) / 2) return kStatusInvalidArguments;
   Controller ctrl = controllerFromJson(controllerAt(m, index), "controllers[" + std::to_string(index) + "]");
   for (uint32_t i = 0; i < count; ++i)
-    if (ctrl.drive(le16(req.data() + 10 + 2 * i)) == nullptr) return kStatusDeviceMissing;
+    if (ctrl.drive(in.u16le(10 + 2 * i).value_or(0)) == nullptr) return kStatusDeviceMissing;
   uint32_t spun = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    Drive* pd = ctrl.drive(le16(req.data() + 10 + 2 * i));
+    Drive* pd = ctrl.drive(in.u16le(10 + 2 * i).value_or(0));
     if (pd->powerState.value_or(0) != 0) ++spun;
     pd->powerState = 0;
   }
   m.mutableDescription()["controllers"][index] = toJson(ctrl);
   *answer = req;
-  put32(answer->data() + 4, spun);
+  common::ByteWriter(*answer).u32le(4, spun);
   return kStatusOk;
 }
 
@@ -280,13 +284,15 @@ std::string nameAt(const uint8_t* p, size_t room) {
 // changes: drives must be unconfigured good, references and target ids new.
 uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& rec) {
   if (rec.size() < 32) return kStatusInvalidArguments;
+  const common::ByteView in(rec);
   const uint8_t* r = rec.data();
-  size_t nArrays = le16(r + 4), nVds = le16(r + 8), nSpares = le16(r + 12);
-  if ((nArrays != 0 && le16(r + 6) != kArrayEntry) || (nVds != 0 && le16(r + 10) != kVdEntry) ||
-      (nSpares != 0 && le16(r + 14) != kSpareEntry))
+  auto u16 = [&in](size_t at) -> size_t { return in.u16le(at).value_or(0); };
+  size_t nArrays = u16(4), nVds = u16(8), nSpares = u16(12);
+  if ((nArrays != 0 && u16(6) != kArrayEntry) || (nVds != 0 && u16(10) != kVdEntry) ||
+      (nSpares != 0 && u16(14) != kSpareEntry))
     return kStatusInvalidArguments;
   size_t total = 32 + nArrays * kArrayEntry + nVds * kVdEntry + nSpares * kSpareEntry;
-  if (total > rec.size() || le32(r) < total) return kStatusInvalidArguments;
+  if (total > rec.size() || in.u32le(0).value_or(0) < total) return kStatusInvalidArguments;
 
   const json& ctrl = controllerAt(m, index);
   const json& pds = listOf(ctrl, "drives");
@@ -305,11 +311,12 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
   json arrays = json::array(), vds = json::array(), spares = json::array();
   const uint8_t* p = r + 32;
   for (size_t i = 0; i < nArrays; ++i, p += kArrayEntry) {
-    int ref = le16(p + 10);
+    const size_t at = static_cast<size_t>(p - r);
+    int ref = static_cast<int>(u16(at + 10));
     if (!refs.insert(ref).second || p[8] == 0 || p[8] > kArraySlots) return kStatusInvalidArguments;
-    json a = {{"ref", ref}, {"size", le64(p)}, {"drives", json::array()}};
+    json a = {{"ref", ref}, {"size", in.u64le(at).value_or(0)}, {"drives", json::array()}};
     for (size_t k = 0; k < p[8]; ++k) {
-      int id = le16(p + 32 + 8 * k);
+      int id = static_cast<int>(u16(at + 32 + 8 * k));
       if (uint8_t st = usable(id); st != kStatusOk) return st;
       a["drives"].push_back(id);
     }
@@ -323,15 +330,18 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
     std::string name = nameAt(p + 4, 15);
     if (!name.empty()) v["name"] = name;
     for (size_t s = 0; s < p[37]; ++s) {
-      const uint8_t* sp = p + 64 + 24 * s;
-      int ref = le16(sp + 16);
+      const size_t sp = static_cast<size_t>(p - r) + 64 + 24 * s;
+      int ref = static_cast<int>(u16(sp + 16));
       if (refs.count(ref) == 0) return kStatusInvalidArguments;
-      v["spans"].push_back({{"array", ref}, {"start", le64(sp)}, {"blocks", le64(sp + 8)}});
+      v["spans"].push_back({{"array", ref},
+                            {"start", in.u64le(sp).value_or(0)},
+                            {"blocks", in.u64le(sp + 8).value_or(0)}});
     }
     vds.push_back(v);
   }
   for (size_t i = 0; i < nSpares; ++i, p += kSpareEntry) {
-    int id = le16(p);
+    const size_t at = static_cast<size_t>(p - r);
+    int id = static_cast<int>(u16(at));
     if (uint8_t st = usable(id); st != kStatusOk) return st;
     json sp = {{"deviceId", id}};
     if (p[4] & 2) sp["revertible"] = true;
@@ -340,7 +350,7 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
       if (p[7] == 0 || p[7] > kSpareArrays) return kStatusInvalidArguments;
       sp["dedicated"] = json::array();
       for (size_t k = 0; k < p[7]; ++k) {
-        int ref = le16(p + 8 + 2 * k);
+        int ref = static_cast<int>(u16(at + 8 + 2 * k));
         if (refs.count(ref) == 0) return kStatusInvalidArguments;
         sp["dedicated"].push_back(ref);
       }

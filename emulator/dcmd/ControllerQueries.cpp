@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "emulator/dcmd/InfoRecord.h"
+#include "common/ByteView.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
@@ -75,7 +76,7 @@ void answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request
   if (request[0] == 1 && request[6] == 26) {
     found = queryPageOf(ctrl, "mfgPages", std::to_string(request[22]), &page);
   } else if (request[0] == 6 && request[6] == 31) {
-    uint32_t address = le32(request.data() + 24);
+    uint32_t address = common::ByteView(request).u32le(24).value_or(0);
     std::string key = std::to_string((address >> 8) & 0xFF) + "/" + std::to_string(address & 0xFF);
     found = queryPageOf(ctrl, "securityPages", key, &page);
   }
@@ -89,7 +90,7 @@ void answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request
 
 void hAutoConfiguration(Command& c, DcmdReply& r) {
   // Word 0 selects the request: 0 current, 3 supported (reads); 1 and 2 set.
-  uint32_t request = le32(c.mbox);
+  uint32_t request = c.mailbox().u32le(0).value_or(0);
   if (request == 0 || request == 3) {
     r.data = queryRecordOr(c.ctrl(), c.opcode, static_cast<uint8_t>(request), 16);
     return;
@@ -131,8 +132,9 @@ void hKeepWrite(Command& c, DcmdReply& r) {
 void hSasAddress(Command& c, DcmdReply&) {
   // High half in word 0, low half in word 1.
   std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x010E0201, 0, 80);
-  put32(rec.data(), le32(c.mbox + 4));
-  put32(rec.data() + 4, le32(c.mbox));
+  common::ByteWriter w(rec);
+  w.u32le(0, c.mailbox().u32le(4).value_or(0));
+  w.u32le(4, c.mailbox().u32le(0).value_or(0));
   keepQueryRecord(c.m, c.index, opcodeText(0x010E0201), rec);
 }
 void hAccepted(Command& c, DcmdReply&) { noteQueryAccepted(c.m, c.index, c.opcode); }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/ByteView.h"
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
@@ -153,17 +154,20 @@ bool eventWanted(const json& e, uint32_t start, uint32_t filter) {
 void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
   const json& ctrl = controllerAt(m, index);
   EventMarkers k = markersOf(ctrl);
-  uint32_t start = le32(mbox);
-  uint32_t filter = le32(mbox + 4);
+  const common::ByteView box(mbox, kMailboxSize);
+  uint32_t start = box.u32le(0).value_or(0);
+  uint32_t filter = box.u32le(4).value_or(0);
   switch (opcode) {
-    case kEventLogInfo:
+    case kEventLogInfo: {
       r.data.assign(20, 0);
-      put32(r.data.data(), k.newest);
-      put32(r.data.data() + 4, k.oldest);
-      put32(r.data.data() + 8, k.clear);
-      put32(r.data.data() + 12, k.shutdown);
-      put32(r.data.data() + 16, k.boot);
+      common::ByteWriter w(r.data);
+      w.u32le(0, k.newest);
+      w.u32le(4, k.oldest);
+      w.u32le(8, k.clear);
+      w.u32le(12, k.shutdown);
+      w.u32le(16, k.boot);
       return;
+    }
     case kEventLogClear:
       m.mutableDescription()["controllers"][index]["eventLog"]["clear"] = k.newest + 1;
       return;
@@ -171,7 +175,7 @@ void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox
       uint32_t n = 0;
       for (const json& e : listOf(ctrl, "events")) n += eventWanted(e, start, filter) ? 1 : 0;
       r.data.assign(4, 0);
-      put32(r.data.data(), n);
+      common::ByteWriter(r.data).u32le(0, n);
       return;
     }
     default: {  // the list: a page of up to 128 events, in order
@@ -184,12 +188,13 @@ void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox
       });
       if (picked.size() > room) picked.resize(room);
       r.data.assign(8 + kEventEntry * picked.size(), 0);
-      put32(r.data.data(), static_cast<uint32_t>(picked.size()));
+      common::ByteWriter w(r.data);
+      w.u32le(0, static_cast<uint32_t>(picked.size()));
       for (size_t i = 0; i < picked.size(); ++i) {
         size_t off = 8 + kEventEntry * i;
-        put32(r.data.data() + off, picked[i]->value("seq", 0u));
+        w.u32le(off, picked[i]->value("seq", 0u));
         r.data[off + 4] = static_cast<uint8_t>(picked[i]->value("class", 0));
-        put16(r.data.data() + off + 6, static_cast<uint16_t>(picked[i]->value("locale", 0)));
+        w.u16le(off + 6, static_cast<uint16_t>(picked[i]->value("locale", 0)));
         putText(r.data, off + 16, kEventEntry - 17, picked[i]->value("text", std::string()));
       }
       return;
@@ -243,7 +248,7 @@ void readTaskStatus(const json& ctrl, uint32_t opcode, DcmdReply& r) {
   }
   json task = ctrl.value(opcode == kPrStatus ? "patrolRead" : "consistencyCheck", json::object());
   r.data.assign(16, 0);
-  put32(r.data.data(), task.value("iterations", 0u));
+  common::ByteWriter(r.data).u32le(0, task.value("iterations", 0u));
   r.data[4] = static_cast<uint8_t>(task.value("state", 0));
   r.data[5] = static_cast<uint8_t>(task.value("done", 0));
 }
@@ -291,7 +296,7 @@ void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
       const json& list = listOf(ctrl, "connectors");
       r.data.assign(168, 0);
       size_t n = std::min<size_t>(list.size(), 8);
-      put32(r.data.data(), static_cast<uint32_t>(n));
+      common::ByteWriter(r.data).u32le(0, static_cast<uint32_t>(n));
       for (size_t i = 0; i < n; ++i) {
         r.data[8 + 20 * i] = static_cast<uint8_t>(list[i].value("location", 0));
         putText(r.data, 12 + 20 * i, 15, list[i].value("name", std::string()));
@@ -302,12 +307,15 @@ void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
       const json& list = listOf(ctrl, opcode == kPhyList ? "phys" : "lanes");
       r.data.assign(392, 0);
       size_t n = std::min<size_t>(list.size(), 24);
-      put32(r.data.data(), static_cast<uint32_t>(n));
+      common::ByteWriter w(r.data);
+      w.u32le(0, static_cast<uint32_t>(n));
       for (size_t i = 0; i < n; ++i) {
-        uint8_t* e = r.data.data() + 8 + 16 * i;
-        put64(e, list[i].value("sasAddress", uint64_t{0}));
+        const size_t off = 8 + 16 * i;
+        uint8_t* e = r.data.data() + off;
+        w.u64le(off, list[i].value("sasAddress", uint64_t{0}));
         e[11] = static_cast<uint8_t>(list[i].value("connector", 0));
-        put32(e + 12, static_cast<uint32_t>(list[i].value("port", 0) & 0x3F) << 11 | le32(e + 12));
+        w.u32le(off + 12, static_cast<uint32_t>(list[i].value("port", 0) & 0x3F) << 11 |
+                              w.view().u32le(off + 12).value_or(0));
         e[14] = static_cast<uint8_t>(e[14] | (list[i].value("portValid", false) ? 2 : 0) |
                                      (list[i].value("speed", 0) << 2));
       }
@@ -353,7 +361,7 @@ constexpr uint32_t kConfigPage = 0x07040000;
 constexpr size_t kPageHead = 31;
 
 std::string pageKey(const std::vector<uint8_t>& q) {
-  uint32_t address = le32(q.data() + 24) + (q[28] != 0 ? 8 : 0);
+  uint32_t address = common::ByteView(q).u32le(24).value_or(0) + (q[28] != 0 ? 8 : 0);
   return std::to_string(q[23]) + "." + std::to_string(q[6]) + "/" + std::to_string(q[22]) + "/" +
          std::to_string(address);
 }
@@ -372,7 +380,8 @@ void answerConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, D
     page = parseHexBytes(it->get<std::string>());
     found = true;
   } else if (q[6] == 0x13 && q[23] == 0x0F) {
-    found = le32(q.data() + 24) + (q[28] != 0 ? 8 : 0) < listOf(ctrl, "phys").size();
+    found = common::ByteView(q).u32le(24).value_or(0) + (q[28] != 0 ? 8 : 0) <
+            listOf(ctrl, "phys").size();
     page.assign(28, 0);
   }
   r.data.assign(q.begin(), q.end());
@@ -526,11 +535,12 @@ void answerDiagnostics(Machine& m, size_t index, uint32_t opcode, const uint8_t*
   switch (opcode) {
     case kStartDiag: {
       const json& tests = listOf(ctrl, "diagnostics");
-      bool extended = le32(mbox + 4) == 1;
+      bool extended = common::ByteView(mbox, kMailboxSize).u32le(4) == 1u;
       size_t n = extended ? std::min<size_t>(tests.size(), 64) : 0;
       r.data.assign(8 + 72 * n, 0);
-      put32(r.data.data(), static_cast<uint32_t>(r.data.size()));
-      put16(r.data.data() + 4, static_cast<uint16_t>(n));
+      common::ByteWriter w(r.data);
+      w.u32le(0, static_cast<uint32_t>(r.data.size()));
+      w.u16le(4, static_cast<uint16_t>(n));
       for (size_t i = 0; i < n; ++i) {
         putText(r.data, 8 + 72 * i, 63, tests[i].value("name", std::string()));
         r.data[8 + 72 * i + 64] = static_cast<uint8_t>(tests[i].value("type", 0));

@@ -17,6 +17,7 @@
 #include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/InfoRecord.h"
+#include "common/ByteView.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
@@ -48,17 +49,19 @@ std::vector<uint8_t> infoRecord(const json& ctrl) {
 std::vector<uint8_t> pdList(const Controller& ctrl) {
   const std::vector<Drive>& pds = itemsOf(ctrl.drives);
   std::vector<uint8_t> rec(8 + 24 * pds.size(), 0);
-  put32(rec.data(), static_cast<uint32_t>(rec.size()));
-  put32(rec.data() + 4, static_cast<uint32_t>(pds.size()));
+  common::ByteWriter w(rec);
+  w.u32le(0, static_cast<uint32_t>(rec.size()));
+  w.u32le(4, static_cast<uint32_t>(pds.size()));
   for (size_t i = 0; i < pds.size(); ++i) {
     const Drive& pd = pds[i];
-    uint8_t* e = rec.data() + 8 + 24 * i;
-    put16(e, static_cast<uint16_t>(pd.deviceId));
-    put16(e + 2, static_cast<uint16_t>(pd.enclosure.value_or(0xFFFF)));
+    const size_t off = 8 + 24 * i;
+    uint8_t* e = rec.data() + off;
+    w.u16le(off, static_cast<uint16_t>(pd.deviceId));
+    w.u16le(off + 2, static_cast<uint16_t>(pd.enclosure.value_or(0xFFFF)));
     e[4] = static_cast<uint8_t>(pd.enclosureIndex.value_or(0));
     e[5] = static_cast<uint8_t>(pd.slot.value_or(0));
     e[6] = static_cast<uint8_t>(pd.scsiType.value_or(0));
-    put64(e + 8, pd.sasAddress.value_or(0));
+    w.u64le(off + 8, pd.sasAddress.value_or(0));
   }
   return rec;
 }
@@ -67,12 +70,14 @@ std::vector<uint8_t> vdList(const Controller& ctrl) {
   const std::vector<VirtualDrive>& vds = itemsOf(ctrl.virtualDrives);
   std::vector<uint8_t> rec(4104, 0);
   size_t n = std::min<size_t>(vds.size(), 256);
-  put32(rec.data(), static_cast<uint32_t>(n));
+  common::ByteWriter w(rec);
+  w.u32le(0, static_cast<uint32_t>(n));
   for (size_t i = 0; i < n; ++i) {
-    uint8_t* e = rec.data() + 8 + 16 * i;
+    const size_t off = 8 + 16 * i;
+    uint8_t* e = rec.data() + off;
     e[0] = static_cast<uint8_t>(vds[i].target);
     e[2] = static_cast<uint8_t>(vds[i].state.value_or(3));
-    put64(e + 8, static_cast<uint64_t>(vds[i].blocks.value_or(0)));
+    w.u64le(off + 8, static_cast<uint64_t>(vds[i].blocks.value_or(0)));
   }
   return rec;
 }
@@ -80,7 +85,8 @@ std::vector<uint8_t> vdList(const Controller& ctrl) {
 // The drive-information record of one drive.
 std::vector<uint8_t> pdInfo(const Drive& pd) {
   std::vector<uint8_t> r(512, 0);
-  put16(r.data(), static_cast<uint16_t>(pd.deviceId));
+  common::ByteWriter w(r);
+  w.u16le(0, static_cast<uint16_t>(pd.deviceId));
   putText(r, 4 + 8, 8, pd.vendor.value_or("ZORVATH"));
   putText(r, 4 + 16, 16, pd.model.value_or("DISK"));
   std::vector<uint8_t> vpd = vpdBytes(pd.vpd83);
@@ -88,14 +94,14 @@ std::vector<uint8_t> pdInfo(const Drive& pd) {
   // "unsupported": the firmware does not support the drive.
   r[164] = pd.unsupported.value_or(false) ? 1 : 0;
   r[165] = static_cast<uint8_t>(pd.scsiType.value_or(0));
-  put16(r.data() + 184, static_cast<uint16_t>(pd.state.value_or(0)));
+  w.u16le(184, static_cast<uint16_t>(pd.state.value_or(0)));
   r[188] = static_cast<uint8_t>(pd.flags.value_or(0));
   r[189] = static_cast<uint8_t>(pd.interface.value_or(2) << 4);
   uint64_t blocks = static_cast<uint64_t>(pd.blocks.value_or(0));
-  put64(r.data() + 232, blocks);
-  put64(r.data() + 240, blocks);
-  put64(r.data() + 248, pd.coercedBlocks ? static_cast<uint64_t>(*pd.coercedBlocks) : blocks);
-  put16(r.data() + 256, static_cast<uint16_t>(pd.enclosure.value_or(0xFFFF)));
+  w.u64le(232, blocks);
+  w.u64le(240, blocks);
+  w.u64le(248, pd.coercedBlocks ? static_cast<uint64_t>(*pd.coercedBlocks) : blocks);
+  w.u16le(256, static_cast<uint16_t>(pd.enclosure.value_or(0xFFFF)));
   r[259] = static_cast<uint8_t>(pd.slot.value_or(0));
   // "powerState": 0 spun up, 1 spun down, 255 in transition.
   r[358] = static_cast<uint8_t>(pd.powerState.value_or(0));
@@ -107,7 +113,7 @@ std::vector<uint8_t> pdInfo(const Drive& pd) {
   // the device interface type (5 NVMe), which a tape row shows.
   r[400] = pd.satBridge.value_or(false) ? 1 : 0;
   r[401] = static_cast<uint8_t>(pd.interfaceType.value_or(0));
-  put16(r.data() + 404, static_cast<uint16_t>(pd.blockSize.value_or(512)));
+  w.u16le(404, static_cast<uint16_t>(pd.blockSize.value_or(512)));
   r[408] = pd.piEligible.value_or(false) ? 0x10 : 0;
   r[409] = pd.epd.value_or(false) ? 0x80 : 0;
   // "raw": {"0xC2": "01 02"} sets bytes the named fields do not reach
@@ -151,10 +157,11 @@ std::vector<uint8_t> vdEntryOf(const VirtualDrive& v) {
   p[52] = static_cast<uint8_t>((v.epd.value_or(false) ? 0x04 : 0) |
                                (v.flashVolume.value_or(false) ? 0x01 : 0));
   for (size_t i = 0; i < spans.size() && i < 8; ++i) {
-    uint8_t* s = p + 64 + 24 * i;
-    put64(s, static_cast<uint64_t>(spans[i].start.value_or(0)));
-    put64(s + 8, static_cast<uint64_t>(spans[i].blocks.value_or(0)));
-    put16(s + 16, static_cast<uint16_t>(spans[i].array.value_or(0)));
+    const size_t s = 64 + 24 * i;
+    common::ByteWriter w(e);
+    w.u64le(s, static_cast<uint64_t>(spans[i].start.value_or(0)));
+    w.u64le(s + 8, static_cast<uint64_t>(spans[i].blocks.value_or(0)));
+    w.u16le(s + 16, static_cast<uint16_t>(spans[i].array.value_or(0)));
   }
   return e;
 }
@@ -168,42 +175,45 @@ std::vector<uint8_t> configRecord(const Controller& ctrl) {
   size_t total =
       32 + arrays.size() * arrayEntry + vds.size() * vdEntry + spares.size() * spareEntry;
   std::vector<uint8_t> r(std::max<size_t>(total, 872), 0);
-  put32(r.data(), static_cast<uint32_t>(total));
-  put16(r.data() + 4, static_cast<uint16_t>(arrays.size()));
-  put16(r.data() + 6, arrayEntry);
-  put16(r.data() + 8, static_cast<uint16_t>(vds.size()));
-  put16(r.data() + 10, vdEntry);
-  put16(r.data() + 12, static_cast<uint16_t>(spares.size()));
-  put16(r.data() + 14, spareEntry);
-  uint8_t* p = r.data() + 32;
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(total));
+  w.u16le(4, static_cast<uint16_t>(arrays.size()));
+  w.u16le(6, arrayEntry);
+  w.u16le(8, static_cast<uint16_t>(vds.size()));
+  w.u16le(10, vdEntry);
+  w.u16le(12, static_cast<uint16_t>(spares.size()));
+  w.u16le(14, spareEntry);
+  size_t off = 32;
   for (const Array& a : arrays) {
-    put64(p, static_cast<uint64_t>(a.size.value_or(0)));
+    uint8_t* p = r.data() + off;
+    w.u64le(off, static_cast<uint64_t>(a.size.value_or(0)));
     const std::vector<std::int64_t>& members = a.drives;
     p[8] = static_cast<uint8_t>(std::min<size_t>(members.size(), 32));
-    put16(p + 10, static_cast<uint16_t>(a.ref));
+    w.u16le(off + 10, static_cast<uint16_t>(a.ref));
     for (size_t i = 0; i < members.size() && i < 32; ++i) {
       uint16_t id = static_cast<uint16_t>(members[i]);
-      put16(p + 32 + 8 * i, id);
+      w.u16le(off + 32 + 8 * i, id);
       const Drive* pd = ctrl.drive(id);
-      put16(p + 32 + 8 * i + 4, static_cast<uint16_t>(pd != nullptr ? pd->state.value_or(24) : 24));
+      w.u16le(off + 32 + 8 * i + 4,
+              static_cast<uint16_t>(pd != nullptr ? pd->state.value_or(24) : 24));
     }
-    p += arrayEntry;
+    off += arrayEntry;
   }
   for (const VirtualDrive& v : vds) {
-    std::vector<uint8_t> entry = vdEntryOf(v);
-    std::copy(entry.begin(), entry.end(), p);
-    p += vdEntry;
+    w.bytes(off, vdEntryOf(v));
+    off += vdEntry;
   }
   for (const Spare& sp : spares) {
-    put16(p, static_cast<uint16_t>(sp.deviceId));
+    uint8_t* p = r.data() + off;
+    w.u16le(off, static_cast<uint16_t>(sp.deviceId));
     const std::vector<std::int64_t>& dedicated = itemsOf(sp.dedicated);
     p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) |
                                 (sp.revertible.value_or(false) ? 2 : 0) |
                                 (sp.enclosureAffinity.value_or(false) ? 4 : 0));
     p[7] = static_cast<uint8_t>(std::min<size_t>(dedicated.size(), 16));
     for (size_t i = 0; i < dedicated.size() && i < 16; ++i)
-      put16(p + 8 + 2 * i, static_cast<uint16_t>(dedicated[i]));
-    p += spareEntry;
+      w.u16le(off + 8 + 2 * i, static_cast<uint16_t>(dedicated[i]));
+    off += spareEntry;
   }
   return r;
 }
@@ -225,13 +235,14 @@ void hVdList(Command& c, DcmdReply& r) { r.data = vdList(*c.controller()); }
 
 void hDriveInfo(Command& c, DcmdReply& r) {
   const auto ctrl = c.controller();
-  const Drive* pd = ctrl->drive(le16(c.mbox));
+  const uint16_t id = c.mailbox().u16le(0).value_or(0);
+  const Drive* pd = ctrl->drive(id);
   if (pd != nullptr) {
     r.data = pdInfo(*pd);
     return;
   }
   // An enclosure device answers with its own record.
-  if (!enclosureDeviceInfo(*ctrl, le16(c.mbox), &r.data)) r.status = kStatusDeviceMissing;
+  if (!enclosureDeviceInfo(*ctrl, id, &r.data)) r.status = kStatusDeviceMissing;
 }
 
 void hConfigRecord(Command& c, DcmdReply& r) { r.data = configRecord(*c.controller()); }
@@ -241,7 +252,7 @@ void hProgress(Command& c, DcmdReply& r) {
   const bool drive = c.opcode == 0x02060000;
   std::optional<std::int64_t> progress;
   if (drive) {
-    const Drive* pd = ctrl->drive(le16(c.mbox));
+    const Drive* pd = ctrl->drive(c.mailbox().u16le(0).value_or(0));
     if (pd == nullptr) {
       r.status = kStatusDeviceMissing;
       return;
@@ -256,7 +267,7 @@ void hProgress(Command& c, DcmdReply& r) {
     progress = vd->progress;
   }
   r.data.assign(drive ? 32 : 36, 0);
-  put32(r.data.data(), static_cast<uint32_t>(progress.value_or(0)));
+  common::ByteWriter(r.data).u32le(0, static_cast<uint32_t>(progress.value_or(0)));
 }
 
 void hVdInfo(Command& c, DcmdReply& r) {
@@ -274,7 +285,7 @@ void hVdInfo(Command& c, DcmdReply& r) {
   // The size in blocks: the description's, else what the spans give.
   uint64_t blocks = 0;
   for (const Span& span : itemsOf(vd->spans)) blocks += static_cast<uint64_t>(span.blocks.value_or(0));
-  put64(r.data.data() + 256, vd->blocks ? static_cast<uint64_t>(*vd->blocks) : blocks);
+  common::ByteWriter(r.data).u64le(256, vd->blocks ? static_cast<uint64_t>(*vd->blocks) : blocks);
   std::copy(vpd.begin(), vpd.end(), r.data.begin() + 304);
 }
 
@@ -323,7 +334,7 @@ void hBiosRead(Command& c, DcmdReply& r) {
   if (storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) return;
   // Kept zeroed (no boot device, a valid checksum) until set.
   r.data.assign(64, 0);
-  put16(r.data.data(), 0xFFFF);
+  common::ByteWriter(r.data).u16le(0, 0xFFFF);
   r.data[63] = static_cast<uint8_t>(0x100 - 0xFF - 0xFF);
 }
 

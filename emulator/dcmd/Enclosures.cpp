@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "emulator/dcmd/Enclosures.h"
+#include "common/ByteView.h"
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/State.h"
 
@@ -66,11 +67,13 @@ std::vector<uint8_t> basicEnclosureList(const Controller& ctrl) {
   const std::vector<Enclosure>& list = itemsOf(ctrl.enclosures);
   std::vector<uint8_t> r(kBasicListSize, 0);
   size_t n = std::min(list.size(), kBasicEntries);
-  put32(r.data(), static_cast<uint32_t>(n));
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(n));
   for (size_t i = 0; i < n; ++i) {
     const Enclosure& e = list[i];
-    uint8_t* p = r.data() + 8 + kBasicEntrySize * i;
-    put16(p, enclosureId(e));
+    const size_t off = 8 + kBasicEntrySize * i;
+    uint8_t* p = r.data() + off;
+    w.u16le(off, enclosureId(e));
     p[3] = byteOf(e.slots, 0);
     putElementCounts(p + 4, e);
     p[15] = static_cast<uint8_t>(enclosureDriveCount(ctrl, e));
@@ -81,17 +84,19 @@ std::vector<uint8_t> basicEnclosureList(const Controller& ctrl) {
 std::vector<uint8_t> extendedEnclosureList(const Controller& ctrl) {
   const std::vector<Enclosure>& list = itemsOf(ctrl.enclosures);
   std::vector<uint8_t> r(8 + kExtEntrySize * list.size(), 0);
-  put32(r.data(), static_cast<uint32_t>(r.size()));
-  put32(r.data() + 4, static_cast<uint32_t>(list.size()));
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(r.size()));
+  w.u32le(4, static_cast<uint32_t>(list.size()));
   for (size_t i = 0; i < list.size(); ++i) {
     const Enclosure& e = list[i];
-    uint8_t* p = r.data() + 8 + kExtEntrySize * i;
-    put32(p, kExtEntrySize);
-    put16(p + 6, enclosureId(e));
-    put16(p + 8, static_cast<uint16_t>(e.slots.value_or(0)));
+    const size_t off = 8 + kExtEntrySize * i;
+    uint8_t* p = r.data() + off;
+    w.u32le(off, kExtEntrySize);
+    w.u16le(off + 6, enclosureId(e));
+    w.u16le(off + 8, static_cast<uint16_t>(e.slots.value_or(0)));
     putElementCounts(p + 11, e);
     p[21] = byteOf(e.subtype, 0);
-    put16(p + 28, enclosureDriveCount(ctrl, e));
+    w.u16le(off + 28, enclosureDriveCount(ctrl, e));
   }
   return r;
 }
@@ -100,7 +105,8 @@ std::vector<uint8_t> extendedEnclosureList(const Controller& ctrl) {
 std::vector<uint8_t> enclosureInfo(const Enclosure& e) {
   std::vector<uint8_t> r(512, 0);
   uint16_t id = enclosureId(e);
-  put16(r.data(), id);
+  common::ByteWriter w(r);
+  w.u16le(0, id);
   r[4] = kEnclosureScsiType;
   putText(r, 4 + 8, 8, e.vendor.value_or("ZORVATH"));
   putText(r, 4 + 16, 16, e.product.value_or("SES BACKPLANE"));
@@ -116,13 +122,13 @@ std::vector<uint8_t> enclosureInfo(const Enclosure& e) {
     r[194 + i] = byteOf(paths[i].connector, 0xFF);
     r[196 + i] = port;
     r[166] = static_cast<uint8_t>(r[166] | ((port & 0x0F) << (4 * i)));
-    put64(r.data() + 200 + 8 * i, paths[i].sasAddress.value_or(0));
+    w.u64le(200 + 8 * i, paths[i].sasAddress.value_or(0));
   }
   uint64_t logicalId = e.logicalId.value_or(0);
   for (int i = 0; i < 8; ++i) r[216 + i] = static_cast<uint8_t>(logicalId >> (56 - 8 * i));
-  put16(r.data() + 256, id);
+  w.u16le(256, id);
   r[259] = byteOf(e.bays, 0);
-  put16(r.data() + 366, static_cast<uint16_t>(e.partner.value_or(0xFFFF)));
+  w.u16le(366, static_cast<uint16_t>(e.partner.value_or(0xFFFF)));
   return r;
 }
 
@@ -141,25 +147,28 @@ std::vector<uint8_t> driveListWithEnclosures(const Controller& ctrl) {
     if (e.listed.value_or(false)) encls.push_back(&e);
   size_t n = pds.size() + encls.size();
   std::vector<uint8_t> rec(8 + 24 * n, 0);
-  put32(rec.data(), static_cast<uint32_t>(rec.size()));
-  put32(rec.data() + 4, static_cast<uint32_t>(n));
+  common::ByteWriter w(rec);
+  w.u32le(0, static_cast<uint32_t>(rec.size()));
+  w.u32le(4, static_cast<uint32_t>(n));
   for (size_t i = 0; i < pds.size(); ++i) {
-    uint8_t* p = rec.data() + 8 + 24 * i;
-    put16(p, static_cast<uint16_t>(pds[i].deviceId));
-    put16(p + 2, static_cast<uint16_t>(pds[i].enclosure.value_or(0xFFFF)));
+    const size_t off = 8 + 24 * i;
+    uint8_t* p = rec.data() + off;
+    w.u16le(off, static_cast<uint16_t>(pds[i].deviceId));
+    w.u16le(off + 2, static_cast<uint16_t>(pds[i].enclosure.value_or(0xFFFF)));
     p[4] = byteOf(pds[i].enclosureIndex, 0);
     p[5] = byteOf(pds[i].slot, 0);
     p[6] = byteOf(pds[i].scsiType, 0);
-    put64(p + 8, pds[i].sasAddress.value_or(0));
+    w.u64le(off + 8, pds[i].sasAddress.value_or(0));
   }
   for (size_t i = 0; i < encls.size(); ++i) {
     const Enclosure& e = *encls[i];
-    uint8_t* p = rec.data() + 8 + 24 * (pds.size() + i);
-    put16(p, enclosureId(e));
-    put16(p + 2, enclosureId(e));
+    const size_t off = 8 + 24 * (pds.size() + i);
+    uint8_t* p = rec.data() + off;
+    w.u16le(off, enclosureId(e));
+    w.u16le(off + 2, enclosureId(e));
     p[6] = kEnclosureScsiType;
     const std::vector<EnclosurePath>& paths = itemsOf(e.paths);
-    if (!paths.empty()) put64(p + 8, paths[0].sasAddress.value_or(0));
+    if (!paths.empty()) w.u64le(off + 8, paths[0].sasAddress.value_or(0));
   }
   return rec;
 }

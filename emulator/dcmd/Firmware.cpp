@@ -9,15 +9,18 @@
 #include <span>
 #include <string>
 
+#include "common/ByteView.h"
+#include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Family.h"
 #include "emulator/dcmd/FrameLog.h"
-#include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
 
 using nlohmann::json;
+
+static_assert(kFrameSize == kPacketSize - 20, "the frame is the packet from its byte 20");
 
 int nodeTypeOfDriver(const std::string& driver) {
   if (driver == "zorvath_sas") return 0;
@@ -41,11 +44,13 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
     return -1;
   }
   auto* pkt = static_cast<uint8_t*>(arg);
+  const common::ByteView packet(pkt, kPacketSize);
   ReceivedFrame rec;
   rec.request = request;
-  rec.packet.assign(pkt, pkt + kPacketSize);
-  rec.host = le16(pkt);
+  rec.packet.assign(packet.begin(), packet.end());
+  rec.host = packet.u16le(0).value_or(0);
   uint8_t* frame = pkt + 20;
+  common::ByteWriter frameBytes(frame, kFrameSize);
   rec.frameCommand = frame[0];
 
   // Route by host number to a controller of this node's driver.
@@ -68,7 +73,7 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
     return -1;
   }
 
-  uint32_t count = le32(pkt + 8);
+  uint32_t count = packet.u32le(8).value_or(0);
   if (count > 16) {
     errno = EINVAL;
     return -1;
@@ -80,8 +85,8 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
   };
   std::vector<Vec> vecs;
   for (uint32_t i = 0; i < count && static_cast<int>(i) < wanted; ++i) {
-    uint64_t a = le64(pkt + 148 + 16 * i);
-    uint64_t l = le64(pkt + 148 + 16 * i + 8);
+    uint64_t a = packet.u64le(148 + 16 * i).value_or(0);
+    uint64_t l = packet.u64le(148 + 16 * i + 8).value_or(0);
     if (l > (1u << 24) || (a == 0 && l != 0)) {
       errno = EFAULT;
       return -1;
@@ -89,7 +94,7 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
     vecs.push_back({reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a)), l});
     rec.vectorLengths.push_back(l);
   }
-  uint16_t flags = le16(frame + 16);
+  uint16_t flags = frameBytes.view().u16le(16).value_or(0);
   bool toController = (flags & 0x0008) != 0;
   bool fromController = (flags & 0x0010) != 0;
   // What the program sends: the data of a direct or DCDB frame, the request of
@@ -100,7 +105,7 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
     rec.dataOut.assign(vecs[outVector].addr, vecs[outVector].addr + vecs[outVector].len);
 
   if (rec.frameCommand == kFrameDirect) {
-    rec.opcode = le32(frame + 24);
+    rec.opcode = frameBytes.view().u32le(24).value_or(0);
     std::memcpy(rec.mailbox, frame + 28, 12);
   }
   // Where the answer goes: the data to the first vector when the program
@@ -138,9 +143,9 @@ int Firmware::ioctl(Machine& m, unsigned long request, void* arg) {
     return -1;
   }
   if (done.status == kStatusOk) {
-    if (kind == kFrameSmp) put32(frame + 20, static_cast<uint32_t>(done.dataCopied));
+    if (kind == kFrameSmp) frameBytes.u32le(20, static_cast<uint32_t>(done.dataCopied));
     if (kind == kFrameNvme && fromController)
-      put32(frame + 24, static_cast<uint32_t>(done.dataCopied));
+      frameBytes.u32le(24, static_cast<uint32_t>(done.dataCopied));
   }
   frame[2] = static_cast<uint8_t>(done.status);
   return 0;

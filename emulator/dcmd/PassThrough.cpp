@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "common/ByteView.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/dcmd/State.h"
 
@@ -15,21 +16,9 @@ namespace pt {
 
 using json = nlohmann::json;
 
-uint64_t get64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-void put16(std::vector<uint8_t>& r, size_t off, uint16_t v) {
-  r[off] = static_cast<uint8_t>(v);
-  r[off + 1] = static_cast<uint8_t>(v >> 8);
-}
-void put64(std::vector<uint8_t>& r, size_t off, uint64_t v) {
-  for (int i = 0; i < 8; ++i) r[off + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putBig64(std::vector<uint8_t>& r, size_t off, uint64_t v) {
-  for (int i = 0; i < 8; ++i) r[off + i] = static_cast<uint8_t>(v >> (8 * (7 - i)));
-}
+// The frame bytes these answers read.
+constexpr size_t kFrameHead = 64;
+
 // A text padded with blanks to its room.
 void putPadded(std::vector<uint8_t>& r, size_t off, size_t room, const std::string& s) {
   for (size_t i = 0; i < room; ++i) r[off + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : ' ';
@@ -61,7 +50,7 @@ constexpr uint8_t kSmpPhyDoesNotExist = 0x10;
 PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
                            const std::vector<uint8_t>& request) {
   PassThroughReply r;
-  uint64_t address = pt::get64(frame + 24);
+  uint64_t address = common::ByteView(frame, pt::kFrameHead).u64le(24).value_or(0);
   const nlohmann::json* expander = nullptr;
   for (const nlohmann::json& e : pt::items(ctrl, "expanders"))
     if (e.value("sasAddress", uint64_t{0}) == address) expander = &e;
@@ -82,7 +71,7 @@ PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
     r.response[4] = static_cast<uint8_t>(changes >> 8);  // big-endian, as SMP is
     r.response[5] = static_cast<uint8_t>(changes);
     r.response[9] = static_cast<uint8_t>(phys);
-    pt::putBig64(r.response, 16, address);
+    common::ByteWriter(r.response).u64be(16, address);
   } else if (function == 0x10) {  // DISCOVER
     r.response.assign(64, 0);
     r.response[3] = 14;
@@ -94,8 +83,9 @@ PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
       for (const nlohmann::json& a : pt::items(*expander, "attached")) {
         if (a.value("phy", -1) != phy) continue;
         r.response[12] = static_cast<uint8_t>((a.value("deviceType", 1) & 7) << 4);
-        pt::putBig64(r.response, 24, address);
-        pt::putBig64(r.response, 32, a.value("sasAddress", uint64_t{0}));
+        common::ByteWriter w(r.response);
+        w.u64be(24, address);
+        w.u64be(32, a.value("sasAddress", uint64_t{0}));
         r.response[40] = static_cast<uint8_t>(a.value("phyIdentifier", 0));
         r.response[13] = static_cast<uint8_t>(a.value("linkRate", 0x0A) & 0x0F);
       }
@@ -131,7 +121,7 @@ PassThroughReply answerStp(const Controller& ctrl, const uint8_t* frame) {
     pt::putAta(r.data, 54, 40, drive->model.value_or("DISK"));
     uint64_t blocks = static_cast<uint64_t>(drive->blocks.value_or(0));
     r.data[166] = 0x04;  // 48-bit addressing (word 83 bit 10)
-    pt::put64(r.data, 200, blocks);
+    common::ByteWriter(r.data).u64le(200, blocks);
   } else {
     r.response[2] = 0x51;  // error: command aborted
     r.response[3] = 0x04;
@@ -157,17 +147,19 @@ PassThroughReply answerNvme(const Controller& ctrl, const uint8_t* frame,
   }
   r.data.assign(4096, 0);
   if (cns == 1) {
-    pt::put16(r.data, 0, static_cast<uint16_t>(drive->pciVendor.value_or(0)));
-    pt::put16(r.data, 2, static_cast<uint16_t>(drive->pciVendor.value_or(0)));
+    common::ByteWriter w(r.data);
+    w.u16le(0, static_cast<uint16_t>(drive->pciVendor.value_or(0)));
+    w.u16le(2, static_cast<uint16_t>(drive->pciVendor.value_or(0)));
     pt::putPadded(r.data, 4, 20, drive->serial.value_or(std::string()));
     pt::putPadded(r.data, 24, 40, drive->model.value_or("DISK"));
     pt::putPadded(r.data, 64, 8, drive->firmware.value_or(std::string()));
     r.data[516] = 1;  // one namespace (NN, low byte)
   } else {
     uint64_t blocks = static_cast<uint64_t>(drive->blocks.value_or(0));
-    pt::put64(r.data, 0, blocks);
-    pt::put64(r.data, 8, blocks);
-    pt::put64(r.data, 16, blocks);
+    common::ByteWriter w(r.data);
+    w.u64le(0, blocks);
+    w.u64le(8, blocks);
+    w.u64le(16, blocks);
     const std::int64_t size = drive->blockSize.value_or(512);
     uint8_t shift = 0;
     while (shift < 31 && (1 << shift) < size) ++shift;

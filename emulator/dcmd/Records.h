@@ -1,6 +1,6 @@
-// Byte and description helpers shared by the emulated firmware's answers:
-// little-endian fields, the controller's entry in the machine description and
-// the raw records a description may carry (or a command may store).
+// Description helpers shared by the emulated firmware's answers: text
+// fields, the controller's entry in the machine description and the raw
+// records a description may carry (or a command may store).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,12 +15,6 @@ class Machine;
 
 namespace emulator::zorvath {
 
-uint16_t le16(const uint8_t* p);
-uint32_t le32(const uint8_t* p);
-uint64_t le64(const uint8_t* p);
-void put16(uint8_t* p, uint16_t v);
-void put32(uint8_t* p, uint32_t v);
-void put64(uint8_t* p, uint64_t v);
 // Copies at most `room` bytes of `s` to `rec` at `off`, never past its end.
 void putText(std::vector<uint8_t>& rec, size_t off, size_t room, const std::string& s);
 

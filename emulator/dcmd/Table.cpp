@@ -83,7 +83,7 @@ core::Key keyOf(const uint8_t* frame) {
   const uint32_t kind = frame[0];
   switch (kind) {
     case kFrameDirect:
-      return {kind, le32(frame + 24)};
+      return {kind, common::ByteView(frame, kFrameSize).u32le(24).value_or(0)};
     case kFrameScsiIo:
     case kFrameDcdb:
       // The CDB starts at byte 32; ATA PASS-THROUGH (12) names its command in CDB byte 9.
@@ -96,9 +96,9 @@ core::Key keyOf(const uint8_t* frame) {
 
 DcmdReply answerDcmd(Machine& m, size_t controllerIndex, uint32_t opcode, const uint8_t* mailbox,
                      const std::vector<uint8_t>& dataOut) {
-  uint8_t frame[kPacketSize - 20] = {};
+  uint8_t frame[kFrameSize] = {};
   frame[0] = kFrameDirect;
-  put32(frame + 24, opcode);
+  common::ByteWriter(frame, sizeof frame).u32le(24, opcode);
   Command command{m, controllerIndex, opcode, mailbox, dataOut, frame};
   DcmdReply reply;
   const Row* row = commandTable().find(keyOf(frame));

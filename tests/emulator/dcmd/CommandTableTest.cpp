@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/Families.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
@@ -101,28 +102,31 @@ std::vector<uint8_t> configPageWrite() {
 // Adds array 1 of drives 3 and 4 with target 1 on it.
 std::vector<uint8_t> addRecord() {
   std::vector<uint8_t> r(32 + 288 + 256, 0);
-  emulator::zorvath::put32(r.data(), static_cast<uint32_t>(r.size()));
-  emulator::zorvath::put16(r.data() + 4, 1);
-  emulator::zorvath::put16(r.data() + 6, 288);
-  emulator::zorvath::put16(r.data() + 8, 1);
-  emulator::zorvath::put16(r.data() + 10, 256);
-  uint8_t* a = r.data() + 32;
-  a[8] = 2;
-  emulator::zorvath::put16(a + 10, 1);
-  emulator::zorvath::put16(a + 32, 3);
-  emulator::zorvath::put16(a + 40, 4);
-  uint8_t* v = a + 288;
-  v[0] = 1;
-  v[37] = 1;
-  emulator::zorvath::put16(v + 64 + 16, 1);
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(r.size()));
+  w.u16le(4, 1);
+  w.u16le(6, 288);
+  w.u16le(8, 1);
+  w.u16le(10, 256);
+  const size_t a = 32;
+  r[a + 8] = 2;
+  w.u16le(a + 10, 1);
+  w.u16le(a + 32, 3);
+  w.u16le(a + 40, 4);
+  const size_t v = a + 288;
+  r[v + 0] = 1;
+  r[v + 37] = 1;
+  w.u16le(v + 64 + 16, 1);
+  EXPECT_TRUE(w.ok());
   return r;
 }
 
 std::vector<uint8_t> spinUpRequest() {
   std::vector<uint8_t> r(12, 0);
-  emulator::zorvath::put32(r.data(), 12);
-  emulator::zorvath::put32(r.data() + 4, 1);
-  emulator::zorvath::put16(r.data() + 10, 3);
+  common::ByteWriter w(r);
+  w.u32le(0, 12);
+  w.u32le(4, 1);
+  w.u16le(10, 3);
   return r;
 }
 
@@ -190,7 +194,7 @@ class CommandTable : public ::testing::Test {
     frame[4] = 3;  // the drive a SCSI or pass-through frame addresses
     mbox.resize(12, 0);
     if (row.key.levels[0] == emulator::zorvath::kFrameDirect) {
-      emulator::zorvath::put32(frame.data() + 24, opcode);
+      common::ByteWriter(frame).u32le(24, opcode);
       std::copy(mbox.begin(), mbox.end(), frame.begin() + 28);
     } else if (row.key.depth > 1) {
       frame[32] = static_cast<uint8_t>(row.key.levels[1]);
@@ -270,11 +274,11 @@ TEST_F(CommandTable, KeysAreFrameKindThenOpcodeOrOperation) {
   const auto& table = emulator::zorvath::commandTable();
   std::vector<uint8_t> frame(384, 0);
   frame[0] = 5;
-  emulator::zorvath::put32(frame.data() + 24, 0x01010000);
+  common::ByteWriter(frame).u32le(24, 0x01010000);
   const Row* row = table.find(emulator::zorvath::keyOf(frame.data()));
   ASSERT_NE(row, nullptr);
   EXPECT_STREQ(row->name, "read the controller information");
-  emulator::zorvath::put32(frame.data() + 24, 0x7F7F0000);
+  common::ByteWriter(frame).u32le(24, 0x7F7F0000);
   EXPECT_STREQ(table.find(emulator::zorvath::keyOf(frame.data()))->name, "read a stored record");
   frame.assign(384, 0);
   frame[0] = 3;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/Families.h"
 #include "emulator/dcmd/Firmware.h"
-#include "emulator/dcmd/Records.h"
 #include "emulator/machine/Machine.h"
 #include "tests/support/TempMachine.h"
 
@@ -129,7 +129,7 @@ TEST_F(ControllerQueries, SasAddressHalvesTravelInTheMailbox) {
   EXPECT_EQ(send(0x010E0204, {0x67, 0x45, 0x23, 0x51, 0xef, 0xcd, 0xab, 0x89}).status, 0);
   DcmdReply mfc = send(0x010E0201, {});
   ASSERT_EQ(mfc.data.size(), 80u);
-  EXPECT_EQ(emulator::zorvath::le64(mfc.data.data()), 0x5123456789ABCDEFull);
+  EXPECT_EQ(common::ByteView(mfc.data).u64le(0), 0x5123456789ABCDEFull);
   EXPECT_EQ(send(0x010E0202, {}, bytes({}, 64)).status, emulator::zorvath::kStatusInvalidArguments);
   std::vector<uint8_t> whole = bytes({1, 2, 3}, 80);
   EXPECT_EQ(send(0x010E0202, {}, whole).status, 0);
