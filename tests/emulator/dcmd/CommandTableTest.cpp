@@ -256,9 +256,10 @@ TEST_F(CommandTable, EveryRowChangesOnlyWhatItDeclares) {
       sampled.insert(s.opcode);
       Effect e = effectOf(changedBy(row, opcode, s.mbox, s.data, s.patch), where);
       EXPECT_TRUE(row.effect.covers(e)) << where << " changed " << e.text() << " with a sample";
-      if (s.changes)
+      if (s.changes) {
         EXPECT_FALSE(e.readsOnly()) << where << ": the sample changed nothing (status "
                                     << lastStatus_ << ")";
+      }
       changedOnce = changedOnce || !e.readsOnly();
     }
     if (!row.effect.readsOnly()) {

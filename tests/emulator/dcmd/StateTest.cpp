@@ -112,7 +112,9 @@ TEST(ZorvathState, EveryFixtureLoadsAndIsWrittenBackUnchanged) {
     const emulator::zorvath::FamilyState state = emulator::zorvath::readState(d);
     for (const auto& [index, controller] : state.controllers)
       EXPECT_EQ(emulator::zorvath::toJson(controller), d["controllers"][index]) << file << " " << index;
-    if (d.contains("zorvath")) EXPECT_EQ(emulator::zorvath::toJson(state.settings), d["zorvath"]) << file;
+    if (d.contains("zorvath")) {
+      EXPECT_EQ(emulator::zorvath::toJson(state.settings), d["zorvath"]) << file;
+    }
   }
 }
 
