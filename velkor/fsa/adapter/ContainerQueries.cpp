@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 
 namespace {
 
-constexpr uint32_t kContainerOptionsOk = 192;
 constexpr uint32_t kMiscStatusOk = 205;
 constexpr unsigned kMiscStatusBytes = 48;
 constexpr unsigned kContainerCountBytes = 46;
@@ -30,10 +30,10 @@ Answer send(FSAAPI_CONTEXT* context, unsigned command, void* data, unsigned leng
 
 }  // namespace
 
-ContainerParametersT CT_ContainerParams(FSAAPI_CONTEXT* context) {
-  uint8_t bytes[sizeof(ContainerParametersT)] = {};
-  const Answer a = send(context, kCtContainerOptions, bytes, sizeof bytes, 1);
-  if (a.w[0] != kContainerOptionsOk) FsaRaise(117);
+ContainerParametersT readContainerParameters(FSAAPI_CONTEXT* context) {
+  static_assert(sizeof(ContainerParametersT) == kContainerParamsSize);
+  uint8_t bytes[kContainerParamsSize] = {};
+  CT_ContainerParams(context, bytes);
   return decodeContainerParameters(common::ByteView(bytes, sizeof bytes));
 }
 

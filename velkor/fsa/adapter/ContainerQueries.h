@@ -19,8 +19,9 @@ inline constexpr unsigned kCtAlarmGetState = 190;
 inline constexpr unsigned kCtContainerOptions500 = 217;
 inline constexpr unsigned kCtGetRaid6Options500 = 219;
 
-// 288 bytes; raises 117 unless the command status is 192, or the transport's status.
-ContainerParametersT CT_ContainerParams(FSAAPI_CONTEXT* context);
+// The container layer's CT_ContainerParams (288 bytes; raises 117 unless the
+// command status is 192, or the transport's status), decoded.
+ContainerParametersT readContainerParameters(FSAAPI_CONTEXT* context);
 // 216 bytes; the send's status (1 on success) without raising.
 FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, ExtendedContainerParametersT* out);
 // 340 bytes; the send's status (1 on success) without raising.

@@ -15,7 +15,7 @@ constexpr uint32_t kHighestContainerNumber = 255;
 }  // namespace
 
 RaidLimits readRaidLimits(FSAAPI_CONTEXT* context) {
-  const ContainerParametersT params = CT_ContainerParams(context);
+  const ContainerParametersT params = readContainerParameters(context);
   ExtendedContainerParametersT extended{};
   bool haveExtended = false;
   if (context->supplementFeatureBits & fsa_bits::kFeatContainerOptions500) {
