@@ -58,16 +58,10 @@ uint32_t CT_GetMiscStatus(FSAAPI_CONTEXT* context) {
   return common::ByteView(bytes, sizeof bytes).u32le(0).value_or(0);
 }
 
-ContainerCount CT_GetContainerCount(FSAAPI_CONTEXT* context) {
+ContainerCount containerCountOf(FSAAPI_CONTEXT* context) {
   ContainerCount c;
-  unsigned p4 = 0;
-  Answer a;
-  a.status = CT_SendReceiveFIB(context, kCtGetContainerCount, &a.w[0], &a.w[1], &a.w[2], nullptr, 0,
-                               c.limits, kContainerCountBytes, 1, kVmContainerConfig, nullptr, &p4);
-  c.count = a.w[0];
-  c.maxContainers = a.w[1];
-  c.partitionLimit = a.w[2];
-  c.maxSimpleVolumes = p4;
+  c.count = CT_GetContainerCount(context, &c.maxContainers, &c.partitionLimit, &c.maxSimpleVolumes, c.limits,
+                                 kContainerCountBytes);
   return c;
 }
 

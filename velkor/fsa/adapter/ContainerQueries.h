@@ -12,7 +12,6 @@
 #include "velkor/fsa/transport/Context.h"
 #include "velkor/fsa/transport/FsaStatus.h"
 
-inline constexpr unsigned kCtGetContainerCount = 4;
 inline constexpr unsigned kCtContainerOptions = 73;
 inline constexpr unsigned kCtGetMiscStatus = 87;
 inline constexpr unsigned kCtAlarmGetState = 190;
@@ -28,8 +27,9 @@ FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, ExtendedContainerParam
 FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out);
 // The first word of the 48-byte status; raises 118 unless the command status is 205.
 uint32_t CT_GetMiscStatus(FSAAPI_CONTEXT* context);
-// The container count; maxContainers and maxSimpleVolumes from answer words 1
-// and 3; the 46-byte extended-limits block into limits. Raises on failure.
+// The container layer's CT_GetContainerCount with its words named: the
+// count, maxContainers and maxSimpleVolumes from answer words 1 and 3, the
+// 46-byte extended-limits block into limits. Raises on failure.
 struct ContainerCount {
   uint32_t count = 0;
   uint32_t maxContainers = 0;
@@ -37,6 +37,6 @@ struct ContainerCount {
   uint32_t maxSimpleVolumes = 0;
   uint8_t limits[46] = {};
 };
-ContainerCount CT_GetContainerCount(FSAAPI_CONTEXT* context);
+ContainerCount containerCountOf(FSAAPI_CONTEXT* context);
 // The first byte of the alarm state; raises 7 (status 2), 604 (status 4) or 6.
 uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* context);

@@ -40,7 +40,7 @@ void applyRaidLimits(FSA_GENERAL_INFO2* info, const RaidLimits& r) {
 
 void readContainerCount(FSAAPI_CONTEXT* context, FSA_GENERAL_INFO2* info, bool atOpen) {
   std::memset(info->extendedLimits, 0, sizeof info->extendedLimits);
-  const ContainerCount c = CT_GetContainerCount(context);
+  const ContainerCount c = containerCountOf(context);
   info->highestContainerNumber = c.count - 1;
   info->maxContainers = c.maxContainers;
   info->maxSimpleVolumes = c.maxSimpleVolumes;
