@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kMiscStatusOk = 205;
-constexpr unsigned kMiscStatusBytes = 48;
 constexpr unsigned kContainerCountBytes = 46;
 constexpr unsigned kAlarmBytes = 8;
 
@@ -51,10 +49,9 @@ FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out
   return a.status;
 }
 
-uint32_t CT_GetMiscStatus(FSAAPI_CONTEXT* context) {
-  uint8_t bytes[kMiscStatusBytes] = {};
-  const Answer a = send(context, kCtGetMiscStatus, bytes, sizeof bytes, 1);
-  if (a.w[0] != kMiscStatusOk) FsaRaise(118);
+uint32_t miscStatusWord(FSAAPI_CONTEXT* context) {
+  uint8_t bytes[kMiscStatusSize] = {};
+  CT_GetMiscStatus(context, bytes);
   return common::ByteView(bytes, sizeof bytes).u32le(0).value_or(0);
 }
 
