@@ -1,9 +1,8 @@
 // The container commands the adapter open and the general-information
-// refresh use: the container parameters (73), the miscellaneous status (87)
-// and the container count (4) through the container layer's commands, with
-// their answers decoded here; the extended container parameters (217), the
-// RAID-6 options (219) and the alarm state (190) sent over the
-// container-command transport.
+// refresh use, through the container layer's commands, with their answers
+// decoded here: the container parameters (73), the extended container
+// parameters (217), the RAID-6 options (219), the miscellaneous status (87)
+// and the container count (4).
 #pragma once
 
 #include <cstdint>
@@ -14,17 +13,14 @@
 #include "velkor/fsa/transport/FsaStatus.h"
 
 inline constexpr unsigned kCtContainerOptions = 73;
-inline constexpr unsigned kCtAlarmGetState = 190;
-inline constexpr unsigned kCtContainerOptions500 = 217;
-inline constexpr unsigned kCtGetRaid6Options500 = 219;
 
 // The container layer's CT_ContainerParams (288 bytes; raises 117 unless the
 // command status is 192, or the transport's status), decoded.
 ContainerParametersT readContainerParameters(FSAAPI_CONTEXT* context);
-// 216 bytes; the send's status (1 on success) without raising.
-FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, ExtendedContainerParametersT* out);
-// 340 bytes; the send's status (1 on success) without raising.
-FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out);
+// The container layer's CT_ContainerParams500 and CT_GetRaid6Options500
+// decoded: the send's status (1 on success, out filled) without raising.
+FSA_STATUS readExtendedContainerParameters(FSAAPI_CONTEXT* context, ExtendedContainerParametersT* out);
+FSA_STATUS readRaid6Options(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out);
 // The first word of the container layer's CT_GetMiscStatus (raises 118
 // unless the command status is 205).
 uint32_t miscStatusWord(FSAAPI_CONTEXT* context);
@@ -39,5 +35,3 @@ struct ContainerCount {
   uint8_t limits[46] = {};
 };
 ContainerCount containerCountOf(FSAAPI_CONTEXT* context);
-// The first byte of the alarm state; raises 7 (status 2), 604 (status 4) or 6.
-uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* context);

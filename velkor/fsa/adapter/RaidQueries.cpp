@@ -6,6 +6,7 @@
 #include "velkor/fsa/adapter/ContainerQueries.h"
 #include "velkor/fsa/adapter/VelkIoConfig.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
+#include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/HandleTable.h"
@@ -19,7 +20,7 @@ RaidLimits readRaidLimits(FSAAPI_CONTEXT* context) {
   ExtendedContainerParametersT extended{};
   bool haveExtended = false;
   if (context->supplementFeatureBits & fsa_bits::kFeatContainerOptions500) {
-    haveExtended = CT_ContainerParams500(context, &extended) == 1;
+    haveExtended = readExtendedContainerParameters(context, &extended) == 1;
   }
   return computeRaidLimits(params, haveExtended ? &extended : nullptr);
 }
@@ -72,7 +73,7 @@ FSA_STATUS FsaGetContainerOptions(FsaHandle handle, FSA_CONTAINER_OPTIONS* out) 
     if (status == 1) fillContainerOptions(decodeContainerParameters(common::ByteView(bytes, sizeof bytes)), out);
     if (c.supplementFeatureBits & fsa_bits::kFeatContainerOptions500) {
       ExtendedContainerParametersT extended{};
-      status = CT_ContainerParams500(&c, &extended);
+      status = readExtendedContainerParameters(&c, &extended);
       if (status == 1) fillExtendedContainerOptions(extended, out);
     }
     return status;
@@ -81,7 +82,7 @@ FSA_STATUS FsaGetContainerOptions(FsaHandle handle, FSA_CONTAINER_OPTIONS* out) 
 
 FSA_STATUS FsaApiInternalGetRaid6Options(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out) {
   if (context == nullptr || out == nullptr) return fsa_status::kBadParameter;
-  return FsaCatch([&] { return CT_GetRaid6Options500(context, out); });
+  return FsaCatch([&] { return readRaid6Options(context, out); });
 }
 
 FSA_STATUS FsaGetRaid6Options(FsaHandle handle, FSA_RAID6_OPTIONS* out) {
