@@ -1,84 +1,43 @@
 #include "velkor/fsa/adapter/ContainerQueries.h"
 
-#include <cstring>
-
-#include "velkor/fsa/containers/ContainerTransport.h"
+#include "velkor/fsa/containers/ContainerCommands.h"
 
 namespace {
-
-constexpr uint32_t kContainerOptionsOk = 192;
-constexpr uint32_t kMiscStatusOk = 205;
-constexpr unsigned kMiscStatusBytes = 48;
 constexpr unsigned kContainerCountBytes = 46;
-constexpr unsigned kAlarmBytes = 8;
-
-// One command with its three result words; raise as given.
-struct Answer {
-  FSA_STATUS status = 1;
-  unsigned w[3] = {0, 0, 0};
-};
-Answer send(FSAAPI_CONTEXT* context, unsigned command, void* data, unsigned length, int raise,
-            unsigned p1 = 0, unsigned p2 = 0, unsigned p3 = 0) {
-  Answer a;
-  a.w[0] = p1;
-  a.w[1] = p2;
-  a.w[2] = p3;
-  a.status = CT_SendReceiveFIB(context, command, &a.w[0], &a.w[1], &a.w[2], nullptr, 0, data, length,
-                               raise);
-  return a;
-}
-
 }  // namespace
 
-ContainerParametersT CT_ContainerParams(FSAAPI_CONTEXT* context) {
-  uint8_t bytes[sizeof(ContainerParametersT)] = {};
-  const Answer a = send(context, kCtContainerOptions, bytes, sizeof bytes, 1);
-  if (a.w[0] != kContainerOptionsOk) FsaRaise(117);
+ContainerParametersT readContainerParameters(FSAAPI_CONTEXT* context) {
+  static_assert(sizeof(ContainerParametersT) == kContainerParamsSize);
+  uint8_t bytes[kContainerParamsSize] = {};
+  CT_ContainerParams(context, bytes);
   return decodeContainerParameters(common::ByteView(bytes, sizeof bytes));
 }
 
-FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* context, ExtendedContainerParametersT* out) {
-  uint8_t bytes[sizeof(ExtendedContainerParametersT)] = {};
-  const Answer a = send(context, kCtContainerOptions500, bytes, sizeof bytes, 0);
-  if (a.status == 1) *out = decodeExtendedContainerParameters(common::ByteView(bytes, sizeof bytes));
-  return a.status;
+FSA_STATUS readExtendedContainerParameters(FSAAPI_CONTEXT* context, ExtendedContainerParametersT* out) {
+  static_assert(sizeof(ExtendedContainerParametersT) == kContainerParams500Size);
+  uint8_t bytes[kContainerParams500Size] = {};
+  const FSA_STATUS status = CT_ContainerParams500(context, bytes);
+  if (status == 1) *out = decodeExtendedContainerParameters(common::ByteView(bytes, sizeof bytes));
+  return status;
 }
 
-FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out) {
-  uint8_t bytes[sizeof(FSA_RAID6_OPTIONS)] = {};
-  const Answer a = send(context, kCtGetRaid6Options500, bytes, sizeof bytes, 0);
-  if (a.status == 1) decodeRaid6Options(common::ByteView(bytes, sizeof bytes), out);
-  return a.status;
+FSA_STATUS readRaid6Options(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out) {
+  static_assert(sizeof(FSA_RAID6_OPTIONS) == kRaid6OptionsSize);
+  uint8_t bytes[kRaid6OptionsSize] = {};
+  const FSA_STATUS status = CT_GetRaid6Options500(context, bytes);
+  if (status == 1) decodeRaid6Options(common::ByteView(bytes, sizeof bytes), out);
+  return status;
 }
 
-uint32_t CT_GetMiscStatus(FSAAPI_CONTEXT* context) {
-  uint8_t bytes[kMiscStatusBytes] = {};
-  const Answer a = send(context, kCtGetMiscStatus, bytes, sizeof bytes, 1);
-  if (a.w[0] != kMiscStatusOk) FsaRaise(118);
+uint32_t miscStatusWord(FSAAPI_CONTEXT* context) {
+  uint8_t bytes[kMiscStatusSize] = {};
+  CT_GetMiscStatus(context, bytes);
   return common::ByteView(bytes, sizeof bytes).u32le(0).value_or(0);
 }
 
-ContainerCount CT_GetContainerCount(FSAAPI_CONTEXT* context) {
+ContainerCount containerCountOf(FSAAPI_CONTEXT* context) {
   ContainerCount c;
-  unsigned p4 = 0;
-  Answer a;
-  a.status = CT_SendReceiveFIB(context, kCtGetContainerCount, &a.w[0], &a.w[1], &a.w[2], nullptr, 0,
-                               c.limits, kContainerCountBytes, 1, kVmContainerConfig, nullptr, &p4);
-  c.count = a.w[0];
-  c.maxContainers = a.w[1];
-  c.partitionLimit = a.w[2];
-  c.maxSimpleVolumes = p4;
+  c.count = CT_GetContainerCount(context, &c.maxContainers, &c.partitionLimit, &c.maxSimpleVolumes, c.limits,
+                                 kContainerCountBytes);
   return c;
 }
-
-uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* context) {
-  uint8_t bytes[kAlarmBytes] = {};
-  const Answer a = send(context, kCtAlarmGetState, bytes, sizeof bytes, 1, 1);
-  switch (a.w[0]) {
-    case 1: return bytes[0];
-    case 2: FsaRaise(7);
-    case 4: FsaRaise(604);
-    default: FsaRaise(6);
-  }
-}
-

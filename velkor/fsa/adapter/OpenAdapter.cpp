@@ -198,7 +198,7 @@ void commonContextInit(FSAAPI_CONTEXT* context, int clientBuild, const std::wstr
 
   if (info.largestMemberCount > kMaxMemberCount) FsaRaise(88);
 
-  info.miscStatus = CT_GetMiscStatus(context) != 0 ? 1 : 0;
+  info.miscStatus = miscStatusWord(context) != 0 ? 1 : 0;
   info.miscStatusValid = 1;
 
   // Serial numbers: the manufacturing serial when the adapter has one.

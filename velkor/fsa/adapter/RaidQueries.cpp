@@ -16,11 +16,11 @@ constexpr uint32_t kHighestContainerNumber = 255;
 }  // namespace
 
 RaidLimits readRaidLimits(FSAAPI_CONTEXT* context) {
-  const ContainerParametersT params = CT_ContainerParams(context);
+  const ContainerParametersT params = readContainerParameters(context);
   ExtendedContainerParametersT extended{};
   bool haveExtended = false;
   if (context->supplementFeatureBits & fsa_bits::kFeatContainerOptions500) {
-    haveExtended = CT_ContainerParams500(context, &extended) == 1;
+    haveExtended = readExtendedContainerParameters(context, &extended) == 1;
   }
   return computeRaidLimits(params, haveExtended ? &extended : nullptr);
 }
@@ -41,7 +41,7 @@ void applyRaidLimits(FSA_GENERAL_INFO2* info, const RaidLimits& r) {
 
 void readContainerCount(FSAAPI_CONTEXT* context, FSA_GENERAL_INFO2* info, bool atOpen) {
   std::memset(info->extendedLimits, 0, sizeof info->extendedLimits);
-  const ContainerCount c = CT_GetContainerCount(context);
+  const ContainerCount c = containerCountOf(context);
   info->highestContainerNumber = c.count - 1;
   info->maxContainers = c.maxContainers;
   info->maxSimpleVolumes = c.maxSimpleVolumes;
@@ -73,7 +73,7 @@ FSA_STATUS FsaGetContainerOptions(FsaHandle handle, FSA_CONTAINER_OPTIONS* out) 
     if (status == 1) fillContainerOptions(decodeContainerParameters(common::ByteView(bytes, sizeof bytes)), out);
     if (c.supplementFeatureBits & fsa_bits::kFeatContainerOptions500) {
       ExtendedContainerParametersT extended{};
-      status = CT_ContainerParams500(&c, &extended);
+      status = readExtendedContainerParameters(&c, &extended);
       if (status == 1) fillExtendedContainerOptions(extended, out);
     }
     return status;
@@ -82,7 +82,7 @@ FSA_STATUS FsaGetContainerOptions(FsaHandle handle, FSA_CONTAINER_OPTIONS* out) 
 
 FSA_STATUS FsaApiInternalGetRaid6Options(FSAAPI_CONTEXT* context, FSA_RAID6_OPTIONS* out) {
   if (context == nullptr || out == nullptr) return fsa_status::kBadParameter;
-  return FsaCatch([&] { return CT_GetRaid6Options500(context, out); });
+  return FsaCatch([&] { return readRaid6Options(context, out); });
 }
 
 FSA_STATUS FsaGetRaid6Options(FsaHandle handle, FSA_RAID6_OPTIONS* out) {

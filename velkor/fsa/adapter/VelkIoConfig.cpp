@@ -16,7 +16,6 @@ constexpr uint32_t kVelkIoNotFound = 219;
 constexpr uint32_t kVelkIoNotSupported = 226;
 constexpr unsigned kIdListBytes = 4 * (kMaxPhysicalDevices + 1);
 constexpr unsigned kIoBufferBytes = 4096;
-constexpr unsigned kMaxListEntries = 1024;
 
 uint32_t wordAt(const uint8_t* bytes, size_t size, size_t offset) {
   return common::ByteView(bytes, size).u32le(offset).value_or(0);
@@ -181,13 +180,13 @@ void FsaVelkIoAdapterConfig::linkAndReadSegments(FSA_STATUS* result) {
 }
 
 FSA_STATUS FsaVelkIoAdapterConfig::GetLogDevInfo() {
-  const FSA_STATUS listed = CT_UpdateContainerLists(context_, &lists_);
+  const FSA_STATUS listed = CT_UpdateContainerLists(context_);
   if (listed != 1) return listed;
   FSA_STATUS result = 1;
   bool lastOk = true;
   std::vector<uint8_t> io(kIoBufferBytes, 0);
   std::vector<FsaVelkIoLogDevInfo*> fresh;
-  for (uint32_t handle : lists_.online) {
+  for (uint32_t handle : onlineContainerList(*context_)) {
     std::fill(io.begin(), io.end(), 0);
     const FSA_STATUS status =
         mapped(velkIo(context_, kCtGetLogDevInfo, handle, 0, io.data(), kLogDevInfoSize));
@@ -200,7 +199,7 @@ FSA_STATUS FsaVelkIoAdapterConfig::GetLogDevInfo() {
   }
   linkAndReadSegments(&result);
   if (lastOk) {
-    for (const auto& record : lists_.offlineRecords) {
+    for (const auto& record : offlineContainerRecords(*context_)) {
       addLogical(std::make_unique<FsaVelkIoLogDevInfo>(common::ByteView(record)));
     }
   }
@@ -268,7 +267,7 @@ FSA_STATUS FsaVelkIoAdapterConfig::GetSingleLogDevInfo(uint32_t handle) {
   FSA_STATUS ignored = 1;
   linkAndReadSegments(&ignored);
   if (status == 1) {
-    for (const auto& record : lists_.offlineRecords) {
+    for (const auto& record : offlineContainerRecords(*context_)) {
       replaceByUid(std::make_unique<FsaVelkIoLogDevInfo>(common::ByteView(record)));
     }
   }
@@ -279,35 +278,6 @@ uint32_t FsaVelkIoAdapterConfig::GetPhysicalDeviceCount() {
   uint32_t count = 0;
   readIdList(&count);
   return count;
-}
-
-FSA_STATUS CT_UpdateContainerLists(FSAAPI_CONTEXT* context, VelkIoContainerLists* lists) {
-  lists->online.clear();
-  lists->offlineRecords.clear();
-  if ((context->supplementFeatureBits & fsa_bits::kFeatContainerLists) == 0) return fsa_status::kNotSupported;
-  for (uint32_t type = 0; type < 2; ++type) {
-    std::vector<uint8_t> bytes(8 + 4 * kMaxListEntries, 0);
-    unsigned p1 = type, p2 = 0, p3 = kVelkIoOk;
-    const FSA_STATUS sent = CT_SendReceiveFIB(context, kCtGetContainerList, &p1, &p2, &p3, nullptr, 0,
-                                              bytes.data(), static_cast<unsigned>(bytes.size()), 0);
-    if (sent != 1) return sent;
-    const FSA_STATUS status = velkIoStatus(p3);
-    if (status != 1) return status;
-    const common::ByteView view(bytes);
-    const uint32_t n = std::min(view.u32le(4).value_or(0), kMaxListEntries);
-    for (uint32_t i = 0; i < n; ++i) {
-      const uint32_t handle = view.u32le(8 + 4 * i).value_or(0);
-      if (type == 0) {
-        lists->online.push_back(handle);
-        continue;
-      }
-      std::vector<uint8_t> record(kLogDevInfoSize, 0);
-      const VelkIoAnswer a = velkIo(context, kCtGetLogDevInfo, handle, 1, record.data(), kLogDevInfoSize);
-      if (a.sent != 1 || a.status != kVelkIoOk) std::fill(record.begin(), record.end(), 0xFF);
-      lists->offlineRecords.push_back(std::move(record));
-    }
-  }
-  return 1;
 }
 
 FsaVelkIoAdapterConfig* velkIoConfigOf(FSAAPI_CONTEXT* context) {

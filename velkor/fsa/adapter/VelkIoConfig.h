@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/ByteView.h"
+#include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/transport/Context.h"
 #include "velkor/fsa/transport/FsaStatus.h"
 
@@ -16,11 +17,9 @@ inline constexpr size_t kPhyDevInfoSize = 440;   // VELKIO_PHYDEV_INFO_S
 inline constexpr size_t kSegmentInfoSize = 32;   // VELKIO_SEGMENT64_INFO_S
 inline constexpr uint32_t kMaxPhysicalDevices = 1024;
 
-inline constexpr unsigned kCtGetLogDevInfo = 234;
 inline constexpr unsigned kCtGetPhyDevList = 247;
 inline constexpr unsigned kCtGetPhyDevInfo = 248;
 inline constexpr unsigned kCtGetLogDevSegment64List = 249;
-inline constexpr unsigned kCtGetContainerList = 229;
 
 class FsaVelkIoSegmentInfo;
 
@@ -66,13 +65,6 @@ class FsaVelkIoSegmentInfo {
   FsaVelkIoPhyDevInfo* phyDev = nullptr;
 };
 
-// The container lists the logical-device read starts from: list A's handles
-// and list B's 432-byte records.
-struct VelkIoContainerLists {
-  std::vector<uint32_t> online;
-  std::vector<std::vector<uint8_t>> offlineRecords;
-};
-
 class FsaVelkIoAdapterConfig {
  public:
   explicit FsaVelkIoAdapterConfig(FSAAPI_CONTEXT* context) : context_(context) {}
@@ -101,15 +93,11 @@ class FsaVelkIoAdapterConfig {
   std::vector<std::unique_ptr<FsaVelkIoPhyDevInfo>> physical_;
   std::vector<std::unique_ptr<FsaVelkIoLogDevInfo>> topLevel_;
   std::vector<std::unique_ptr<FsaVelkIoLogDevInfo>> secondLevel_;
-  VelkIoContainerLists lists_;
 };
 
 // The firmware status of a VelkIo command as an FSA status: 218 (and 282 for
 // single physical devices) 1, 219 12, 226 6, anything else 37.
 FSA_STATUS velkIoStatus(uint32_t status, bool physical = false);
-
-// Refreshes the context's container lists (list A handles, list B records).
-FSA_STATUS CT_UpdateContainerLists(FSAAPI_CONTEXT* context, VelkIoContainerLists* lists);
 
 // Context entry points: 31 without the command set (supported options 2 bit 3).
 FSA_STATUS GetVelkIoConfig(FSAAPI_CONTEXT* context);

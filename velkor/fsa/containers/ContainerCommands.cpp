@@ -27,6 +27,9 @@ const CtCommandRow kCtCommandTable[] = {
     {"CT_UpdateEvents", 155, N, N, M{}, 1, false, false},
     {"CT_ContainerParams", 73, 192, N, M{}, 117, false, false},
     {"CT_GetMiscStatus", 87, 205, N, M{}, 118, false, false},
+    {"CT_ContainerParams500", 217, N, N, M{}, 1, true, false},
+    {"CT_GetRaid6Options500", 219, N, N, M{}, 1, true, false},
+    {"CT_AlarmGetState", 190, 1, N, M{{{2, 7}, {4, 604}}}, 6, false, false},
     {"CT_GetSerialNumber", 13, N, N, M{}, 1, false, false},
     {"CT_GetConfigAge", 11, N, N, M{}, 1, false, false},
     {"CT_ReConfig", 34, N, N, M{}, 1, false, true},
@@ -203,6 +206,23 @@ void CT_GetMiscStatus(FSAAPI_CONTEXT* c, void* status48) {
   std::memcpy(out + 24, old + 16, 8);
   std::memcpy(out + 32, old + 24, 16);
   std::memcpy(status48, out, kMiscStatusSize);
+}
+
+FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* c, void* params216) {
+  Words w;
+  return run(c, "CT_ContainerParams500", w, nullptr, 0, params216, kContainerParams500Size);
+}
+
+FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* c, void* options340) {
+  Words w;
+  return run(c, "CT_GetRaid6Options500", w, nullptr, 0, options340, kRaid6OptionsSize);
+}
+
+uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* c) {
+  uint8_t state[kAlarmStateSize] = {};
+  Words w{1, 0, 0};
+  run(c, "CT_AlarmGetState", w, nullptr, 0, state, kAlarmStateSize);
+  return state[0];
 }
 
 void CT_GetSerialNumber(FSAAPI_CONTEXT* c, void* serial8) {

@@ -54,6 +54,9 @@ struct FSAAPI_SW_METADATA {
 inline constexpr unsigned kMiscStatusSize = 48;
 inline constexpr unsigned kMiscStatusOldSize = 40;
 inline constexpr unsigned kContainerParamsSize = 288;
+inline constexpr unsigned kContainerParams500Size = 216;
+inline constexpr unsigned kRaid6OptionsSize = 340;
+inline constexpr unsigned kAlarmStateSize = 8;
 inline constexpr unsigned kFailoverSlicesSize = 260;
 inline constexpr unsigned kSnapshotInfoSize = 96;
 inline constexpr unsigned kCacheSetCommandSize = 28;
@@ -79,6 +82,12 @@ void CT_CommitConfig(FSAAPI_CONTEXT* c);
 void CT_UpdateEvents(FSAAPI_CONTEXT* c);
 void CT_ContainerParams(FSAAPI_CONTEXT* c, void* params288);
 void CT_GetMiscStatus(FSAAPI_CONTEXT* c, void* status48);
+// The extended container parameters (216 bytes) and the RAID-6 options (340
+// bytes): the send's status (1 on success), never raised.
+FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* c, void* params216);
+FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* c, void* options340);
+// The first byte of the alarm state; raises 7 (status 2), 604 (status 4) or 6.
+uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* c);
 void CT_GetSerialNumber(FSAAPI_CONTEXT* c, void* serial8);
 uint32_t CT_GetConfigAge(FSAAPI_CONTEXT* c);
 void CT_ReConfig(FSAAPI_CONTEXT* c, uint32_t value);

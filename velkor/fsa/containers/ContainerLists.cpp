@@ -147,6 +147,12 @@ FSA_STATUS CT_UpdateContainerLists(FSAAPI_CONTEXT* c) {
   }
 }
 
+const std::vector<uint32_t>& onlineContainerList(FSAAPI_CONTEXT& c) { return FsaContainerStateOf(c).onlineList; }
+
+const std::vector<std::vector<uint8_t>>& offlineContainerRecords(FSAAPI_CONTEXT& c) {
+  return FsaContainerStateOf(c).offlineRecords;
+}
+
 int CT_FindCtrNumFromHandle(FSAAPI_CONTEXT* c, uint32_t uid) {
   if (!c->containerState) return -1;
   const FsaContainerState& state = FsaContainerStateOf(*c);

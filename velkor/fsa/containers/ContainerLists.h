@@ -6,6 +6,8 @@
 //                                 context; returns its entry count
 //   CT_UpdateContainerLists       both lists, the online UIDs, the offline
 //                                 records and their renumbering
+//   onlineContainerList / offlineContainerRecords
+//                                 what the last update left in the context
 //   CT_GetLogicalDeviceSlots      the container slots the lists are sized by
 //   CT_FindCtrNumFromHandle       container number of a UID, or -1
 //   CT_GetContainer               the 1160-byte container record (old
@@ -15,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "velkor/fsa/transport/Context.h"
 #include "velkor/fsa/transport/FsaStatus.h"
@@ -50,6 +53,10 @@ uint32_t CT_GetContainerList(FSAAPI_CONTEXT* context, uint32_t listType);
 // once when it is still 0.
 uint32_t CT_GetLogicalDeviceSlots(FSAAPI_CONTEXT* context);
 FSA_STATUS CT_UpdateContainerLists(FSAAPI_CONTEXT* context);
+// The online list's entries and the offline list's 432-byte records as the
+// last CT_UpdateContainerLists left them (empty before the first).
+const std::vector<uint32_t>& onlineContainerList(FSAAPI_CONTEXT& context);
+const std::vector<std::vector<uint8_t>>& offlineContainerRecords(FSAAPI_CONTEXT& context);
 int CT_FindCtrNumFromHandle(FSAAPI_CONTEXT* context, uint32_t uid);
 bool CT_GetContainer(FSAAPI_CONTEXT* context, uint32_t number, cttype* record, uint32_t* status);
 // partition: the 420-byte partition record.

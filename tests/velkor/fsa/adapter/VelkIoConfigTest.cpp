@@ -56,6 +56,9 @@ struct Config {
   };
   std::map<uint32_t, std::vector<uint32_t>> segments = {
       {0x10, {0x01000005, 0x01000006}}, {0x30, {0x01000006}}, {0x20, {}}};
+  // Offline devices: list B's handles and the records command 234 gives for
+  // them with 1 in its second word.
+  std::map<uint32_t, std::vector<uint8_t>> offline;
   uint32_t phyCountWord = 2;
 };
 
@@ -77,12 +80,16 @@ ScriptedAdapter velkIoAdapter(const Config& c) {
       case 248:
         out->data = phyRecord(p1);
         return true;
-      case 229:
-        out->data = p1 == 0 ? list({0x10, 0x20, 0x30, 0x40}, 4, 8) : list({}, 4, 8);
+      case 229: {
+        std::vector<uint32_t> offline;
+        for (const auto& [handle, record] : c.offline) offline.push_back(handle);
+        out->data = p1 == 0 ? list({0x10, 0x20, 0x30, 0x40}, 4, 8) : list(offline, 4, 8);
         return true;
+      }
       case 234: {
-        auto it = c.logical.find(p1);
-        if (it == c.logical.end() || p2 != 0) {
+        const auto& records = p2 == 1 ? c.offline : c.logical;
+        auto it = records.find(p1);
+        if (it == records.end() || p2 > 1) {
           out->p3 = 219;
           return true;
         }
@@ -154,6 +161,33 @@ TEST(VelkIoConfig, FullReadAtOpenBuildsTheTree) {
   long segmentReads = 0;
   for (const auto& line : m.os().log) segmentReads += line == "CT 249";
   EXPECT_EQ(segmentReads, 3);
+  FsaCloseAdapter(h);
+}
+
+// The offline records come from the container layer's list refresh: an
+// offline device whose container number an online one already uses is given
+// the lowest free number before it joins the cache.
+TEST(VelkIoConfig, OfflineRecordsJoinTheCacheRenumbered) {
+  KelMachine m;
+  Config config;
+  config.offline[0x50] = logRecord(0x50, -1, 0, 0xE);
+  common::ByteWriter(config.offline[0x50]).u32le(20, 0x20);  // taken by B
+  config.offline[0x60] = logRecord(0x60, 0x10, 0, 0xF);     // number 0x60: free
+  m.os().adapters[0] = velkIoAdapter(config);
+  FsaHandle h = openRo();
+  FsaVelkIoAdapterConfig* cache = velkIoConfigOf(UtilGetContextFromHandle(h));
+  ASSERT_NE(cache, nullptr);
+  ASSERT_EQ(cache->topLevel().size(), 3u);     // A, D and E
+  ASSERT_EQ(cache->secondLevel().size(), 3u);  // B, C and F
+  const FsaVelkIoLogDevInfo& e = *cache->topLevel()[2];
+  EXPECT_EQ(e.uid(), 0xEu);
+  EXPECT_EQ(e.containerNum(), 0u);
+  EXPECT_TRUE(e.segments.empty());  // neither linked nor given segments
+  const FsaVelkIoLogDevInfo& f = *cache->secondLevel()[2];
+  EXPECT_EQ(f.uid(), 0xFu);
+  EXPECT_EQ(f.containerNum(), 0x60u);
+  EXPECT_EQ(f.parent, nullptr);
+  EXPECT_EQ(cache->topLevel()[0]->children.size(), 1u);
   FsaCloseAdapter(h);
 }
 
