@@ -4,9 +4,13 @@
 // devices with their segments. The adapter layer builds and owns the cache
 // and lends it to the context's container state (FsaContainerState).
 //
+// The cache itself (FsaVelkIoAdapterConfig and its device classes) lives in
+// the adapter layer above; these views carry their own names so that the
+// program never holds two classes of one name.
+//
 // Offers:
-//   FsaVelkIoPhyDevInfo, FsaVelkIoSegmentInfo, FsaVelkIoLogDevInfo
-//   FsaVelkIoAdapterConfig   the cache's lists
+//   CachedPhyDevView, CachedSegmentView, CachedLogDevView
+//   ConfigCacheView   the cache's lists
 //   FsaContainerOsView       the OS layer's view of a container (usage,
 //                            drive letter, host disk number)
 #pragma once
@@ -15,32 +19,32 @@
 #include <string>
 #include <vector>
 
-struct FsaVelkIoPhyDevInfo {
+struct CachedPhyDevView {
   std::vector<uint8_t> record;  // the firmware's physical-device record
   uint8_t deviceType = 0;       // 1 to 4
 };
 
-struct FsaVelkIoSegmentInfo {
+struct CachedSegmentView {
   uint32_t hPhyDev = 0xFFFFFFFF;
   uint32_t hLogDev = 0xFFFFFFFF;
   uint16_t stripeOrder = 0;
   uint32_t flags = 0;
   uint64_t startBlock = 0;
   uint64_t numBlocks = 0;
-  const FsaVelkIoPhyDevInfo* phyDev = nullptr;
+  const CachedPhyDevView* phyDev = nullptr;
 };
 
-struct FsaVelkIoLogDevInfo {
+struct CachedLogDevView {
   std::vector<uint8_t> record;  // 432-byte VELKIO_LOGDEV_INFO_S
-  std::vector<FsaVelkIoSegmentInfo> segments;
+  std::vector<CachedSegmentView> segments;
 };
 
-class FsaVelkIoAdapterConfig {
+class ConfigCacheView {
  public:
-  virtual ~FsaVelkIoAdapterConfig() = default;
-  virtual std::vector<FsaVelkIoPhyDevInfo>& physicalDevices() = 0;
-  virtual std::vector<FsaVelkIoLogDevInfo>& topLevelLogicalDevices() = 0;
-  virtual std::vector<FsaVelkIoLogDevInfo>& secondLevelLogicalDevices() = 0;
+  virtual ~ConfigCacheView() = default;
+  virtual std::vector<CachedPhyDevView>& physicalDevices() = 0;
+  virtual std::vector<CachedLogDevView>& topLevelLogicalDevices() = 0;
+  virtual std::vector<CachedLogDevView>& secondLevelLogicalDevices() = 0;
 };
 
 class FsaContainerOsView {

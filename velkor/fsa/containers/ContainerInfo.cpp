@@ -200,8 +200,8 @@ bool offlineTypeHasContainerMembers(uint64_t raidType) {
   }
 }
 
-const FsaVelkIoLogDevInfo* findByContainer(std::vector<FsaVelkIoLogDevInfo>& list, uint32_t number) {
-  for (const FsaVelkIoLogDevInfo& d : list) {
+const CachedLogDevView* findByContainer(std::vector<CachedLogDevView>& list, uint32_t number) {
+  for (const CachedLogDevView& d : list) {
     if (common::ByteView(d.record).u32le(20).value_or(kNoHandle) == number) return &d;
   }
   return nullptr;
@@ -301,7 +301,7 @@ void CT_ConvertCtrInfo(FSAAPI_CONTEXT* c, const uint8_t* record, FSA_CONTAINER_I
   }
 }
 
-void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* c, FsaVelkIoLogDevInfo* device, FSA_CONTAINER_INFO_EXTND* info,
+void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* c, CachedLogDevView* device, FSA_CONTAINER_INFO_EXTND* info,
                              unsigned room) {
   FsaContainerState& state = FsaContainerStateOf(*c);
   const uint32_t serial = serialOf(c);
@@ -321,9 +321,9 @@ void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* c, FsaVelkIoLogDevInfo* device, FSA
   info->specialFlagMask = static_cast<uint32_t>(d.flags1);
 
   // A device that another top-level device is morphing takes that morph.
-  const FsaVelkIoLogDevInfo* morpher = nullptr;
+  const CachedLogDevView* morpher = nullptr;
   if (d.hParentLogDev == kNoHandle && state.configCache != nullptr) {
-    for (const FsaVelkIoLogDevInfo& other : state.configCache->topLevelLogicalDevices()) {
+    for (const CachedLogDevView& other : state.configCache->topLevelLogicalDevices()) {
       if (&other == device) continue;
       const LogDev o = decodeLogDev(common::ByteView(other.record));
       // A participant that learnt its morph earlier carries the same task
@@ -373,16 +373,16 @@ void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* c, FsaVelkIoLogDevInfo* device, FSA
   info->snapshotOriginal.adapterSerial = (d.ssFlags != 0 || d.ssHOriginal != 0) ? serial : 0;
 
   fillMembersWithOnes(info, d.numChildren, room);
-  for (const FsaVelkIoSegmentInfo& s : device->segments) {
+  for (const CachedSegmentView& s : device->segments) {
     if (s.stripeOrder >= d.numChildren || s.stripeOrder >= room) continue;
     FSA_PARTITION& m = info->members[s.stripeOrder];
     if (s.hPhyDev == kNoHandle && s.hLogDev == kNoHandle) {
       m.offset = d.blockSize * s.startBlock;
       m.length = d.blockSize * s.numBlocks;
     } else if (s.hPhyDev == kNoHandle) {
-      const FsaVelkIoLogDevInfo* child = nullptr;
+      const CachedLogDevView* child = nullptr;
       if (state.configCache != nullptr) {
-        for (const FsaVelkIoLogDevInfo& second : state.configCache->secondLevelLogicalDevices()) {
+        for (const CachedLogDevView& second : state.configCache->secondLevelLogicalDevices()) {
           if (common::ByteView(second.record).u32le(16).value_or(kNoHandle) == s.hLogDev) child = &second;
         }
       }
@@ -441,7 +441,7 @@ FSA_STATUS FsaNewGetMostContainerInfo2(FsaHandle handle, int32_t next, const tag
     const uint64_t slots = CT_GetLogicalDeviceSlots(&c);
     for (; n < slots; ++n) {
       const auto number = static_cast<uint32_t>(n);
-      const FsaVelkIoLogDevInfo* found = findByContainer(state.configCache->topLevelLogicalDevices(), number);
+      const CachedLogDevView* found = findByContainer(state.configCache->topLevelLogicalDevices(), number);
       if (found == nullptr) found = findByContainer(state.configCache->secondLevelLogicalDevices(), number);
       if (found == nullptr) {
         if (next == 0) break;
@@ -454,7 +454,7 @@ FSA_STATUS FsaNewGetMostContainerInfo2(FsaHandle handle, int32_t next, const tag
         copy.resize(kLogDevInfoSize, 0);
         CT_ConvertCtrInfo(&c, copy.data(), info, room);
       } else {
-        CT_ConvertOnlineCtrInfo(&c, const_cast<FsaVelkIoLogDevInfo*>(found), info, room);
+        CT_ConvertOnlineCtrInfo(&c, const_cast<CachedLogDevView*>(found), info, room);
       }
       return 1;
     }

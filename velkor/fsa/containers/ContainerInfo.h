@@ -109,5 +109,5 @@ FSA_STATUS FsaNewGetMostContainerInfo2(FsaHandle handle, int32_t next, const tag
 // the room the caller's size gives (memberRoom entries).
 void CT_ConvertCtrInfo(FSAAPI_CONTEXT* context, const uint8_t* record, FSA_CONTAINER_INFO_EXTND* info,
                        unsigned memberRoom = kFsaMaxContainerMembers);
-void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* context, FsaVelkIoLogDevInfo* device, FSA_CONTAINER_INFO_EXTND* info,
+void CT_ConvertOnlineCtrInfo(FSAAPI_CONTEXT* context, CachedLogDevView* device, FSA_CONTAINER_INFO_EXTND* info,
                              unsigned memberRoom = kFsaMaxContainerMembers);

@@ -34,7 +34,7 @@ class FsaContainerState : public FsaAdapterState {
   std::vector<FsaUidItem> uidTable;
   // Lent by the adapter layer (which owns them for the context's life);
   // absent: the adapter has no configuration cache / no OS view yet.
-  FsaVelkIoAdapterConfig* configCache = nullptr;
+  ConfigCacheView* configCache = nullptr;
   FsaContainerOsView* osView = nullptr;
 };
 

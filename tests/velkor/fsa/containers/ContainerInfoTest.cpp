@@ -14,13 +14,13 @@ namespace ctinfo_test {
 
 using namespace fsatest;
 
-class Cache : public FsaVelkIoAdapterConfig {
+class Cache : public ConfigCacheView {
  public:
-  std::vector<FsaVelkIoPhyDevInfo> phys;
-  std::vector<FsaVelkIoLogDevInfo> top, second;
-  std::vector<FsaVelkIoPhyDevInfo>& physicalDevices() override { return phys; }
-  std::vector<FsaVelkIoLogDevInfo>& topLevelLogicalDevices() override { return top; }
-  std::vector<FsaVelkIoLogDevInfo>& secondLevelLogicalDevices() override { return second; }
+  std::vector<CachedPhyDevView> phys;
+  std::vector<CachedLogDevView> top, second;
+  std::vector<CachedPhyDevView>& physicalDevices() override { return phys; }
+  std::vector<CachedLogDevView>& topLevelLogicalDevices() override { return top; }
+  std::vector<CachedLogDevView>& secondLevelLogicalDevices() override { return second; }
 };
 
 // A logical-device record: fields by their offsets.
@@ -69,7 +69,7 @@ struct Adapter {
       return 0;
     };
   }
-  void add(const Ld& ld, std::vector<FsaVelkIoSegmentInfo> segs = {}, bool secondLevel = false) {
+  void add(const Ld& ld, std::vector<CachedSegmentView> segs = {}, bool secondLevel = false) {
     (secondLevel ? cache.second : cache.top).push_back({ld.bytes(), std::move(segs)});
   }
   FSA_STATUS get(int next, const tag_FSA_CONTAINER* c, FSA_CONTAINER_INFO_EXTND& info,
@@ -183,7 +183,7 @@ TEST(ContainerInfoLd, TypesAndChunks) {
 
 TEST(ContainerInfoLd, MembersFromCachedSegments) {
   Adapter a;
-  FsaVelkIoPhyDevInfo phy;
+  CachedPhyDevView phy;
   phy.record.assign(440, 0);
   put32(phy.record.data(), 12, 1);  // bus
   put32(phy.record.data(), 16, 5);  // target
@@ -192,7 +192,7 @@ TEST(ContainerInfoLd, MembersFromCachedSegments) {
   Ld ld;
   ld.children = 4;
   ld.blockSize = 4096;
-  std::vector<FsaVelkIoSegmentInfo> segs = {
+  std::vector<CachedSegmentView> segs = {
       {0x01000003, 0x100, 0, 0, 10, 20, &a.cache.phys[0]},  // a drive known to the cache
       {0x02010004, 0x100, 1, 0, 30, 40, nullptr},           // a drive by its handle
       {0x01000003, 0x100, 5, 0, 1, 1, nullptr},             // position 5 of 4: ignored
