@@ -75,7 +75,7 @@ LAYERS = {
     # The first family's interface uses the support layer only.
     "velkor_fsa_transport": ["velkor_support"],
     "velkor_fsa_containers": ["velkor_fsa_transport"],
-    "velkor_fsa_devices": ["velkor_fsa_transport"],
+    "velkor_fsa_devices": ["velkor_fsa_transport", "velkor_fsa_containers"],
     "velkor_fsa_adapter": ["velkor_fsa_containers", "velkor_fsa_devices"],
     # The shared frame knows neither line; each line's side knows only its own.
     "velkor_backend": ["velkor_model"],

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/Fib.h"
 #include "velkor/fsa/transport/Transport.h"
 
 namespace {
 
-// Continuation and stop requests go as container commands.
-constexpr uint32_t kVmContainerConfig = 2;
-constexpr uint32_t kCtContinueData = 83;
-constexpr uint32_t kCtStopData = 84;
-constexpr uint32_t kCtStatusDone = 198;
-constexpr uint32_t kCtStatusMoreNoData = 201;
+// Continuation and stop requests go as container commands (the codes of
+// the container transport).
 constexpr FSA_STATUS kEcmBadAnswer = 257;
 constexpr FSA_STATUS kEcmBadSubCommand = 262;
 constexpr FSA_STATUS kEcmBadFunction = 264;
