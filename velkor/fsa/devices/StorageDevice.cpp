@@ -35,7 +35,8 @@ uint32_t diskCacheOf(uint8_t setting) { return setting >= 1 && setting <= 3 ? se
 ConfigCacheView* configCacheOf(FSAAPI_CONTEXT& c) { return FsaContainerStateOf(c).configCache; }
 
 // The slot of a disk from the enclosure manager: the device handle in word 2
-// of the request, the slot and enclosure index in answer words 12 and 14.
+// of the request, the slot and enclosure index in words 12 and 14 of the
+// answered record, which are bytes 8 and 16 of its inline area (word 10 on).
 void askEnclosureForSlot(FSAAPI_CONTEXT& c, uint32_t deviceHandle, FSA_STORAGE_DEVICE_INFO* info) {
   FSA_ENCLOSURE_MGT request;
   request.functionCode = kEcmDriveSlot;
@@ -43,8 +44,8 @@ void askEnclosureForSlot(FSAAPI_CONTEXT& c, uint32_t deviceHandle, FSA_STORAGE_D
   if (FsaEnclosureMgt(c.handle, &request) != 1) return;
   uint32_t slot = 0;
   uint32_t enclosure = 0;
-  std::memcpy(&slot, request.inlineData.data() + 4, 4);        // word 12
-  std::memcpy(&enclosure, request.inlineData.data() + 12, 4);  // word 14
+  std::memcpy(&slot, request.inlineData.data() + 8, 4);        // word 12
+  std::memcpy(&enclosure, request.inlineData.data() + 16, 4);  // word 14
   info->rawSlotNumber = static_cast<uint8_t>(slot);
   info->enclNvsramIndex = static_cast<uint8_t>(enclosure);
 }

@@ -280,4 +280,51 @@ TEST(StorageDevice, TemperatureFromContainerCommand) {
   }
 }
 
+// A disk whose slot information is of version 3 or below asks the enclosure
+// manager (function 9, the device handle); answer words 3 and 5 give slot
+// and enclosure. A failing request keeps the cached enclosure index.
+TEST(StorageDevice, SlotFromTheEnclosureManager) {
+  struct Row {
+    uint8_t version, peripheral;
+    uint32_t ecmStatus;
+    bool asked;
+    uint8_t slot, enclosure;
+  };
+  const Row rows[] = {
+      {3, 0, 0, true, 0x21, 0x02},
+      {3, 0, 16, true, 0, 5},    // enclosure request failed
+      {3, 1, 0, false, 0, 5},    // not a disk
+      {4, 0, 0, false, 255, 5},  // version above 3
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.version * 100 + r.peripheral * 10 + r.ecmStatus);
+    Fixture f;
+    CachedPhyDevView p = phy(0, 3, 0, 0x00000003);
+    p.record[82] = r.version;
+    p.record[80] = r.peripheral;
+    p.record[39] = 5;
+    f.cache.phys = {p};
+    std::vector<std::vector<uint8_t>> sent;
+    f.driver.os().script = [&](unsigned long, uint8_t* b, size_t size) {
+      sent.emplace_back(b, b + size);
+      put32(b, 32, r.ecmStatus);  // the request word at 36 is echoed as sent
+      put32(b, 40, 7);
+      put32(b, 44, 0x999);
+      put32(b, 48, 0x121);  // slot 0x21
+      put32(b, 52, 0x888);
+      put32(b, 56, 0x302);  // enclosure 2
+      return 0;
+    };
+    FSA_STORAGE_DEVICE_INFO info;
+    ASSERT_EQ(FsaGetStorageDeviceInfo(f.adapter.handle(), true, nullptr, &info), 1);
+    ASSERT_EQ(sent.size(), r.asked ? 1u : 0u);
+    if (r.asked) {
+      EXPECT_EQ(le32(sent[0], 36), 0x90000u);
+      EXPECT_EQ(le32(sent[0], 40), 3u);
+    }
+    EXPECT_EQ(info.rawSlotNumber, r.slot);
+    EXPECT_EQ(info.enclNvsramIndex, r.enclosure);
+  }
+}
+
 }  // namespace storage_device_test
