@@ -244,19 +244,16 @@ void Machine::rebuildVfs() {
   // removed here too.
   const std::string devicesWhere = directory() + "/blobs/" + kDevicesFile + ": ";
   try {
-    const nlohmann::json devices = readDevices(s_->sideFiles, directory());
-    {
-      for (const auto& e : devices) {
-        const std::string path = e["path"].get<std::string>();
-        if (e["kind"] == "removed") {
-          vfs->removeEntry(path);
-          continue;
-        }
-        const Vfs::Type type = e["kind"] == "char" ? Vfs::Type::CharDevice : Vfs::Type::BlockDevice;
-        const mode_t mode = e.contains("mode") ? e["mode"].get<unsigned>() : 0600;
-        vfs->addDeviceNode(path, type, makedev(e["major"].get<unsigned>(), e["minor"].get<unsigned>()),
-                           mode);
+    for (const auto& e : readDevices(s_->sideFiles, directory())) {
+      const std::string path = e["path"].get<std::string>();
+      if (e["kind"] == "removed") {
+        vfs->removeEntry(path);
+        continue;
       }
+      const Vfs::Type type = e["kind"] == "char" ? Vfs::Type::CharDevice : Vfs::Type::BlockDevice;
+      const mode_t mode = e.contains("mode") ? e["mode"].get<unsigned>() : 0600;
+      vfs->addDeviceNode(path, type, makedev(e["major"].get<unsigned>(), e["minor"].get<unsigned>()),
+                         mode);
     }
   } catch (const std::exception& e) {
     throw std::runtime_error(devicesWhere + e.what());
