@@ -85,7 +85,7 @@ void statVfsNode(const Vfs::Node& node, const std::string& path, time_t now, str
       break;
     case Vfs::Type::CharDevice:
     case Vfs::Type::BlockDevice:
-      st->st_mode = (node.type == Vfs::Type::CharDevice ? S_IFCHR : S_IFBLK) | 0600;
+      st->st_mode = (node.type == Vfs::Type::CharDevice ? S_IFCHR : S_IFBLK) | node.permissions;
       st->st_rdev = node.rdev;
       break;
   }

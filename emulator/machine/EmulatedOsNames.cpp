@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,13 @@ namespace {
 
 bool underDev(const ResolvedPath& r) {
   return !r.parentComponents.empty() && r.parentComponents[0] == "dev";
+}
+
+// The absolute path of entry `name` in the directory at `dir` (components).
+std::string vfsPathOf(const std::vector<std::string>& dir, const std::string& name) {
+  std::string path;
+  for (const std::string& c : dir) path += "/" + c;
+  return path + "/" + name;
 }
 
 unsigned char direntType(Vfs::Type type) {
@@ -192,13 +200,30 @@ int EmulatedOs::mknod(const char* path, mode_t mode, dev_t dev) {
   if (!underDev(r)) return failWith(EACCES);
   if (!S_ISCHR(mode) && !S_ISBLK(mode)) return failWith(EPERM);
   const Vfs::Type type = S_ISCHR(mode) ? Vfs::Type::CharDevice : Vfs::Type::BlockDevice;
-  std::vector<std::string> dir = r.parentComponents;
-  std::string name = r.name;
-  int err = machine_->applyLocalChange([dir, name, type, dev](Vfs& vfs) {
+  // A node made under /dev stays for the next run, as on a real machine:
+  // it is kept in the description in the same transaction that makes it.
+  const std::vector<std::string> dir = r.parentComponents;
+  const std::string name = r.name;
+  const mode_t permissions = mode & 07777;
+  long rc = machine_->transaction([&]() -> long {
+    Vfs& vfs = machine_->vfs();
     Vfs::Node* parent = findVfsDirectory(vfs, dir);
-    return parent == nullptr ? ENOENT : vfs.makeNode(parent, name, type, dev);
+    int err = parent == nullptr ? ENOENT : vfs.makeNode(parent, name, type, dev, permissions);
+    if (err != 0) {
+      errno = err;
+      return -1;
+    }
+    machine_->recordDevice(vfsPathOf(dir, name), type == Vfs::Type::CharDevice ? "char" : "block",
+                           major(dev), minor(dev), permissions);
+    return 0;
   });
-  return err == 0 ? 0 : failWith(err);
+  if (rc != 0) return -1;
+  // Also for the rest of this run, should the description be replaced whole.
+  machine_->keepLocalChange([dir, name, type, dev, permissions](Vfs& vfs) {
+    Vfs::Node* parent = findVfsDirectory(vfs, dir);
+    return parent == nullptr ? ENOENT : vfs.makeNode(parent, name, type, dev, permissions);
+  });
+  return 0;
 }
 
 int EmulatedOs::mkdir(const char* path, mode_t mode) {
@@ -230,6 +255,21 @@ int EmulatedOs::unlink(const char* path) {
   if (!underDev(r)) return failWith(EACCES);
   std::vector<std::string> dir = r.parentComponents;
   std::string name = r.name;
+  if (r.node->type == Vfs::Type::CharDevice || r.node->type == Vfs::Type::BlockDevice) {
+    // A device node removed stays removed for the next run.
+    long rc = machine_->transaction([&]() -> long {
+      Vfs& vfs = machine_->vfs();
+      Vfs::Node* parent = findVfsDirectory(vfs, dir);
+      int err = parent == nullptr ? ENOENT : vfs.removeNode(parent, name);
+      if (err != 0) {
+        errno = err;
+        return -1;
+      }
+      machine_->recordDevice(vfsPathOf(dir, name), "removed");
+      return 0;
+    });
+    return rc == 0 ? 0 : -1;
+  }
   int err = machine_->applyLocalChange([dir, name](Vfs& vfs) {
     Vfs::Node* parent = findVfsDirectory(vfs, dir);
     return parent == nullptr ? ENOENT : vfs.removeNode(parent, name);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,58 @@ std::int64_t clockStart(const nlohmann::json& d) {
     throw std::runtime_error("\"clock\".\"start\" must be a time such as \"2026-01-15T09:30:00Z\"");
   }
   return nanos;
+}
+
+bool isWhole(const nlohmann::json& j, unsigned long long max) {
+  return j.is_number_unsigned() && j.get<unsigned long long>() <= max;
+}
+
+// The device nodes programs made or removed under /dev, kept beside the
+// description (blobs/devices.json) so that a program making its node does
+// not rewrite machine.json.
+constexpr const char* kDevicesFile = "devices.json";
+
+// One entry of the list: {"path": "/dev/...", "kind": "char" | "block",
+// "major", "minor", "mode"} for a node made, {"path", "kind": "removed"} for
+// one taken away.
+void checkDevice(const nlohmann::json& e, size_t i) {
+  const std::string where = "entry " + std::to_string(i);
+  if (!e.is_object()) throw std::runtime_error(where + " must be an object");
+  auto path = e.find("path");
+  if (path == e.end() || !path->is_string() || path->get<std::string>().rfind("/dev/", 0) != 0 ||
+      path->get<std::string>().size() <= 5) {
+    throw std::runtime_error(where + ".path must be a path under /dev");
+  }
+  auto kind = e.find("kind");
+  if (kind == e.end() || !kind->is_string() ||
+      (*kind != "char" && *kind != "block" && *kind != "removed")) {
+    throw std::runtime_error(where + ".kind must be \"char\", \"block\" or \"removed\"");
+  }
+  if (*kind == "removed") return;
+  if (!e.contains("major") || !isWhole(e["major"], 4095))
+    throw std::runtime_error(where + ".major must be a number from 0 to 4095");
+  if (!e.contains("minor") || !isWhole(e["minor"], 1048575))
+    throw std::runtime_error(where + ".minor must be a number from 0 to 1048575");
+  if (e.contains("mode") && !isWhole(e["mode"], 07777))
+    throw std::runtime_error(where + ".mode must be permission bits (0 to 4095)");
+}
+
+// The list as staged or on disk (empty when there is none). Throws on a
+// file that cannot be read or is not such a list.
+nlohmann::json readDevices(const SideFiles& files, const std::string& directory) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = files.read(kDevicesFile);
+  } catch (const std::runtime_error&) {
+    struct stat st {};
+    const std::string path = directory + "/blobs/" + kDevicesFile;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return nlohmann::json::array();
+    throw;
+  }
+  nlohmann::json list = nlohmann::json::parse(bytes.begin(), bytes.end());
+  if (!list.is_array()) throw std::runtime_error("must be a list");
+  for (size_t i = 0; i < list.size(); ++i) checkDevice(list[i], i);
+  return list;
 }
 
 // Checks the entries the core reads; families check their own.
@@ -185,6 +238,26 @@ void Machine::rebuildVfs() {
     throw std::runtime_error(where + "\"files\"/\"symlinks\": " + e.what());
   }
   for (const auto& change : s_->localChanges) change(*vfs);
+  // Device nodes made or removed by programs (in earlier runs, or by another
+  // process since this one loaded), in order, over what the families and
+  // this run's own changes put there: a node another process removed stays
+  // removed here too.
+  const std::string devicesWhere = directory() + "/blobs/" + kDevicesFile + ": ";
+  try {
+    for (const auto& e : readDevices(s_->sideFiles, directory())) {
+      const std::string path = e["path"].get<std::string>();
+      if (e["kind"] == "removed") {
+        vfs->removeEntry(path);
+        continue;
+      }
+      const Vfs::Type type = e["kind"] == "char" ? Vfs::Type::CharDevice : Vfs::Type::BlockDevice;
+      const mode_t mode = e.contains("mode") ? e["mode"].get<unsigned>() : 0600;
+      vfs->addDeviceNode(path, type, makedev(e["major"].get<unsigned>(), e["minor"].get<unsigned>()),
+                         mode);
+    }
+  } catch (const std::exception& e) {
+    throw std::runtime_error(devicesWhere + e.what());
+  }
   s_->vfs = std::move(vfs);
 }
 
@@ -336,6 +409,32 @@ long Machine::transaction(const std::function<long()>& body) {
   s_->dirty = false;
   errno = savedErrno;
   return result;
+}
+
+void Machine::recordDevice(const std::string& path, const std::string& kind, unsigned major,
+                           unsigned minor, unsigned mode) {
+  if (s_->depth == 0) {
+    throw std::logic_error("a device node can be kept only inside a node's call or a file write");
+  }
+  nlohmann::json devices = readDevices(s_->sideFiles, directory());
+  // One entry per path: the latest change is the one that holds.
+  for (auto it = devices.begin(); it != devices.end();) {
+    it = (*it)["path"] == path ? devices.erase(it) : it + 1;
+  }
+  nlohmann::json entry = {{"path", path}, {"kind", kind}};
+  if (kind != "removed") {
+    entry["major"] = major;
+    entry["minor"] = minor;
+    entry["mode"] = mode;
+  }
+  devices.push_back(std::move(entry));
+  const std::string text = devices.dump(2) + "\n";
+  s_->sideFiles.stage(kDevicesFile, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void Machine::keepLocalChange(std::function<int(Vfs&)> change) {
+  std::lock_guard<std::recursive_mutex> lock(s_->mutex);
+  s_->localChanges.push_back(std::move(change));
 }
 
 int Machine::applyLocalChange(const std::function<int(Vfs&)>& change) {

@@ -115,10 +115,20 @@ class Machine {
   // returns. Errors (a failed save, an exception from body) give -1 with errno
   // set, and changes are dropped.
   long transaction(const std::function<long()>& body);
+  // Keeps a device node that a program made (kind "char" or "block") or
+  // removed (kind "removed") under /dev in the side file devices.json
+  // (written when the transaction commits), so the next run finds /dev as
+  // this one left it. Only inside a transaction, like mutableDescription();
+  // the caller changes the Vfs itself.
+  void recordDevice(const std::string& path, const std::string& kind, unsigned major = 0,
+                    unsigned minor = 0, unsigned mode = 0);
   // Applies a change that a program made to the emulated /dev (mknod, mkdir,
   // unlink, rename) and keeps it for the rest of the run: it is replayed
   // whenever the Vfs is rebuilt. Returns what change returns (0 or an errno value).
   int applyLocalChange(const std::function<int(Vfs&)>& change);
+  // Keeps a change already made to the Vfs for the rest of the run, like
+  // applyLocalChange() without applying it now.
+  void keepLocalChange(std::function<int(Vfs&)> change);
 
  private:
   void rebuildVfs();

@@ -185,7 +185,27 @@ Vfs::Node* Vfs::child(Node* dir, const std::string& name) const {
   return it == dir->children.end() ? nullptr : it->second.get();
 }
 
-int Vfs::makeNode(Node* dir, const std::string& name, Type type, dev_t rdev) {
+void Vfs::addDeviceNode(const std::string& path, Type type, dev_t rdev, mode_t permissions) {
+  if (type != Type::CharDevice && type != Type::BlockDevice) {
+    throw std::invalid_argument("not a device node type for " + path);
+  }
+  Node* node = place(path, type);
+  node->rdev = rdev;
+  node->permissions = permissions;
+}
+
+void Vfs::removeEntry(const std::string& path) {
+  std::vector<std::string> parts = splitVfsPath(path);
+  Node* dir = root_.get();
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    dir = child(dir, parts[i]);
+    if (dir == nullptr || dir->type != Type::Directory) return;
+  }
+  removeNode(dir, parts.back());
+}
+
+int Vfs::makeNode(Node* dir, const std::string& name, Type type, dev_t rdev,
+                  mode_t permissions) {
   if (dir == nullptr || dir->type != Type::Directory) return ENOTDIR;
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
     return EINVAL;
@@ -194,6 +214,7 @@ int Vfs::makeNode(Node* dir, const std::string& name, Type type, dev_t rdev) {
   auto node = std::make_unique<Node>();
   node->type = type;
   node->rdev = rdev;
+  node->permissions = permissions;
   node->inode = nextInode();
   dir->children.emplace(name, std::move(node));
   return 0;

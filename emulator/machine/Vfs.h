@@ -34,6 +34,7 @@ class Vfs {
     FileWriter writer;                                      // writable files
     std::string target;                                     // symlinks
     dev_t rdev = 0;                                         // device nodes
+    mode_t permissions = 0600;                              // device nodes
   };
 
   Vfs();
@@ -64,6 +65,13 @@ class Vfs {
   void addBlockDevice(const std::string& path, unsigned major, unsigned minor,
                       NodeHandler* handler);
   void bindBlockDevice(unsigned major, unsigned minor, NodeHandler* handler);
+  // A device node of type CharDevice or BlockDevice with the given numbers
+  // and permission bits, answered by whatever handler its numbers are bound
+  // to (replaces an existing entry, like the add* calls).
+  void addDeviceNode(const std::string& path, Type type, dev_t rdev, mode_t permissions);
+  // Removes the entry at path if there is one (not a non-empty directory);
+  // creates nothing.
+  void removeEntry(const std::string& path);
   // Lines of /proc/devices.
   void registerCharMajor(unsigned major, const std::string& name);
   void registerBlockMajor(unsigned major, const std::string& name);
@@ -80,7 +88,8 @@ class Vfs {
   // Creates, removes or moves one entry of an existing directory. Return 0 or
   // an errno value. moveNode does not check that a directory is not moved
   // below itself: the caller does.
-  int makeNode(Node* dir, const std::string& name, Type type, dev_t rdev = 0);
+  int makeNode(Node* dir, const std::string& name, Type type, dev_t rdev = 0,
+               mode_t permissions = 0600);
   int removeNode(Node* dir, const std::string& name);
   int moveNode(Node* fromDir, const std::string& fromName, Node* toDir, const std::string& toName);
 

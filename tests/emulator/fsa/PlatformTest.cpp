@@ -111,6 +111,29 @@ TEST_F(Platform, ANodeStatedWithTheDriversMajorReachesItsAdapter) {
   EXPECT_EQ(errno, EEXIST);
 }
 
+// The node a program put in place of a stale one is there in the next run
+// and reaches its adapter without a new mknod.
+TEST_F(Platform, AReplacedNodeStaysForTheNextRun) {
+  openMachine(R"({"fsa": {"nodes": [{"index": 1, "major": 99}]},
+                  "controllers": [{"family": "fsa", "node": 1, "host": 4}]})");
+  ASSERT_EQ(platform::os().unlink("/dev/kel1"), 0);
+  ASSERT_EQ(platform::os().mknod("/dev/kel1", S_IFCHR | 0000, makedev(250, 1)), 0);
+
+  guard_.reset();
+  guard_ = std::make_unique<testsupport::EmulatedOsGuard>(machine_->directory());
+  platform::Os& os = platform::os();
+  struct stat st {};
+  ASSERT_EQ(os.stat("/dev/kel1", &st), 0);
+  EXPECT_EQ(st.st_mode, static_cast<mode_t>(S_IFCHR | 0000));
+  EXPECT_EQ(st.st_rdev, makedev(250, 1));
+  int fd = os.open("/dev/kel1", O_RDWR);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> f = fsa_test::fib(703, 4);
+  EXPECT_EQ(os.ioctl(fd, 0x42008, f.data()), 0);
+  os.close(fd);
+  EXPECT_EQ(runner().log().back().node, 1u);
+}
+
 TEST_F(Platform, ALockFileAndItsLockLastBeyondTheRun) {
   openFixture();
   platform::Os& os = platform::os();
