@@ -1,5 +1,7 @@
 #include "emulator/dcmd/State.h"
 
+#include "emulator/machine/StrictObject.h"
+
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -12,22 +14,15 @@ namespace {
 using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& field, const std::string& what) {
-  throw std::runtime_error(field + ": " + what);
+  StrictObject::fail(field, what);
 }
 
 // Reads the fields of one object, remembering which it read, so that
 // whatever is left over is a key nobody knows.
-class Fields {
+class Fields : public StrictObject {
  public:
-  Fields(const json& j, std::string where) : j_(j), where_(std::move(where)) {
-    if (!j_.is_object()) fail(where_, "expected an object");
-  }
-  std::string at(const char* key) const { return where_ + "." + key; }
-  const json* find(const char* key) {
-    seen_.insert(key);
-    auto it = j_.find(key);
-    return it == j_.end() ? nullptr : &*it;
-  }
+  Fields(const json& j, std::string where) : StrictObject(j, std::move(where)) {}
+  std::string at(const char* key) const { return path(key); }
   void number(const char* key, std::optional<std::int64_t>& out) {
     if (const json* v = find(key)) out = asNumber(*v, at(key));
   }
@@ -86,12 +81,6 @@ class Fields {
       out = std::move(values);
     }
   }
-  // Refuses the first key that was not read.
-  void done() const {
-    for (const auto& [key, value] : j_.items())
-      if (!seen_.count(key)) fail(where_ + "." + key, "unknown field");
-  }
-
   static std::int64_t asNumber(const json& v, const std::string& field) {
     if (!v.is_number_integer()) fail(field, "expected a whole number");
     if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
@@ -99,10 +88,6 @@ class Fields {
     return v.get<std::int64_t>();
   }
 
- private:
-  const json& j_;
-  std::string where_;
-  std::set<std::string> seen_;
 };
 
 // Writes the fields that are set.

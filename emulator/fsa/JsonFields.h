@@ -5,35 +5,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "emulator/machine/StrictObject.h"
+
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
 namespace emulator::fsa {
 
-class Fields {
+class Fields : public StrictObject {
  public:
-  // `ignored` keys are allowed and not read (they belong to someone else).
-  Fields(const nlohmann::json& j, std::string path, std::set<std::string> ignored = {})
-      : j_(j), path_(std::move(path)), ignored_(std::move(ignored)) {
-    if (!j_.is_object()) fail(path_, "expected an object");
-  }
+  using StrictObject::StrictObject;
 
-  [[noreturn]] static void fail(const std::string& path, const std::string& what) {
-    throw std::runtime_error(path + ": " + what);
-  }
-  std::string path(const std::string& key) const { return path_ + "." + key; }
-  const std::string& path() const { return path_; }
-
-  // The value of `key`, or null when it is absent (the key is then allowed).
-  const nlohmann::json* find(const std::string& key) {
-    seen_.insert(key);
-    auto it = j_.find(key);
-    return it == j_.end() ? nullptr : &*it;
-  }
   const nlohmann::json& require(const std::string& key) {
     const nlohmann::json* v = find(key);
     if (v == nullptr) fail(path(key), "required");
@@ -90,19 +75,6 @@ class Fields {
     for (std::size_t i = 0; i < v->size(); ++i)
       each((*v)[i], path(key) + "[" + std::to_string(i) + "]");
   }
-
-  // Every key of the object was asked for (or is ignored).
-  void done() const {
-    for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (!seen_.count(it.key()) && !ignored_.count(it.key()))
-        fail(path(it.key()), "unknown field");
-  }
-
- private:
-  const nlohmann::json& j_;
-  std::string path_;
-  std::set<std::string> ignored_;
-  std::set<std::string> seen_;
 };
 
 }  // namespace emulator::fsa
