@@ -15,8 +15,10 @@ FakeOs::FakeOs(Options options)
 std::string FakeOs::map(const char* path) const {
   std::string p = path == nullptr ? std::string() : std::string(path);
   if (options_.root.empty()) return p;
-  for (std::string_view prefix : {"/var/log/", "/tmp/"})
+  for (std::string_view prefix : {"/var/log/", "/tmp/"}) {
+    if (prefix == "/tmp/" && !options_.mapTmp) continue;
     if (p.compare(0, prefix.size(), prefix) == 0) return options_.root + p;
+  }
   return p;
 }
 

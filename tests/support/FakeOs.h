@@ -26,6 +26,7 @@ class FakeOs : public platform::Os {
  public:
   struct Options {
     std::string root;                  // empty: paths are not mapped
+    bool mapTmp = true;                // false: only /var/log/ goes below root
     time_t startSeconds = 1767225600;  // 2026-01-01 00:00:00 UTC
     suseconds_t startMicros = 0;
     int minutesWest = 0;
