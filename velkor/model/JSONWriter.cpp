@@ -21,51 +21,6 @@ bool leftOutOfSavedJson(const RaidObject* o) {
          std::strcmp(n, "DeviceAlerts") == 0;
 }
 
-// The writeString form: entities for the markup characters, backslashes
-// doubled, tab / line feed / carriage return dropped, other control bytes
-// "DELIM". The result is a valid JSON string body.
-std::string entityEscape(const char* text) {
-  std::string s;
-  if (!text) return s;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    switch (*p) {
-      case '\t':
-      case '\n':
-      case '\r':
-        break;
-      case '"':
-        s += "&quot;";
-        break;
-      case '&':
-        s += "&amp;";
-        break;
-      case '\'':
-        s += "&apos;";
-        break;
-      case '<':
-        s += "&lt;";
-        break;
-      case '>':
-        s += "&gt;";
-        break;
-      case '\\':
-        s += "\\\\";
-        break;
-      default:
-        if (*p < 32) {
-          s += "DELIM";
-        } else if (*p < 0x80) {
-          s += static_cast<char>(*p);
-        } else {
-          // Bytes above 0x7F go through the strict form so that the
-          // document stays valid UTF-8.
-          s += writerformat::jsonEscape(reinterpret_cast<const char*>(p), 1);
-        }
-    }
-  }
-  return s;
-}
-
 std::string escapeAll(const char* text) {
   return text ? writerformat::jsonEscape(text, std::strlen(text)) : std::string();
 }
@@ -143,7 +98,9 @@ void JSONWriter::writeI64(const char* name, int64_t value) {
 void JSONWriter::writeBlockT(const char* name, uint64_t value) { writeU64(name, value); }
 void JSONWriter::writeBool(const char* name, bool value) { member(name, value ? "true" : "false"); }
 void JSONWriter::writeString(const char* name, const char* value) {
-  stringMember(name, entityEscape(value));
+  // JSON escaping only: markup characters stay as they are, control bytes
+  // (tabs and line breaks among them) are escaped, never dropped.
+  stringMember(name, escapeAll(value));
 }
 void JSONWriter::writeASCIIString(const char* name, char* value) {
   stringMember(name, escapeAll(value));
