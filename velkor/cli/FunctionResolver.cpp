@@ -35,11 +35,11 @@ long FunctionResolver::parseAdapterNumber() {
   return command->getAdapterNumber();
 }
 
-bool FunctionResolver::namesControllerZero() {
+bool FunctionResolver::namesNoController() {
   OryxFunction* command = find();
   if (command == nullptr) return false;
   command->loadAdapterNumberArgs(words_, count_);
-  return command->namesControllerZero();
+  return command->namesNoController();
 }
 
 void FunctionResolver::showCommandList(KestlibPlugin* lib) {

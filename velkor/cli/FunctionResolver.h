@@ -24,8 +24,9 @@ class FunctionResolver {
 
   // The 0-based controller index of the line, or -1.
   long parseAdapterNumber();
-  // The controller word of the line is the number 0 (no controller).
-  bool namesControllerZero();
+  // The controller word of the line names no controller (see
+  // OryxFunction::namesNoController).
+  bool namesNoController();
   // Resolves and runs the command; returns its result code.
   int executeOrShowHelp(KestlibPlugin* lib);
   // Prints the help of the named command, or the command list; returns 3.

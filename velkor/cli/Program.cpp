@@ -234,6 +234,13 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
   if (keywordIs(keyword, "DRIVERUPDATE")) {
     destroyLibrary(lib);
   } else {
+    // A controller word that names no controller (0, or not a plain number
+    // in range) is refused before anything is discovered.
+    if (resolver.namesNoController()) {
+      say(kInvalidController);
+      destroyLibrary(lib);
+      return 6;
+    }
     lib->eventThreadDisabled = true;
     static TimeOutObserver timeOutObserve(0, static_cast<EnumCodeCovered>(0));
     lib->Attach(&timeOutObserve);
@@ -253,12 +260,6 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
     }
     setControllerTypeAndMode(lib.get(), static_cast<long>(count));
 
-    // Controllers count from 1: the number 0 names none.
-    if (resolver.namesControllerZero()) {
-      say(kInvalidController);
-      destroyLibrary(lib);
-      return 6;
-    }
     long checked = resolver.parseAdapterNumber();
     if (checked >= 0) {
       System* system = lib->getCurrentSystem();

@@ -88,10 +88,22 @@ TEST_F(VelkorRun, HelpUnknownKeywordsAndControllerNumbers) {
        3,
        "velkor/run/driverupdate.txt",
        "Status: invalid arguments, ReturnCode: 0x3"},
+      // No controller: nothing to show, and a success.
       {{"velkor", "GETVERSION"},
-       1,
-       "velkor/run/not_supported.txt",
-       "Status: failure, ReturnCode: 0x1"},
+       0,
+       "velkor/run/nothing_to_show.txt",
+       "Status: success, ReturnCode: 0x0"},
+      {{"velkor", "LIST"}, 0, "velkor/run/nothing_to_show.txt", "Status: success, ReturnCode: 0x0"},
+      // Controller words that are no plain number in range name no controller.
+      {{"velkor", "GETCONFIG", "abc"}, 6, "velkor/run/invalid_controller.txt", ""},
+      {{"velkor", "GETCONFIG", "-1", "AD"}, 6, "velkor/run/invalid_controller.txt", ""},
+      {{"velkor", "GETSTATUS", "1x"}, 6, "velkor/run/invalid_controller.txt", ""},
+      {{"velkor", "GETVERSION", "4294967296"}, 6, "velkor/run/invalid_controller.txt", ""},
+      {{"velkor", "LIST", "2147483648"}, 6, "velkor/run/invalid_controller.txt", ""},
+      {{"velkor", "GETCONFIGJSON", "abc", "LOGICALDRIVE", "0"},
+       6,
+       "velkor/run/invalid_controller.txt",
+       ""},
       {{"velkor", "RESCAN", "ALL"},
        1,
        "velkor/run/not_supported.txt",
@@ -166,7 +178,7 @@ TEST_F(VelkorRun, GlobalOptions) {
   for (auto tail : {std::vector<std::string>{"nologs", "nodiskinfo"},
                     std::vector<std::string>{"nodiskinfo", "nologs"}}) {
     fs::remove_all(machine_.path() / "root/var/log");
-    std::vector<std::string> words{"velkor", "GETVERSION"};
+    std::vector<std::string> words{"velkor", "RESCAN", "ALL"};
     words.insert(words.end(), tail.begin(), tail.end());
     RunResult r = run(words);
     EXPECT_EQ(r.exitCode, 1);
@@ -176,20 +188,20 @@ TEST_F(VelkorRun, GlobalOptions) {
   // eventlog <path> and errorlog <path>, behind noprompt.
   fs::remove_all(machine_.path() / "root/var/log");
   RunResult r =
-      run({"velkor", "GETVERSION", "eventlog", "/tmp/e.log", "errorlog", "/tmp/r.log", "noprompt"});
+      run({"velkor", "RESCAN", "ALL", "eventlog", "/tmp/e.log", "errorlog", "/tmp/r.log", "noprompt"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(exists("/var/log/OryxEvt.log"));
   EXPECT_FALSE(exists("/var/log/OryxErr.log"));
   EXPECT_EQ(log("/tmp/e.log"),
             std::string("1\n") + kEntry +
-                "velkor GETVERSION eventlog /tmp/e.log errorlog /tmp/r.log noprompt \n" + kEntry +
+                "velkor RESCAN ALL eventlog /tmp/e.log errorlog /tmp/r.log noprompt \n" + kEntry +
                 "Status: failure, ReturnCode: 0x1\n");
   EXPECT_NE(log("/tmp/r.log")
-                .find("VELKOR GETVERSION ERROR: The requested action is not "
+                .find("VELKOR RESCAN ERROR: The requested action is not "
                       "supported"),
             std::string::npos);
   // A trailing eventlog without a path is dropped.
-  EXPECT_EQ(run({"velkor", "GETVERSION", "eventlog"}).exitCode, 1);
+  EXPECT_EQ(run({"velkor", "RESCAN", "ALL", "eventlog"}).exitCode, 1);
 }
 
 TEST_F(VelkorRun, SecretsAreNeverEchoedOrLogged) {
@@ -230,14 +242,14 @@ TEST_F(VelkorRun, EventLogRotatesAtItsLimitAndNeverTakesAForeignFile) {
   fs::create_directories(logDir);
   testsupport::TempDir unused;
   { std::ofstream(logDir / "OryxEvt.log") << "2500\n old entry\n"; }
-  RunResult r = run({"velkor", "GETVERSION"});
+  RunResult r = run({"velkor", "RESCAN", "ALL"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(log("/var/log/OryxEvt.bak"), "2500\n old entry\n");
   EXPECT_EQ(log("/var/log/OryxEvt.log").substr(0, 2), "1\n");
   // A user path that names a file which is no log is refused, and kept.
   fs::create_directories(machine_.path() / "root/etc");
   { std::ofstream(machine_.path() / "root/etc/hosts") << "127.0.0.1 localhost\n"; }
-  RunResult refused = run({"velkor", "GETVERSION", "eventlog", "/etc/hosts"});
+  RunResult refused = run({"velkor", "RESCAN", "ALL", "eventlog", "/etc/hosts"});
   EXPECT_NE(refused.out.find("Could not open log file: /etc/hosts\n"), std::string::npos);
   EXPECT_EQ(log("/etc/hosts"), "127.0.0.1 localhost\n");
   EXPECT_FALSE(exists("/etc/hosts.bak"));

@@ -9,7 +9,7 @@ namespace velkor::cli {
 int OryxFunction::loadArguments(char**, int, KestlibPlugin*) { return 3; }
 
 int OryxFunction::loadAdapterNumberArgs(char** words, int count) {
-  controllerZero_ = false;
+  noController_ = false;
   if (count <= 2 || words == nullptr) return 3;
   int position = 2;
   if (words[1] != nullptr && strcasecmp(words[1], "TASK") == 0 && count != 3) position = 3;
@@ -17,13 +17,15 @@ int OryxFunction::loadAdapterNumberArgs(char** words, int count) {
   // Controllers count from 1 on the line: 0 and anything that is not a
   // number are no controller at all.
   if (value == kInvalidNumber || value <= 0) {
-    controllerZero_ = value == 0;
+    noController_ = value == 0 || (position == 2 && readsControllerWord(words, count));
     adapterNumber_ = kInvalidNumber;
     return 3;
   }
   adapterNumber_ = value - 1;
   return 0;
 }
+
+bool OryxFunction::readsControllerWord(char**, int) const { return false; }
 
 int OryxFunction::execute(KestlibPlugin*) { return 4; }
 

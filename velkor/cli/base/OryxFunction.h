@@ -31,9 +31,13 @@ class OryxFunction {
   // line of more than three words); 0 when it is a valid number, else 3.
   virtual int loadAdapterNumberArgs(char** words, int count);
   virtual int getAdapterNumber() { return adapterNumber_; }
-  // The controller word of the last line read was the number 0, which names
-  // no controller (they count from 1).
-  bool namesControllerZero() const { return controllerZero_; }
+  // The controller word of the last line read names no controller: the
+  // number 0 (controllers count from 1), or, for a command that reads a
+  // controller number there, a word that is not a plain decimal number in
+  // range ("abc", "-1", "1x", "4294967296").
+  bool namesNoController() const { return noController_; }
+  // Whether word 2 of the line is meant as a controller number.
+  virtual bool readsControllerWord(char** words, int count) const;
   // Runs the command; returns the result code of the run.
   virtual int execute(KestlibPlugin* lib);
   virtual int hasName(const char* word);
@@ -46,7 +50,7 @@ class OryxFunction {
   std::unique_ptr<ControllerFacts> facts() const;
 
   int adapterNumber_ = -1;
-  bool controllerZero_ = false;
+  bool noController_ = false;
   KestlibPlugin* lib_ = nullptr;
   Addr addr_{0};
 };

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "velkor/cli/commands/CatalogueCommand.h"
+#include "velkor/cli/commands/ConfigDisplayCommands.h"
+#include "velkor/cli/commands/StatusCommand.h"
+#include "velkor/cli/commands/VersionListCommands.h"
 
 namespace velkor::cli {
 
@@ -89,11 +92,6 @@ class Fairness : public CatalogueCommand {
   Fairness() : CatalogueCommand("FAIRNESS") {}
 };
 
-class GetConfig : public CatalogueCommand {
- public:
-  GetConfig() : CatalogueCommand("GETCONFIG") {}
-};
-
 class GetException : public CatalogueCommand {
  public:
   GetException() : CatalogueCommand("GETEXCEPTION") {}
@@ -119,26 +117,6 @@ class GetSmartStats : public CatalogueCommand {
   GetSmartStats() : CatalogueCommand("GETSMARTSTATS") {}
 };
 
-class GetStatus : public CatalogueCommand {
- public:
-  GetStatus() : CatalogueCommand("GETSTATUS") {}
-};
-
-class GetVersions : public CatalogueCommand {
- public:
-  GetVersions() : CatalogueCommand("GETVERSION") {}
-};
-
-class GetXML : public CatalogueCommand {
- public:
-  GetXML() : CatalogueCommand("GETXML") {}
-};
-
-class GetConfigJSON : public CatalogueCommand {
- public:
-  GetConfigJSON() : CatalogueCommand("GETCONFIGJSON") {}
-};
-
 class Identify : public CatalogueCommand {
  public:
   Identify() : CatalogueCommand("IDENTIFY") {}
@@ -157,11 +135,6 @@ class QuickstowWrite : public CatalogueCommand {
 class MfgUpdate : public CatalogueCommand {
  public:
   MfgUpdate() : CatalogueCommand("MFGUPDATE") {}
-};
-
-class List : public CatalogueCommand {
- public:
-  List() : CatalogueCommand("LIST") {}
 };
 
 class Sealvault : public CatalogueCommand {
