@@ -31,7 +31,8 @@ void printController(const Adapter* a) {
     std::printf("%s: %s (%d)\n", versionLabel("Firmware").c_str(), a->getFirmwareVersion(),
                 static_cast<int>(a->getFwBuildNum()));
     if (a->isInstanceOf("VelkAdapter")) {
-      uint64_t staged = static_cast<const VelkAdapter*>(a)->getStagedFwBuildNum();
+      const auto* velk = dynamic_cast<const VelkAdapter*>(a);
+      uint64_t staged = velk != nullptr ? velk->getStagedFwBuildNum() : 0;
       if (staged != 0) {
         std::printf("%s: %s (%d)\n", versionLabel("Staged Firmware").c_str(), a->getStagedVersion(),
                     static_cast<int>(staged));
