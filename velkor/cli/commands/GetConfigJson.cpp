@@ -105,6 +105,9 @@ int GetConfigJSON::loadArguments(char** words, int count, KestlibPlugin*) {
 
 int GetConfigJSON::execute(KestlibPlugin* lib) {
   traceExecuting("GETCONFIGJSON");
+  // The temporary file goes with this run, replacing the named file only
+  // when everything below succeeded.
+  std::unique_ptr<ReplacedFile> out = std::move(out_);
   if (lib == nullptr) return kResultLibraryFailure;
   Addr addr;
   if (!all_) {
@@ -156,10 +159,8 @@ int GetConfigJSON::execute(KestlibPlugin* lib) {
   }
   std::string document = std::string(text != nullptr ? text : "") + "\n";
   lib->freeBuffer(text);
-  if (out_) {
-    bool written = out_->write(document) && out_->commit();
-    out_.reset();
-    if (!written) {
+  if (out) {
+    if (!(out->write(document) && out->commit())) {
       std::fputs("Cannot create/access json FILE in specified path. \n", stdout);
       return 1;
     }

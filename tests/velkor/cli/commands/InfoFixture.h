@@ -122,8 +122,11 @@ class InfoLibrary : public KestlibPlugin {
     system->buildChildren(this, ret, static_cast<EnumGetSystemConfigType>(5));
     setCurrentSystem(system);
   }
-  System* newSystem() override { return new InfoSystem(build_); }
+  // Null when the test wants a discovery that cannot even start.
+  System* newSystem() override { return discoveryFails ? nullptr : new InfoSystem(build_); }
   Adapter* controller() const { return getAdapter(0); }
+
+  bool discoveryFails = false;
 
  private:
   InfoSystem::Build build_;
