@@ -1,0 +1,100 @@
+// Whole runs of the information commands against the emulated first-family
+// controller: the controller numbers that name none, and the GETCONFIGJSON
+// file that only a successful run replaces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+
+std::string healthyMachine() {
+  return testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) /
+                               "tests/e2e/machines/velkor-fsa-healthy/machine.json");
+}
+
+class InfoCommandsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = testsupport::builtProgram("velkor");
+    if (program_.empty()) GTEST_FAIL() << "velkor is not built";
+  }
+  RunResult run(const std::vector<std::string>& words) {
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = machine_.directory();
+    std::vector<std::string> line{program_};
+    line.insert(line.end(), words.begin(), words.end());
+    return testsupport::runProgram(line, options);
+  }
+  fs::path file(const std::string& absolute) { return machine_.path() / "root" / absolute.substr(1); }
+
+  std::string program_;
+  testsupport::TempMachine machine_{healthyMachine()};
+};
+
+TEST_F(InfoCommandsRun, ControllerWordsThatNameNoController) {
+  const std::string expected = "Controllers found: 1\nInvalid controller number.\n";
+  const std::vector<std::vector<std::string>> lines = {
+      {"GETCONFIG", "abc"},       {"GETCONFIG", "-1", "AD"},       {"GETCONFIG", "1x"},
+      {"GETCONFIG", "4294967296"}, {"GETCONFIG", "2"},             {"GETSTATUS", "0"},
+      {"GETVERSION", "x1"},        {"LIST", "-1"},                 {"GETCONFIGJSON", "one"},
+  };
+  for (const auto& words : lines) {
+    RunResult r = run(words);
+    EXPECT_EQ(r.exitCode, 6) << words[0] << " " << words[1];
+    EXPECT_EQ(r.out, expected) << words[0] << " " << words[1];
+  }
+}
+
+TEST_F(InfoCommandsRun, GetConfigJsonFileIsReplacedOnlyBySuccess) {
+  const std::string old = "{\"saved\": \"before\"}\n";
+  fs::create_directories(file("/var/log"));
+  {
+    std::ofstream(file("/var/log/cfg.json"), std::ios::binary) << old;
+  }
+  struct Refusal {
+    std::vector<std::string> words;
+    int exitCode;
+    const char* err;
+  } refusals[] = {
+      {{"GETCONFIGJSON", "1", "LOGICALDRIVE", "0", "/var/log/cfg.json"},
+       2,
+       "Logical device does not exist.\n"},
+      {{"GETCONFIGJSON", "1", "DEVICE", "0", "0", "/var/log/cfg.json"},
+       2,
+       "The device specified does not exist.\n"},
+      {{"GETCONFIGJSON", "1", "/var/log/cfg.json", "extra"}, 3, ""},
+      {{"GETCONFIGJSON", "2", "/var/log/cfg.json"}, 6, ""},
+      {{"GETCONFIGJSON", "1", "/var/log/cfg.txt"}, 1, ""},
+  };
+  for (const Refusal& c : refusals) {
+    RunResult r = run(c.words);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.words.back();
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(testsupport::readFile(file("/var/log/cfg.json")), old);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(file("/var/log"))) {
+      files += e.path().filename().string().rfind("cfg.", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1u) << "a temporary file stayed";
+  }
+  RunResult ok = run({"GETCONFIGJSON", "1", "/var/log/cfg.json"});
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_EQ(ok.out, "Controllers found: 1\n\nCommand completed successfully.\n");
+  nlohmann::json j;
+  ASSERT_NO_THROW(j = nlohmann::json::parse(testsupport::readFile(file("/var/log/cfg.json"))));
+  EXPECT_TRUE(j.contains("Controller"));
+}
+
+}  // namespace
