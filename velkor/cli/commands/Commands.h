@@ -4,6 +4,7 @@
 
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
+#include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
 
@@ -110,11 +111,6 @@ class GetObsiConfig : public CatalogueCommand {
 class GetPerform : public CatalogueCommand {
  public:
   GetPerform() : CatalogueCommand("GETPERFORM") {}
-};
-
-class GetSmartStats : public CatalogueCommand {
- public:
-  GetSmartStats() : CatalogueCommand("GETSMARTSTATS") {}
 };
 
 class Identify : public CatalogueCommand {

@@ -67,6 +67,29 @@ class InfoController : public Controller {
     std::snprintf(serialNumString_, sizeof serialNumString_, "%s", text);
   }
   void wwn(const char* text) { std::snprintf(controllerWWN_, sizeof controllerWWN_, "%s", text); }
+
+  // The SMART statistics documents and results the controller answers.
+  Ret getSmartStats(char* text, unsigned long& size, bool force) override {
+    return answer(sataStats, sataAnswer, text, size, force);
+  }
+  Ret getSASSmartStats(char* text, unsigned long& size, bool force) override {
+    return answer(sasStats, sasAnswer, text, size, force);
+  }
+  std::string sataStats = "<SATA/>";
+  std::string sasStats = "<SAS/>";
+  Ret sataAnswer{0};
+  Ret sasAnswer{0};
+  std::vector<bool> forced;
+
+ private:
+  Ret answer(const std::string& doc, const Ret& result, char* text, unsigned long& size,
+             bool force) {
+    forced.push_back(force);
+    if (doc.size() + 1 > size) return Ret(Ret::kOutputOverflow);
+    std::memcpy(text, doc.c_str(), doc.size() + 1);
+    size = doc.size();
+    return result;
+  }
 };
 
 // A logical drive with a name, and Quickstow when asked.
