@@ -4,6 +4,7 @@
 
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
+#include "velkor/cli/commands/ExceptionCommand.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
@@ -91,11 +92,6 @@ class FailOver : public CatalogueCommand {
 class Fairness : public CatalogueCommand {
  public:
   Fairness() : CatalogueCommand("FAIRNESS") {}
-};
-
-class GetException : public CatalogueCommand {
- public:
-  GetException() : CatalogueCommand("GETEXCEPTION") {}
 };
 
 class GetLogs : public CatalogueCommand {

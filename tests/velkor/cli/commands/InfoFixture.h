@@ -63,6 +63,10 @@ class InfoController : public Controller {
     buFuelPresentTemperature_ = temperature;
     buFuelTemperatureThreshold_ = threshold;
   }
+  void temperatures(long current, long high) {
+    hSTemperature_ = current;
+    hSThresholdHi_ = high;
+  }
   void serial(const char* text) {
     std::snprintf(serialNumString_, sizeof serialNumString_, "%s", text);
   }
