@@ -5,6 +5,7 @@
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
 #include "velkor/cli/commands/ExceptionCommand.h"
+#include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
@@ -72,11 +73,6 @@ class Delete : public CatalogueCommand {
 class ErrorTunable : public CatalogueCommand {
  public:
   ErrorTunable() : CatalogueCommand("ERRORTUNABLE") {}
-};
-
-class ExpanderList : public CatalogueCommand {
- public:
-  ExpanderList() : CatalogueCommand("EXPANDERLIST") {}
 };
 
 class ExpanderUpgrade : public CatalogueCommand {
@@ -152,11 +148,6 @@ class Modify : public Create {
 class Passthrough : public CatalogueCommand {
  public:
   Passthrough() : CatalogueCommand("PASSTHROUGH") {}
-};
-
-class PhyErrorLog : public CatalogueCommand {
- public:
-  PhyErrorLog() : CatalogueCommand("PHYERRORLOG") {}
 };
 
 class PlayConfig : public CatalogueCommand {

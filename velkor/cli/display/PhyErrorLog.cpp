@@ -13,6 +13,7 @@
 #include "velkor/model/Adapter.h"
 #include "velkor/model/PhysicalDevice.h"
 #include "velkor/model/SASPhy.h"
+#include "velkor/support/SCSICommand.h"
 
 namespace velkor::cli {
 
@@ -274,6 +275,45 @@ char* getAttachedDeviceReasonString(unsigned code, char* buffer) {
     std::snprintf(buffer, 38, "Reserved [0x%x]", code);
   }
   return buffer;
+}
+
+}  // namespace velkor::cli
+
+namespace velkor::cli {
+
+namespace {
+
+constexpr int32_t kScsiStatusAnswered = -9;
+
+// Sends the log read and prints the page when it came back.
+Ret readDriveLog(PhysicalDevice* drive, bool all, const Buffer& cdb, size_t senseSize,
+                 bool sas) {
+  allDevices = all;
+  if (drive == nullptr) return Ret(Ret::kParameterCheck);
+  SCSICommand command(cdb, DIRECTION_IN);
+  command.setReadData(Buffer(kLogSize));
+  command.setSenseData(Buffer(senseSize));
+  Ret result = drive->scsiPassThruCommand(command);
+  if (command.getScsiStatus() != 0) return Ret(kScsiStatusAnswered);
+  if (result.GetReturnCode() == 0) {
+    phyErrorReadData = command.getReadData();
+    if (sas) {
+      if (!printSASPhyErrorLog(drive)) return Ret(kScsiStatusAnswered);
+    } else {
+      printSATAPhyErrorLog(drive);
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+Ret getSATAPhyErrorLog(PhysicalDevice* drive, bool all) {
+  return readDriveLog(drive, all, sataPhyEventCounterCdb(), 255, false);
+}
+
+Ret getSASPhyErrorLog(PhysicalDevice* drive, bool all) {
+  return readDriveLog(drive, all, sasProtocolPortPageCdb(), 512, true);
 }
 
 }  // namespace velkor::cli

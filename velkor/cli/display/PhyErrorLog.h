@@ -3,6 +3,7 @@
 #pragma once
 
 #include "velkor/support/Buffer.h"
+#include "velkor/support/Ret.h"
 
 class Adapter;
 class PhysicalDevice;
@@ -30,6 +31,14 @@ void printSasProtocolSpecificData(const unsigned char* parameter, size_t length)
 const char* getDescFromID(unsigned id);
 char* getAttachedDeviceTypeString(unsigned code, char* buffer);
 char* getAttachedDeviceReasonString(unsigned code, char* buffer);
+
+// Read a drive's PHY log page through its pass-through and print it: the
+// SATA PHY event counters (ATA READ LOG EXT, log 11h) or the SAS
+// protocol-specific port page (LOG SENSE 18h). Ret -9 when the drive
+// answered with a SCSI status (nothing printed), otherwise the
+// pass-through's result.
+Ret getSATAPhyErrorLog(PhysicalDevice* drive, bool all);
+Ret getSASPhyErrorLog(PhysicalDevice* drive, bool all);
 
 // The command blocks that read the two log pages.
 Buffer sataPhyEventCounterCdb();

@@ -53,7 +53,7 @@ struct Troubles {
   bool noDevices = false;
 };
 
-InfoSystem::Build build(Troubles t) {
+InfoSystem::Build exceptionTree(Troubles t) {
   return [t](InfoSystem& s, Ret&) {
     auto* a = new InfoController(t.vantle);
     s.addChild(a);
@@ -108,7 +108,7 @@ TEST(GetExceptionTest, PassesAndSections) {
   std::string all;
   for (const Case& c : cases) {
     resetGlobals();
-    InfoLibrary lib(build(c.troubles));
+    InfoLibrary lib(exceptionTree(c.troubles));
     GetException command;
     RunResult r = runCommand(command, lib, c.words);
     EXPECT_EQ(r.load, 0) << c.name;
@@ -121,7 +121,7 @@ TEST(GetExceptionTest, PassesAndSections) {
 }
 
 TEST(GetExceptionTest, Words) {
-  InfoLibrary lib(build({}));
+  InfoLibrary lib(exceptionTree({}));
   struct Case {
     std::vector<std::string> words;
     int load;
