@@ -63,6 +63,34 @@ class ExpanderBox : public SES2EnclosureDevice {
   }
 };
 
+// A controller whose expanders answer SMP requests: REPORT GENERAL with two
+// PHYs, REPORT PHY ERROR LOG accepted for each.
+class SmpController : public InfoController {
+ public:
+  explicit SmpController(bool vantle) : InfoController(vantle) {}
+  Ret getExpanderCount() override {
+    numberOfExpanders_ = 2;
+    return Ret(0);
+  }
+  Ret smpPassThrough(unsigned char function, unsigned int expander, SmpCommand& request,
+                     unsigned int enclosure, unsigned int, char* connectorName) override {
+    requests.push_back({function, expander, enclosure, connectorName});
+    Buffer& response = request.getResponseData();
+    if (response.getLength() > 9) {
+      std::memset(response.getData(), 0, response.getLength());
+      response.getData()[0] = 0x41;
+      response.getData()[1] = function;
+      if (function == 0x00) response.getData()[9] = 2;
+    }
+    return Ret(0);
+  }
+  struct Request {
+    unsigned function, expander, enclosure;
+    std::string connector;
+  };
+  std::vector<Request> requests;
+};
+
 struct Shape {
   bool vantle = false;
   bool smp = true;
@@ -71,7 +99,7 @@ struct Shape {
 
 InfoSystem::Build phyTree(Shape shape) {
   return [shape](InfoSystem& s, Ret&) {
-    auto* a = new InfoController(shape.vantle);
+    auto* a = new SmpController(shape.vantle);
     s.addChild(a);
     a->setFeature(featSMPPassthrough, shape.smp ? 1 : 0);
     auto* channel = new SASChannel(a, 0, static_cast<EnumSpeed>(12));
@@ -221,6 +249,46 @@ TEST_F(PhyCommands, RefusalsWithoutSmpAndWithoutPhys) {
   r = runCommand(own, noSmp, {"1"});
   EXPECT_EQ(r.result, kResultLibraryFailure);
   EXPECT_EQ(returnCodes.GetReturnCode(), Ret::kNotSupported);
+}
+
+TEST_F(PhyCommands, ExpanderPhysThroughSmp) {
+  InfoLibrary lib(phyTree({}));
+  auto* controller = static_cast<SmpController*>(lib.controller());
+  PhyErrorLog all;
+  RunResult r = runCommand(all, lib, {"1", "EXPANDER", "1", "PHY", "ALL"});
+  EXPECT_EQ(r.result, 0) << r.out;
+  const std::string separator = "\n" + std::string(97, '-') + "\n";
+  size_t first = r.out.find(separator);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(r.out.find(separator, first + 1), std::string::npos);
+  ASSERT_EQ(controller->requests.size(), 3u);
+  EXPECT_EQ(controller->requests[0].function, 0x00u);
+  EXPECT_EQ(controller->requests[1].function, 0x11u);
+  EXPECT_EQ(controller->requests[2].function, 0x11u);
+  EXPECT_EQ(controller->requests[2].expander, 1u);
+  EXPECT_EQ(controller->requests[2].enclosure, 2u);
+  EXPECT_EQ(controller->requests[2].connector, "CN1");
+
+  struct Case {
+    std::vector<std::string> words;
+    int result;
+    const char* out;
+  } cases[] = {
+      {{"1", "EXPANDER", "0", "PHY", "2"}, 1, "\nThe PHY Identifier does not exist\n"},
+      {{"1", "EXPANDER", "7", "PHY", "ALL"}, 2, "\nInvalid Expander ID in the Command\n"},
+      {{"1", "ENCLOSURE", "0", "5", "EXPANDER", "2", "PHY", "0"},
+       2,
+       "\nInvalid Expander ID in the Command\n"},
+      {{"1", "ENCLOSURE", "0", "1", "EXPANDER", "0", "PHY", "0"},
+       2,
+       "The device specified is not an enclosure device.\n\n"},
+  };
+  for (const Case& c : cases) {
+    PhyErrorLog command;
+    r = runCommand(command, lib, c.words);
+    EXPECT_EQ(r.result, c.result) << c.out;
+    EXPECT_EQ(r.out, c.out);
+  }
 }
 
 TEST_F(PhyCommands, ExpanderListLayout) {
