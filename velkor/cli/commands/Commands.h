@@ -5,6 +5,7 @@
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
 #include "velkor/cli/commands/ExceptionCommand.h"
+#include "velkor/cli/commands/LogsCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
@@ -88,11 +89,6 @@ class FailOver : public CatalogueCommand {
 class Fairness : public CatalogueCommand {
  public:
   Fairness() : CatalogueCommand("FAIRNESS") {}
-};
-
-class GetLogs : public CatalogueCommand {
- public:
-  GetLogs() : CatalogueCommand("GETLOGS") {}
 };
 
 class GetObsiConfig : public CatalogueCommand {
