@@ -7,6 +7,7 @@
 #include "velkor/cli/commands/ExceptionCommand.h"
 #include "velkor/cli/commands/LogsCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
+#include "velkor/cli/commands/SlotConfigCommand.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
@@ -309,11 +310,6 @@ class SetState : public CatalogueCommand {
 class SetStatisticDataCollection : public CatalogueCommand {
  public:
   SetStatisticDataCollection() : CatalogueCommand("SETSTATSDATACOLLECTION") {}
-};
-
-class SlotConfig : public CatalogueCommand {
- public:
-  SlotConfig() : CatalogueCommand("SLOTCONFIG") {}
 };
 
 class SmartStats : public CatalogueCommand {
