@@ -105,7 +105,10 @@ TEST_F(Program, ControllerCheckBeforeTheCommand) {
   } cases[] = {
       {{"velkor", "GETCONFIG", "3"}, two, 6, "Invalid controller number.\n"},
       {{"velkor", "GETCONFIG", "0"}, two, 6, "Invalid controller number.\n"},
-      {{"velkor", "GETCONFIG", "2"}, two, 1, "\nCommand failed.\n"},
+      // A controller that exists reaches the command.
+      {{"velkor", "GETCONFIG", "2", "AD"}, two, 0, "\nCommand completed successfully.\n"},
+      {{"velkor", "GETCONFIG", "abc"}, two, 6, "Invalid controller number.\n"},
+      {{"velkor", "GETCONFIG", "4294967298"}, two, 6, "Invalid controller number.\n"},
       {{"velkor", "GETCONFIG", "1"},
        {{9}},
        2,
