@@ -15,6 +15,8 @@
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
+#include "velkor/cli/display/ControllerSection.h"
+#include "velkor/cli/display/LogicalDriveSection.h"
 
 namespace velkor::cli::infotest {
 namespace {
@@ -186,6 +188,31 @@ TEST_F(InfoCommands, GetConfigMissingLogicalDriveAndListedDevices) {
   ASSERT_NE(second, std::string::npos);
   ASSERT_NE(first, std::string::npos);
   EXPECT_LT(second, first);
+}
+
+TEST_F(InfoCommands, GetConfigPrintsTheDisplayBlocksOfWhatItSelects) {
+  InfoLibrary lib(standard());
+  Adapter* adapter = lib.controller();
+  auto* drive1 = static_cast<LogicalDrive*>(
+      lib.getCurrentSystem()->getObject(0, 0x7FFFFFFF, 1, 0x7FFFFFFF, 0x7FFFFFFF));
+  const std::string dashes(70, '-');
+  struct Case {
+    std::vector<std::string> words;
+    std::string expected;
+  } cases[] = {
+      {{"1", "AD"},
+       dashes + "\nController information\n" + dashes + "\n" +
+           fixture::captureDisplay([&] { printAdapter(adapter); }) + "\n"},
+      {{"1", "LD", "1"},
+       dashes + "\nLogical device information\n" + dashes + "\n" +
+           fixture::captureDisplay([&] { printLogicalDrive(drive1); }) + "\n"},
+  };
+  for (const Case& c : cases) {
+    GetConfig command;
+    RunResult r = runCommand(command, lib, c.words);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.out, c.expected) << c.words.back();
+  }
 }
 
 TEST_F(InfoCommands, ListOneControllerAndAll) {
