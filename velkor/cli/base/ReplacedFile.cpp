@@ -10,13 +10,23 @@
 
 namespace velkor::cli {
 
+namespace {
+constexpr int kTemporaryNameTries = 64;
+}  // namespace
+
 ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
   platform::Os& os = platform::os();
   struct stat st {};
   if (path_.empty()) return;
   if (os.lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return;
-  temporary_ = path_ + ".tmp" + std::to_string(os.getpid());
-  fd_ = os.open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A name of its own: one left by a run that died is passed over, never
+  // reused or followed.
+  const std::string stem = path_ + ".tmp" + std::to_string(os.getpid());
+  for (int attempt = 0; attempt < kTemporaryNameTries && fd_ < 0; ++attempt) {
+    temporary_ = attempt == 0 ? stem : stem + "." + std::to_string(attempt);
+    fd_ = os.open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
   if (fd_ < 0) temporary_.clear();
 }
 

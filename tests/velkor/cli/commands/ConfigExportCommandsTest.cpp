@@ -2,6 +2,8 @@
 // replaced only by a run that succeeds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -170,6 +172,23 @@ TEST_F(ConfigExport, GetConfigJsonReplacesTheFileOnlyWhenTheRunSucceeds) {
   ASSERT_EQ(r.result, 0);
   nlohmann::json j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j.begin().value()["name"], "Data");
+}
+
+TEST_F(ConfigExport, GetConfigJsonPassesOverATemporaryFileLeftBehind) {
+  // A run that died left its temporary file (and a link) where the next run
+  // would put its own: the next run picks another name and leaves both.
+  const fs::path file = dir_.path() / "cfg.json";
+  const std::string stale = file.string() + ".tmp" + std::to_string(::getpid());
+  dir_.write("cfg.json.tmp" + std::to_string(::getpid()), "stale\n");
+  const fs::path victim = dir_.write("victim", "keep\n");
+  fs::create_symlink(victim, stale + ".1");
+  InfoLibrary lib(standardTree());
+  GetConfigJSON command;
+  RunResult r = runCommand(command, lib, {"1", file.string()});
+  EXPECT_EQ(r.result, 0);
+  EXPECT_NO_THROW((void)nlohmann::json::parse(testsupport::readFile(file)));
+  EXPECT_EQ(testsupport::readFile(stale), "stale\n");
+  EXPECT_EQ(testsupport::readFile(victim), "keep\n");
 }
 
 TEST_F(ConfigExport, GetConfigJsonRefusesALinkAndLeavesItsTarget) {
