@@ -17,6 +17,9 @@ VelkLib::~VelkLib() {
 System* VelkLib::newSystem() {
   auto* system = new VelkSystem();
   system->setKestlibObject(this);
+  // Adapters opened during discovery run without their event thread when the
+  // library was asked so.
+  system->setFsaEventThreadDisabled(eventThreadDisabled);
   lastCreated_ = system->handle();
   return system;
 }

@@ -98,3 +98,15 @@ TEST_F(InfoCommandsRun, GetConfigJsonFileIsReplacedOnlyBySuccess) {
 }
 
 }  // namespace
+
+// The front end opens adapters without their event thread: the open succeeds
+// and the controller's own record is shown, not a communication failure.
+TEST_F(InfoCommandsRun, AdaptersOpenWithoutTheirEventThread) {
+  RunResult version = run({"GETVERSION", "1"});
+  EXPECT_EQ(version.exitCode, 0) << version.out;
+  EXPECT_NE(version.out.find(": 7.4-0 (20885)\n"), std::string::npos) << version.out;
+  RunResult list = run({"LIST"});
+  EXPECT_EQ(list.exitCode, 0) << list.out;
+  EXPECT_EQ(list.out.find("Communication failed"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("Optimal, Slot 4"), std::string::npos) << list.out;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Adapter;
+class Addr;
 class KestlibPlugin;
 class RaidObject;
 
@@ -26,7 +27,7 @@ int readControllerWord(char** words, int count, int& index);
 // The controller with that index in the library's current tree, or null.
 Adapter* findController(KestlibPlugin* lib, long index);
 // The object at an address of the current tree, or null.
-RaidObject* findObject(KestlibPlugin* lib, const class Addr& addr);
+RaidObject* findObject(KestlibPlugin* lib, const Addr& addr);
 // A controller of the second line (feature featVantleArrayController is 1).
 bool isVantleArray(const Adapter* adapter);
 // Every controller runs in HBA functional mode.
