@@ -29,6 +29,7 @@
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/containers/ContainerInfo.h"
 #include "velkor/fsa/devices/Battery.h"
+#include "velkor/fsa/transport/AdapterCalls.h"
 #include "velkor/fsa/devices/Channels.h"
 #include "velkor/fsa/devices/Enclosure.h"
 #include "velkor/fsa/devices/ErrorTunable.h"
@@ -517,6 +518,37 @@ TEST_F(Children, AdapterSasPhys) {
   EXPECT_EQ(phy.lossOfDwordSyncCount(), 1u);
   EXPECT_EQ(FsaGetAdapterSasPhyInfo(h_, 0, &phy, 1), 1) << "a counter refresh";
   EXPECT_EQ(phy.invalidDwordCount(), 3u) << "reading does not clear";
+}
+
+// The connector map the open reads (feature bit 8): two connectors, three
+// lanes; the whole reply up to the records' end and 12 bytes more.
+TEST_F(Children, ConnectorMap) {
+  open([](json& a, json&) {
+    a["generalInfo"]["supportedOptions"] = a["generalInfo"]["supportedOptions"].get<uint32_t>() | 0x100u;
+    a["connectorMap"] = {
+        {"connectors", {"00 01 02 03 04 05 06 07 08 09 0a 0b", "10 11 12 13 14 15 16 17 18 19 1a 1b"}},
+        {"lanes",
+         {"20 21 22 23 00 25 26 27 28 29 2a 2b 2c 2d 2e 2f", "30 31 32 33 00 35 36 37 38 39 3a 3b 3c 3d 3e 3f",
+          "40 41 42 43 01 45 46 47 48 49 4a 4b 4c 4d 4e 4f"}}};
+  });
+  unsigned size = 0;
+  ASSERT_EQ(FsaGetConnectorMapSize(h_, &size), 1);
+  ASSERT_EQ(size, 20u + 12 * 2 + 16 * 3);
+  std::vector<uint8_t> map(size);
+  ASSERT_EQ(FsaGetConnectorMap(h_, map.data()), 1);
+  EXPECT_EQ(map[4], 3);
+  EXPECT_EQ(map[5], 2);
+  EXPECT_EQ(map[8], 0x00);
+  EXPECT_EQ(map[8 + 12], 0x10);
+  EXPECT_EQ(map[8 + 24 + 16 * 2 + 4], 0x01) << "the third lane names connector 1";
+}
+
+TEST_F(Children, NoConnectorMap) {
+  open([](json& a, json&) {
+    a["generalInfo"]["supportedOptions"] = a["generalInfo"]["supportedOptions"].get<uint32_t>() | 0x100u;
+  });
+  std::vector<uint8_t> map(64);
+  EXPECT_EQ(FsaGetConnectorMap(h_, map.data()), 6);
 }
 
 // SES-2 processors report type 80 in parameter 4; a SAF-TE processor's
