@@ -100,6 +100,39 @@ TEST_F(Children, DeviceCountsOfAnAdapterWithoutTheDeviceConfiguration) {
   EXPECT_EQ(FsaGetLogicalDeviceCount(h_), 31u);
 }
 
+// One callback per bus of the asked mode: bus 1 is a SCSI channel when the
+// adapter options have 0x2000 and 0x4000.
+TEST_F(Children, Channels) {
+  open([](json& a, json&) {
+    a["buses"].push_back({{"initiatorId", 6}, {"state", 0}, {"type", 11}, {"ports", 4}, {"speed", 0}});
+    a["generalInfo"]["options"] = a["generalInfo"]["options"].get<uint32_t>() | 0x6000u;
+  });
+  struct Seen {
+    std::vector<_tagFSA_CHANNEL_ENUM_INFO> channels;
+    std::vector<uint32_t> busCounts;
+  };
+  auto collect = [](uint32_t buses, const _tagFSA_CHANNEL_ENUM_INFO* channel, void* data) {
+    auto* seen = static_cast<Seen*>(data);
+    seen->channels.push_back(*channel);
+    seen->busCounts.push_back(buses);
+  };
+  Seen raid, scsi;
+  ASSERT_EQ(FsaEnumChannels(h_, &raid, collect), 1);
+  ASSERT_EQ(FsaEnumScsiChannels(h_, &scsi, collect), 1);
+  ASSERT_EQ(raid.channels.size(), 1u);
+  EXPECT_EQ(raid.busCounts[0], 2u);
+  EXPECT_EQ(raid.channels[0].channelNumber, 0);
+  EXPECT_EQ(raid.channels[0].physicalType, 12);
+  EXPECT_EQ(raid.channels[0].maxSpeedInMbps, 1200);
+  EXPECT_EQ(raid.channels[0].adapterScsiId, 7);
+  ASSERT_EQ(scsi.channels.size(), 1u);
+  EXPECT_EQ(scsi.channels[0].channelNumber, 1);
+  EXPECT_EQ(scsi.channels[0].physicalType, 11);
+  EXPECT_EQ(scsi.channels[0].maxSpeedInMbps, 150) << "no speed reported: the SATA default";
+  EXPECT_EQ(scsi.channels[0].channelStatus, 1);
+  EXPECT_EQ(scsi.channels[0].portsMapped, 4);
+}
+
 // Each device once, in the adapter's order, then 10; a disk's slot from
 // the enclosure manager.
 TEST_F(Children, TheDeviceWalk) {
