@@ -797,6 +797,54 @@ TEST_F(Children, RequestBytes) {
   EXPECT_TRUE(asked);
 }
 
+// The shape scripts/make-machine gives (16 drives, RAID 5, 1, 10, 5 and a
+// spare): the open reads each record once, the children's reads none again.
+TEST_F(Children, ReadsDoNotGrowPerRow) {
+  open([](json& a, json&) {
+    json drives = json::array();
+    for (int d = 1; d <= 16; ++d)
+      drives.push_back({{"id", d}, {"target", d - 1}, {"blocks", 1953525168}, {"slot", d - 1}});
+    drives[12]["globalSpare"] = true;
+    a["drives"] = drives;
+    a["enclosures"] = json::array();
+    a["logicalDrives"] = {
+        {{"id", 0}, {"level", 5}, {"blocks", 1000000}, {"members", {1, 2, 3}}},
+        {{"id", 1}, {"level", 1}, {"blocks", 1000000}, {"members", {4, 5}}},
+        {{"id", 2}, {"level", 10}, {"blocks", 1000000}, {"members", {6, 7, 8, 9}}},
+        {{"id", 3}, {"level", 5}, {"blocks", 1000000}, {"members", {10, 11, 12}}}};
+  });
+  const std::pair<const char*, uint64_t> atOpen[] = {
+      {"ct 247", 1}, {"ct 248", 16}, {"ct 229", 2}, {"ct 165", 4}, {"ct 234", 4}, {"ct 249", 4}};
+  for (const auto& [name, n] : atOpen) EXPECT_EQ(count_(name), n) << name;
+  FSA_STORAGE_DEVICE_INFO info;
+  FSA_STORAGE_DEVICE last;
+  const FSA_STORAGE_DEVICE* previous = nullptr;
+  int devices = 0;
+  while (FsaGetStorageDeviceInfo(h_, true, previous, &info) == 1) {
+    FSA_SMART_DATA smart;
+    FsaGetSmartDeviceInfo(h_, 0, &info.device, &smart);
+    last = info.device;
+    previous = &last;
+    ++devices;
+  }
+  EXPECT_EQ(devices, 16);
+  auto container = std::make_unique<FSA_CONTAINER_INFO_EXTND>();
+  const tag_FSA_CONTAINER* prev = nullptr;
+  tag_FSA_CONTAINER lastContainer;
+  int containers = 0;
+  while (FsaGetContainerInfo2(h_, 1, prev, container.get(), FSA_MAX_CONTAINER_INFO_EXTND_SIZE) == 1) {
+    tag_FSA_CONTAINER_PARAMS params, mode;
+    FsaContainerGetCacheParams(h_, container.get(), &params, 512);
+    FsaContainerGetCacheMode(h_, container.get(), &mode);
+    lastContainer = container->container;
+    prev = &lastContainer;
+    ++containers;
+  }
+  EXPECT_EQ(containers, 4);
+  for (const auto& [name, n] : atOpen) EXPECT_EQ(count_(name), n) << name << " after the children's reads";
+  EXPECT_EQ(count_("vm 12"), 16u) << "one slot question per disk";
+}
+
 // tests/e2e/machines/velkor-fsa-three-adapters: kel0 a RAID 1 and a RAID 5
 // with a global hot spare, kel1 a RAID 10 and a RAID 1 with a dedicated
 // spare behind a SAF-TE processor, kel2 two RAID 1 of 4096-byte blocks with
