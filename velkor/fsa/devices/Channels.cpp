@@ -115,3 +115,11 @@ FSA_STATUS FsaApiInternalEnumChannels(FsaHandle handle, void* userData, FsaChann
     return 1;
   });
 }
+
+FSA_STATUS FsaEnumChannels(FsaHandle handle, void* userData, FsaChannelCallback callback) {
+  return FsaApiInternalEnumChannels(handle, userData, callback, 1);
+}
+
+FSA_STATUS FsaEnumScsiChannels(FsaHandle handle, void* userData, FsaChannelCallback callback) {
+  return FsaApiInternalEnumChannels(handle, userData, callback, 2);
+}

@@ -10,6 +10,7 @@
 //   FsaBuildChannelInfo            a channel from the bus information
 //   FsaChannelDefaultSpeed         default speed of a channel type
 //   FsaApiInternalEnumChannels     the enumeration (mode 1 RAID, 2 SCSI)
+//   FsaEnumChannels / FsaEnumScsiChannels   the public calls of each mode
 #pragma once
 
 #include <array>
@@ -55,3 +56,6 @@ _tagFSA_CHANNEL_ENUM_INFO FsaBuildChannelInfo(const EnhancedGetBusInfo_CSS& info
 // The channel mode of a bus: 1 RAID channel, 2 SCSI channel.
 uint32_t FsaChannelModeOf(const FSAAPI_CONTEXT& context, uint32_t bus);
 FSA_STATUS FsaApiInternalEnumChannels(FsaHandle handle, void* userData, FsaChannelCallback callback, uint32_t mode);
+// The public enumerations: RAID channels (mode 1) and SCSI channels (mode 2).
+FSA_STATUS FsaEnumChannels(FsaHandle handle, void* userData, FsaChannelCallback callback);
+FSA_STATUS FsaEnumScsiChannels(FsaHandle handle, void* userData, FsaChannelCallback callback);
