@@ -9,6 +9,7 @@
 
 class Channel;
 class PhysicalDevice;
+class SESElement;
 
 class VelkPhysicalDeviceAttach : public Serializable {
  public:
@@ -32,6 +33,20 @@ class VelkPhysicalDeviceAttach : public Serializable {
   uint64_t fsaEnclosureId = kNone;
   uint64_t fsaSafteSlotNum = kNone;
   uint64_t fsaSlotNum = kNone;
+  // The SES element that stands for the device in an SES enclosure (not
+  // owned), or null.
+  SESElement* pSesElement = nullptr;
+  // What the controller reported of the device: its address, the SAS
+  // addresses of its two PHYs (0 when not read), the slot byte it reported
+  // and the kind of that slot value.
+  uint32_t fsaBus = 0;
+  uint32_t fsaTarget = 0;
+  uint32_t fsaLun = 0;
+  uint64_t sasAddress1 = 0;
+  uint64_t sasAddress2 = 0;
+  uint8_t reportedSlot = 0;
+  uint16_t slotKind = 0;
+  bool hasSmartData = false;
 
  private:
   VelkPhysicalDeviceAttach(Channel* channel, PhysicalDevice* device)

@@ -1,0 +1,466 @@
+// The child build of a first-family controller against a scripted
+// controller: the order of its progress markers, the objects each kind of
+// device and container gives, spares, preserved cache and the failures.
+#include <gtest/gtest.h>
+
+#ifdef TESTS_WITH_EMULATOR
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/TempMachine.h"
+#include "tests/velkor/backend/fsa/ScriptedChildSource.h"
+#include "velkor/backend/VelkAdapter.h"
+#include "velkor/backend/VelkPhysicalDeviceAttach.h"
+#include "velkor/backend/fsa/FsaAdapterLine.h"
+#include "velkor/model/Channel.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/LogicalDrive.h"
+#include "velkor/model/PreservedLogicalDrive.h"
+#include "velkor/support/StorDebug.h"
+
+namespace {
+
+using namespace testsupport;
+
+// An open controller numbered 3 whose interface calls the scripted source
+// answers; the error log goes to an emulated machine's /var/log.
+class ChildBuild : public ::testing::Test {
+ protected:
+  ChildBuild() : machine_(R"({"controllers": []})") {
+    std::filesystem::create_directories(machine_.path() / "root/var/log");
+    guard_ = std::make_unique<EmulatedOsGuard>(machine_.directory());
+    disableDebugLog = 0;
+    doStorDebugInitialization(KESTLIB_TYPE_VELK);
+    src.channels = {channelRecord(0)};
+    src.info.maxContainers = 64;
+    src.info.containerLimitB = 8;  // global spares
+  }
+  ~ChildBuild() override {
+    if (adapter) adapter->deleteAllChildren();
+    adapter.reset();
+    doStorDebugCleanup(KESTLIB_TYPE_VELK);
+  }
+
+  void build(bool open = true) {
+    _tagFSA_ADAPTER_ENUM_INFO record{};
+    auto made = std::make_unique<FsaAdapterLine>(record, open ? reinterpret_cast<FsaHandle>(0x5151) : nullptr,
+                                                 FsaOpenSettings{});
+    made->setHandleNotOwned();
+    FsaAdapterLine* line = made.get();
+    adapter = std::make_unique<VelkAdapter>(nullptr, 3, std::move(made));
+    adapter->setProgressSink([this](int value, int code) { markers.emplace_back(code, value); });
+    line->buildChildren(*adapter, ret, src);
+  }
+
+  std::vector<RaidObject*> below(const char* kind) const {
+    std::vector<RaidObject*> out;
+    adapter->getChildren(out, kind, true, true);
+    return out;
+  }
+  RaidObject* at(uint64_t channel, uint64_t device) const {
+    Addr a;
+    a.setAdapterID(3);
+    a.setChannelID(channel);
+    a.setDeviceID(device);
+    return adapter->getChild(a, true);
+  }
+  LogicalDrive* logical(uint64_t id) const {
+    for (RaidObject* o : below("LogicalDrive")) {
+      if (o->getAddr().getLogicalDriveID() == id) return static_cast<LogicalDrive*>(o);
+    }
+    return nullptr;
+  }
+  std::string errors() const {
+    std::ifstream in(machine_.path() / "root/var/log/velkerror.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  }
+
+  ScriptedChildSource src;
+  std::unique_ptr<VelkAdapter> adapter;
+  Ret ret{0};
+  std::vector<std::pair<int, int>> markers;
+
+ private:
+  TempMachine machine_;
+  std::unique_ptr<EmulatedOsGuard> guard_;
+};
+
+TEST_F(ChildBuild, MarkersRunFromNineToTwentyEightInOrder) {
+  // One SAF-TE enclosure, two drives, one container.
+  ScriptedEnclosure safte;
+  safte.config[12] = 2;  // two slots
+  src.enclosures = {safte};
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}, {1, deviceRecord(0, 1, 0, 1000)}};
+  src.containers = {containerRecord(0, 1, 1000 * 512, {0, 1})};
+  build();
+  EXPECT_EQ(ret.GetReturnCode(), 0) << errors();
+  const std::vector<std::pair<int, int>> expected = {
+      {9, 3},  {10, 0}, {11, 3}, {12, 0}, {13, 0}, {13, 0}, {14, 0}, {14, 0}, {15, 0}, {15, 1}, {15, 2},
+      {16, 2}, {17, 0}, {18, 0}, {18, 0}, {19, 1}, {18, 0}, {19, 0}, {20, 0}, {21, 0}, {22, 0}, {23, 0},
+      {24, 0}, {25, 0}, {26, 0}, {27, 0}, {28, 3}};
+  EXPECT_EQ(markers, expected);
+}
+
+TEST_F(ChildBuild, CallsComeInTheBuildsOrder) {
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  src.containers = {containerRecord(0, 1, 1000 * 512, {0})};
+  build();
+  const std::vector<std::string> expected = {
+      "FsaRefreshSupportedRAIDFeatures", "FsaGetGeneralInformation2Ex", "FsaGetPhysicalDeviceCount",
+      "FsaGetLogicalDeviceCount",        "FsaStartGetConfig",           "FsaBattery",
+      "FsaEnumChannels",                 "FsaEnclosureMgt 1/0",         "FsaGetSmartDeviceInfo",
+      "FsaFailoverSpace 5",              "FsaGetContainerInfo2",        "FsaContainerGetCacheParams",
+      "FsaContainerGetCacheMode",        "FsaGetContainerInfo2",        "FsaFailoverSpace 2"};
+  EXPECT_EQ(src.calls, expected);
+}
+
+TEST_F(ChildBuild, AControllerThatIsNotOpenBuildsNothing) {
+  build(false);
+  EXPECT_EQ(ret.GetReturnCode(), -6);
+  EXPECT_EQ(count(errors(), "*** Busy: !isFsaOpen() ***"), 1u);
+  EXPECT_TRUE(src.calls.empty());
+  EXPECT_EQ(markers, (std::vector<std::pair<int, int>>{{9, 3}, {10, 0}}));
+}
+
+TEST_F(ChildBuild, AnUnreadableGeneralInformationEndsTheBuild) {
+  src.generalStatus = 9;
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  build();
+  EXPECT_EQ(ret.GetReturnCode(), -6);
+  EXPECT_EQ(count(errors(), "*** Busy: FsaGetGeneralInformation2Ex(hAdapter, 0, &tempInfo) ***"), 1u);
+  EXPECT_TRUE(below("PhysicalDevice").empty());
+}
+
+TEST_F(ChildBuild, DrivesHaveTheirChannelIdAndSize) {
+  src.devices = {{1, deviceRecord(0, 2, 0, 0x1'0000'0010)}, {1, deviceRecord(0, 5, 0, 4000)}};
+  build();
+  auto* drive = dynamic_cast<HardDrive*>(at(0, 2));
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(drive->getSize(), 0x1'0000'0010u);
+  EXPECT_STREQ(drive->getVendor(), "VNDR");
+  EXPECT_STREQ(drive->getModel(), "DISK-1T");
+  ASSERT_NE(dynamic_cast<HardDrive*>(at(0, 5)), nullptr);
+  EXPECT_EQ(below("HardDrive").size(), 2u);
+  // Each device carries the controller's record of it.
+  Serializable* record = drive->getAttachment();
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->isInstanceOf("VelkPhysicalDeviceAttach"));
+}
+
+TEST_F(ChildBuild, ADeviceOnABusWithoutChannelGetsAPlaceholderChannel) {
+  src.devices = {{1, deviceRecord(5, 1, 0, 1000)}};
+  build();
+  RaidObject* device = at(5, 1);
+  ASSERT_NE(device, nullptr);
+  auto* channel = static_cast<PhysicalDevice*>(device)->getChannel();
+  ASSERT_NE(channel, nullptr);
+  EXPECT_EQ(channel->getAddr().getChannelID(), 5u);
+  EXPECT_EQ(static_cast<int>(channel->getChannelType()), 0);
+  EXPECT_EQ(static_cast<int>(channel->getTransferSpeed()), 0x7FFFFFFF);
+  EXPECT_EQ(below("Channel").size(), 2u);  // channel 0 from the enumeration, 5 made
+}
+
+TEST_F(ChildBuild, LunsAreAboveTheTargetInTheDeviceId) {
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 4, 0, 1000);
+  d.device.lun = 2;
+  src.devices = {{1, d}};
+  build();
+  EXPECT_NE(at(0, 4 + 2 * 65536), nullptr);
+}
+
+struct DeviceTypeCase {
+  uint32_t fsaType;
+  bool removable;
+  const char* kind;     // the class the device answers to
+  int deviceType;       // its model device type
+  const char* message;  // an error line the build writes, or ""
+};
+
+class DeviceTypes : public ChildBuild, public ::testing::WithParamInterface<DeviceTypeCase> {};
+
+TEST_P(DeviceTypes, EachFsaTypeGivesItsObject) {
+  const DeviceTypeCase& c = GetParam();
+  src.devices = {{1, deviceRecord(0, 1, c.fsaType, 1000, c.removable)}};
+  build();
+  auto* device = dynamic_cast<PhysicalDevice*>(at(0, 1));
+  ASSERT_NE(device, nullptr);
+  EXPECT_TRUE(device->isInstanceOf(c.kind)) << device->typeName();
+  EXPECT_EQ(static_cast<int>(device->getDeviceType()), c.deviceType);
+  if (c.message[0] != '\0') {
+    EXPECT_EQ(count(errors(), c.message), 1u) << errors();
+  }
+  EXPECT_EQ(ret.GetReturnCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FsaChildren, DeviceTypes,
+    ::testing::Values(
+        DeviceTypeCase{0, false, "VelkHardDrive", 0, ""}, DeviceTypeCase{0, true, "VelkOtherDevice", 0, ""},
+        DeviceTypeCase{1, false, "VelkTapeDrive", 1, ""},
+        DeviceTypeCase{3, false, "VelkOtherDevice", 3,
+                       "Could not find a SAFTE enclosure to match processor device.  Creating new VelkOtherDevice."},
+        DeviceTypeCase{5, false, "VelkCDROMDrive", 5, ""},
+        DeviceTypeCase{13, false, "VelkOtherDevice", 13,
+                       "Could not find a SES-2 enclosure to match device type 13.  Creating new VelkOtherDevice."},
+        DeviceTypeCase{8, false, "VelkOtherDevice", 8, ""}, DeviceTypeCase{11, false, "VelkOtherDevice", 10, ""},
+        DeviceTypeCase{20, false, "VelkOtherDevice", 10, ""}));
+
+TEST_F(ChildBuild, EnclosureProcessorsMatchTheirDevices) {
+  ScriptedEnclosure safte;  // on bus 0 target 6
+  std::memcpy(safte.config.data() + 32, "\0\0\0\0\x06\0\0\0", 8);
+  safte.config[12] = 2;                                 // two slots
+  safte.status[112] = 1;                                // slot 0 holds target 1
+  safte.status[112 + 44] = 2;                           // slot 1 holds target 2
+  ScriptedEnclosure ses;
+  ses.type = 80;
+  ses.target = 7;
+  src.enclosures = {safte, ses};
+  src.devices = {{1, deviceRecord(0, 6, 3)}, {1, deviceRecord(0, 7, 13)}, {1, deviceRecord(0, 1, 0, 1000)},
+                 {1, deviceRecord(0, 2, 0, 1000)}};
+  build();
+  EXPECT_TRUE(at(0, 6)->isInstanceOf("VelkEnclosure"));
+  EXPECT_TRUE(at(0, 7)->isInstanceOf("VelkSES2EnclosureDevice"));
+  for (uint64_t slot = 0; slot < 2; ++slot) {
+    auto* record = static_cast<VelkPhysicalDeviceAttach*>(at(0, slot + 1)->getAttachment());
+    EXPECT_EQ(record->fsaEnclosureId, 0u);
+    EXPECT_EQ(record->fsaSafteSlotNum, slot);
+    EXPECT_EQ(record->fsaSlotNum, slot);
+  }
+  EXPECT_EQ(static_cast<VelkPhysicalDeviceAttach*>(at(0, 7)->getAttachment())->fsaEnclosureId, 1u);
+  EXPECT_EQ(ret.GetReturnCode(), 0) << errors();
+}
+
+TEST_F(ChildBuild, ADeviceWalkThatEndsAtOnceLeavesNoDevices) {
+  build();
+  EXPECT_EQ(src.deviceCalls, 1u);
+  EXPECT_TRUE(below("PhysicalDevice").empty());
+  EXPECT_EQ(ret.GetReturnCode(), 0);
+}
+
+TEST_F(ChildBuild, FailingDeviceReadsStopAfter1023) {
+  src.afterDevices = 6;
+  build();
+  EXPECT_EQ(src.deviceCalls, 1023u);
+  EXPECT_EQ(ret.GetReturnCode(), -5);
+  EXPECT_EQ(ret.GetAPIReturnCode(), 6);
+  const std::string log = errors();
+  EXPECT_EQ(count(log, "Moving to next device.  FsaGetStorageDeviceInfo() != FSA_STS_NO_MORE_DEVICES fsaStatus=6"),
+            1022u);
+  EXPECT_EQ(count(log, "*** FSA API Error: FsaGetStorageDeviceInfo() != FSA_STS_NO_MORE_DEVICES fsaStatus=6"), 1u);
+  // The build goes on after the walk.
+  EXPECT_EQ(markers.back(), (std::pair<int, int>{28, 3}));
+}
+
+TEST_F(ChildBuild, AFailedDeviceReadIsPassedOver) {
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}, {12, {}}, {1, deviceRecord(0, 1, 0, 1000)}};
+  build();
+  EXPECT_EQ(below("HardDrive").size(), 2u);
+  EXPECT_EQ(ret.GetReturnCode(), -5);
+  EXPECT_EQ(ret.GetAPIReturnCode(), 12);
+}
+
+TEST_F(ChildBuild, LogicalDrivesHaveLevelSizeMembersAndState) {
+  src.devices = {{1, deviceRecord(0, 0, 0, 4000)}, {1, deviceRecord(0, 1, 0, 4000)}, {1, deviceRecord(0, 2, 0, 4000)}};
+  src.containers = {containerRecord(0, 1, 2048 * 512, {0, 1}),         // RAID 1
+                    containerRecord(1, 4, 4096 * 4096, {0, 1, 2}, 4096)};  // RAID 5, 4K sectors
+  build();
+  ASSERT_EQ(below("LogicalDrive").size(), 2u);
+  LogicalDrive* mirror = logical(0);
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(static_cast<int>(mirror->getRaidLevel()), 1);
+  EXPECT_EQ(mirror->getDataSpace(), 2048u);
+  EXPECT_EQ(static_cast<int>(mirror->getState()), 2);
+  EXPECT_STREQ(mirror->getName(), "ld0");
+  ASSERT_EQ(mirror->getNumHardDrives(), 2u);
+  EXPECT_EQ(mirror->getHardDrive(0)->getAddr().getDeviceID(), 0u);
+  EXPECT_EQ(mirror->getHardDrive(1)->getAddr().getDeviceID(), 1u);
+  LogicalDrive* parity = logical(1);
+  ASSERT_NE(parity, nullptr);
+  EXPECT_EQ(static_cast<int>(parity->getRaidLevel()), 5);
+  EXPECT_EQ(parity->getDataSpace(), 4096u);
+  EXPECT_EQ(parity->getNumHardDrives(), 3u);
+  // Members of a logical drive are online.
+  EXPECT_EQ(static_cast<HardDrive*>(at(0, 2))->getState(), PHYSICAL_DEVICE_ONLINE);
+}
+
+TEST_F(ChildBuild, ContainersBeyondTheLimitAreLeftOutButAReadCachePoolSetsItsSize) {
+  src.info.maxContainers = 1;
+  src.containers = {containerRecord(0, 2, 512 * 10), containerRecord(1, 2, 512 * 10),
+                    containerRecord(2, 2, 512 * 10), containerRecord(5, 55, 512 * 77)};
+  build();
+  EXPECT_EQ(below("LogicalDrive").size(), 2u);
+  EXPECT_NE(logical(0), nullptr);
+  EXPECT_NE(logical(1), nullptr);
+  EXPECT_EQ(logical(2), nullptr);
+  EXPECT_EQ(logical(5), nullptr);
+  EXPECT_EQ(adapter->getQuickstowReadCachePoolSize(), 77u);
+}
+
+TEST_F(ChildBuild, AMigrationShowsBothHalvesLinked) {
+  auto migration = containerRecord(3, 16, 512 * 100);
+  migration->morphSource.number = 4;
+  migration->morphDestination.number = 5;
+  src.containers = {migration, containerRecord(4, 2, 512 * 50), containerRecord(5, 4, 512 * 100)};
+  src.info.maxContainers = 3;  // the halves are beyond the limit
+  build();
+  LogicalDrive* source = logical(4);
+  LogicalDrive* destination = logical(3);
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(destination, nullptr);
+  EXPECT_EQ(static_cast<int>(source->getState()), 5);
+  EXPECT_EQ(static_cast<int>(source->getMorphType()), 1);
+  EXPECT_EQ(source->getMorphPartnerID(), 3u);
+  EXPECT_EQ(static_cast<int>(source->getRaidLevel()), 0);
+  EXPECT_EQ(source->getDataSpace(), 50u);
+  EXPECT_EQ(static_cast<int>(destination->getState()), 4);
+  EXPECT_EQ(static_cast<int>(destination->getMorphType()), 2);
+  EXPECT_EQ(destination->getMorphPartnerID(), 4u);
+  EXPECT_EQ(static_cast<int>(destination->getRaidLevel()), 5);
+  EXPECT_EQ(destination->getDataSpace(), 100u);
+}
+
+TEST_F(ChildBuild, AMigrationWithoutItsSourceShowsOnlyTheFailedDestination) {
+  auto migration = containerRecord(3, 16, 512 * 100);
+  migration->morphSource.number = 4;
+  migration->morphDestination.number = 5;
+  src.containers = {migration, containerRecord(5, 4, 512 * 100)};
+  src.info.maxContainers = 3;
+  build();
+  ASSERT_EQ(below("LogicalDrive").size(), 1u);
+  LogicalDrive* destination = logical(3);
+  ASSERT_NE(destination, nullptr);
+  EXPECT_EQ(static_cast<int>(destination->getState()), 1);
+  EXPECT_EQ(static_cast<int>(destination->getMorphType()), 2);
+  EXPECT_EQ(destination->getMorphPartnerID(), 0x7FFFFFFFu);
+}
+
+TEST_F(ChildBuild, GlobalSparesAreMarkedAndMissingOnesGetAPlaceholder) {
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  src.globalSpares = {deviceAt(0, 0), deviceAt(0, 9)};
+  build();
+  auto* present = static_cast<HardDrive*>(at(0, 0));
+  EXPECT_EQ(present->getState(), PHYSICAL_DEVICE_HOT_SPARE);
+  EXPECT_EQ(static_cast<int>(present->getSpareType()), 1);
+  auto* missing = dynamic_cast<HardDrive*>(at(0, 9));
+  ASSERT_NE(missing, nullptr);
+  EXPECT_STREQ(missing->getVendor(), "*MISSING*");
+  EXPECT_EQ(missing->getState(), PHYSICAL_DEVICE_FAILED);
+  EXPECT_EQ(missing->getSize(), 0u);
+  EXPECT_EQ(static_cast<int>(missing->getSpareType()), 1);
+  EXPECT_EQ(adapter->getNumberofSpares(), 2);
+}
+
+TEST_F(ChildBuild, SpareCountsAreHeldToTheArraysRoom) {
+  src.info.containerLimitB = 2;
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}, {1, deviceRecord(0, 1, 0, 1000)}};
+  src.globalSpares = {deviceAt(0, 0), deviceAt(0, 1)};
+  src.globalSpareCountOverride = 40;  // more than the firmware could have written
+  src.containers = {containerRecord(0, 2, 512 * 10, {0}), containerRecord(1, 2, 512 * 10, {1})};
+  build();
+  EXPECT_EQ(adapter->getNumberofSpares(), 2);
+  // Every spare call is given the array's whole room.
+  EXPECT_EQ(src.failoverCapacities, (std::vector<uint32_t>{2, 2, 2}));
+}
+
+TEST_F(ChildBuild, DedicatedSparesJoinTheirLogicalDrive) {
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}, {1, deviceRecord(0, 1, 0, 1000)}};
+  src.containers = {containerRecord(0, 2, 512 * 10, {0})};
+  src.dedicatedSpares[0] = {deviceAt(0, 1)};
+  build();
+  LogicalDrive* drive = logical(0);
+  ASSERT_NE(drive, nullptr);
+  ASSERT_EQ(drive->getNumAssignedSpares(), 1u);
+  EXPECT_EQ(drive->getAssignedSpare(0), at(0, 1));
+  EXPECT_EQ(adapter->getNumberofSpares(), 1);
+}
+
+struct PreservedCase {
+  uint32_t version;
+  uint32_t count;
+  uint32_t totalPages;
+  size_t drives;
+  int percentage;
+};
+
+class PreservedCache : public ChildBuild, public ::testing::WithParamInterface<PreservedCase> {};
+
+TEST_P(PreservedCache, EntriesBecomeDrivesAndAShare) {
+  const PreservedCase& c = GetParam();
+  src.info.supportedOptions2 = 1u << 24;  // cache preservation
+  src.info.cachePreservationState = 1;
+  src.preserved.version = c.version;
+  src.preserved.count = c.count;
+  src.preserved.totalPages = c.totalPages;
+  // Entry i: container i, 10 per cent, 25 pages, UID 100 + i.
+  for (uint32_t i = 0; i < kPreservedCacheMaxEntries; ++i) {
+    auto& e = src.preserved.entries[i];
+    e[0] = static_cast<uint8_t>(i);
+    e[2] = 10;
+    e[4] = 25;
+    e[8] = static_cast<uint8_t>(100 + i);
+  }
+  build();
+  const auto drives = below("PreservedLogicalDrive");
+  ASSERT_EQ(drives.size(), c.drives);
+  if (!drives.empty()) {
+    auto* first = static_cast<PreservedLogicalDrive*>(drives[0]);
+    EXPECT_EQ(first->getPreservedContainerNumber(), 0u);
+    EXPECT_EQ(first->getPreservedCachedPercentage(), 10u);
+    EXPECT_EQ(first->getPreservedCachedPages(), 25u);
+    EXPECT_EQ(first->getPreservedContainerUID(), 100u);
+  }
+  EXPECT_EQ(adapter->getTotalDDRCachePreservedPercentage(), c.percentage);
+}
+
+INSTANTIATE_TEST_SUITE_P(FsaChildren, PreservedCache,
+                         ::testing::Values(PreservedCase{1, 3, 0, 3, 30},    // sum of shares
+                                           PreservedCase{2, 2, 200, 2, 25},  // 50 of 200 pages
+                                           PreservedCase{2, 2, 0, 2, 0},     // no pages at all
+                                           PreservedCase{3, 2, 200, 0, 0},   // unknown version
+                                           PreservedCase{1, 500, 0, 64, 640}));  // held to the record
+
+TEST_F(ChildBuild, TheErrorTunableProfileIsRead) {
+  src.info.supportedOptions2 = 1u << 30;
+  src.errorTunable = 2;
+  build();
+  EXPECT_EQ(static_cast<int>(adapter->getErrorTunableProfileID()), 2);
+  src = ScriptedChildSource();
+  src.channels = {channelRecord(0)};
+  src.info.supportedOptions2 = 1u << 30;
+  src.errorTunableStatus = 31;
+  adapter->deleteAllChildren();
+  markers.clear();
+  build();
+  EXPECT_EQ(count(errors(), "FsaGetErrorTunableProfileID() failed with fsaStatus: 31"), 1u);
+}
+
+TEST_F(ChildBuild, ContainerReadFailuresEndTheBuild) {
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  src.containers = {containerRecord(0, 2, 5120, {0})};
+  src.afterContainers = 6;
+  build();
+  EXPECT_EQ(ret.GetReturnCode(), -6);
+  EXPECT_EQ(count(errors(), "*** Busy: FsaGetContainerInfo2(getAdapterHandle(), FA_TRUE, pContainer, "
+                            "pContainerInfoGrabber, FSA_MAX_CONTAINER_INFO_EXTND_SIZE) ***"),
+            1u);
+  // What was built before stays.
+  EXPECT_EQ(below("HardDrive").size(), 1u);
+  EXPECT_TRUE(below("LogicalDrive").empty());
+}
+
+}  // namespace
+
+#endif
