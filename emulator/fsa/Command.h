@@ -47,6 +47,14 @@ struct Session {
   };
   std::map<std::uint32_t, Transfer> transfers;
   std::uint32_t nextTransfer = 1;
+  // SMP exchanges with an expander (FIB 910) in progress, per adapter: the
+  // request pieces received and the response pieces handed out.
+  struct SmpExchange {
+    std::vector<std::uint8_t> request;
+    std::vector<std::uint8_t> response;
+    std::size_t sent = 0;
+  };
+  std::map<std::size_t, SmpExchange> smp;
 };
 
 struct Command {
@@ -81,7 +89,9 @@ Rows containerSettingRows();  // container commands that read and change single 
 Rows transferRows();
 Rows taskRows();
 Rows phyRows();            // FIB 612: the controller's PHYs           // FIB 700: the AIF request protocol (jobs, API reports)       // the pieces of container-command answers longer than one FIB
-Rows driverCallRows();     // revision check, PCI, version, host bus adapter, event channel
+Rows driverCallRows();
+Rows configurationRows();  // FIB 500: the logical/physical-device configuration, spares, preserved cache
+Rows peripheralRows();     // battery, enclosure processors, error-handling profile, expanders (FIB 910)     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();
 core::FamilySpec familySpec();

@@ -524,6 +524,196 @@ json writeEvent(const AifEvent& e) {
 }
 
 // Ids of a list must be unique: a second one names the entry.
+// The drive fields a configuration-reporting adapter answers with.
+void readDriveExtras(Fields& df, Drive& d) {
+  df.num("deviceType", d.deviceType);
+  if (d.deviceType < 1 || d.deviceType > 4) Fields::fail(df.path("deviceType"), "out of range (1 to 4)");
+  df.num("peripheralType", d.peripheralType);
+  if (d.peripheralType > 31) Fields::fail(df.path("peripheralType"), "out of range (0 to 31)");
+  df.flag("removable", d.removable);
+  df.flag("globalSpare", d.globalSpare);
+  df.num("speed", d.speed);
+  df.num("wwn", d.wwn);
+  if (const json* v = df.find("smart")) {
+    Smart sm;
+    Fields sf(*v, df.path("smart"));
+    sf.num("flags", sm.flags);
+    sf.num("mrie", sm.mrie);
+    if (sm.mrie > 15) Fields::fail(sf.path("mrie"), "out of range (0 to 15)");
+    sf.num("intervalTimer", sm.intervalTimer);
+    sf.num("reportCount", sm.reportCount);
+    sf.num("errorCount", sm.errorCount);
+    sf.done();
+    d.smart = sm;
+  }
+  if (df.find("temperature") != nullptr) {
+    std::uint32_t t = 0;
+    df.num("temperature", t);
+    d.temperature = t;
+  }
+  if (df.find("slot") != nullptr) {
+    std::uint32_t slot = 0;
+    df.num("slot", slot);
+    if (slot > 255) Fields::fail(df.path("slot"), "out of range (0 to 255)");
+    d.slot = slot;
+  }
+  df.num("enclosure", d.enclosure);
+  if (d.enclosure > 255) Fields::fail(df.path("enclosure"), "out of range (0 to 255)");
+  df.text("inquiryExtra", d.inquiryExtra, 16);
+}
+
+void writeDriveExtras(const Drive& d, json& j) {
+  if (d.deviceType != 1) j["deviceType"] = d.deviceType;
+  if (d.peripheralType != 0) j["peripheralType"] = d.peripheralType;
+  if (d.removable) j["removable"] = true;
+  if (d.globalSpare) j["globalSpare"] = true;
+  if (d.speed != 0) j["speed"] = d.speed;
+  if (d.wwn != 0) j["wwn"] = d.wwn;
+  if (d.smart)
+    j["smart"] = {{"flags", d.smart->flags}, {"mrie", d.smart->mrie},
+                  {"intervalTimer", d.smart->intervalTimer}, {"reportCount", d.smart->reportCount},
+                  {"errorCount", d.smart->errorCount}};
+  if (d.temperature) j["temperature"] = *d.temperature;
+  if (d.slot) j["slot"] = *d.slot;
+  if (d.enclosure != 0) j["enclosure"] = d.enclosure;
+  if (!d.inquiryExtra.empty()) j["inquiryExtra"] = d.inquiryExtra;
+}
+
+template <std::size_t N>
+void fixedBytes(Fields& f, const std::string& key, std::array<std::uint8_t, N>& out) {
+  const json* v = f.find(key);
+  if (v == nullptr) return;
+  std::vector<std::uint8_t> b = hexBytes(*v, f.path(key));
+  if (b.size() != N) Fields::fail(f.path(key), "expected " + std::to_string(N) + " hex bytes");
+  std::copy(b.begin(), b.end(), out.begin());
+}
+template <std::size_t N>
+std::string fixedHex(const std::array<std::uint8_t, N>& b) {
+  return hexText(std::vector<std::uint8_t>(b.begin(), b.end()));
+}
+
+Battery readBattery(const json& j, const std::string& at) {
+  Battery b;
+  Fields f(j, at);
+  fixedBytes(f, "indicators", b.indicators);
+  f.num("lastRecondition", b.lastRecondition);
+  f.num("nextRecondition", b.nextRecondition);
+  f.num("temperature", b.temperature);
+  f.num("voltage", b.voltage);
+  f.num("current", b.current);
+  f.num("designCapacity", b.designCapacity);
+  f.num("fullCapacity", b.fullCapacity);
+  f.num("remainingCapacity", b.remainingCapacity);
+  fixedBytes(f, "pair", b.pair);
+  f.num("flags", b.flags);
+  if (const json* v = f.find("enhanced")) {
+    b.enhanced = hexBytes(*v, f.path("enhanced"));
+    if (b.enhanced.size() != 56) Fields::fail(f.path("enhanced"), "expected 56 hex bytes");
+  }
+  f.done();
+  return b;
+}
+json writeBattery(const Battery& b) {
+  json j = {{"indicators", fixedHex(b.indicators)}, {"lastRecondition", b.lastRecondition},
+            {"nextRecondition", b.nextRecondition}, {"temperature", b.temperature},
+            {"voltage", b.voltage}, {"current", b.current}, {"designCapacity", b.designCapacity},
+            {"fullCapacity", b.fullCapacity}, {"remainingCapacity", b.remainingCapacity},
+            {"pair", fixedHex(b.pair)}, {"flags", b.flags}};
+  if (!b.enhanced.empty()) j["enhanced"] = hexText(b.enhanced);
+  return j;
+}
+
+void readConfigurationExtras(Fields& f, Adapter& a) {
+  f.num("configAge", a.configAge);
+  if (const json* v = f.find("battery")) a.battery = readBattery(*v, f.path("battery"));
+  f.num("errorTunableProfile", a.errorTunableProfile);
+  if (const json* v = f.find("preservedCache")) {
+    PreservedCache pc;
+    Fields pf(*v, f.path("preservedCache"));
+    pf.num("version", pc.version);
+    pf.num("totalPages", pc.totalPages);
+    pf.list("entries", [&](const json& e, const std::string& p) {
+      std::vector<std::uint8_t> b = hexBytes(e, p);
+      if (b.size() != 16) Fields::fail(p, "expected 16 hex bytes");
+      pc.entries.push_back(std::move(b));
+    }, 256);
+    pf.done();
+    a.preservedCache = std::move(pc);
+  }
+  f.list("enclosures", [&](const json& e, const std::string& p) {
+    Enclosure en;
+    Fields ef(e, p);
+    ef.num("bus", en.bus);
+    ef.num("target", en.target);
+    ef.num("lun", en.lun);
+    if (const json* kind = ef.find("kind")) {
+      if (!kind->is_string() || (*kind != "ses2" && *kind != "safte"))
+        Fields::fail(ef.path("kind"), "expected \"ses2\" or \"safte\"");
+      en.ses2 = *kind == "ses2";
+    }
+    ef.list("slots", [&](const json& s, const std::string& sp) {
+      en.slots.push_back(Fields::number<std::uint32_t>(s, sp));
+    }, 16);
+    ef.done();
+    a.enclosures.push_back(std::move(en));
+  }, 32);
+  f.list("expanders", [&](const json& e, const std::string& p) {
+    Expander x;
+    Fields xf(e, p);
+    fixedBytes(xf, "sasAddress", x.sasAddress);
+    if (const json* r = xf.find("responses")) {
+      if (!r->is_object()) Fields::fail(xf.path("responses"), "expected an object of SMP functions");
+      for (auto it = r->begin(); it != r->end(); ++it) {
+        const std::string rp = xf.path("responses") + "." + it.key();
+        unsigned long function = 0;
+        try {
+          function = std::stoul(it.key(), nullptr, 0);
+        } catch (const std::exception&) {
+          Fields::fail(rp, "expected an SMP function such as \"0x01\"");
+        }
+        if (function > 255) Fields::fail(rp, "expected an SMP function such as \"0x01\"");
+        std::vector<std::uint8_t> bytes = hexBytes(it.value(), rp);
+        if (bytes.size() > 4096) Fields::fail(rp, "longer than 4096 bytes");
+        x.responses[static_cast<std::uint8_t>(function)] = std::move(bytes);
+      }
+    }
+    xf.done();
+    a.expanders.push_back(std::move(x));
+  }, 64);
+}
+
+void writeConfigurationExtras(const Adapter& a, json& j) {
+  // Written only when they differ from their defaults.
+  if (a.configAge != 1) j["configAge"] = a.configAge;
+  if (a.battery) j["battery"] = writeBattery(*a.battery);
+  if (a.errorTunableProfile != 2) j["errorTunableProfile"] = a.errorTunableProfile;
+  if (a.preservedCache) {
+    json entries = json::array();
+    for (const auto& e : a.preservedCache->entries) entries.push_back(hexText(e));
+    j["preservedCache"] = {{"version", a.preservedCache->version},
+                           {"totalPages", a.preservedCache->totalPages},
+                           {"entries", entries}};
+  }
+  if (!a.enclosures.empty()) {
+    j["enclosures"] = json::array();
+    for (const Enclosure& e : a.enclosures)
+      j["enclosures"].push_back({{"bus", e.bus}, {"target", e.target}, {"lun", e.lun},
+                                 {"kind", e.ses2 ? "ses2" : "safte"}, {"slots", e.slots}});
+  }
+  if (!a.expanders.empty()) {
+    j["expanders"] = json::array();
+    for (const Expander& x : a.expanders) {
+      json responses = json::object();
+      for (const auto& [function, bytes] : x.responses) {
+        char key[8];
+        std::snprintf(key, sizeof key, "0x%02X", function);
+        responses[key] = hexText(bytes);
+      }
+      j["expanders"].push_back({{"sasAddress", fixedHex(x.sasAddress)}, {"responses", responses}});
+    }
+  }
+}
+
 template <class T>
 void uniqueIds(const std::vector<T>& items, const std::string& listPath) {
   std::set<std::uint32_t> seen;
@@ -653,6 +843,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     df.text("model", d.model, 16);
     df.text("serial", d.serial, 20);
     df.text("firmware", d.firmware, 4);
+    readDriveExtras(df, d);
     df.done();
     a.drives.push_back(std::move(d));
   });
@@ -666,13 +857,23 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     lf.num("blocks", l.blocks);
     lf.num("stripeBlocks", l.stripeBlocks);
     lf.num("userFlags", l.userFlags);
-    lf.list("members", [&](const json& m, const std::string& mp) {
-      std::uint32_t id = Fields::number<std::uint32_t>(m, mp);
-      bool known = false;
-      for (const Drive& d : a.drives) known = known || d.id == id;
-      if (!known) Fields::fail(mp, "no drive has id " + std::to_string(id));
-      l.members.push_back(id);
-    });
+    auto driveIds = [&](const std::string& key, std::vector<std::uint32_t>& out) {
+      lf.list(key, [&](const json& m, const std::string& mp) {
+        std::uint32_t id = Fields::number<std::uint32_t>(m, mp);
+        bool known = false;
+        for (const Drive& d : a.drives) known = known || d.id == id;
+        if (!known) Fields::fail(mp, "no drive has id " + std::to_string(id));
+        out.push_back(id);
+      }, 128);
+    };
+    driveIds("members", l.members);
+    driveIds("spares", l.spares);
+    lf.num("blockSize", l.blockSize);
+    if (l.blockSize != 512 && l.blockSize != 4096) Fields::fail(lf.path("blockSize"), "expected 512 or 4096");
+    lf.num("readCache", l.readCache);
+    lf.num("writeCache", l.writeCache);
+    lf.num("cacheFlags", l.cacheFlags);
+    lf.num("writeCacheMode", l.writeCacheMode);
     lf.done();
     a.logicalDrives.push_back(std::move(l));
   });
@@ -692,6 +893,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   });
   uniqueIds(a.tasks, f.path("tasks"));
   f.num("pausedOpens", a.pausedOpens);
+  readConfigurationExtras(f, a);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
     Fields xf(e, p);
@@ -764,16 +966,28 @@ json toJson(const Adapter& a) {
                                 {"flags", pp.flags}, {"presenceMask", pp.presenceMask},
                                 {"values", hexText(pp.values)}};
   j["drives"] = json::array();
-  for (const Drive& d : a.drives)
-    j["drives"].push_back({{"id", d.id}, {"bus", d.bus}, {"target", d.target}, {"lun", d.lun},
-                           {"blocks", d.blocks}, {"blockSize", d.blockSize},
-                           {"vendor", d.vendor}, {"model", d.model}, {"serial", d.serial},
-                           {"firmware", d.firmware}});
+  for (const Drive& d : a.drives) {
+    json dj = {{"id", d.id}, {"bus", d.bus}, {"target", d.target}, {"lun", d.lun},
+               {"blocks", d.blocks}, {"blockSize", d.blockSize},
+               {"vendor", d.vendor}, {"model", d.model}, {"serial", d.serial},
+               {"firmware", d.firmware}};
+    writeDriveExtras(d, dj);
+    j["drives"].push_back(std::move(dj));
+  }
   j["logicalDrives"] = json::array();
-  for (const LogicalDrive& l : a.logicalDrives)
-    j["logicalDrives"].push_back({{"id", l.id}, {"name", l.name}, {"level", l.level},
-                                  {"blocks", l.blocks}, {"stripeBlocks", l.stripeBlocks},
-                                  {"members", l.members}, {"userFlags", l.userFlags}});
+  for (const LogicalDrive& l : a.logicalDrives) {
+    json lj = {{"id", l.id}, {"name", l.name}, {"level", l.level},
+               {"blocks", l.blocks}, {"stripeBlocks", l.stripeBlocks},
+               {"members", l.members}, {"userFlags", l.userFlags}};
+    // Written only when they differ from their defaults.
+    if (!l.spares.empty()) lj["spares"] = l.spares;
+    if (l.blockSize != 512) lj["blockSize"] = l.blockSize;
+    if (l.readCache != 0) lj["readCache"] = l.readCache;
+    if (l.writeCache != 0) lj["writeCache"] = l.writeCache;
+    if (l.cacheFlags != 0) lj["cacheFlags"] = l.cacheFlags;
+    if (l.writeCacheMode != 0) lj["writeCacheMode"] = l.writeCacheMode;
+    j["logicalDrives"].push_back(std::move(lj));
+  }
   j["phys"] = json::array();
   for (const Phy& p : a.phys) j["phys"].push_back(writePhy(p));
   j["events"] = json::array();
@@ -781,6 +995,7 @@ json toJson(const Adapter& a) {
   j["tasks"] = json::array();
   for (const Job& t : a.tasks) j["tasks"].push_back(writeJob(t));
   j["pausedOpens"] = a.pausedOpens;
+  writeConfigurationExtras(a, j);
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)
     j["ioctlFailures"].push_back({{"command", x.command}, {"from", x.from}, {"count", x.count},

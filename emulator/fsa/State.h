@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,24 +208,79 @@ struct DriverInfo {
   std::uint32_t versionStatus = 1;  // version status word 0
 };
 
-// A drive behind the adapter; "id" is its stable id.
+// A drive's informational-exceptions settings as its cached record carries them.
+struct Smart {
+  std::uint8_t flags = 0;  // bit 7 PERF, 3 DEXCPT, 2 TEST, 0 LOGERR
+  std::uint8_t mrie = 0;
+  std::uint32_t intervalTimer = 0, reportCount = 0, errorCount = 0;
+};
+
+// A device behind the adapter; "id" is its stable id and its slice number.
 struct Drive {
   std::uint32_t id = 0;
   std::uint32_t bus = 0, target = 0, lun = 0;
   std::uint64_t blocks = 0;
   std::uint32_t blockSize = 512;
   std::string vendor, model, serial, firmware;
+  std::uint8_t deviceType = 1;      // the firmware's device type, 1 to 4
+  std::uint8_t peripheralType = 0;  // SCSI peripheral device type
+  bool removable = false;
+  bool globalSpare = false;
+  std::uint32_t speed = 0;  // negotiated, Mb/s
+  std::uint64_t wwn = 0;
+  std::optional<Smart> smart;
+  std::optional<std::uint32_t> temperature;  // answered by container command 265
+  std::optional<std::uint32_t> slot;         // the enclosure manager's slot (function 9)
+  std::uint32_t enclosure = 0;               // the enclosure's NVSRAM index
+  std::string inquiryExtra;                  // inquiry bytes 36-51 ("SAF-TE" at 8 marks an enclosure processor)
 };
 
 // A logical drive (container); "id" is its container number.
 struct LogicalDrive {
   std::uint32_t id = 0;
   std::string name;
-  std::uint32_t level = 0;
+  std::uint32_t level = 0;  // RAID level: 0, 1, 5, 6, 10, 50, 60; 100 a volume
   std::uint64_t blocks = 0;
   std::uint32_t stripeBlocks = 0;
   std::vector<std::uint32_t> members;  // drive ids
   std::uint16_t userFlags = 0;
+  std::uint32_t blockSize = 512;
+  std::uint32_t readCache = 0, writeCache = 0, cacheFlags = 0, writeCacheMode = 0;
+  std::vector<std::uint32_t> spares;  // dedicated hot spares (drive ids)
+};
+
+// An enclosure processor: its address, kind and, for SAF-TE, its slots
+// (drive ids, 0 for an empty slot; at most 16).
+struct Enclosure {
+  std::uint32_t bus = 0, target = 0, lun = 0;
+  bool ses2 = true;
+  std::vector<std::uint32_t> slots;
+};
+
+// The cache battery: the basic answer (device command 0x30000) and, when
+// its flags have 0x2000, the enhanced one (0x700000).
+struct Battery {
+  std::array<std::uint8_t, 3> indicators{};
+  std::uint32_t lastRecondition = 0, nextRecondition = 0;
+  std::uint16_t temperature = 0, voltage = 0, designCapacity = 0, fullCapacity = 0, remainingCapacity = 0;
+  std::int16_t current = 0;
+  std::array<std::uint8_t, 2> pair{};
+  std::uint16_t flags = 0;
+  std::vector<std::uint8_t> enhanced;  // the 56-byte enhanced answer, as hex
+};
+
+// Preserved cache (container commands 262 and 259).
+struct PreservedCache {
+  std::uint32_t version = 1;
+  std::uint32_t totalPages = 0;
+  std::vector<std::vector<std::uint8_t>> entries;  // 16 bytes each
+};
+
+// A SAS expander behind the adapter (FIB 910) and the SMP responses it
+// gives, by SMP function code.
+struct Expander {
+  std::array<std::uint8_t, 8> sasAddress{};
+  std::map<std::uint8_t, std::vector<std::uint8_t>> responses;
 };
 
 // One PHY of the controller (command 612): its end and the attached end,
@@ -306,6 +362,12 @@ struct Adapter {
   std::vector<Job> tasks;  // the adapter's jobs, by id (the AIF request protocol)
   // The first `pausedOpens` IsAdapterPaused queries of the run answer paused.
   std::uint32_t pausedOpens = 0;
+  std::uint32_t configAge = 1;             // container command 229
+  std::optional<Battery> battery;          // absent: no battery (10004)
+  std::uint8_t errorTunableProfile = 2;    // VM 33 profile byte
+  std::optional<PreservedCache> preservedCache;  // absent: not supported (226)
+  std::vector<Enclosure> enclosures;
+  std::vector<Expander> expanders;
 };
 
 // A node under /dev made before the run (for instance left from another

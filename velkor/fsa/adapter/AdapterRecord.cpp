@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "velkor/fsa/adapter/VelkIoConfig.h"
+#include "velkor/fsa/containers/ConfigCache.h"
 
 FsaAdapterRecord::FsaAdapterRecord() {
   std::memset(static_cast<void*>(&info), 0, sizeof info);

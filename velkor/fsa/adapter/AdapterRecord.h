@@ -9,6 +9,7 @@
 #include "velkor/fsa/transport/Context.h"
 
 class FsaVelkIoAdapterConfig;
+class ConfigCacheView;
 
 class FsaAdapterRecord : public FsaAdapterState {
  public:
@@ -21,6 +22,9 @@ class FsaAdapterRecord : public FsaAdapterState {
   bool dynamicPropertiesRead = false;
   // The VelkIo configuration cache, made on first use.
   std::unique_ptr<FsaVelkIoAdapterConfig> velkIoConfig;
+  // The container and device layers' view of that cache, lent to the
+  // context's container state after every read of the cache.
+  std::unique_ptr<ConfigCacheView> cacheView;
 };
 
 // The context's record, made when missing.

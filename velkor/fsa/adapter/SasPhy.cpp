@@ -1,15 +1,39 @@
 #include "velkor/fsa/adapter/SasPhy.h"
 
+#include "velkor/fsa/transport/CallFrame.h"
+#include "velkor/fsa/transport/Fib.h"
+#include "velkor/fsa/transport/Transport.h"
+
 namespace {
-uint32_t le32(const std::array<uint8_t, 80>& b, size_t at) {
+
+constexpr uint16_t kPhyRequestSize = 20;
+constexpr size_t kPhyIndex = 0;
+constexpr size_t kPhyOperation = 16;  // data word 4
+constexpr size_t kPhyRecord = 32;     // reply data byte
+
+uint32_t le32At(const std::array<uint8_t, 80>& b, size_t at) {
   return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |
          static_cast<uint32_t>(b[at + 3]) << 24;
 }
+
 }  // namespace
 
-uint32_t _FSA_SAS_PHY_ENTITY::invalidDwordCount() const { return le32(bytes, 64); }
-uint32_t _FSA_SAS_PHY_ENTITY::runningDisparityCount() const { return le32(bytes, 68); }
-uint32_t _FSA_SAS_PHY_ENTITY::lossOfDwordSyncCount() const { return le32(bytes, 72); }
-uint32_t _FSA_SAS_PHY_ENTITY::phyResetProblemCount() const { return le32(bytes, 76); }
+uint32_t _FSA_SAS_PHY_ENTITY::invalidDwordCount() const { return le32At(bytes, 64); }
+uint32_t _FSA_SAS_PHY_ENTITY::runningDisparityCount() const { return le32At(bytes, 68); }
+uint32_t _FSA_SAS_PHY_ENTITY::lossOfDwordSyncCount() const { return le32At(bytes, 72); }
+uint32_t _FSA_SAS_PHY_ENTITY::phyResetProblemCount() const { return le32At(bytes, 76); }
 
-FSA_STATUS FsaGetAdapterSasPhyInfo(FsaHandle, uint32_t, _FSA_SAS_PHY_ENTITY*, int) { return FSA_STS_NOT_IMPLEMENTED; }
+FSA_STATUS FsaGetAdapterSasPhyInfo(FsaHandle handle, uint32_t phy, _FSA_SAS_PHY_ENTITY* record, int errorLog) {
+  return FsaRunPublic("FsaGetAdapterSasPhyInfo", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
+    if (record == nullptr) return fsa_status::kBadParameter;
+    record->bytes.fill(0);
+    Fib fib = Fib::request(kFibSasRequestPhyInfo, kPhyRequestSize, kFibSmallSize);
+    fib.setDataU32(kPhyIndex, phy);
+    fib.setDataU32(kPhyOperation, errorLog == 1 ? 1u : 0u);
+    FsaInternalSendReceiveFib(&c, fib, 1);
+    fib.copyOut(kFibHeaderSize + kPhyRecord, record->bytes.data(), record->bytes.size());
+    record->bytes[0] = static_cast<uint8_t>(record->bytes[0] >> 4);
+    record->bytes[36] = static_cast<uint8_t>(record->bytes[36] >> 4);
+    return 1;
+  });
+}

@@ -5,6 +5,8 @@
 
 #include "velkor/fsa/adapter/AdapterRecord.h"
 #include "velkor/fsa/adapter/FsaGeneralInfo.h"
+#include "velkor/fsa/containers/ConfigCache.h"
+#include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/transport/Trace.h"
 
@@ -293,19 +295,81 @@ FsaVelkIoAdapterConfig* cacheOf(FSAAPI_CONTEXT* context) {
 }
 }  // namespace
 
+namespace {
+
+// The cache as the container and device layers read it: copies of the
+// records, segments linked to their physical device.
+class VelkIoCacheView : public ConfigCacheView {
+ public:
+  explicit VelkIoCacheView(const FsaVelkIoAdapterConfig& cache) {
+    physical_.reserve(cache.physical().size());
+    for (const auto& phy : cache.physical()) {
+      CachedPhyDevView v;
+      v.record.assign(phy->record, phy->record + kPhyDevInfoSize);
+      v.deviceType = phy->record[kPhyDevTypeByte];
+      physical_.push_back(std::move(v));
+    }
+    for (const auto& e : cache.topLevel()) topLevel_.push_back(logical(cache, *e));
+    for (const auto& e : cache.secondLevel()) secondLevel_.push_back(logical(cache, *e));
+  }
+  std::vector<CachedPhyDevView>& physicalDevices() override { return physical_; }
+  std::vector<CachedLogDevView>& topLevelLogicalDevices() override { return topLevel_; }
+  std::vector<CachedLogDevView>& secondLevelLogicalDevices() override { return secondLevel_; }
+
+ private:
+  CachedLogDevView logical(const FsaVelkIoAdapterConfig& cache, const FsaVelkIoLogDevInfo& e) {
+    CachedLogDevView v;
+    v.record.assign(e.record, e.record + kLogDevInfoSize);
+    for (const auto& s : e.segments) {
+      const common::ByteView r(s->record, kSegmentInfoSize);
+      CachedSegmentView seg;
+      seg.hPhyDev = r.u32le(0).value_or(0xFFFFFFFF);
+      seg.hLogDev = r.u32le(4).value_or(0xFFFFFFFF);
+      seg.stripeOrder = r.u16le(10).value_or(0);
+      seg.flags = r.u32le(12).value_or(0);
+      seg.startBlock = r.u64le(16).value_or(0);
+      seg.numBlocks = r.u64le(24).value_or(0);
+      for (size_t i = 0; i < cache.physical().size(); ++i) {
+        if (cache.physical()[i].get() == s->phyDev) seg.phyDev = &physical_[i];
+      }
+      v.segments.push_back(seg);
+    }
+    return v;
+  }
+
+  std::vector<CachedPhyDevView> physical_;
+  std::vector<CachedLogDevView> topLevel_;
+  std::vector<CachedLogDevView> secondLevel_;
+};
+
+// Lends a fresh view of the context's cache to its container state.
+FSA_STATUS lend(FSAAPI_CONTEXT* context, FSA_STATUS status) {
+  FsaAdapterRecord& record = fsaAdapterRecord(*context);
+  FsaContainerState& state = FsaContainerStateOf(*context);
+  state.configCache = nullptr;
+  record.cacheView.reset();
+  if (record.velkIoConfig) {
+    record.cacheView = std::make_unique<VelkIoCacheView>(*record.velkIoConfig);
+    state.configCache = record.cacheView.get();
+  }
+  return status;
+}
+
+}  // namespace
+
 FSA_STATUS GetVelkIoConfig(FSAAPI_CONTEXT* context) {
   if (!supported(context)) return fsa_status::kNotSupported;
-  return cacheOf(context)->GetConfig();
+  return lend(context, cacheOf(context)->GetConfig());
 }
 
 FSA_STATUS GetSingleLogDevConfig(FSAAPI_CONTEXT* context, uint32_t handle) {
   if (!supported(context)) return fsa_status::kNotSupported;
-  return cacheOf(context)->GetSingleLogDevInfo(handle);
+  return lend(context, cacheOf(context)->GetSingleLogDevInfo(handle));
 }
 
 FSA_STATUS GetSinglePhyDevConfig(FSAAPI_CONTEXT* context, uint32_t handle, unsigned position) {
   if (!supported(context)) return fsa_status::kNotSupported;
-  return cacheOf(context)->GetSinglePhyDevInfo(handle, position);
+  return lend(context, cacheOf(context)->GetSinglePhyDevInfo(handle, position));
 }
 
 uint32_t GetPhysicalDeviceCount(FSAAPI_CONTEXT* context) {

@@ -9,12 +9,18 @@
 
 #include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerLists.h"
+#include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/transport/Context.h"
 #include "velkor/fsa/transport/FsaStatus.h"
 
-inline constexpr size_t kLogDevInfoSize = 432;   // VELKIO_LOGDEV_INFO_S
+// kLogDevInfoSize (432, VELKIO_LOGDEV_INFO_S) comes from the container layer.
 inline constexpr size_t kPhyDevInfoSize = 440;   // VELKIO_PHYDEV_INFO_S
 inline constexpr size_t kSegmentInfoSize = 32;   // VELKIO_SEGMENT64_INFO_S
+// Physical-device record bytes: the firmware's device type (1 to 4) and the
+// spare flags (0x4: global hot spare).
+inline constexpr size_t kPhyDevTypeByte = 4;
+inline constexpr size_t kPhyDevSpareFlagsByte = 5;
+inline constexpr uint8_t kPhyDevGlobalSpare = 0x4;
 inline constexpr uint32_t kMaxPhysicalDevices = 1024;
 
 inline constexpr unsigned kCtGetPhyDevList = 247;
