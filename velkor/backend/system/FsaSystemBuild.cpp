@@ -166,7 +166,9 @@ void VelkSystem::buildFsaAdapters(Ret& ret, EnumGetSystemConfigType type, uint64
       break;
     }
   }
-  if (single != nullptr && !builtOne && number == 0) {
+  // A number that no adapter takes is refused, also when the count admitted
+  // it (it counts adapters of skipped models and inaccessible ones).
+  if (single != nullptr && !builtOne) {
     ret.returnCode = Ret::kParameterCheck;
     ret.signedReturnValue = static_cast<int32_t>(*single);
     VelkErrorPrintf(__FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",

@@ -23,8 +23,11 @@ namespace testsupport {
 inline nlohmann::json healthyFsaMachine() {
   std::ifstream in(std::string(FSA_FIXTURE_DIR) + "/velkor-fsa-healthy/machine.json");
   nlohmann::json machine = nlohmann::json::parse(in);
-  // The adapter reports its devices through its configuration.
-  machine["controllers"][0]["generalInfo"]["supportedOptions2"] = 8;
+  // The adapter reports its drives and logical drives through its
+  // configuration.
+  auto& info = machine["controllers"][0]["generalInfo"];
+  info["supportedOptions2"] = 8;
+  info["supportedOptions"] = info["supportedOptions"].get<uint32_t>() | 0x200u;
   return machine;
 }
 

@@ -39,10 +39,71 @@ TEST(FsaChildren, TheEmulatedControllersDrivesAreBuilt) {
     EXPECT_EQ(drive->getSize(), 1953525168u);
     EXPECT_STREQ(drive->getModel(), "DISK-1T");
   }
+  // Two logical drives: a mirror of the first two drives and RAID 5 over
+  // the last three.
+  const auto logical = below(*adapter, "LogicalDrive");
+  ASSERT_EQ(logical.size(), 2u) << m.errors();
+  struct Expected {
+    int level;
+    std::vector<uint64_t> members;
+  };
+  const Expected expected[] = {{1, {0, 1}}, {5, {1, 2, 3}}};
+  for (size_t i = 0; i < 2; ++i) {
+    auto* drive = static_cast<LogicalDrive*>(logical[i]);
+    EXPECT_EQ(drive->getAddr().getLogicalDriveID(), i);
+    EXPECT_EQ(static_cast<int>(drive->getRaidLevel()), expected[i].level);
+    EXPECT_EQ(drive->getDataSpace(), 1953000000u);
+    EXPECT_EQ(static_cast<int>(drive->getState()), 2);
+    std::vector<uint64_t> members;
+    for (size_t k = 0; k < drive->getNumHardDrives(); ++k) {
+      members.push_back(drive->getHardDrive(k)->getAddr().getDeviceID());
+    }
+    EXPECT_EQ(members, expected[i].members);
+  }
+  EXPECT_STREQ(static_cast<LogicalDrive*>(logical[0])->getName(), "mirror");
   // The markers of the child build come between those of the system build.
   ASSERT_FALSE(m.markers.empty());
   EXPECT_EQ(m.markers.back(), (std::pair<int, int>{28, 0}));
   system->deleteAllChildren();
+}
+
+// The healthy adapter behind one of a model the second line lists (which
+// takes no number): both builds give number 0 to the same adapter, with the
+// same children; number 1, which the count admits, is no controller.
+TEST(FsaChildren, TheSingleBuildBuildsTheFullBuildsController) {
+  nlohmann::json machine = healthyFsaMachine();
+  nlohmann::json skipped = machine["controllers"][0];
+  skipped["enumeration"]["model"] = "Brund 3200 Cache";
+  skipped["enumeration"]["serialNumber0"] = 7;
+  machine["controllers"][0]["node"] = 1;
+  machine["controllers"][0]["host"] = 4;
+  machine["controllers"][0]["pci"]["address"] = "0000:04:00.0";
+  machine["controllers"][0]["pci"]["bus"] = 4;
+  machine["controllers"].insert(machine["controllers"].begin(), skipped);
+  FsaChildrenMachine m(machine);
+
+  Ret fullRet(0);
+  auto full = m.build(fullRet);
+  ASSERT_EQ(full->getNumAdapters(), 1u) << m.errors();
+  const unsigned long zero = 0;
+  Ret singleRet(0);
+  auto single = m.build(singleRet, &zero);
+  ASSERT_EQ(single->getNumAdapters(), 1u) << m.errors();
+  VelkAdapter* a = full->getVelkAdapter(0);
+  VelkAdapter* b = single->getVelkAdapter(0);
+  EXPECT_EQ(b->getAddr().getAdapterID(), 0u);
+  EXPECT_EQ(a->getSerialNum0(), b->getSerialNum0());
+  EXPECT_NE(b->getSerialNum0(), 7u);
+  EXPECT_EQ(below(*a, "HardDrive").size(), below(*b, "HardDrive").size());
+  EXPECT_EQ(below(*a, "LogicalDrive").size(), below(*b, "LogicalDrive").size());
+  EXPECT_EQ(fullRet.GetReturnCode(), singleRet.GetReturnCode());
+
+  const unsigned long one = 1;
+  Ret badRet(0);
+  auto none = m.build(badRet, &one);
+  EXPECT_EQ(none->getNumAdapters(), 0u);
+  EXPECT_EQ(badRet.GetReturnCode(), -2);
+  for (auto* s : {full.get(), single.get(), none.get()}) s->deleteAllChildren();
 }
 
 }  // namespace
