@@ -78,6 +78,7 @@ class FsaAdapterLine : public AdapterLine {
   VelkLogicalDriveInfo* getLogicalInfoByContainerNum(unsigned long number) const;
 
   FsaHandle handle() const { return handle_; }
+  const FSA_RAID6_OPTIONS& raid6Options() const { return raid6Options_; }
   // The handle now belongs to another controller object: closing leaves it open.
   void setHandleNotOwned() { handleNotOwned_ = true; }
   const _tagFSA_ADAPTER_ENUM_INFO& enumInfo() const { return *enumInfo_; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/containers/ContainerInfo.h"
@@ -43,7 +44,10 @@ class VelkLogicalDriveInfo {
 };
 
 // A logical drive of a first-family controller. Its chunks are the
-// container's members found among the controller's drives.
+// container's members: slices of the controller's drives (a drive that is
+// gone is replaced by a placeholder) or, for a container of containers, the
+// member containers' slices or hidden member logical drives. Missing and
+// failed members decide its state.
 class VelkBasicLogicalDrive : public BasicLogicalDrive {
  public:
   VelkBasicLogicalDrive(VelkLogicalDriveInfo* info, VelkAdapter* adapter, unsigned long id, EnumRaidLevel level,
@@ -53,11 +57,20 @@ class VelkBasicLogicalDrive : public BasicLogicalDrive {
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkBasicLogicalDrive"; }
   VelkLogicalDriveInfo* getLogicalDriveInfo() const { return info_; }
+  void getSecondLevelVectorInfo(std::vector<VelkLogicalDriveInfo*>& info) override { info = secondLevel_; }
+
+  // Containers nest at most this deep below a logical drive.
+  static constexpr uint64_t kMaxRecursion = 3;
 
  private:
-  void addMemberChunks();
+  void createChunks(VelkLogicalDriveInfo* record, uint64_t group, uint64_t depth);
+  void addMembers();
+  void addHiddenMember(VelkLogicalDriveInfo* member, uint64_t group, uint64_t position, uint64_t groupSize);
+  uint64_t paritySpaceOf(uint64_t members, uint64_t chunkSize) const;
+  void mergeDeadMembers(const VelkLogicalDriveInfo& record, unsigned deadCount);
 
   VelkLogicalDriveInfo* info_;  // owned by the controller's line
+  std::vector<VelkLogicalDriveInfo*> secondLevel_;
 };
 
 // One 16-byte preserved-cache entry: container number (16-bit), preserved

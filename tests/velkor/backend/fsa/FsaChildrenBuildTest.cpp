@@ -273,9 +273,14 @@ TEST_F(ChildBuild, AFailedDeviceReadIsPassedOver) {
 }
 
 TEST_F(ChildBuild, LogicalDrivesHaveLevelSizeMembersAndState) {
-  src.devices = {{1, deviceRecord(0, 0, 0, 4000)}, {1, deviceRecord(0, 1, 0, 4000)}, {1, deviceRecord(0, 2, 0, 4000)}};
-  src.containers = {containerRecord(0, 1, 2048 * 512, {0, 1}),         // RAID 1
-                    containerRecord(1, 4, 4096 * 4096, {0, 1, 2}, 4096)};  // RAID 5, 4K sectors
+  src.devices = {{1, deviceRecord(0, 0, 0, 4000)}, {1, deviceRecord(0, 1, 0, 4000)}};
+  for (uint32_t target = 2; target < 5; ++target) {
+    FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, target, 0, 4000);
+    d.bytesPerBlock = 4096;
+    src.devices.push_back({1, d});
+  }
+  src.containers = {containerRecord(0, 1, 2048 * 512, {0, 1}),           // RAID 1
+                    containerRecord(1, 4, 4096 * 4096, {2, 3, 4}, 4096)};  // RAID 5, 4K sectors
   build();
   ASSERT_EQ(below("LogicalDrive").size(), 2u);
   LogicalDrive* mirror = logical(0);
@@ -292,9 +297,49 @@ TEST_F(ChildBuild, LogicalDrivesHaveLevelSizeMembersAndState) {
   EXPECT_EQ(static_cast<int>(parity->getRaidLevel()), 5);
   EXPECT_EQ(parity->getDataSpace(), 4096u);
   EXPECT_EQ(parity->getNumHardDrives(), 3u);
-  // Members of a logical drive are online.
+  // Members of a logical drive are online and hold their chunk; one chunk's
+  // sectors are the parity space of a mirror and of RAID 5.
   EXPECT_EQ(static_cast<HardDrive*>(at(0, 2))->getState(), PHYSICAL_DEVICE_ONLINE);
+  EXPECT_EQ(static_cast<HardDrive*>(at(0, 2))->getNumChunks(), 1u);
+  EXPECT_EQ(mirror->getParitySpace(), 2048u);
+  EXPECT_EQ(parity->getParitySpace(), 4096u);
 }
+
+struct MemberCase {
+  const char* what;
+  std::vector<uint32_t> present;  // drive targets on bus 0
+  uint32_t oddBlockTarget;        // a present drive of 4096-byte blocks, or 99
+  int state;                      // of the RAID 5 over targets 0, 1, 2
+  size_t placeholders;
+};
+
+class Members : public ChildBuild, public ::testing::WithParamInterface<MemberCase> {};
+
+TEST_P(Members, MissingMembersDecideTheState) {
+  const MemberCase& c = GetParam();
+  for (uint32_t t : c.present) {
+    FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, t, 0, 4000);
+    if (t == c.oddBlockTarget) d.bytesPerBlock = 4096;
+    src.devices.push_back({1, d});
+  }
+  src.containers = {containerRecord(0, 4, 1000 * 512, {0, 1, 2})};
+  build();
+  LogicalDrive* drive = logical(0);
+  ASSERT_NE(drive, nullptr) << c.what;
+  EXPECT_EQ(static_cast<int>(drive->getState()), c.state) << c.what;
+  EXPECT_EQ(drive->getNumHardDrives(), 3u) << c.what;
+  size_t missing = 0;
+  for (RaidObject* o : below("HardDrive")) {
+    if (std::string(static_cast<HardDrive*>(o)->getVendor()) == "*MISSING*") ++missing;
+  }
+  EXPECT_EQ(missing, c.placeholders) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(FsaChildren, Members,
+                         ::testing::Values(MemberCase{"all present", {0, 1, 2}, 99, 2, 0},
+                                           MemberCase{"one gone", {0, 1}, 99, 3, 1},
+                                           MemberCase{"two gone", {0}, 99, 1, 2},
+                                           MemberCase{"one of other blocks", {0, 1, 2}, 1, 3, 1}));
 
 TEST_F(ChildBuild, ContainersBeyondTheLimitAreLeftOutButAReadCachePoolSetsItsSize) {
   src.info.maxContainers = 1;
