@@ -1,8 +1,10 @@
 #include "velkor/backend/fsa/FsaDeviceRecord.h"
 
+#include <memory>
 #include <string>
 
 #include "velkor/backend/VelkAdapter.h"
+#include "velkor/backend/VelkChunk.h"
 #include "velkor/backend/VelkHardDrive.h"
 #include "velkor/backend/VelkOtherDevices.h"
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
@@ -10,6 +12,7 @@
 #include "velkor/backend/fsa/FsaAdapterLine.h"
 #include "velkor/fsa/devices/SmartInfo.h"
 #include "velkor/fsa/devices/StorageDevice.h"
+#include "velkor/model/Channel.h"
 
 namespace {
 
@@ -40,6 +43,50 @@ std::string revision(const FSA_STORAGE_DEVICE_INFO& info) {
 }
 
 constexpr uint32_t kUsageFailed = 3;
+constexpr uint32_t kSataDevice = 2;
+constexpr auto kMetadataChunk = static_cast<EnumChunkType>(1);
+constexpr auto kChunkNormal = static_cast<EnumChunkState>(0);
+
+// Steps of a speed family: the reported speed in Mbit/s against the bounds.
+uint32_t step(uint32_t base, uint32_t s, uint32_t a, uint32_t b, uint32_t c) {
+  if (s <= a) return base;
+  if (s <= b) return base + 1;
+  if (s <= c) return base + 2;
+  return base + 3;
+}
+
+}  // namespace
+
+uint32_t GetEnumSpeedFromFsaSpeed(PhysicalDevice& device, const FSA_STORAGE_DEVICE_INFO& info, uint32_t s) {
+  const Channel* channel = device.getChannel();
+  const auto family = channel != nullptr ? static_cast<uint32_t>(channel->getTransferSpeed()) : 0u;
+  if (family < 100) {
+    device.setInterfaceType(CHANNEL_SCSI);
+    const uint32_t bounds[] = {9, 19, 39, 79, 159, 319};
+    uint32_t v = 1;
+    for (uint32_t b : bounds) {
+      if (s <= b) return v;
+      ++v;
+    }
+    return 7;
+  }
+  if (family < 200) {
+    device.setInterfaceType(static_cast<EnumChannelType>(2));
+    return step(100, s, 65, 99, 132);
+  }
+  if (family < 300) {
+    device.setInterfaceType(static_cast<EnumChannelType>(3));
+    return step(200, s, 199, 399, 999);
+  }
+  if (family < 400 || info.device.storageDeviceType == kSataDevice) {
+    device.setInterfaceType(static_cast<EnumChannelType>(1));
+    return step(300, s, 299, 599, 1199);
+  }
+  device.setInterfaceType(static_cast<EnumChannelType>(4));
+  return step(400, s, 299, 599, 1199);
+}
+
+namespace {
 constexpr uint32_t kUsagePartitioned = 2;
 constexpr uint32_t kUnsupportedDevice = 0x2;
 
@@ -47,8 +94,21 @@ void fillHardDrive(const FsaAdapterLine& line, HardDrive& drive, const FSA_STORA
   const uint64_t total = static_cast<uint64_t>(info.numBlocksHigh) << 32 | info.numBlocks;
   const uint64_t usable = static_cast<uint64_t>(info.numUsableBlocksHigh) << 32 | info.numUsableBlocks;
   const uint64_t maxUsable = static_cast<uint64_t>(info.maxUsableBlocksHigh) << 32 | info.maxUsableBlocks;
-  drive.numOfUsableBlocks_ = usable + 128;
+  drive.usableBlocks_ = usable + 128;
+  drive.numOfUsableBlocks_ = usable;
   drive.reservedBlocks_ = total >= usable + 128 ? total - 128 - usable : 0;
+  // The metadata the controller keeps at the start and at the end of the
+  // drive, as chunks of the drive.
+  if (info.beginMDBlockCount != 0) {
+    drive.addChild(std::make_unique<VelkChunk>(nullptr, &drive, nullptr, 0, info.beginMDBlockCount, kMetadataChunk, 0,
+                                               kChunkNormal, 0, 0)
+                       .release());
+  }
+  if (!((info.rawCapable & 1) != 0 && info.storageDeviceUsage == 0) && total > usable + 128) {
+    drive.addChild(std::make_unique<VelkChunk>(nullptr, &drive, nullptr, usable + 128, total - usable - 128,
+                                               kMetadataChunk, 0, kChunkNormal, 0, 0)
+                       .release());
+  }
   drive.size_ = total;
   drive.selfTestSupported_ = false;
   drive.osPartition_ = false;
@@ -99,7 +159,6 @@ void fillHardDrive(const FsaAdapterLine& line, HardDrive& drive, const FSA_STORA
 
 void fillDeviceFromFsa(VelkAdapter& adapter, const FsaAdapterLine& line, VelkPhysicalDeviceAttach& record,
                        PhysicalDevice& device, const FSA_STORAGE_DEVICE_INFO& info, const FSA_SMART_DATA* smart) {
-  (void)adapter;
   record.fsaBus = info.device.busNumber;
   record.fsaTarget = info.device.target;
   record.fsaLun = info.device.lun;
@@ -114,6 +173,12 @@ void fillDeviceFromFsa(VelkAdapter& adapter, const FsaAdapterLine& line, VelkPhy
 
   if (device.getVendor()[0] == '\0') device.setVendor(text(info.vendorId).c_str());
   device.setFirmwareLevel(revision(info).c_str());
+  const uint32_t negotiated = GetEnumSpeedFromFsaSpeed(device, info, info.negotiatedSpeedInMbps);
+  const uint32_t programmedMax = adapter.getFeature(featPhysicalDriveMaxSpeed) == 1
+                                     ? GetEnumSpeedFromFsaSpeed(device, info, info.passThrough2)
+                                     : 0x7FFFFFFFu;
+  device.setSpeeds(static_cast<int32_t>(negotiated), static_cast<int32_t>(negotiated), negotiated, negotiated,
+                   programmedMax);
   if (info.storageDeviceUsage == kUsageFailed) device.setStateProperty(PHYSICAL_DEVICE_FAILED);
   if (info.storageDeviceUsage == kUsagePartitioned) device.setStateProperty(PHYSICAL_DEVICE_PARTITIONED);
   if (device.getModel()[0] == '\0') device.setModel(text(info.productId).c_str());

@@ -19,6 +19,7 @@
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
 #include "velkor/backend/fsa/FsaAdapterLine.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/Chunk.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/PreservedLogicalDrive.h"
@@ -300,10 +301,61 @@ TEST_F(ChildBuild, LogicalDrivesHaveLevelSizeMembersAndState) {
   // Members of a logical drive are online and hold their chunk; one chunk's
   // sectors are the parity space of a mirror and of RAID 5.
   EXPECT_EQ(static_cast<HardDrive*>(at(0, 2))->getState(), PHYSICAL_DEVICE_ONLINE);
-  EXPECT_EQ(static_cast<HardDrive*>(at(0, 2))->getNumChunks(), 1u);
+  EXPECT_EQ(static_cast<HardDrive*>(at(0, 2))->getNumChunks(), 1u);  // no metadata reported
   EXPECT_EQ(mirror->getParitySpace(), 2048u);
   EXPECT_EQ(parity->getParitySpace(), 4096u);
 }
+
+TEST_F(ChildBuild, TheControllersMetadataIsChunksOfTheDrive) {
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 0, 0, 10000);
+  d.beginMDBlockCount = 64;
+  d.numUsableBlocks = 9000;
+  src.devices = {{1, d}};
+  build();
+  auto* drive = static_cast<HardDrive*>(at(0, 0));
+  ASSERT_EQ(drive->getNumChunks(), 2u);
+  auto* begin = static_cast<Chunk*>(drive->getChunk(0));
+  auto* end = static_cast<Chunk*>(drive->getChunk(1));
+  EXPECT_EQ(begin->getStartSector(), 0u);
+  EXPECT_EQ(begin->getNumSector(), 64u);
+  EXPECT_EQ(end->getStartSector(), 9128u);
+  EXPECT_EQ(end->getNumSector(), 872u);
+  EXPECT_EQ(static_cast<int>(begin->getChunkType()), 1);
+  EXPECT_EQ(drive->getNumUsableBlocks(), 9128u);
+  EXPECT_EQ(drive->getReservedNumberOfBlocks(), 872u);
+}
+
+struct SpeedCase {
+  int32_t channelType;  // of channel 0
+  uint32_t deviceKind;  // 2: a SATA device
+  uint32_t mbps;
+  uint32_t speed;
+  int interfaceType;
+};
+
+class Speeds : public ChildBuild, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(Speeds, TheReportedSpeedFollowsTheChannelsFamily) {
+  const SpeedCase& c = GetParam();
+  src.channels = {channelRecord(0, c.channelType, 1200)};
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 0, 0, 1000);
+  d.device.storageDeviceType = c.deviceKind;
+  d.negotiatedSpeedInMbps = c.mbps;
+  src.devices = {{1, d}};
+  build();
+  auto* drive = static_cast<PhysicalDevice*>(at(0, 0));
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(drive->getEnumeratedNegotiatedSpeed(), c.speed);
+  EXPECT_EQ(static_cast<uint32_t>(drive->getNegotiatedSpeed()), c.speed);
+  EXPECT_EQ(static_cast<int>(drive->getInterfaceType()), c.interfaceType);
+  EXPECT_EQ(drive->getEnumeratedProgrammedMaxSpeed(), 0x7FFFFFFFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(FsaChildren, Speeds,
+                         ::testing::Values(SpeedCase{12, 3, 599, 401, 4}, SpeedCase{12, 3, 600, 402, 4},
+                                           SpeedCase{12, 3, 1200, 403, 4}, SpeedCase{12, 2, 600, 302, 1},
+                                           SpeedCase{11, 3, 299, 300, 1}, SpeedCase{10, 3, 320, 7, 0},
+                                           SpeedCase{4, 3, 19, 2, 0}));
 
 struct MemberCase {
   const char* what;

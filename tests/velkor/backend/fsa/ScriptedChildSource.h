@@ -190,6 +190,8 @@ inline FSA_STORAGE_DEVICE_INFO deviceRecord(uint32_t bus, uint32_t target, uint3
   d.numBlocks = static_cast<uint32_t>(blocks);
   d.numBlocksHigh = static_cast<uint32_t>(blocks >> 32);
   d.bytesPerBlock = 512;
+  // All but the controller's 128 blocks are usable: no metadata at the end.
+  d.numUsableBlocks = static_cast<uint32_t>(blocks >= 128 ? blocks - 128 : 0);
   std::memcpy(d.vendorId.data(), "VNDR    ", 8);
   std::memcpy(d.productId.data(), "DISK-1T         ", 16);
   return d;
