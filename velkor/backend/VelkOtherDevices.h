@@ -45,6 +45,9 @@ struct FsaEnclosureInfo {
   unsigned slotCount() const;
   // The device id of slot j (below 16).
   uint32_t slotDeviceId(unsigned slot) const { return word(0x120 + 44 * static_cast<size_t>(slot)); }
+  // A count of the configuration (fans at 0x0C, power supplies 0x10, slots
+  // 0x14, temperature sensors 0x1C), at most 16.
+  unsigned countAt(size_t at) const;
   uint32_t word(size_t at) const;
 };
 
@@ -55,6 +58,9 @@ class VelkEnclosure : public Enclosure {
   VelkEnclosure(const FsaEnclosureInfo& info, Adapter* adapter, Channel* channel, unsigned long id);
   bool isInstanceOf(const char* className) const override;
   const FsaEnclosureInfo& enclosureInfo() const { return info_; }
+  // Makes the enclosure's SAF-TE configuration and status records and its
+  // fans, temperature sensors, power supplies and slots from the record.
+  void build();
   uint32_t getEnclosureIndex() const { return info_.index(); }
 
  private:

@@ -168,7 +168,9 @@ void fillDeviceFromFsa(VelkAdapter& adapter, const FsaAdapterLine& line, VelkPhy
   if (device.isInstanceOf("VelkSES2EnclosureDevice")) {
     record.fsaEnclosureId = static_cast<VelkSES2EnclosureDevice&>(device).getFsaEnclosureIndex();
   } else if (device.isInstanceOf("VelkEnclosure")) {
-    record.fsaEnclosureId = static_cast<VelkEnclosure&>(device).getEnclosureIndex();
+    auto& enclosure = static_cast<VelkEnclosure&>(device);
+    record.fsaEnclosureId = enclosure.getEnclosureIndex();
+    enclosure.build();
   }
 
   if (device.getVendor()[0] == '\0') device.setVendor(text(info.vendorId).c_str());

@@ -20,6 +20,8 @@
 #include "velkor/backend/fsa/FsaAdapterLine.h"
 #include "velkor/model/Channel.h"
 #include "velkor/model/Chunk.h"
+#include "velkor/model/Enclosure.h"
+#include "velkor/model/EnclosureItem.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/PreservedLogicalDrive.h"
@@ -223,6 +225,11 @@ TEST_F(ChildBuild, EnclosureProcessorsMatchTheirDevices) {
   ScriptedEnclosure safte;  // on bus 0 target 6
   std::memcpy(safte.config.data() + 32, "\0\0\0\0\x06\0\0\0", 8);
   safte.config[12] = 2;                                 // two slots
+  safte.config[4] = 1;                                  // one fan
+  safte.config[20] = 1;                                 // one temperature sensor
+  safte.status[0xCC - 0xB0] = 2;                        // the fan malfunctions
+  safte.status[0xFC - 0xB0] = 41;                       // 41 degrees
+  safte.status[0xC8 - 0xB0] = 1;                        // out of range
   safte.status[112] = 1;                                // slot 0 holds target 1
   safte.status[112 + 44] = 2;                           // slot 1 holds target 2
   ScriptedEnclosure ses;
@@ -241,6 +248,19 @@ TEST_F(ChildBuild, EnclosureProcessorsMatchTheirDevices) {
     EXPECT_EQ(record->fsaSlotNum, slot);
   }
   EXPECT_EQ(static_cast<VelkPhysicalDeviceAttach*>(at(0, 7)->getAttachment())->fsaEnclosureId, 1u);
+  // The SAF-TE enclosure's items come from its record: two slots holding
+  // targets 1 and 2.
+  auto* enclosure = static_cast<Enclosure*>(at(0, 6));
+  ASSERT_EQ(enclosure->getNumSlots(), 2u);
+  EXPECT_EQ(enclosure->getSlot(0)->getScsiID(), 1u);
+  EXPECT_EQ(enclosure->getSlot(1)->getScsiID(), 2u);
+  ASSERT_EQ(enclosure->getNumFans(), 1u);
+  EXPECT_EQ(enclosure->getFan(0)->getStatus(), SafteFan::FAN_MALFUNCTIONING);
+  ASSERT_EQ(enclosure->getNumTempSensors(), 1u);
+  EXPECT_EQ(enclosure->getTempSensor(0)->getTemperature(), 41);
+  EXPECT_TRUE(enclosure->isSafteDataValid());
+  EXPECT_EQ(enclosure->getFanCount(), 1u);
+  EXPECT_TRUE(enclosure->isTempOutOfRange());
   EXPECT_EQ(ret.GetReturnCode(), 0) << errors();
 }
 
