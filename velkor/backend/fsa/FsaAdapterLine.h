@@ -53,6 +53,9 @@ class FsaAdapterLine : public AdapterLine {
   void fsaOpen(VelkAdapter& adapter, Ret* ret);
   // The whole translation of a general-information record.
   void setFsaGeneralInfo(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
+  // Takes the values the controller's serialisation and child build read
+  // from the kept records again, after a new general-information read.
+  void refreshRecord() { fillRecordValues(); }
 
   // Builds the channels, devices, enclosures, spares and logical drives
   // below the controller.

@@ -121,6 +121,7 @@ bool FsaChildrenBuilder::readControllerState() {
     return false;
   }
   line_.setFsaGeneralInfo(adapter_, info_);
+  line_.refreshRecord();
   notify(static_cast<int>(src_.physicalDeviceCount() + src_.logicalDeviceCount()), 11);
   src_.startGetConfig();
   notify(0, 12);
@@ -132,6 +133,7 @@ bool FsaChildrenBuilder::readControllerState() {
 void FsaChildrenBuilder::buildChannels() {
   // A rebuild of the same controller object starts from no children.
   adapter_.deleteAllChildren();
+  adapter_.controllerSasPhys_.clear();
   src_.enumChannels(&adapter_, &FsaAdapterLine::fsaEnumChannelCallback);
   std::vector<RaidObject*> found;
   adapter_.getChildren(found, "Channel", false, true);

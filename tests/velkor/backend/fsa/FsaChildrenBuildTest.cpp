@@ -163,6 +163,31 @@ TEST_F(ChildBuild, DrivesHaveTheirChannelIdAndSize) {
   EXPECT_TRUE(record->isInstanceOf("VelkPhysicalDeviceAttach"));
 }
 
+TEST_F(ChildBuild, ASecondBuildOfTheSameControllerStartsAfresh) {
+  src.info.maxPorts = 2;  // two SAS PHYs
+  src.info.currentPorts = 1;
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  src.containers = {containerRecord(0, 2, 512 * 10, {0})};
+  build();
+  auto* line = static_cast<FsaAdapterLine*>(adapter->line());
+  ScriptedChildSource again;
+  again.channels = {channelRecord(0)};
+  again.info.maxContainers = 64;
+  again.info.maxPorts = 2;
+  again.info.currentPorts = 1;
+  again.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  again.containers = {containerRecord(0, 2, 512 * 10, {0})};
+  Ret second(0);
+  line->buildChildren(*adapter, second, again);
+  EXPECT_EQ(second.GetReturnCode(), 0);
+  EXPECT_EQ(below("Channel").size(), 1u);
+  EXPECT_EQ(below("HardDrive").size(), 1u);
+  EXPECT_EQ(below("LogicalDrive").size(), 1u);
+  EXPECT_EQ(static_cast<HardDrive*>(at(0, 0))->getNumChunks(), 1u);
+  EXPECT_EQ(adapter->getControllerSASPhyInfo().size(), 2u);
+  EXPECT_EQ(below("SASPhy").size(), 2u);
+}
+
 TEST_F(ChildBuild, ADeviceOnABusWithoutChannelGetsAPlaceholderChannel) {
   src.devices = {{1, deviceRecord(5, 1, 0, 1000)}};
   build();
