@@ -164,7 +164,46 @@ void fillDeviceFromFsa(VelkAdapter& adapter, const FsaAdapterLine& line, VelkPhy
   record.fsaLun = info.device.lun;
   record.reportedSlot = info.rawSlotNumber;
   record.slotKind = info.slotInfoVersion;
-  record.hasSmartData = smart != nullptr;
+  record.hasSmartData = smart != nullptr && device.isInstanceOf("HardDrive");
+  FsaDeviceValues& v = record.values;
+  v.stdDevType = info.stdDevType;
+  v.devSubType = static_cast<int32_t>(info.devSubType);
+  v.numBlocks = static_cast<uint64_t>(info.numBlocksHigh) << 32 | info.numBlocks;
+  v.bytesPerBlock = info.bytesPerBlock;
+  v.maxUsableBlocks = static_cast<uint64_t>(info.maxUsableBlocksHigh) << 32 | info.maxUsableBlocks;
+  v.numUsableBlocks = static_cast<uint64_t>(info.numUsableBlocksHigh) << 32 | info.numUsableBlocks;
+  v.negotiatedSpeedInMbps = info.negotiatedSpeedInMbps;
+  v.negotiatedBusType = static_cast<int32_t>(info.negotiatedBusType);
+  v.diskCacheSetting = static_cast<int32_t>(info.diskCacheSetting);
+  v.fingerprint = info.fingerprint;
+  v.removableMedia = info.removableMedia != 0;
+  v.failoverSpaceUsage = info.failoverSpaceUsage;
+  v.storageDeviceClass = static_cast<int32_t>(info.storageDeviceClass);
+  v.storageDeviceUsage = static_cast<int32_t>(info.storageDeviceUsage);
+  v.unsupportedDeviceReason = info.unsupportedDeviceReason;
+  v.rawSlotNumber = info.rawSlotNumber;
+  v.enclNvsramIndex = info.enclNvsramIndex;
+  v.storageDeviceType = static_cast<int32_t>(info.device.storageDeviceType);
+  v.isCandidateSpare = info.isCandidateSpare != 0;
+  v.taskInProgress = info.taskInProgress != 0;
+  v.sharedBus = info.sharedBus != 0;
+  v.adapterManaged = info.adapterManaged != 0;
+  if (record.hasSmartData) {
+    FsaSmartValues& m = record.smart;
+    m.mrie = smart->smartMRIE;
+    m.enabled = smart->smartEnabled != 0;
+    m.perf = smart->smartPerf != 0;
+    m.testError = smart->smartTestError != 0;
+    m.disableException = smart->smartDisableException != 0;
+    m.logError = smart->smartLogError != 0;
+    m.errorCount = smart->smartErrorCount;
+    m.intervalTimer = smart->smartIntervalTimer;
+    m.rCount = smart->smartRCount;
+    auto& drive = static_cast<HardDrive&>(device);
+    drive.pfaSupported_ = true;
+    drive.pfaEnabled_ = m.enabled;
+    drive.setPFAError(m.errorCount != 0);
+  }
   if (device.isInstanceOf("VelkSES2EnclosureDevice")) {
     record.fsaEnclosureId = static_cast<VelkSES2EnclosureDevice&>(device).getFsaEnclosureIndex();
   } else if (device.isInstanceOf("VelkEnclosure")) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/TempMachine.h"
+#include "tests/velkor/backend/fsa/RecordingWriter.h"
 #include "tests/velkor/backend/fsa/ScriptedChildSource.h"
 #include "velkor/backend/VelkAdapter.h"
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
@@ -186,6 +187,55 @@ TEST_F(ChildBuild, ASecondBuildOfTheSameControllerStartsAfresh) {
   EXPECT_EQ(static_cast<HardDrive*>(at(0, 0))->getNumChunks(), 1u);
   EXPECT_EQ(adapter->getControllerSASPhyInfo().size(), 2u);
   EXPECT_EQ(below("SASPhy").size(), 2u);
+}
+
+// The names the device record writes, in order; the nine SMART values only
+// for a drive whose SMART data was read.
+std::vector<std::string> recordNames(bool smart) {
+  std::vector<std::string> names = {
+      "fsaStdDevType",         "fsaDevSubType",          "fsaNumBlocks",
+      "fsaBytesPerBlock",      "fsaMaxUsableBlocks",     "fsaNumUsableBlocks",
+      "fsaNegotiatedSpeedInMbps", "fsaNegotiatedBusType", "fsaDiskCacheSetting",
+      "fsaFingerprint",        "fsaIsBlinking",          "fsaRemovableMedia",
+      "fsaFailoverSpaceUsage", "fsaStorageDeviceClass",  "fsaStorageDeviceUsage",
+      "fsaUnsupportedDeviceReason", "fsaRawSlotNumber",  "fsaEnclNvsramIndex",
+      "fsaStorageDeviceType",  "fsaIsCandidateSpare",    "fsaTaskInProgress",
+      "fsaSharedBus",          "fsaAdapterManaged"};
+  if (smart) {
+    for (const char* n : {"fsaSmartMRIE", "fsaSmartEnabled", "fsaSmartPerf", "fsaSmartTestError",
+                          "fsaSmartDisableException", "fsaSmartLogError", "fsaSmartErrorCount",
+                          "fsaSmartIntervalTimer", "fsaSmartRCount"}) {
+      names.push_back(n);
+    }
+  }
+  for (const char* n : {"fsaEnclosureId", "fsaSafteSlotNum", "fsaSlotNum", "pSesElement"}) names.push_back(n);
+  return names;
+}
+
+TEST_F(ChildBuild, TheDeviceRecordWritesTheControllersValues) {
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 0, 0, 0x1'0000'0002);
+  d.numUsableBlocksHigh = 1;
+  d.numUsableBlocks = 0;
+  d.diskCacheSetting = 3;
+  src.devices = {{1, d}, {1, deviceRecord(0, 1, 5)}};
+  build();
+  RecordingWriter drive, optical;
+  at(0, 0)->getAttachment()->writeTo(&drive);
+  at(0, 1)->getAttachment()->writeTo(&optical);
+  std::vector<std::string> names;
+  for (const auto& [name, value] : drive.items) names.push_back(name);
+  EXPECT_EQ(names, recordNames(true));
+  names.clear();
+  for (const auto& [name, value] : optical.items) names.push_back(name);
+  EXPECT_EQ(names, recordNames(false));
+  EXPECT_EQ(drive.value("fsaNumBlocks"), "4294967298");
+  EXPECT_EQ(drive.value("fsaNumUsableBlocks"), "4294967296");
+  EXPECT_EQ(drive.value("fsaDiskCacheSetting"), "3");
+  EXPECT_EQ(drive.value("fsaStorageDeviceType"), "3");
+  EXPECT_EQ(drive.value("fsaEnclosureId"), "2147483647");
+  EXPECT_EQ(drive.value("pSesElement"), "null");
+  // The cache setting 3 is write-back, which the drive can change.
+  EXPECT_EQ(static_cast<int>(static_cast<HardDrive*>(at(0, 0))->getWriteCacheEnable()), 0);
 }
 
 TEST_F(ChildBuild, ADeviceOnABusWithoutChannelGetsAPlaceholderChannel) {
