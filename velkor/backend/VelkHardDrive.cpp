@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "velkor/model/Adapter.h"
+#include "velkor/model/AdapterFeatures.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/Writer.h"
 #include "velkor/support/StorDebug.h"
 
 namespace {
@@ -20,6 +22,47 @@ VelkHardDrive::VelkHardDrive(Adapter* adapter, Channel* channel, unsigned long i
 bool VelkHardDrive::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "VelkHardDrive") == 0) return true;
   return HardDrive::isInstanceOf(className);
+}
+
+void VelkHardDrive::writeTo(Writer* w) const {
+  StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkHardDrive::writeTo()");
+  HardDrive::writeTo(w);
+  w->writeBlockT("maxUsableBlocks", getMaxUsableBlocks());
+  w->writeULong("scsiID", scsiID_);
+  w->writeULong("scsiLUN", scsiLUN_);
+  w->writeULong("scsiDeviceType", scsiDeviceType_);
+  w->writeInt("clusterState", 0);
+  w->writeULong("disksetID", kUnset);
+  w->writeBool("taskInProgress", getTaskInProgress());
+  w->writeBool("isCandidateSpare", getCandidateSpare());
+  w->writeULong("pmState", getPMState());
+  w->writeULong("pmSupportedState", getPMSupportedStates());
+  w->writeBool("nonSpinning", IsNonSpinning());
+  w->writeBool("driveOnBootConnector", isDriveOnBootConnector());
+  w->writeBool("QuickstowCapable", IsQuickstowCapable());
+  w->writeBool("QuickstowAssigned", IsQuickstowAssigned());
+  w->writeBool("bNCQSupported", IsNCQSupported());
+  w->writeBool("sataNCQEnabled", IsSataNCQEnabled());
+  w->writeBool("ataSecuritySupport", IsATAsecuritySupport());
+  w->writeBool("isOSPartitionPresent", isOSPartitionPresent());
+  w->writeUnformattedString("connectorName", getConnectorName());
+  w->writeULong("blockSize", getBlockSize());
+}
+
+void VelkHardDrive::writeToXML(Writer* w) const {
+  HardDrive::writeToXML(w);
+  const Adapter* adapter = getAdapter();
+  if (adapter == nullptr || adapter->getFeature(featVantleArrayController) != 1) {
+    w->writeBlockT("maxUsableBlocks", getMaxUsableBlocks());
+    w->writeBool("isCandidateSpare", getCandidateSpare());
+    w->writeULong("pmState", getPMState());
+    w->writeULong("pmSupportedState", getPMSupportedStates());
+    w->writeBool("QuickstowCapable", IsQuickstowCapable());
+    w->writeBool("QuickstowAssigned", IsQuickstowAssigned());
+    w->writeBool("bNCQSupported", IsNCQSupported());
+    w->writeBool("sataNCQEnabled", IsSataNCQEnabled());
+  }
+  w->writeBool("isOSPartitionPresent", isOSPartitionPresent());
 }
 
 VelkHardDrive* addDeadHardDrive(Adapter* adapter, Addr& address, bool deadMetaData) {

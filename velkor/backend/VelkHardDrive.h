@@ -19,6 +19,14 @@ class VelkHardDrive : public HardDrive {
                 EnumPhysicalDeviceState state = PHYSICAL_DEVICE_READY);
 
   bool isInstanceOf(const char* className) const override;
+  const char* typeName() const override { return "VelkHardDrive"; }
+  // The drive's values, then the back end's: SCSI address, cluster and
+  // diskset, task, spare, power-management and feature flags, connector and
+  // block size.
+  void writeTo(Writer* writer) const override;
+  // The saved-configuration form; the first family's drives add their
+  // capacity, spare, power-management and feature flags.
+  void writeToXML(Writer* writer) const override;
   Common::shared_ptr<Core::Device> getLibraryDevice() const override { return libraryDevice; }
   void setLibraryDevice(const Common::shared_ptr<Core::Device>& device) { libraryDevice = device; }
 

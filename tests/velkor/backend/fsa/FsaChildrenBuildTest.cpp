@@ -238,6 +238,40 @@ TEST_F(ChildBuild, TheDeviceRecordWritesTheControllersValues) {
   EXPECT_EQ(static_cast<int>(static_cast<HardDrive*>(at(0, 0))->getWriteCacheEnable()), 0);
 }
 
+TEST_F(ChildBuild, AFirstFamilyDriveWritesItsScsiAddressAndFlags) {
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 4, 0, 1000);
+  d.device.lun = 1;
+  d.isCandidateSpare = 1;
+  d.pmState = 3;
+  src.devices = {{1, d}};
+  build();
+  RecordingWriter full, saved;
+  RaidObject* drive = at(0, 4 + 65536);
+  ASSERT_NE(drive, nullptr);
+  drive->writeTo(&full);
+  drive->writeToXML(&saved);
+  const std::vector<std::string> tail = {
+      "maxUsableBlocks", "scsiID", "scsiLUN", "scsiDeviceType", "clusterState", "disksetID", "taskInProgress",
+      "isCandidateSpare", "pmState", "pmSupportedState", "nonSpinning", "driveOnBootConnector",
+      "QuickstowCapable", "QuickstowAssigned", "bNCQSupported", "sataNCQEnabled", "ataSecuritySupport",
+      "isOSPartitionPresent", "connectorName", "blockSize"};
+  ASSERT_GE(full.items.size(), tail.size());
+  std::vector<std::string> last;
+  for (size_t i = full.items.size() - tail.size(); i < full.items.size(); ++i) last.push_back(full.items[i].first);
+  EXPECT_EQ(last, tail);
+  EXPECT_EQ(full.value("typeName"), "VelkHardDrive");
+  EXPECT_EQ(full.value("scsiID"), "4");
+  EXPECT_EQ(full.value("scsiLUN"), "1");
+  EXPECT_EQ(full.value("disksetID"), "2147483647");
+  EXPECT_EQ(full.value("isCandidateSpare"), "true");
+  EXPECT_EQ(full.value("pmState"), "3");
+  EXPECT_EQ(full.value("blockSize"), "512");
+  // The saved form of a first-family drive carries its capacity and flags.
+  EXPECT_EQ(saved.value("pmState"), "3");
+  EXPECT_EQ(saved.value("isCandidateSpare"), "true");
+  EXPECT_FALSE(saved.has("scsiID"));
+}
+
 TEST_F(ChildBuild, ADeviceOnABusWithoutChannelGetsAPlaceholderChannel) {
   src.devices = {{1, deviceRecord(5, 1, 0, 1000)}};
   build();
