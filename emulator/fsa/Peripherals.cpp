@@ -1,7 +1,7 @@
 // What stands around the drives: the cache battery (device commands
 // 0x30000, 0xA0000 and 0x700000 with object id 0), the enclosure
 // processors (VM 12), the drive error-handling profile (VM 33) and the SAS
-// expanders (FIB 910).
+// expanders (FIB 910) and the connector map (FIB 708).
 //
 // VM 12 request (data offsets): 0 = 12, 4 sub-command | function << 16,
 // 8-24 parameters 1-5, 28 transfer length, 32.. payload. Answer: 0 the
@@ -243,6 +243,21 @@ void expanderRequest(Command& c, Reply& r) {
   smpReply(c, r, status, static_cast<std::uint32_t>(pending.response.size()), pending.response.data(), n);
 }
 
+// ---- connector map (FIB 708) ----
+
+// Word 0 = 1, lane count at 4, connector count at 5, the connector records
+// from 8, then the lane records; word 0 = 0 when the adapter has none.
+void connectorMap(Command& c, Reply& r) {
+  const Adapter& a = c.adapter;
+  r.data.assign(8, 0);
+  if (a.connectors.empty() || a.lanes.empty()) return;
+  put32(r.data.data(), 1);
+  r.data[4] = static_cast<std::uint8_t>(a.lanes.size());
+  r.data[5] = static_cast<std::uint8_t>(a.connectors.size());
+  for (const auto& e : a.connectors) r.data.insert(r.data.end(), e.begin(), e.end());
+  for (const auto& e : a.lanes) r.data.insert(r.data.end(), e.begin(), e.end());
+}
+
 }  // namespace
 
 Rows peripheralRows() {
@@ -256,6 +271,7 @@ Rows peripheralRows() {
       {{fib, 12}, "answer an enclosure-management request", Effect::reads(), enclosureManagement},
       {{fib, 33}, "read the drive error-handling profile", Effect::reads(), errorTunableProfile},
       {{910}, "answer an expander request", Effect::reads(), expanderRequest},
+      {{708}, "read the connector map", Effect::reads(), connectorMap},
   };
 }
 

@@ -657,6 +657,20 @@ void readConfigurationExtras(Fields& f, Adapter& a) {
     ef.done();
     a.enclosures.push_back(std::move(en));
   }, 32);
+  if (const json* v = f.find("connectorMap")) {
+    Fields mf(*v, f.path("connectorMap"));
+    auto records = [&](const char* key, std::size_t size, std::size_t most,
+                       std::vector<std::vector<std::uint8_t>>& out) {
+      mf.list(key, [&](const json& e, const std::string& p) {
+        std::vector<std::uint8_t> b = hexBytes(e, p);
+        if (b.size() != size) Fields::fail(p, "expected " + std::to_string(size) + " hex bytes");
+        out.push_back(std::move(b));
+      }, most);
+    };
+    records("connectors", 12, 8, a.connectors);
+    records("lanes", 16, 64, a.lanes);
+    mf.done();
+  }
   f.list("expanders", [&](const json& e, const std::string& p) {
     Expander x;
     Fields xf(e, p);
@@ -683,6 +697,12 @@ void readConfigurationExtras(Fields& f, Adapter& a) {
 }
 
 void writeConfigurationExtras(const Adapter& a, json& j) {
+  if (!a.connectors.empty() || !a.lanes.empty()) {
+    json connectors = json::array(), lanes = json::array();
+    for (const auto& c : a.connectors) connectors.push_back(hexText(c));
+    for (const auto& l : a.lanes) lanes.push_back(hexText(l));
+    j["connectorMap"] = {{"connectors", connectors}, {"lanes", lanes}};
+  }
   // Written only when they differ from their defaults.
   if (a.configAge != 1) j["configAge"] = a.configAge;
   if (a.battery) j["battery"] = writeBattery(*a.battery);

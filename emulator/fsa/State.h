@@ -368,6 +368,9 @@ struct Adapter {
   std::optional<PreservedCache> preservedCache;  // absent: not supported (226)
   std::vector<Enclosure> enclosures;
   std::vector<Expander> expanders;
+  // The connector map (FIB 708): connector records (12 bytes each) and lane
+  // records (16 bytes each); empty: the adapter has none.
+  std::vector<std::vector<std::uint8_t>> connectors, lanes;
 };
 
 // A node under /dev made before the run (for instance left from another

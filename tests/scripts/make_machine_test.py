@@ -59,6 +59,31 @@ class MakeMachine(unittest.TestCase):
                 with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
                     self.assertNotIn("version", json.load(f))
 
+    def test_fsa_adapters_carry_raid_5_1_10_and_a_spare(self):
+        # (drives, logical drives) -> (level, member count) per logical drive
+        # and the hot spare's drive id (None: no drive left over).
+        shapes = [
+            ((16, 4), [(5, 3), (1, 2), (10, 4), (5, 3)], 13),
+            ((5, 2), [(5, 3), (1, 2)], None),
+            ((6, 3), [(1, 2), (1, 2), (1, 2)], None),
+        ]
+        for (drives, logical), levels, spare in shapes:
+            with self.subTest(shape=(drives, logical)), \
+                    tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+                machine = self.generate(os.path.join(tmp, "m"), "--family", "fsa",
+                                        "--drives", str(drives), "--logical", str(logical))
+                with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
+                    adapter = json.load(f)["controllers"][0]
+                got = [(ld["level"], len(ld["members"])) for ld in adapter["logicalDrives"]]
+                self.assertEqual(got, levels)
+                used = [m for ld in adapter["logicalDrives"] for m in ld["members"]]
+                self.assertEqual(len(used), len(set(used)), "no drive serves two logical drives")
+                spares = [d["id"] for d in adapter["drives"] if d.get("globalSpare")]
+                self.assertEqual(spares, [spare] if spare else [])
+                velkor = run([PROGRAMS["velkor"], "GETCONFIG", "1"], machine)
+                self.assertGreaterEqual(velkor.returncode, 0, velkor.stderr)
+                self.assertNotIn("Sanitizer", velkor.stderr)
+
     def test_refusals(self):
         with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
             cases = [

@@ -63,6 +63,24 @@ TEST_F(MalformedFrames, GetTheDriversErrnoOrTheFirmwaresStatus) {
        0, 0, 40, 226},
       {"a device command not supported: status 5", fsa_test::deviceCommand(9999, 0), 0x42008, 0,
        0, 32, 5},
+      {"an enclosure request without its request words", [] {
+         auto f = withSize(fib(500, 480), 8);
+         fsa_test::putLe(&f[32], 12, 4);
+         return f;
+       }(), 0x42008, 0, 0, 32, 22},
+      {"an enclosure request of an unknown function", [] {
+         auto f = fib(500, 480);
+         fsa_test::putLe(&f[32], 12, 4);
+         fsa_test::putLe(&f[36], 55u << 16, 4);
+         return f;
+       }(), 0x42008, 0, 0, 32, 22},
+      {"an expander request of an unknown function", [] {
+         auto f = fib(910, 480);
+         fsa_test::putLe(&f[32], 9, 4);
+         return f;
+       }(), 0x42008, 0, 0, 48, 4},
+      {"a battery read with no payload: answered within the FIB", fsa_test::deviceCommand(0x30000, 0),
+       0x42008, 0, 0, 32, 0},
       {"a large FIB whose sender size is below a header", withSenderSize(fib(703, 4, 2048), 16),
        0x42168, -1, EINVAL, 0, 0},
       {"a large FIB whose sender size passes the driver's limit",

@@ -98,10 +98,13 @@ TEST_F(OpenSequence, EveryFibOfTheOpenIsAnsweredFromTheFixture) {
         {80, "00 88 09 00 01 00 00 00"}},
        "fib 703"},
       {"706 RequestSupplementAdapterInfo", fib(706, 4),
-       {{0, "4b 52 2d 38 69"}, {28, "08 00 00 00 10 00 00 00 11 00 01 02 04"},
+       // The fixture reports its configuration as logical and physical
+       // devices: feature bits 9 (logical-device commands) and 21 (wide
+       // device handles), second options word bit 3.
+       {{0, "4b 52 2d 38 69"}, {28, "08 00 00 00 10 00 00 00 11 02 21 02 04"},
         {56, "02 00"}, {60, "41 53 2d 31 32 33 34"}, {68, "46 52 55 2d 37 37"},
         {76, "42 41 54 2d 39"}, {84, "45 43 2d 32"}, {112, "9b 4f 0f 00"},
-        {136, "00 00 af f5 a7 89 01 50"}, {160, "03 08 40 1f"}},
+        {136, "00 00 af f5 a7 89 01 50"}, {144, "08"}, {160, "03 08 40 1f"}},
        "fib 706"},
       {"906 GetMfgPcbaSN: valid, serial words and the manufacturing word", fib(906, 4),
        {{0, "01 00 00 00 01 00 52 4b 42 00 00 00 31 30 30 30"}}, "fib 906"},

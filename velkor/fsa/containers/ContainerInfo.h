@@ -44,6 +44,9 @@ struct FSA_STORAGE_DEVICE {
   uint32_t adapterSerial = 0;
 };
 
+// 13 words: callers size lists of devices by it.
+static_assert(sizeof(FSA_STORAGE_DEVICE) == 52);
+
 struct FSA_PARTITION {
   FSA_STORAGE_DEVICE device;
   uint64_t offset = 0;
