@@ -72,7 +72,7 @@ class FsaAdapterLine : public AdapterLine {
   // The controller's SAS PHYs, its connector map and its expanders (by SMP,
   // hung on the SES-2 enclosures they serve).
   void initSasPhyInfo(VelkAdapter& adapter, Ret& ret, FsaChildSource& source);
-  void initConnectionMap(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info, Ret& ret);
+  void initConnectionMap(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info, Ret& ret, FsaChildSource& source);
   void buildExpanderListInfo(VelkAdapter& adapter, std::vector<FsaSes2EnumInfo*>& records,
                              FsaChildSource& source);
 

@@ -6,6 +6,7 @@
 #include "velkor/fsa/devices/ErrorTunable.h"
 #include "velkor/fsa/devices/Expanders.h"
 #include "velkor/fsa/devices/Spares.h"
+#include "velkor/fsa/transport/AdapterCalls.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ class LibrarySource : public FsaChildSource {
   FSA_STATUS adapterSasPhy(uint32_t phy, _FSA_SAS_PHY_ENTITY* out) override {
     return FsaGetAdapterSasPhyInfo(h_, phy, out, 0);
   }
+  FSA_STATUS connectorMapSize(unsigned* size) override { return FsaGetConnectorMapSize(h_, size); }
+  FSA_STATUS connectorMap(void* buffer) override { return FsaGetConnectorMap(h_, buffer); }
   FSA_STATUS expanderCount(uint32_t* count) override { return FsaGetExpanderCount(h_, count); }
   FSA_STATUS expanderSasAddress(uint32_t expander, uint32_t length, uint8_t* out) override {
     return FsaGetSASAddress(h_, expander, &length, out);

@@ -45,6 +45,8 @@ class FsaChildSource {
   virtual FSA_STATUS preservedCache(FSA_PRESERVED_CACHE_INFO* out) = 0;
   virtual FSA_STATUS errorTunableProfile(uint32_t* profile) = 0;
   virtual FSA_STATUS adapterSasPhy(uint32_t phy, _FSA_SAS_PHY_ENTITY* out) = 0;
+  virtual FSA_STATUS connectorMapSize(unsigned* size) = 0;
+  virtual FSA_STATUS connectorMap(void* buffer) = 0;
   virtual FSA_STATUS expanderCount(uint32_t* count) = 0;
   virtual FSA_STATUS expanderSasAddress(uint32_t expander, uint32_t length, uint8_t* out) = 0;
   virtual FSA_STATUS sendSmp(uint32_t expander, const uint8_t* request, uint32_t length, uint8_t* response,

@@ -100,7 +100,7 @@ void FsaChildrenBuilder::run() {
     line_.initSasPhyInfo(adapter_, ret_, src_);
     VelkTracePrintf("--- INITIALIZE ADAPTER CONNECTOR MAP ---");
     notify(0, 24);
-    line_.initConnectionMap(adapter_, info_, ret_);
+    line_.initConnectionMap(adapter_, info_, ret_, src_);
     notify(0, 25);
     readPreservedCache();
     notify(0, 26);

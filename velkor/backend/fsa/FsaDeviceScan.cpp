@@ -60,7 +60,9 @@ bool FsaChildrenBuilder::findEnclosures() {
     request->functionCode = FSA_ECM_GET_EMP_INFO;
     request->parameters[0] = i;
     status = src_.enclosureMgt(request.get());
-    const bool ses2 = status == 1 && request->parameters[4] == kEcmSes2Marker;
+    // The answer: bus, target and lun in parameters 1 to 3, the processor's
+    // type in parameter 4 (80: SES-2).
+    const bool ses2 = status == 1 && request->parameters[3] == kEcmSes2Marker;
     if (ses2) {
       VelkTracePrintf("Found SES2 enclosure");
       auto record = std::make_unique<FsaSes2EnumInfo>();

@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 #include "velkor/backend/VelkAdapter.h"
+#include "velkor/backend/VelkSASConnector.h"
 #include "velkor/backend/VelkSES2EnclosureDevice.h"
 #include "velkor/backend/fsa/FsaAdapterLine.h"
 #include "velkor/backend/fsa/FsaChildSource.h"
@@ -69,6 +71,12 @@ class VelkSASPhy : public SASPhy {
   }
 };
 
+void fsaMapError(Ret& ret, const char* call, int status, int line) {
+  ret.returnCode = Ret::kApiFailure;
+  ret.apiReturnCode = status;
+  VelkErrorPrintf(__FILE__, line, "*** FSA API Error: %s fsaStatus=%d ***", call, status);
+}
+
 // One SMP request to an expander; the answer's function result (byte 2) is
 // in result. False when the request could not be sent.
 bool smp(FsaChildSource& source, uint32_t expander, const uint8_t* request, uint32_t length, uint8_t* response,
@@ -100,14 +108,66 @@ void FsaAdapterLine::initSasPhyInfo(VelkAdapter& adapter, Ret& ret, FsaChildSour
   }
 }
 
-void FsaAdapterLine::initConnectionMap(VelkAdapter&, const FSA_GENERAL_INFO2&, Ret& ret) {
+void FsaAdapterLine::initConnectionMap(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info, Ret& ret,
+                                       FsaChildSource& source) {
   StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkAdapter::initConnectionMap()");
   if ((record_.supportedOptions2 & kConnectorMap) == 0) return;
-  // The connector map's calls are not part of the controller interface yet:
-  // a controller that has a map is reported as not built rather than shown
-  // without its connectors.
-  ret.returnCode = Ret::kNotSupported;
-  VelkErrorPrintf(__FILE__, __LINE__, "The connector map of this controller is not built yet");
+  unsigned size = 0;
+  FSA_STATUS status = source.connectorMapSize(&size);
+  if (status != 1) {
+    fsaMapError(ret, "FsaGetConnectorMapSize()", status, __LINE__);
+    return;
+  }
+  if (size == 0) {
+    VelkTracePrintf("VelkAdapter::initConnectionMap() - connector map size:%d", 0);
+    return;
+  }
+  std::vector<uint8_t> map(size, 0);
+  status = source.connectorMap(map.data());
+  if (status != 1) {
+    fsaMapError(ret, "FsaGetConnectorMap()", status, __LINE__);
+    return;
+  }
+  if (size < 8) return;
+  const unsigned lanes = map[4], connectors = map[5];
+  adapter.numberOfConnectors_ = static_cast<int32_t>(connectors);
+  const size_t laneStart = 8 + 12 * static_cast<size_t>(connectors);
+  for (unsigned k = 0; k < connectors; ++k) {
+    const size_t at = 8 + 12 * static_cast<size_t>(k);
+    if (at + 12 > map.size()) break;
+    const uint8_t number = map[at];
+    ConnectorLaneMasks masks;
+    if (number < 8) {
+      masks.hbaCapable = info.connectorNibbles[0][number];
+      masks.raidCapable = info.connectorNibbles[1][number];
+      masks.functionalMode = info.connectorNibbles[2][number];
+      masks.transitMode = info.connectorNibbles[3][number];
+    }
+    auto connector = std::make_unique<VelkSASConnector>(&map[at], masks);
+    VelkSASConnector* made = connector.get();
+    adapter.addChild(connector.release());
+    for (unsigned j = 0; j < lanes; ++j) {
+      const size_t l = laneStart + 16 * static_cast<size_t>(j);
+      if (l + 16 > map.size()) break;
+      if (map[l + 4] != number) continue;
+      auto lane = std::make_unique<VelkSASLaneInfo>(&map[l], masks);
+      VelkSASLaneInfo* laneMade = lane.get();
+      made->addChild(lane.release());
+      SASPhy* phy = nullptr;
+      for (RaidObject* p : adapter.controllerSasPhys_) {
+        if (p != nullptr && p->isInstanceOf("VelkSASPhy") &&
+            p->getAddr().getSASPhyID() == static_cast<uint64_t>(laneMade->phyID)) {
+          phy = static_cast<SASPhy*>(p);
+          break;
+        }
+      }
+      if (phy != nullptr) {
+        laneMade->updateSASPhyInfo(phy);
+      } else {
+        VelkErrorPrintf(__FILE__, __LINE__, "Could not find SASPhy object for laneIndex: %d", static_cast<int>(j));
+      }
+    }
+  }
 }
 
 void FsaAdapterLine::buildExpanderListInfo(VelkAdapter& adapter, std::vector<FsaSes2EnumInfo*>& records,

@@ -26,6 +26,7 @@
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/model/PreservedLogicalDrive.h"
+#include "velkor/model/SASConnector.h"
 #include "velkor/support/StorDebug.h"
 
 namespace {
@@ -270,6 +271,52 @@ TEST_F(ChildBuild, AFirstFamilyDriveWritesItsScsiAddressAndFlags) {
   EXPECT_EQ(saved.value("pmState"), "3");
   EXPECT_EQ(saved.value("isCandidateSpare"), "true");
   EXPECT_FALSE(saved.has("scsiID"));
+}
+
+TEST_F(ChildBuild, TheConnectorMapGivesConnectorsWithTheirLanesAndPhys) {
+  src.info.maxPorts = 8;
+  src.info.currentPorts = 1;
+  src.info.featureWord = 1u << 8;  // the controller has a connector map
+  src.info.connectorNibbles[0][1] = 0xF;  // connector 1: HBA-capable lanes
+  src.info.connectorNibbles[2][0] = 0xF;  // connector 0: RAID mode
+  std::vector<uint8_t> map(8 + 2 * 12 + 8 * 16, 0);
+  map[4] = 8;  // lanes
+  map[5] = 2;  // connectors
+  for (uint8_t k = 0; k < 2; ++k) {
+    map[8 + 12 * k] = k;
+    std::memcpy(&map[8 + 12 * k + 4], k == 0 ? "CN0     " : "CN1\0", k == 0 ? 8 : 4);
+  }
+  for (uint8_t j = 0; j < 8; ++j) {
+    uint8_t* lane = &map[8 + 24 + 16 * j];
+    lane[3] = 0;         // channel 0
+    lane[0] = j;         // device j
+    lane[4] = j / 4;     // connector
+    lane[5] = j % 4;     // lane
+    lane[6] = j == 7 ? 9 : j;  // PHY (9: none such)
+    lane[15] = j;
+  }
+  src.connectorMapBytes = map;
+  build();
+  EXPECT_EQ(adapter->getNumberOfConnectors(), 2);
+  const auto connectors = below("SASConnector");
+  ASSERT_EQ(connectors.size(), 2u);
+  auto* first = static_cast<SASConnector*>(connectors[0]);
+  auto* second = static_cast<SASConnector*>(connectors[1]);
+  EXPECT_STREQ(first->connectorName, "CN0");
+  EXPECT_STREQ(second->connectorName, "CN1");
+  EXPECT_EQ(static_cast<int>(first->functionalMode), 0);
+  EXPECT_EQ(static_cast<int>(second->functionalMode), 1);
+  EXPECT_TRUE(second->bHBACapable);
+  EXPECT_FALSE(first->bHBACapable);
+  ASSERT_EQ(first->getNumSASLaneInfo(), 4u);
+  ASSERT_EQ(second->getNumSASLaneInfo(), 4u);
+  EXPECT_EQ(second->getSASLaneInfo(1)->laneID, 1);
+  EXPECT_STREQ(second->getSASLaneInfo(1)->SASaddress, "0000000000000005");
+  ASSERT_NE(first->getSASLaneInfo(2)->phy, nullptr);
+  EXPECT_EQ(first->getSASLaneInfo(2)->phy->getAddr().getSASPhyID(), 2u);
+  EXPECT_EQ(second->getSASLaneInfo(3)->phy, nullptr);
+  EXPECT_EQ(count(errors(), "Could not find SASPhy object for laneIndex: 7"), 1u);
+  EXPECT_EQ(ret.GetReturnCode(), 0);
 }
 
 TEST_F(ChildBuild, ADeviceOnABusWithoutChannelGetsAPlaceholderChannel) {

@@ -20,15 +20,12 @@
 
 namespace testsupport {
 
-inline nlohmann::json healthyFsaMachine() {
-  std::ifstream in(std::string(FSA_FIXTURE_DIR) + "/velkor-fsa-healthy/machine.json");
-  nlohmann::json machine = nlohmann::json::parse(in);
-  // The adapter reports its drives and logical drives through its
-  // configuration.
-  auto& info = machine["controllers"][0]["generalInfo"];
-  info["supportedOptions2"] = 8;
-  info["supportedOptions"] = info["supportedOptions"].get<uint32_t>() | 0x200u;
-  return machine;
+// One adapter reporting its configuration: six disks and a global spare on
+// bus 0 (targets 0 to 6), an SES-2 processor (target 32), a mirror of
+// targets 3 and 4 with target 5 as its spare, and RAID 5 over targets 0 to 2.
+inline nlohmann::json childrenMachine() {
+  std::ifstream in(std::string(FSA_FIXTURE_DIR) + "/children.json");
+  return nlohmann::json::parse(in);
 }
 
 class FsaChildrenMachine {

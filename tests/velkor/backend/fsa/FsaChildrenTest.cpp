@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "tests/velkor/backend/fsa/FsaChildrenMachine.h"
+#include "velkor/backend/VelkPhysicalDeviceAttach.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/Chunk.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
 
 namespace {
 
 using testsupport::FsaChildrenMachine;
-using testsupport::healthyFsaMachine;
+using testsupport::childrenMachine;
 
 std::vector<RaidObject*> below(const RaidObject& o, const char* kind) {
   std::vector<RaidObject*> out;
@@ -24,14 +26,15 @@ std::vector<RaidObject*> below(const RaidObject& o, const char* kind) {
   return out;
 }
 
-TEST(FsaChildren, TheEmulatedControllersDrivesAreBuilt) {
-  FsaChildrenMachine m(healthyFsaMachine());
+TEST(FsaChildren, TheEmulatedControllersObjectsAreBuilt) {
+  FsaChildrenMachine m(childrenMachine());
   Ret ret(0);
   auto system = m.build(ret);
   ASSERT_EQ(system->getChildren().size(), 1u);
   auto* adapter = static_cast<VelkAdapter*>(system->getChildren()[0]);
+  EXPECT_EQ(ret.GetReturnCode(), 0) << m.errors();
   const auto drives = below(*adapter, "HardDrive");
-  ASSERT_EQ(drives.size(), 4u) << m.errors();
+  ASSERT_EQ(drives.size(), 7u) << m.errors();
   for (size_t i = 0; i < drives.size(); ++i) {
     auto* drive = static_cast<HardDrive*>(drives[i]);
     EXPECT_EQ(drive->getAddr().getChannelID(), 0u);
@@ -39,28 +42,42 @@ TEST(FsaChildren, TheEmulatedControllersDrivesAreBuilt) {
     EXPECT_EQ(drive->getSize(), 1953525168u);
     EXPECT_STREQ(drive->getModel(), "DISK-1T");
   }
-  // Two logical drives: a mirror of the first two drives and RAID 5 over
-  // the last three.
+  // The SES-2 processor.
+  const auto ses = below(*adapter, "VelkSES2EnclosureDevice");
+  ASSERT_EQ(ses.size(), 1u) << m.errors();
+  EXPECT_EQ(ses[0]->getAddr().getDeviceID(), 32u);
+  EXPECT_EQ(static_cast<VelkPhysicalDeviceAttach*>(ses[0]->getAttachment())->fsaEnclosureId, 0u);
+  // A mirror of targets 3 and 4 and RAID 5 over targets 0 to 2.
   const auto logical = below(*adapter, "LogicalDrive");
   ASSERT_EQ(logical.size(), 2u) << m.errors();
   struct Expected {
+    const char* name;
     int level;
+    uint64_t blocks;
     std::vector<uint64_t> members;
   };
-  const Expected expected[] = {{1, {0, 1}}, {5, {1, 2, 3}}};
+  const Expected expected[] = {{"mirror", 1, 1953000000, {3, 4}}, {"parity", 5, 3906000000, {0, 1, 2}}};
   for (size_t i = 0; i < 2; ++i) {
     auto* drive = static_cast<LogicalDrive*>(logical[i]);
     EXPECT_EQ(drive->getAddr().getLogicalDriveID(), i);
+    EXPECT_STREQ(drive->getName(), expected[i].name);
     EXPECT_EQ(static_cast<int>(drive->getRaidLevel()), expected[i].level);
-    EXPECT_EQ(drive->getDataSpace(), 1953000000u);
+    EXPECT_EQ(drive->getDataSpace(), expected[i].blocks);
     EXPECT_EQ(static_cast<int>(drive->getState()), 2);
+    // The members are the drives of the data chunks (a spare's chunk is of
+    // another type).
     std::vector<uint64_t> members;
-    for (size_t k = 0; k < drive->getNumHardDrives(); ++k) {
-      members.push_back(drive->getHardDrive(k)->getAddr().getDeviceID());
+    for (Chunk* chunk : drive->getHardDriveChunkVector()) {
+      if (static_cast<int>(chunk->getChunkType()) == 0) members.push_back(chunk->getAddr().getDeviceID());
     }
     EXPECT_EQ(members, expected[i].members);
   }
-  EXPECT_STREQ(static_cast<LogicalDrive*>(logical[0])->getName(), "mirror");
+  // Target 5 is the mirror's spare, target 6 a global one.
+  auto* mirror = static_cast<LogicalDrive*>(logical[0]);
+  ASSERT_EQ(mirror->getNumAssignedSpares(), 1u);
+  EXPECT_EQ(mirror->getAssignedSpare(0)->getAddr().getDeviceID(), 5u);
+  auto* global = static_cast<HardDrive*>(drives[6]);
+  EXPECT_EQ(static_cast<int>(global->getSpareType()), 1);
   // The markers of the child build come between those of the system build.
   ASSERT_FALSE(m.markers.empty());
   EXPECT_EQ(m.markers.back(), (std::pair<int, int>{28, 0}));
@@ -71,7 +88,7 @@ TEST(FsaChildren, TheEmulatedControllersDrivesAreBuilt) {
 // takes no number): both builds give number 0 to the same adapter, with the
 // same children; number 1, which the count admits, is no controller.
 TEST(FsaChildren, TheSingleBuildBuildsTheFullBuildsController) {
-  nlohmann::json machine = healthyFsaMachine();
+  nlohmann::json machine = childrenMachine();
   nlohmann::json skipped = machine["controllers"][0];
   skipped["enumeration"]["model"] = "Brund 3200 Cache";
   skipped["enumeration"]["serialNumber0"] = 7;

@@ -96,7 +96,7 @@ class ScriptedChildSource : public FsaChildSource {
     if (i >= enclosures.size()) return 7;
     const ScriptedEnclosure& e = enclosures[i];
     if (r->functionCode == FSA_ECM_GET_EMP_INFO) {
-      r->parameters = {e.bus, e.target, e.lun, i, e.type};
+      r->parameters = {e.bus, e.target, e.lun, e.type, i};
       return e.infoStatus;
     }
     if (r->subCommand == kEcmReadConfig) std::memcpy(r->inlineData.data(), e.config.data(), 168);
@@ -165,8 +165,20 @@ class ScriptedChildSource : public FsaChildSource {
     *profile = errorTunable;
     return errorTunableStatus;
   }
-  FSA_STATUS adapterSasPhy(uint32_t, _FSA_SAS_PHY_ENTITY*) override {
+  FSA_STATUS adapterSasPhy(uint32_t phy, _FSA_SAS_PHY_ENTITY* out) override {
     calls.push_back("FsaGetAdapterSasPhyInfo");
+    out->bytes[20] = static_cast<uint8_t>(phy);  // the PHY identifier
+    return 1;
+  }
+  std::vector<uint8_t> connectorMapBytes;
+  FSA_STATUS connectorMapSize(unsigned* size) override {
+    calls.push_back("FsaGetConnectorMapSize");
+    *size = static_cast<unsigned>(connectorMapBytes.size());
+    return 1;
+  }
+  FSA_STATUS connectorMap(void* buffer) override {
+    calls.push_back("FsaGetConnectorMap");
+    std::memcpy(buffer, connectorMapBytes.data(), connectorMapBytes.size());
     return 1;
   }
   FSA_STATUS expanderCount(uint32_t* count) override {
