@@ -25,7 +25,9 @@
 #include "velkor/model/EnclosureItem.h"
 #include "velkor/model/HardDrive.h"
 #include "velkor/model/LogicalDrive.h"
+#include "velkor/model/ExpanderInfo.h"
 #include "velkor/model/PreservedLogicalDrive.h"
+#include "velkor/model/SES2EnclosureDevice.h"
 #include "velkor/model/SASConnector.h"
 #include "velkor/support/StorDebug.h"
 
@@ -317,6 +319,51 @@ TEST_F(ChildBuild, TheConnectorMapGivesConnectorsWithTheirLanesAndPhys) {
   EXPECT_EQ(second->getSASLaneInfo(3)->phy, nullptr);
   EXPECT_EQ(count(errors(), "Could not find SASPhy object for laneIndex: 7"), 1u);
   EXPECT_EQ(ret.GetReturnCode(), 0);
+}
+
+TEST_F(ChildBuild, TheExpanderBehindAnSesEnclosureIsHungOnIt) {
+  src.info.supportedOptions2 = 1u << 19;  // SMP pass-through
+  ScriptedEnclosure ses;
+  ses.type = 80;
+  ses.target = 7;
+  src.enclosures = {ses};
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 7, 13);
+  d.fingerprint = 0x5000000000000ABCull;
+  src.devices = {{1, d}};
+  ScriptedExpander first, second;
+  first.address = {0x50, 0, 0, 0, 0, 0, 0, 0x11};
+  first.phys = 4;
+  second.address = {0x50, 0, 0, 0, 0, 0, 0, 0x22};
+  second.phys = 16;
+  second.attached[12] = {0x50, 0, 0, 0, 0, 0, 0x0A, 0xBC};
+  std::memcpy(second.manufacturer.data() + 12, "VNDR    EXP-24          0102", 28);
+  src.expanders = {first, second};
+  build();
+  auto* enclosure = dynamic_cast<SES2EnclosureDevice*>(at(0, 7));
+  ASSERT_NE(enclosure, nullptr);
+  EXPECT_STREQ(enclosure->getWWN(), "5000000000000ABC");
+  const auto list = enclosure->getExpanderListInfo();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0]->expanderIndex, 1u);
+  EXPECT_STREQ(list[0]->WWID, "5000000000000022");
+  EXPECT_STREQ(list[0]->vendor, "VNDR    ");
+  EXPECT_STREQ(list[0]->product, "EXP-24          ");
+  EXPECT_STREQ(list[0]->revision, "0102");
+  EXPECT_EQ(list[0]->deviceID, 7u);
+  // The second expander was asked until its PHY 12 matched: 13 DISCOVERs.
+  size_t discovers = 0;
+  for (const auto& [e, function] : src.smpRequests) {
+    if (e == 1 && function == 0x10) ++discovers;
+  }
+  EXPECT_EQ(discovers, 13u);
+}
+
+TEST_F(ChildBuild, WithoutSmpPassThroughNoExpanderIsAsked) {
+  ScriptedExpander x;
+  x.phys = 4;
+  src.expanders = {x};
+  build();
+  EXPECT_TRUE(src.smpRequests.empty());
 }
 
 TEST_F(ChildBuild, ADeviceOnABusWithoutChannelGetsAPlaceholderChannel) {

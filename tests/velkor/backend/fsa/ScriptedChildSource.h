@@ -3,6 +3,8 @@
 // the names of the calls in the order they came.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -22,6 +24,15 @@ struct ScriptedEnclosure {
   uint32_t bus = 0, target = 0, lun = 0;
   std::vector<uint8_t> config = std::vector<uint8_t>(168, 0);
   std::vector<uint8_t> status = std::vector<uint8_t>(908, 0);
+};
+
+// One SAS expander: its address, its manufacturer answer, its PHY count and
+// what each PHY is attached to.
+struct ScriptedExpander {
+  std::array<uint8_t, 8> address{};
+  std::vector<uint8_t> manufacturer = std::vector<uint8_t>(64, 0);
+  uint8_t phys = 0;
+  std::map<uint8_t, std::array<uint8_t, 8>> attached;
 };
 
 class ScriptedChildSource : public FsaChildSource {
@@ -181,13 +192,41 @@ class ScriptedChildSource : public FsaChildSource {
     std::memcpy(buffer, connectorMapBytes.data(), connectorMapBytes.size());
     return 1;
   }
+  std::vector<ScriptedExpander> expanders;
+  std::vector<std::pair<uint32_t, uint8_t>> smpRequests;  // expander, function
+
   FSA_STATUS expanderCount(uint32_t* count) override {
     calls.push_back("FsaGetExpanderCount");
-    *count = 0;
+    *count = static_cast<uint32_t>(expanders.size());
     return 1;
   }
-  FSA_STATUS expanderSasAddress(uint32_t, uint32_t, uint8_t*) override { return 6; }
-  FSA_STATUS sendSmp(uint32_t, const uint8_t*, uint32_t, uint8_t*, uint32_t) override { return 6; }
+  FSA_STATUS expanderSasAddress(uint32_t e, uint32_t, uint8_t* out) override {
+    if (e >= expanders.size()) return 7;
+    std::memcpy(out, expanders[e].address.data(), 8);
+    return 1;
+  }
+  FSA_STATUS sendSmp(uint32_t e, const uint8_t* request, uint32_t, uint8_t* response, uint32_t capacity) override {
+    if (e >= expanders.size()) return 7;
+    const ScriptedExpander& x = expanders[e];
+    smpRequests.emplace_back(e, request[1]);
+    switch (request[1]) {
+      case 0x01:
+        std::memcpy(response, x.manufacturer.data(), std::min<size_t>(capacity, x.manufacturer.size()));
+        break;
+      case 0x00:
+        response[9] = x.phys;
+        break;
+      case 0x10: {
+        const auto it = x.attached.find(request[9]);
+        if (it != x.attached.end()) std::memcpy(response + 24, it->second.data(), 8);
+        break;
+      }
+      default:
+        return 6;
+    }
+    response[2] = 0;  // function result: accepted
+    return 1;
+  }
 };
 
 // A device record: bus, target, FSA device type, size in blocks.
