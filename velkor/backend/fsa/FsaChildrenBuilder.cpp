@@ -33,6 +33,12 @@ FsaChildrenBuilder::FsaChildrenBuilder(VelkAdapter& adapter, FsaAdapterLine& lin
 
 FsaChildrenBuilder::~FsaChildrenBuilder() = default;
 
+uint32_t spareArrayRoom(const VelkAdapter& adapter) {
+  constexpr uint32_t kInterfaceMost = 64;
+  const int32_t most = adapter.getMaxGlobalSpares();
+  return most > 0 ? static_cast<uint32_t>(most) : kInterfaceMost;
+}
+
 void FsaAdapterLine::buildChildren(VelkAdapter& adapter, Ret& ret) {
   const std::unique_ptr<FsaChildSource> source = fsaLibrarySource(handle_);
   buildChildren(adapter, ret, *source);
@@ -155,9 +161,8 @@ Channel* FsaChildrenBuilder::channelFor(uint32_t bus) {
 
 void FsaChildrenBuilder::readGlobalSpares() {
   VelkTracePrintf("--- GET GLOBAL SPARES ---");
-  // The array holds the controller's most global spares (at least one), and
-  // a count the firmware gives beyond it is not trusted.
-  const uint32_t capacity = static_cast<uint32_t>(std::max<int32_t>(adapter_.getMaxGlobalSpares(), 1));
+  // A count the firmware gives beyond the array's room is not trusted.
+  const uint32_t capacity = spareArrayRoom(adapter_);
   std::vector<FSA_STORAGE_DEVICE> spares(capacity);
   uint32_t count = capacity;
   const FSA_STATUS status = src_.failoverSpace(nullptr, FSA_FF_GET_GLOBAL_SPARE, &count, spares.data());

@@ -33,6 +33,10 @@ struct FsaSes2EnumInfo {
   VelkSES2EnclosureDevice* pEnclosure = nullptr;
 };
 
+// The room of the spare lists' array: the controller's most global spares,
+// or the interface's own most (64) when the controller reports none.
+uint32_t spareArrayRoom(const VelkAdapter& adapter);
+
 class FsaChildrenBuilder {
  public:
   FsaChildrenBuilder(VelkAdapter& adapter, FsaAdapterLine& line, Ret& ret, FsaChildSource& source);

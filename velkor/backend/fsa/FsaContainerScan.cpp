@@ -175,7 +175,7 @@ bool FsaChildrenBuilder::buildLogicalDrives() {
 
 void FsaChildrenBuilder::readDedicatedSpares() {
   VelkTracePrintf("--- GET DEDICATED SPARES ---");
-  const uint32_t capacity = static_cast<uint32_t>(std::max<int32_t>(adapter_.getMaxGlobalSpares(), 1));
+  const uint32_t capacity = spareArrayRoom(adapter_);
   std::vector<FSA_STORAGE_DEVICE> spares(capacity);
   for (VelkBasicLogicalDrive* drive : newDrives_) {
     VelkLogicalDriveInfo* info = drive->getLogicalDriveInfo();

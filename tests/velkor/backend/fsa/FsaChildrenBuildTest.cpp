@@ -695,6 +695,16 @@ TEST_F(ChildBuild, SpareCountsAreHeldToTheArraysRoom) {
   EXPECT_EQ(src.failoverCapacities, (std::vector<uint32_t>{2, 2, 2}));
 }
 
+TEST_F(ChildBuild, WithoutAReportedMostTheSpareListsHaveTheInterfacesRoom) {
+  src.info.containerLimitB = 0;
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  src.globalSpares = {deviceAt(0, 0)};
+  build();
+  EXPECT_EQ(src.failoverCapacities, (std::vector<uint32_t>{64}));
+  EXPECT_EQ(adapter->getNumberofSpares(), 1);
+  EXPECT_EQ(ret.GetReturnCode(), 0);
+}
+
 TEST_F(ChildBuild, DedicatedSparesJoinTheirLogicalDrive) {
   src.devices = {{1, deviceRecord(0, 0, 0, 1000)}, {1, deviceRecord(0, 1, 0, 1000)}};
   src.containers = {containerRecord(0, 2, 512 * 10, {0})};
