@@ -51,3 +51,18 @@ HardDrive* getHardDriveFromFsa(Adapter* adapter, const FSA_STORAGE_DEVICE* devic
   RaidObject* found = adapter->getChild(address, true);
   return found != nullptr && found->isInstanceOf("HardDrive") ? static_cast<HardDrive*>(found) : nullptr;
 }
+
+void SafeAsciiCopy(void* dst, const void* src, int len) {
+  auto* out = static_cast<char*>(dst);
+  if (out == nullptr) return;
+  out[0] = '\0';
+  if (src == nullptr || len <= 0) return;
+  const auto* in = static_cast<const unsigned char*>(src);
+  int i = 0;
+  for (; i < len; ++i) {
+    const unsigned char c = in[i];
+    if (c == 0) break;
+    out[i] = (c < 0x20 || c >= 0x80) ? '?' : static_cast<char>(c);
+  }
+  out[i] = '\0';
+}

@@ -26,3 +26,9 @@ inline uint64_t fsaDeviceId(const FSA_STORAGE_DEVICE& device) {
 
 // The hard drive below the controller at the device's bus and id, or null.
 HardDrive* getHardDriveFromFsa(Adapter* adapter, const FSA_STORAGE_DEVICE* device);
+
+// Copies at most len bytes of a firmware text, turning control characters
+// other than NUL and bytes of 128 and above into '?', and stops after a
+// NUL; a null source or a zero length gives an empty text. dst holds len + 1
+// bytes and is always ended by a NUL.
+void SafeAsciiCopy(void* dst, const void* src, int len);

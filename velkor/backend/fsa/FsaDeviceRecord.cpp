@@ -1,5 +1,6 @@
 #include "velkor/backend/fsa/FsaDeviceRecord.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
 #include "velkor/backend/VelkSES2EnclosureDevice.h"
 #include "velkor/backend/fsa/FsaAdapterLine.h"
+#include "velkor/backend/fsa/FsaConversions.h"
 #include "velkor/fsa/devices/SmartInfo.h"
 #include "velkor/fsa/devices/StorageDevice.h"
 #include "velkor/model/Channel.h"
@@ -90,7 +92,23 @@ namespace {
 constexpr uint32_t kUsagePartitioned = 2;
 constexpr uint32_t kUnsupportedDevice = 0x2;
 
+// Controllers that report their configuration carry the drive's serial
+// number in the record (20 bytes from byte 0x178); the others would be asked
+// through an INQUIRY, which the controller interface does not offer: their
+// drives show none.
+void setSerialNumber(const FsaAdapterLine& line, HardDrive& drive, const FSA_STORAGE_DEVICE_INFO& info) {
+  if ((line.record().supportedOptions2 & 0x8) == 0) return;
+  uint8_t raw[20];
+  std::memcpy(raw, &info.passThrough3, 8);
+  std::memcpy(raw + 8, &info.passThrough4, 8);
+  std::memcpy(raw + 16, &info.passThrough5, 4);
+  char text[21];
+  SafeAsciiCopy(text, raw, 20);
+  drive.setSerialNumber(text);
+}
+
 void fillHardDrive(const FsaAdapterLine& line, HardDrive& drive, const FSA_STORAGE_DEVICE_INFO& info) {
+  setSerialNumber(line, drive, info);
   const uint64_t total = static_cast<uint64_t>(info.numBlocksHigh) << 32 | info.numBlocks;
   const uint64_t usable = static_cast<uint64_t>(info.numUsableBlocksHigh) << 32 | info.numUsableBlocks;
   const uint64_t maxUsable = static_cast<uint64_t>(info.maxUsableBlocksHigh) << 32 | info.maxUsableBlocks;

@@ -705,6 +705,18 @@ TEST_F(ChildBuild, WithoutAReportedMostTheSpareListsHaveTheInterfacesRoom) {
   EXPECT_EQ(ret.GetReturnCode(), 0);
 }
 
+TEST_F(ChildBuild, AConfigurationReportingControllerGivesTheSerialNumber) {
+  src.info.featureWord = 0x8;
+  FSA_STORAGE_DEVICE_INFO d = deviceRecord(0, 0, 0, 1000);
+  const char serial[20] = {'S', 'N', '-', 0x07, 'X', static_cast<char>(0xC3), '1', 0};
+  std::memcpy(&d.passThrough3, serial, 8);
+  std::memcpy(&d.passThrough4, serial + 8, 8);
+  src.devices = {{1, d}, {1, deviceRecord(0, 1, 0, 1000)}};
+  build();
+  EXPECT_STREQ(static_cast<HardDrive*>(at(0, 0))->getSerialNumber(), "SN-?X?1");
+  EXPECT_STREQ(static_cast<HardDrive*>(at(0, 1))->getSerialNumber(), "");
+}
+
 TEST_F(ChildBuild, DedicatedSparesJoinTheirLogicalDrive) {
   src.devices = {{1, deviceRecord(0, 0, 0, 1000)}, {1, deviceRecord(0, 1, 0, 1000)}};
   src.containers = {containerRecord(0, 2, 512 * 10, {0})};
