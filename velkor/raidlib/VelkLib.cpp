@@ -17,6 +17,7 @@ VelkLib::~VelkLib() {
 System* VelkLib::newSystem() {
   auto* system = new VelkSystem();
   system->setKestlibObject(this);
+  system->setFsaEventThreadDisabled(eventThreadDisabled);
   system->setProgressSink([this](int value, int code) { Notify(value, static_cast<EnumCodeCovered>(code)); });
   lastCreated_ = system->handle();
   return system;
