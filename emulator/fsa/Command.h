@@ -91,7 +91,8 @@ Rows taskRows();
 Rows phyRows();            // FIB 612: the controller's PHYs           // FIB 700: the AIF request protocol (jobs, API reports)       // the pieces of container-command answers longer than one FIB
 Rows driverCallRows();
 Rows configurationRows();  // FIB 500: the logical/physical-device configuration, spares, preserved cache
-Rows peripheralRows();     // battery, enclosure processors, error-handling profile, expanders (FIB 910)     // revision check, PCI, version, host bus adapter, event channel
+Rows peripheralRows();
+Rows probeRows();          // device-by-device description of older adapters: walk, probe, mode page, slice     // battery, enclosure processors, error-handling profile, expanders (FIB 910)     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();
 core::FamilySpec familySpec();

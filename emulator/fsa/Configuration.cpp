@@ -83,10 +83,6 @@ bool isDedicatedSpare(const Adapter& a, std::uint32_t drive) {
   return false;
 }
 
-void putPadded(std::uint8_t* at, const std::string& text, std::size_t room) {
-  std::memset(at, ' ', room);
-  std::memcpy(at, text.data(), std::min(text.size(), room));
-}
 
 // The answer of a configuration command: status 218 in answer word 2 (the
 // command status word carries it too).
@@ -133,9 +129,9 @@ void phyDevInfo(Command& c, Reply& r) {
                                     (disk && (isMember(a, x.id) || spare) ? 0x40 : 0));
   p[80] = x.peripheralType;
   p[81] = x.removable ? 0x80 : 0;
-  putPadded(p + 88, x.vendor, 8);
-  putPadded(p + 96, x.model, 16);
-  putPadded(p + 112, x.firmware, 4);
+  putBlankPadded(p + 88, x.vendor, 8);
+  putBlankPadded(p + 96, x.model, 16);
+  putBlankPadded(p + 112, x.firmware, 4);
   std::memcpy(p + 116, x.inquiryExtra.data(), std::min<std::size_t>(x.inquiryExtra.size(), 16));
   if (x.smart) {
     p[272] = 1;

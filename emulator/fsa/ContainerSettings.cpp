@@ -1,6 +1,6 @@
 // Container commands that read and change single settings: pausing and
-// releasing the adapter's I/O, a container's name and user flags, and the
-// controller's drive-cache policy. The container is parameter 1; a
+// releasing the adapter's I/O, a container's name and user flags, the
+// controller's drive-cache policy and the alarm. The container is parameter 1; a
 // container number the adapter does not have gets command status 219.
 #include <nlohmann/json.hpp>
 
@@ -35,6 +35,8 @@ enum SettingCode : std::uint32_t {
   kCtReadUserFlags = 107,
   kCtReadName = 130,
   kCtWriteName = 131,
+  kCtAlarmSetState = 191,
+  kCtAlarmOnOff = 192,
   kCtSetControllerCachePolicy = 238,
   kCtGetControllerCachePolicy = 239,
 };
@@ -122,6 +124,42 @@ void setControllerCachePolicy(Command& c, Reply& r) {
   ctAnswer(c, r, kCtOk, 0, 0, {});
 }
 
+// The alarm commands carry the 8-byte alarm record (flags 0x1 sound, 0x2
+// enabled; a value) as payload and answer status 1; parameter 1 must be 1.
+constexpr std::uint32_t kAlarmOk = 1;
+constexpr std::uint32_t kAlarmBadRequest = 2;
+constexpr std::uint8_t kAlarmEnabled = 0x2, kAlarmSounding = 0x4;
+
+bool alarmRequest(Command& c, Reply& r, std::uint32_t* flags) {
+  if (ctParameter(c, 1) != 1 || c.dataSize < kCtRequestPayload + 8) {
+    ctAnswer(c, r, kAlarmBadRequest, 0, 0, {});
+    return false;
+  }
+  *flags = le32(c.data + kCtRequestPayload);
+  return true;
+}
+
+// 191: enable (flags 0x2) or disable the alarm; disabling silences it.
+void alarmSetState(Command& c, Reply& r) {
+  std::uint32_t flags = 0;
+  if (!alarmRequest(c, r, &flags)) return;
+  const std::uint8_t now = (flags & kAlarmEnabled) != 0
+                               ? static_cast<std::uint8_t>(c.adapter.alarm | kAlarmEnabled)
+                               : static_cast<std::uint8_t>(c.adapter.alarm & ~(kAlarmEnabled | kAlarmSounding));
+  mutableAdapter(c)["alarm"] = now;
+  ctAnswer(c, r, kAlarmOk, 0, 0, {});
+}
+
+// 192: sound (flags 0x1) or silence the alarm.
+void alarmOnOff(Command& c, Reply& r) {
+  std::uint32_t flags = 0;
+  if (!alarmRequest(c, r, &flags)) return;
+  const std::uint8_t now = (flags & 0x1) != 0 ? static_cast<std::uint8_t>(c.adapter.alarm | kAlarmSounding)
+                                              : static_cast<std::uint8_t>(c.adapter.alarm & ~kAlarmSounding);
+  mutableAdapter(c)["alarm"] = now;
+  ctAnswer(c, r, kAlarmOk, 0, 0, {});
+}
+
 }  // namespace
 
 Rows containerSettingRows() {
@@ -142,6 +180,9 @@ Rows containerSettingRows() {
        Effect::reads(), getControllerCachePolicy},
       {{fib, ct, kCtSetControllerCachePolicy}, "set the controller's drive-cache policy",
        Effect::changes({Part::Settings}), setControllerCachePolicy},
+      {{fib, ct, kCtAlarmSetState}, "enable or disable the alarm", Effect::changes({Part::Settings}),
+       alarmSetState},
+      {{fib, ct, kCtAlarmOnOff}, "sound or silence the alarm", Effect::changes({Part::Settings}), alarmOnOff},
   };
 }
 

@@ -2,8 +2,11 @@
 // logical-device handles, unique ids, RAID type codes and member extents.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "emulator/fsa/State.h"
 
@@ -21,6 +24,12 @@ inline std::uint32_t driveHandle(const Adapter& a, const Drive& d) {
 }
 inline std::uint32_t logicalHandle(const LogicalDrive& l) { return 0x100u + l.id; }
 inline std::uint32_t logicalUid(const LogicalDrive& l) { return 0xA00000u + l.id; }
+
+// Text in a field of `room` bytes, padded with blanks as inquiry data is.
+inline void putBlankPadded(std::uint8_t* at, const std::string& text, std::size_t room) {
+  std::memset(at, ' ', room);
+  std::memcpy(at, text.data(), std::min(text.size(), room));
+}
 
 // The logical-device record's RAID type of a RAID level (100: a volume).
 inline std::uint32_t raidTypeOf(std::uint32_t level) {

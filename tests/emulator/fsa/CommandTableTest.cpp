@@ -44,6 +44,7 @@ struct Sample {
 };
 const std::map<uint32_t, Sample> kSamples = {
     {131, {1, 0, "renamed"}}, {106, {0, 5, ""}}, {238, {0, 3, ""}},
+    {191, {1, 0, "\x02"}}, {192, {1, 0, "\x01"}},
 };
 // AIF requests: the task each changing request acts on (running 9 and 10, suspended 11).
 const std::map<uint32_t, uint32_t> kTaskSamples = {

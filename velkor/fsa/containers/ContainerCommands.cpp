@@ -30,6 +30,8 @@ const CtCommandRow kCtCommandTable[] = {
     {"CT_ContainerParams500", 217, N, N, M{}, 1, true, false},
     {"CT_GetRaid6Options500", 219, N, N, M{}, 1, true, false},
     {"CT_AlarmGetState", 190, 1, N, M{{{2, 7}, {4, 604}}}, 6, false, false},
+    {"CT_AlarmSetState", 191, 1, N, M{{{2, 7}, {3, 605}, {4, 604}}}, 6, false, false},
+    {"CT_AlarmOnOff", 192, 1, N, M{{{2, 7}, {3, 605}, {4, 604}}}, 6, false, false},
     {"CT_GetSerialNumber", 13, N, N, M{}, 1, false, false},
     {"CT_GetConfigAge", 11, N, N, M{}, 1, false, false},
     {"CT_ReConfig", 34, N, N, M{}, 1, false, true},
@@ -223,6 +225,11 @@ uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* c) {
   Words w{1, 0, 0};
   run(c, "CT_AlarmGetState", w, nullptr, 0, state, kAlarmStateSize);
   return state[0];
+}
+
+void CT_AlarmCmdIn(FSAAPI_CONTEXT* c, unsigned code, const uint8_t* info8) {
+  Words w{1, 0, 0};
+  run(c, code == kCtAlarmSetStateCode ? "CT_AlarmSetState" : "CT_AlarmOnOff", w, info8, kAlarmStateSize);
 }
 
 void CT_GetSerialNumber(FSAAPI_CONTEXT* c, void* serial8) {

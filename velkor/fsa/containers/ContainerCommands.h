@@ -88,6 +88,11 @@ FSA_STATUS CT_ContainerParams500(FSAAPI_CONTEXT* c, void* params216);
 FSA_STATUS CT_GetRaid6Options500(FSAAPI_CONTEXT* c, void* options340);
 // The first byte of the alarm state; raises 7 (status 2), 604 (status 4) or 6.
 uint8_t CT_AlarmGetState(FSAAPI_CONTEXT* c);
+inline constexpr unsigned kCtAlarmSetStateCode = 191;
+inline constexpr unsigned kCtAlarmOnOffCode = 192;
+// Sends the 8-byte alarm record (flags, value) with 191 or 192; raises on
+// a refusal (2: 7, 3: 605, 4: 604, other: 6).
+void CT_AlarmCmdIn(FSAAPI_CONTEXT* c, unsigned code, const uint8_t* info8);
 void CT_GetSerialNumber(FSAAPI_CONTEXT* c, void* serial8);
 uint32_t CT_GetConfigAge(FSAAPI_CONTEXT* c);
 void CT_ReConfig(FSAAPI_CONTEXT* c, uint32_t value);

@@ -14,6 +14,7 @@ constexpr uint32_t kDcBatteryNextRecondition = 0xA0000;
 constexpr uint32_t kDcBatteryEnhanced = 0x700000;
 constexpr uint32_t kBatteryScsiMethod = 3;
 constexpr uint32_t kOptionsAlarm = 0x800;
+constexpr uint8_t kAlarmSound = 0x1;
 constexpr uint8_t kAlarmEnabled = 0x2;
 constexpr uint8_t kAlarmSounding = 0x4;
 
@@ -219,9 +220,34 @@ FSA_STATUS FsaAlarm(FsaHandle handle, int operation, FSA_ALARM_SETTING* setting)
         setting->state = (flags & kAlarmEnabled) == 0 ? 2 : ((flags & kAlarmSounding) != 0 ? 1 : 0);
         return 1;
       }
-      case 1:
-      case 2:
-        return FSA_STS_NOT_IMPLEMENTED;  // alarm changes: not built yet
+      case 1: {
+        if (!kFsaWriteAccess.allows(c.accessMode)) return kFsaWriteAccess.refusal;
+        if (setting->state > 1) return fsa_status::kBadParameter;
+        std::array<uint8_t, kAlarmStateSize> info{};
+        info[0] = setting->state == 1 ? kAlarmEnabled : 0;
+        CT_AlarmCmdIn(&c, kCtAlarmSetStateCode, info.data());
+        return 1;
+      }
+      case 2: {
+        if (!kFsaWriteAccess.allows(c.accessMode)) return kFsaWriteAccess.refusal;
+        std::array<uint8_t, kAlarmStateSize> info{};
+        if (setting->state == 1) {
+          uint32_t value = 0;
+          if (setting->soundMode == 2 || setting->soundMode == -1) {
+            value = static_cast<uint32_t>(setting->soundMode);
+          } else if (setting->soundMode == 3) {
+            value = setting->soundValue;
+          } else {
+            return fsa_status::kBadParameter;
+          }
+          info[0] = kAlarmSound;
+          std::memcpy(info.data() + 4, &value, 4);
+        } else if (setting->state != 0) {
+          return fsa_status::kBadParameter;
+        }
+        CT_AlarmCmdIn(&c, kCtAlarmOnOffCode, info.data());
+        return 1;
+      }
       default:
         return fsa_status::kBadParameter;
     }

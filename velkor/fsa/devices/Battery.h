@@ -4,7 +4,9 @@
 //   FSA_BATTERY_INFO     the battery record (version 1 ends after byte pair 2)
 //   FsaBattery           the public battery read (version 1 or 2)
 //   FSA_ALARM_SETTING    the alarm record
-//   FsaAlarm             the public alarm call (operation 0 reads)
+//   FsaAlarm             the public alarm call: 0 read whether enabled, 1
+//                        enable or disable, 2 sound or silence, 3 read
+//                        whether sounding
 #pragma once
 
 #include <array>

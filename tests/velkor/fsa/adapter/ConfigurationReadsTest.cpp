@@ -221,6 +221,47 @@ TEST_F(ConfigurationReads, SmartData) {
   EXPECT_EQ(FsaGetSmartDeviceInfo(h_, 0, nullptr, &s), 7);
 }
 
+// Older adapters: the device-probe answer, the slice, the drive's own mode
+// page (current values, then the changeable ones) and its error count.
+TEST_F(ConfigurationReads, SmartDataAskedOfTheDrive) {
+  open([](json& a, json&) { a["generalInfo"]["supportedOptions2"] = 0; });
+  struct Row {
+    uint32_t target;
+    FSA_STATUS status;
+    int32_t enabled, perf;
+    uint32_t mrie, timer, reportCount, errors;
+    int32_t mrieChangeable;
+  };
+  const Row rows[] = {
+      {0, 1, 1, 0, 6, 6000, 0, 0, 1},
+      {1, 1, 1, 1, 4, 3000, 2, 3, 1},
+      {2, 1, 0, 0, 0, 0, 0, 0, 0},   // not SMART capable
+      {32, 1, 0, 0, 0, 0, 0, 0, 0},  // the enclosure processor
+      {9, 12, 0, 0, 0, 0, 0, 0, 0},  // nothing answers at target 9
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.target);
+    FSA_STORAGE_DEVICE d = at(0, r.target);
+    FSA_SMART_DATA s;
+    EXPECT_EQ(FsaGetSmartDeviceInfo(h_, 0, &d, &s), r.status);
+    EXPECT_EQ(s.smartEnabled, r.enabled);
+    EXPECT_EQ(s.smartPerf, r.perf);
+    EXPECT_EQ(s.smartMRIE, r.mrie);
+    EXPECT_EQ(s.smartIntervalTimer, r.timer);
+    EXPECT_EQ(s.smartRCount, r.reportCount);
+    EXPECT_EQ(s.smartErrorCount, r.errors);
+    EXPECT_EQ(s.mrieChangeable, r.mrieChangeable);
+    EXPECT_EQ(s.device.target, r.target) << "the device reported (the caller's when nothing answers)";
+  }
+  EXPECT_EQ(count_("device 17"), 4u) << "current and changeable values of the two SMART drives, then none";
+  FSA_SMART_DATA first;
+  ASSERT_EQ(FsaGetSmartDeviceInfo(h_, 1, nullptr, &first), 1);
+  EXPECT_EQ(first.device.target, 0u) << "the walk's first device";
+  FSA_SMART_DATA second;
+  ASSERT_EQ(FsaGetSmartDeviceInfo(h_, 1, &first.device, &second), 1);
+  EXPECT_EQ(second.device.target, 1u);
+}
+
 TEST_F(ConfigurationReads, GlobalSparesFromTheConfiguration) {
   open([](json& a, json&) { a["drives"][4]["globalSpare"] = true; });
   std::vector<FSA_STORAGE_DEVICE> devices(64);

@@ -35,15 +35,16 @@ inline json healthy() { return fixture("velkor-fsa-healthy"); }
 
 class EmulatedAdapter : public ::testing::Test {
  protected:
-  // Loads the fixture after `change` and opens its adapter read-only.
-  void open(const std::function<void(json& adapter, json& machine)>& change = {}) {
+  // Loads the fixture after `change` and opens its adapter (read-only unless
+  // access says otherwise).
+  void open(const std::function<void(json& adapter, json& machine)>& change = {}, int access = 0) {
     json d = healthy();
     if (change) change(d["controllers"][0], d);
     guard_.reset();  // the previous machine's Os goes back before the next comes
     machine_.reset();
     machine_ = std::make_unique<testsupport::TempMachine>(d.dump());
     guard_ = std::make_unique<testsupport::EmulatedOsGuard>(machine_->directory());
-    ASSERT_EQ(FsaOpenAdapter2A("kel0", nullptr, 20884, 0, 1, nullptr, nullptr, &h_, nullptr, 1), 1);
+    ASSERT_EQ(FsaOpenAdapter2A("kel0", nullptr, 20884, access, 1, nullptr, nullptr, &h_, nullptr, 1), 1);
   }
   void TearDown() override {
     if (h_ != nullptr) FsaCloseAdapter(h_);

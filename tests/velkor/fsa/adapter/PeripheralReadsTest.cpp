@@ -64,6 +64,42 @@ TEST_F(PeripheralReads, AlarmStatuses) {
   EXPECT_EQ(FsaAlarm(h_, 7, &s), 7);
 }
 
+// Enabling, disabling, sounding and silencing, each read back as the
+// firmware keeps it; the requests' records as sent.
+TEST_F(PeripheralReads, AlarmChanges) {
+  open({}, 1);
+  struct Row {
+    const char* name;
+    int operation;
+    FSA_ALARM_SETTING setting;
+    FSA_STATUS status;
+    int flags;  // the alarm byte after it
+  };
+  const Row rows[] = {
+      {"enable", 1, {1, 0, 0}, 1, 2},
+      {"sound, mode -1", 2, {1, -1, 0}, 1, 6},
+      {"silence", 2, {0, 0, 0}, 1, 2},
+      {"sound, mode 3 with its value", 2, {1, 3, 440}, 1, 6},
+      {"a sound mode other than 2, 3 and -1", 2, {1, 5, 0}, 7, 6},
+      {"disable, which silences", 1, {0, 0, 0}, 1, 0},
+      {"a state other than 0 and 1", 1, {2, 0, 0}, 7, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FSA_ALARM_SETTING s = r.setting;
+    EXPECT_EQ(FsaAlarm(h_, r.operation, &s), r.status);
+    EXPECT_EQ(json::parse(machine_->description())["controllers"][0]["alarm"], r.flags);
+  }
+}
+
+TEST_F(PeripheralReads, AlarmChangesNeedWriteAccess) {
+  open();
+  FSA_ALARM_SETTING s{1, -1, 0};
+  EXPECT_EQ(FsaAlarm(h_, 1, &s), 122);
+  EXPECT_EQ(FsaAlarm(h_, 2, &s), 122);
+  EXPECT_EQ(json::parse(machine_->description())["controllers"][0].value("alarm", 0), 0) << "nothing sent";
+}
+
 TEST_F(PeripheralReads, BatteryFromTheBasicAnswer) {
   open();
   FSA_BATTERY_INFO b;
