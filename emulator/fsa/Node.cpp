@@ -105,7 +105,7 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
   const core::Key key = malformed ? core::Key{kMalformed} : keyOfFib(command, data, area);
   if (int error = scriptedFailure(controller, a, countName(key))) return fail(error);
 
-  Command c{m, controller, a, run_.session, data, area, area};
+  Command c{m, controller, a, run_.session, data, area, area, 0, std::nullopt};
   std::vector<std::uint8_t> answer(area, 0);
   const core::Outcome done =
       runner_.run(m, controller, key, c, {answer, {}}, std::move(record));
@@ -147,7 +147,7 @@ int Node::driverCall(Machine& m, std::size_t controller, const Adapter& a,
     eventBuffer = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(pointer));
     if (eventBuffer == nullptr) return fail(EFAULT);
   }
-  Command c{m, controller, a, run_.session, in.data(), size, size};
+  Command c{m, controller, a, run_.session, in.data(), size, size, 0, std::nullopt};
   if (size == 0) c.argValue = reinterpret_cast<std::uintptr_t>(arg);
   std::vector<std::uint8_t> answer(eventBuffer != nullptr ? kAifSize : size, 0);
   const core::Outcome done = runner_.run(m, controller, key, c, {answer, {}}, std::move(record));
