@@ -8,6 +8,7 @@
 #include <string>
 
 class VelkAdapter;
+class Ret;
 
 // What the controller's serialisation takes from the line's own stored
 // records (for the first family: the general information, the RAID 6 and
@@ -56,4 +57,7 @@ class AdapterLine {
   // Closes the controller's connection; the controller becomes Inaccessible.
   virtual void close(VelkAdapter& adapter) = 0;
   virtual const AdapterLineRecord& record() const = 0;
+  // Builds the controller's children (channels, devices, logical drives...);
+  // failures go to ret. A line that cannot build them says so in ret.
+  virtual void buildChildren(VelkAdapter& adapter, Ret& ret);
 };

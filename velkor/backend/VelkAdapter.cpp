@@ -2,8 +2,15 @@
 
 #include <cstring>
 
+#include "velkor/model/LogicalDrive.h"
 #include "velkor/model/Writer.h"
+#include "velkor/support/Progress.h"
 #include "velkor/support/StorDebug.h"
+
+void AdapterLine::buildChildren(VelkAdapter&, Ret& ret) {
+  ret.returnCode = Ret::kNotSupported;
+  VelkErrorPrintf(__FILE__, __LINE__, "The children of this controller line are not built yet");
+}
 
 VelkAdapter::VelkAdapter(System* system, uint64_t number, std::unique_ptr<AdapterLine> line)
     : system_(system), line_(std::move(line)) {
@@ -37,4 +44,37 @@ int VelkAdapter::getLimit(Limit limit) const {
     default:
       return Adapter::getLimit(limit);
   }
+}
+
+void VelkAdapter::buildChildren(Ret& ret) {
+  if (!line_) {
+    ret.returnCode = Ret::kBusy;
+    VelkErrorPrintf(__FILE__, __LINE__, "*** Busy: %s ***", "!isFsaOpen()");
+    return;
+  }
+  line_->buildChildren(*this, ret);
+}
+
+void VelkAdapter::setQuickstowBgCoherencyCheckStatus() {
+  StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkAdapter::setQuickstowBgCoherencyCheckStatus()");
+  int32_t status = 0;
+  std::vector<RaidObject*> drives;
+  getChildren(drives, "LogicalDrive", true, true);
+  for (RaidObject* object : drives) {
+    if (object == nullptr) {
+      VelkTracePrintf("setQuickstowbgCoherencyCheckStatus():logical object is NULL");
+      continue;
+    }
+    auto* drive = static_cast<LogicalDrive*>(object);
+    if (!drive->getIsQuickstow()) continue;
+    if (quickstowBgCheckEnabled_) {
+      status = 1;
+      continue;
+    }
+    ProgressCollection progress;
+    if (drive->getProgress(progress).GetReturnCode() != 0 || progress.getProgressCount() == 0) continue;
+    const Progress first = progress.getCollection().front();
+    if (static_cast<int>(first.getType()) == 17 && static_cast<int>(first.getStatus()) == 2) status = 2;
+  }
+  quickstowBgCoherencyCheckStatus_ = status;
 }

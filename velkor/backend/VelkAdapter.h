@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "velkor/backend/AdapterLine.h"
@@ -38,6 +39,23 @@ class VelkAdapter : public Adapter {
   // Closes the controller's connection (status Inaccessible).
   void close();
 
+  // Builds the objects below the controller through its line; failures are
+  // recorded in ret.
+  void buildChildren(Ret& ret);
+  // Where the child build reports its progress (a value and a code); the
+  // system passes on its storage library's.
+  using ProgressSink = std::function<void(int value, int code)>;
+  void setProgressSink(ProgressSink sink) { progress_ = std::move(sink); }
+  void notify(int value, int code) const {
+    if (progress_) progress_(value, code);
+  }
+
+  void setNumberofSpares(int32_t n) { numberofSpares_ = n; }
+  void setQuickstowReadCachePoolSize(uint64_t n) { quickstowReadCachePoolSize_ = n; }
+  void setAlarmState(int32_t s) { alarmState_ = static_cast<EnumAlarmState>(s); }
+  void setErrorTunableProfileID(EnumErrorTunableProfile id) { errorTunableProfileID_ = id; }
+  void setQuickstowBgCoherencyCheckStatus();
+
   bool hasFilterDriver() const { return hasFilterDriver_; }
   uint32_t getMaxConfiguredDrives() const { return maxConfiguredDrives_; }
   uint32_t getMaxDedicatedSparesPerLogicalDrive() const { return maxDedicatedSparesPerLogicalDrive_; }
@@ -59,6 +77,9 @@ class VelkAdapter : public Adapter {
 
  private:
   friend class FsaAdapterLine;
+  friend class FsaChildrenBuilder;
+
+  ProgressSink progress_;
 
   System* system_;
   std::unique_ptr<AdapterLine> line_;

@@ -20,6 +20,11 @@ uint32_t sendEnclosurePage(void* /*handle*/, uint64_t /*enclosureId*/, EnumSESPa
 
 }  // namespace
 
+VelkSES2EnclosureDevice::VelkSES2EnclosureDevice(Adapter* adapter, Channel* channel, unsigned long id,
+                                                 unsigned long enclosureIndex)
+    : SES2EnclosureDevice(adapter, channel, id, "", "", "", "", PHYSICAL_DEVICE_READY, ""),
+      fsaEnclosureIndex_(enclosureIndex) {}
+
 bool VelkSES2EnclosureDevice::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "VelkSES2EnclosureDevice") == 0) return true;
   return SES2EnclosureDevice::isInstanceOf(className);

@@ -11,6 +11,9 @@
 class VelkSES2EnclosureDevice : public SES2EnclosureDevice {
  public:
   using SES2EnclosureDevice::SES2EnclosureDevice;
+  // An enclosure of a first-family controller: its device id on the channel
+  // and the controller's index of its enclosure processor.
+  VelkSES2EnclosureDevice(Adapter* adapter, Channel* channel, unsigned long id, unsigned long enclosureIndex);
 
   bool isInstanceOf(const char* className) const override;
 
@@ -24,4 +27,9 @@ class VelkSES2EnclosureDevice : public SES2EnclosureDevice {
                                        uint32_t offset, uint32_t totalLength,
                                        Buffer& data) override;
   Ret getDownloadMicrocodeStatusPage(Buffer& page) override;
+
+  uint64_t getFsaEnclosureIndex() const { return fsaEnclosureIndex_; }
+
+ private:
+  uint64_t fsaEnclosureIndex_ = 0x7FFFFFFF;
 };

@@ -88,6 +88,16 @@ class PhysicalDevice : public RaidObject {
   uint32_t getEnumeratedSetSpeed() const { return enumSetSpeed_; }
   uint32_t getEnumeratedNegotiatedSpeed() const { return enumNegotiatedSpeed_; }
   uint32_t getEnumeratedProgrammedMaxSpeed() const { return enumProgrammedMaxSpeed_; }
+  // The speeds a controller reports: the set and negotiated speeds with
+  // their enumerated forms, and the enumerated programmed maximum.
+  void setSpeeds(int32_t set, int32_t negotiated, uint32_t enumeratedSet, uint32_t enumeratedNegotiated,
+                 uint32_t enumeratedProgrammedMax) {
+    setSpeed_ = set;
+    negotiatedSpeed_ = negotiated;
+    enumSetSpeed_ = enumeratedSet;
+    enumNegotiatedSpeed_ = enumeratedNegotiated;
+    enumProgrammedMaxSpeed_ = enumeratedProgrammedMax;
+  }
   uint64_t getWWN0() const { return wwn0_; }
   uint64_t getWWN1() const { return wwn1_; }
   void setWWN0(uint64_t v);

@@ -186,6 +186,7 @@ class SES2EnclosureDevice : public PhysicalDevice {
 
   // The expanders seen through the enclosure; the enclosure owns the records.
   void addExpander(_Expander_Info* info) { expanders_.emplace_back(info); }
+  void clearExpanders() { expanders_.clear(); }
   std::vector<_Expander_Info*> getExpanderListInfo() const {
     std::vector<_Expander_Info*> list;
     for (const auto& e : expanders_) list.push_back(e.get());

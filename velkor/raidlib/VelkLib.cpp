@@ -20,6 +20,7 @@ System* VelkLib::newSystem() {
   // Adapters opened during discovery run without their event thread when the
   // library was asked so.
   system->setFsaEventThreadDisabled(eventThreadDisabled);
+  system->setProgressSink([this](int value, int code) { Notify(value, static_cast<EnumCodeCovered>(code)); });
   lastCreated_ = system->handle();
   return system;
 }

@@ -1,4 +1,5 @@
 #include "velkor/backend/fsa/FsaAdapterLine.h"
+#include "velkor/backend/fsa/VelkLogicalDrives.h"
 
 #include <cstring>
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "velkor/backend/AdapterLine.h"
 #include "velkor/fsa/adapter/FsaAdapterEnumInfo.h"
@@ -16,6 +17,10 @@
 
 class System;
 class VelkAdapter;
+class VelkLogicalDriveInfo;
+class FsaChildSource;
+struct FsaSes2EnumInfo;
+struct _tagFSA_CHANNEL_ENUM_INFO;
 
 // What the open takes from the owning system's storage library: whether
 // there is one (without it no open is tried), and whether the adapter's
@@ -48,8 +53,35 @@ class FsaAdapterLine : public AdapterLine {
   void fsaOpen(VelkAdapter& adapter, Ret* ret);
   // The whole translation of a general-information record.
   void setFsaGeneralInfo(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
+  // Takes the values the controller's serialisation and child build read
+  // from the kept records again, after a new general-information read.
+  void refreshRecord() { fillRecordValues(); }
+
+  // Builds the channels, devices, enclosures, spares and logical drives
+  // below the controller.
+  void buildChildren(VelkAdapter& adapter, Ret& ret) override;
+  // The same, asking the controller interface's calls of source.
+  void buildChildren(VelkAdapter& adapter, Ret& ret, FsaChildSource& source);
+
+  // The alarm state (when the controller has an alarm) and the battery or
+  // backup-unit state.
+  void refreshAlarmState(VelkAdapter& adapter, FsaChildSource& source);
+  void refreshBatteryState(VelkAdapter& adapter, FsaChildSource& source);
+  // One channel object per FSA channel; context is the VelkAdapter.
+  static void fsaEnumChannelCallback(uint32_t count, const _tagFSA_CHANNEL_ENUM_INFO* record, void* context);
+  // The controller's SAS PHYs, its connector map and its expanders (by SMP,
+  // hung on the SES-2 enclosures they serve).
+  void initSasPhyInfo(VelkAdapter& adapter, Ret& ret, FsaChildSource& source);
+  void initConnectionMap(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info, Ret& ret, FsaChildSource& source);
+  void buildExpanderListInfo(VelkAdapter& adapter, std::vector<FsaSes2EnumInfo*>& records,
+                             FsaChildSource& source);
+
+  // The container records of the last child build, in the order read.
+  std::vector<std::unique_ptr<VelkLogicalDriveInfo>>& logicalDriveInfo() { return logicalInfo_; }
+  VelkLogicalDriveInfo* getLogicalInfoByContainerNum(unsigned long number) const;
 
   FsaHandle handle() const { return handle_; }
+  const FSA_RAID6_OPTIONS& raid6Options() const { return raid6Options_; }
   // The handle now belongs to another controller object: closing leaves it open.
   void setHandleNotOwned() { handleNotOwned_ = true; }
   const _tagFSA_ADAPTER_ENUM_INFO& enumInfo() const { return *enumInfo_; }
@@ -74,4 +106,5 @@ class FsaAdapterLine : public AdapterLine {
   char adapterName_[18] = {};
   FsaOpenSettings settings_;
   AdapterLineRecord record_;
+  std::vector<std::unique_ptr<VelkLogicalDriveInfo>> logicalInfo_;
 };

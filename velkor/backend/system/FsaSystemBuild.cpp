@@ -166,7 +166,9 @@ void VelkSystem::buildFsaAdapters(Ret& ret, EnumGetSystemConfigType type, uint64
       break;
     }
   }
-  if (single != nullptr && !builtOne && number == 0) {
+  // A number that no adapter takes is refused, also when the count admitted
+  // it (it counts adapters of skipped models and inaccessible ones).
+  if (single != nullptr && !builtOne) {
     ret.returnCode = Ret::kParameterCheck;
     ret.signedReturnValue = static_cast<int32_t>(*single);
     VelkErrorPrintf(__FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***",
@@ -202,15 +204,11 @@ bool VelkSystem::buildFsaAdapter(const _tagFSA_ADAPTER_ENUM_INFO& record, uint64
     // An inaccessible adapter is left out when the second line found
     // controllers; its number stays used.
     if (static_cast<int>(adapter->getAdapterStatus()) == kControllerInaccessible && libraryCount != 0) return true;
+    adapter->setProgressSink(progress_);
     VelkAdapter* added = adapter.release();
     addChild(added);
     built = true;
-    if (type == kReadWithChildren) {
-      // The channels, drives, enclosures and logical drives of a
-      // first-family controller are not built yet.
-      if (ret.returnCode == Ret::kSuccess) ret.returnCode = Ret::kNotSupported;
-      VelkErrorPrintf(__FILE__, __LINE__, "The children of first-family controllers are not built yet");
-    }
+    if (type == kReadWithChildren) added->buildChildren(ret);
   } catch (const std::exception&) {
     // The build goes on with the next adapter.
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ class VelkSystem : public System {
 
   void setKestlibObject(Kestlib* library) { kestlibObject_ = library; }
   Kestlib* getKestlibOject() const { return kestlibObject_; }
+  // Where the controllers' child builds report their progress markers (the
+  // storage library's observers).
+  void setProgressSink(std::function<void(int value, int code)> sink) { progress_ = std::move(sink); }
 
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkSystem"; }
@@ -96,6 +100,7 @@ class VelkSystem : public System {
                        EnumGetSystemConfigType type, Ret& ret, bool& built);
 
   Kestlib* kestlibObject_ = nullptr;
+  std::function<void(int value, int code)> progress_;
   std::vector<VelkAdapter*> velkAdapters_;
   bool fsaEventThreadDisabled_ = false;
   std::shared_ptr<VelkSystem* const> self_;

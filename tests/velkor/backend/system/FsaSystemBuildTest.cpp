@@ -111,7 +111,7 @@ TEST(FsaSystemBuild, SingleBuildNumbersAsTheFullBuild) {
   const Row rows[] = {
       {0, 1, 0x111, 0},
       {1, 1, 0x222, 0},
-      {2, 0, 0, 0},
+      {2, 0, 0, -2},  // counted (the skipped model) but built by no build
   };
   for (const Row& r : rows) {
     ThreeAdapterMachine m(1 << 30);
@@ -125,6 +125,12 @@ TEST(FsaSystemBuild, SingleBuildNumbersAsTheFullBuild) {
     single->buildChildrenForSingleAdapter(nullptr, r.index, ret, kRead);
     ASSERT_EQ(static_cast<int>(single->getNumAdapters()), r.built) << r.index;
     EXPECT_EQ(ret.GetReturnCode(), r.code) << r.index;
+    if (r.built == 0) {
+      EXPECT_EQ(ret.GetSignedReturnValue(), static_cast<int32_t>(r.index));
+      EXPECT_EQ(count(m.errors(), "*** Bad Parameter: buildChildrenForSingleAdapter(Kestlib *pKestlibIN, ULONG "
+                                  "indexIN, Ret & retOUT) - invalid indexIN specified, paramValue=2 ***"),
+                1u);
+    }
     if (r.built == 1) {
       VelkAdapter* a = single->getVelkAdapter(0);
       EXPECT_EQ(a->getAddr().getAdapterID(), r.index);
