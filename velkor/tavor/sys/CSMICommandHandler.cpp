@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "velkor/tavor/common/DebugLogger.h"
+#include "velkor/tavor/sys/CommandLog.h"
 #include "velkor/tavor/sys/TextAndBytes.h"
 #include "velkor/tavor/sys/SendIOCTL.h"
 #include "velkor/tavor/sys/SgIo.h"
@@ -91,6 +92,21 @@ bool CSMICommandHandler::SendCSMISSPPassthruCommand(OpenDeviceNode& node, EnTran
                                                     uint32_t cdbLength, uint8_t* data,
                                                     uint32_t& dataLength, uint8_t* sense,
                                                     uint32_t senseLength, uint8_t& scsiStatus) {
+  const bool logging = CheckCommandLogActive();
+  if (logging)
+    BeginLogPTCSMICommand(address.phyIdentifier, address.sasAddress, direction, cdb, cdbLength,
+                          dataLength, senseLength);
+  const bool result = sspPassthrough(node, direction, address, cdb, cdbLength, data, dataLength,
+                                     sense, senseLength, scsiStatus);
+  if (logging) EndLogPTCSMICommand(result, cdb, cdbLength, dataLength, scsiStatus, lastError_);
+  return result;
+}
+
+bool CSMICommandHandler::sspPassthrough(OpenDeviceNode& node, EnTransferType direction,
+                                        const CSMIAddress& address, const uint8_t* cdb,
+                                        uint32_t cdbLength, uint8_t* data, uint32_t& dataLength,
+                                        uint8_t* sense, uint32_t senseLength,
+                                        uint8_t& scsiStatus) {
   if (!node.isOpen()) {
     lastError_ = static_cast<uint32_t>(node.lastError);
     return false;
@@ -241,6 +257,19 @@ bool CSMICommandHandler::SendCISSPassthruCommand(OpenDeviceNode& node, const uin
     return false;
   }
   lastError_ = 0;
+  const bool logging = CheckCommandLogActive();
+  if (logging) BeginLogPTSCSICommand(direction, cdb, cdbLength, dataLength, senseLength);
+  const bool result = cissPassthrough(node, lunAddress, direction, cdb, cdbLength, timeout, data,
+                                      dataLength, sense, senseLength, scsiStatus, commandStatus);
+  if (logging) EndLogPTSCSICommand(result, cdb, cdbLength, dataLength, lastError_);
+  return result;
+}
+
+bool CSMICommandHandler::cissPassthrough(OpenDeviceNode& node, const uint8_t* lunAddress,
+                                         EnTransferType direction, const uint8_t* cdb,
+                                         uint32_t cdbLength, uint32_t timeout, uint8_t* data,
+                                         uint32_t dataLength, uint8_t* sense, uint32_t senseLength,
+                                         uint8_t& scsiStatus, uint16_t& commandStatus) {
   const uint8_t transfer = cissDirection(direction, dataLength);
   if (node.isBsg) {
     const uint64_t ms = std::max<uint64_t>(uint64_t{timeout} * 1000 + 1, 30000);

@@ -145,6 +145,15 @@ class CSMICommandHandler {
 
  private:
   bool fixedQuery(OpenDeviceNode& node, int code, std::size_t length);
+  bool sspPassthrough(OpenDeviceNode& node, Interface::SysMod::Command::EnTransferType direction,
+                      const CSMIAddress& address, const uint8_t* cdb, uint32_t cdbLength,
+                      uint8_t* data, uint32_t& dataLength, uint8_t* sense, uint32_t senseLength,
+                      uint8_t& scsiStatus);
+  bool cissPassthrough(OpenDeviceNode& node, const uint8_t* lunAddress,
+                       Interface::SysMod::Command::EnTransferType direction, const uint8_t* cdb,
+                       uint32_t cdbLength, uint32_t timeout, uint8_t* data, uint32_t dataLength,
+                       uint8_t* sense, uint32_t senseLength, uint8_t& scsiStatus,
+                       uint16_t& commandStatus);
 
   uint8_t work_[720] = {};
   bool flag_;
