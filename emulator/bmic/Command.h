@@ -28,6 +28,9 @@ enum Target : std::uint32_t {
   kDrive = 1,
   kLogical = 2,
   kNoDevice = 3,
+  kCsmi = 4,       // a CSMI request to a host bus adapter: {kCsmi, control code}
+  kExpander = 5,   // an SMP frame to an expander: {kExpander, function}
+  kNvme = 6,       // an NVMe admin command: {kNvme, opcode, CNS of an IDENTIFY}
   kDriverCall = 0x10,
 };
 
@@ -45,6 +48,7 @@ struct Command {
   const Controller& controller;
   const Drive* drive = nullptr;            // kDrive
   const LogicalDrive* logical = nullptr;   // kLogical
+  const Expander* expander = nullptr;      // kExpander
   const std::uint8_t* cdb = nullptr;
   std::size_t cdbLength = 0;
   const std::vector<std::uint8_t>& dataOut;  // what the program sent

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/Node.h"
+#include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/State.h"
 #include "emulator/machine/Machine.h"
 #include "emulator/machine/Vfs.h"
@@ -22,6 +24,8 @@ namespace {
 
 constexpr unsigned kSgMajor = 21;
 constexpr unsigned kBsgMajor = 248;
+constexpr unsigned kCsmiMajor = 247;
+constexpr unsigned kNvmeMajor = 246;
 
 std::string id(std::uint32_t value, int digits) {
   char text[16];
@@ -35,6 +39,7 @@ class BmicFamily : public emulator::Family {
 
   void populate(Machine& m, Vfs& vfs) override {
     nodes_.clear();
+    nvmes_.clear();
     bsgCount_ = 0;
     std::set<std::string> pcis;
     std::set<std::uint32_t> hosts, sgs;
@@ -50,7 +55,12 @@ class BmicFamily : public emulator::Family {
                                  " is used by another controller");
       add(vfs, c);
     }
+    if (!csmiControllersOf(m.description()).empty()) {
+      vfs.registerCharMajor(kCsmiMajor, "hbx2ctl");
+      vfs.addCharDevice("/dev/hbx2ctl", kCsmiMajor, 0, &csmi_);
+    }
     if (!sgs.empty()) vfs.registerCharMajor(kSgMajor, "sg");
+    if (!nvmes_.empty()) vfs.registerCharMajor(kNvmeMajor, "nvme");
     if (bsgCount_ != 0) vfs.registerCharMajor(kBsgMajor, "bsg");
   }
 
@@ -66,19 +76,28 @@ class BmicFamily : public emulator::Family {
     vfs.addDirectory("/sys/bus/pci/drivers/" + c.driver);
     vfs.addSymlink("/sys/bus/pci/drivers/" + c.driver + "/" + c.pci, d);
     vfs.addSymlink(d + "/driver", "/sys/bus/pci/drivers/" + c.driver);
+    if (c.nvme) {
+      const std::string n = "nvme" + std::to_string(c.nvme->index);
+      vfs.addFile(d + "/nvme/" + n + "/dev", std::to_string(kNvmeMajor) + ":" + std::to_string(c.nvme->index) + "\n");
+      nvmes_.push_back(std::make_unique<NvmeNode>(c.nvme->index, runner_));
+      vfs.addCharDevice("/dev/" + n, kNvmeMajor, c.nvme->index, nvmes_.back().get());
+      return;
+    }
 
     const std::string h = std::to_string(c.host);
     const std::string host = d + "/host" + h;
     const std::string name = c.scsiName();
     const std::string device = host + "/target" + h + ":0:0/" + name;
-    vfs.addFile(device + "/type", "12\n");
+    if (c.node != NodeKind::None) vfs.addFile(device + "/type", "12\n");
     const std::string scsiHost = host + "/scsi_host/host" + h;
     vfs.addFile(scsiHost + "/proc_name", c.driver + "\n");
     if (c.ssdPathStatus) vfs.addFile(scsiHost + "/ostrel_ssd_vantle_path_status", *c.ssdPathStatus + "\n");
     vfs.addSymlink("/sys/class/scsi_host/host" + h, scsiHost);
     vfs.addSymlink("/sys/bus/scsi/devices/host" + h, host);
-    vfs.addSymlink("/sys/class/scsi_device/" + name, device + "/scsi_device/" + name);
-    vfs.addDirectory(device + "/scsi_device/" + name);
+    if (c.node != NodeKind::None) {
+      vfs.addSymlink("/sys/class/scsi_device/" + name, device + "/scsi_device/" + name);
+      vfs.addDirectory(device + "/scsi_device/" + name);
+    }
 
     const bool sg = c.node == NodeKind::Sg || c.node == NodeKind::Both;
     const bool bsg = c.node != NodeKind::None;
@@ -98,6 +117,8 @@ class BmicFamily : public emulator::Family {
 
   FirmwareRunner runner_{commandTable(), familySpec()};
   std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<std::unique_ptr<NvmeNode>> nvmes_;
+  CsmiNode csmi_{runner_};
   unsigned bsgCount_ = 0;
 };
 

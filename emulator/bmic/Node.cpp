@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "emulator/bmic/Bytes.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::bmic {
@@ -29,18 +30,7 @@ constexpr std::size_t kWrappedOverhead = 372;
 // Ceilings the driver puts on a transfer.
 constexpr std::size_t kMaxTransfer = 16u << 20;
 
-int fail(int error) {
-  errno = error;
-  return -1;
-}
 
-std::uint32_t le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
-void putLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 std::uint8_t* pointerAt(const std::uint8_t* p) {
   std::uint64_t v = 0;
   std::memcpy(&v, p, sizeof v);
@@ -57,10 +47,10 @@ bool allZero(const Lun& lun) {
 
 }  // namespace
 
-Node::Answer Node::execute(Machine& m, std::size_t index, const Controller& c, const Lun& lun,
-                           const std::uint8_t* cdb, std::size_t cdbLength,
-                           const std::vector<std::uint8_t>& dataOut,
-                           std::span<std::uint8_t> dataIn, ReceivedFrame record) {
+Answer Node::execute(Machine& m, std::size_t index, const Controller& c, const Lun& lun,
+                     const std::uint8_t* cdb, std::size_t cdbLength,
+                     const std::vector<std::uint8_t>& dataOut, std::span<std::uint8_t> dataIn,
+                     ReceivedFrame record) {
   Target target = kNoDevice;
   const Drive* drive = nullptr;
   const LogicalDrive* logical = nullptr;
@@ -73,30 +63,15 @@ Node::Answer Node::execute(Machine& m, std::size_t index, const Controller& c, c
       for (const LogicalDrive& l : c.logicalDrives)
         if (l.lun == lun) { logical = &l; target = kLogical; break; }
   }
-  const core::Key key = keyOf(target, cdb, cdbLength);
   record.node = path_;
   record.lun = lun;
-  record.cdb.assign(cdb, cdb + cdbLength);
-  record.dataOut = dataOut;
-  record.dataInLength = dataIn.size();
-  Command command{m, index, c, drive, logical, cdb, cdbLength, dataOut, dataIn.size()};
-
-  Answer answer;
-  const bool carrier = target == kController && key.depth == 3 && key.levels[1] == 0x27 &&
-                       key.levels[2] == 0x68;
-  const core::Outcome done = runner_.run(m, index, key, command, {carrier ? std::span<std::uint8_t>() : dataIn, {}},
-                                         std::move(record));
-  if (done.error != 0) {
-    answer.error = done.error;
-    return answer;
-  }
-  if (done.status != 0) {
-    answer.scsiStatus = 2;
-    answer.sense = senseOf(done.status);
-    return answer;
-  }
-  if (carrier) return unwrap(m, index, c, dataOut, dataIn);
-  answer.dataIn = done.dataCopied;
+  Command command{m, index, c, drive, logical, nullptr, cdb, cdbLength, dataOut, dataIn.size()};
+  const bool carrier = target == kController && cdbLength >= 10 && cdb[0] == 0x27 && cdb[6] == 0x68;
+  // The carrier's answer is the wrapped buffer itself, written when the
+  // carried command has run.
+  Answer answer = runCommand(runner_, command, target,
+                             carrier ? std::span<std::uint8_t>() : dataIn, std::move(record));
+  if (carrier && answer.error == 0 && answer.scsiStatus == 0) return unwrap(m, index, c, dataOut, dataIn);
   return answer;
 }
 
@@ -104,7 +79,7 @@ Node::Answer Node::execute(Machine& m, std::size_t index, const Controller& c, c
 // 68 (1 In, 2 Out, 3 both, 4 none), data length at 96, data from 368. The
 // answer goes back in the same layout: status at 105, sense (data present 2,
 // big-endian response length at 106, response at 108), data bytes at 364.
-Node::Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c,
+Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c,
                           const std::vector<std::uint8_t>& wrapped,
                           std::span<std::uint8_t> dataIn) {
   Answer answer;
@@ -304,7 +279,7 @@ int Node::driverCall(Machine& m, std::size_t index, const Controller& c, unsigne
   record.request = request;
   if (size != 0) record.header.assign(static_cast<std::uint8_t*>(arg), static_cast<std::uint8_t*>(arg) + size);
   const std::vector<std::uint8_t> none;
-  Command command{m, index, c, nullptr, nullptr, nullptr, 0, none, 0};
+  Command command{m, index, c, nullptr, nullptr, nullptr, nullptr, 0, none, 0};
   const core::Outcome done =
       runner_.run(m, index, {kDriverCall, static_cast<std::uint32_t>(request)}, command, {},
                   std::move(record));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "emulator/bmic/Command.h"
+#include "emulator/bmic/Execute.h"
 #include "emulator/machine/Family.h"
 
 namespace emulator::bmic {
@@ -22,14 +23,6 @@ class Node : public NodeHandler {
   Node(std::string path, std::string pci, bool bsg, FirmwareRunner& runner)
       : path_(std::move(path)), pci_(std::move(pci)), bsg_(bsg), runner_(runner) {}
   int ioctl(Machine& m, unsigned long request, void* arg) override;
-
-  // The answer of one command block.
-  struct Answer {
-    int error = 0;                  // a planned errno: the ioctl fails
-    std::uint8_t scsiStatus = 0;    // 0 GOOD, 2 CHECK CONDITION
-    std::vector<std::uint8_t> sense;
-    std::size_t dataIn = 0;         // bytes written to the In buffer
-  };
 
  private:
   Answer execute(Machine& m, std::size_t index, const Controller& c, const Lun& lun,

@@ -92,8 +92,104 @@ Drive driveFromJson(const json& j, const std::string& path) {
   d.vendor = text(o, "vendor");
   d.product = text(o, "product");
   d.serial = text(o, "serial");
+  if (const json* v = o.find("sata")) {
+    if (!v->is_boolean()) StrictObject::fail(o.path("sata"), "expected true or false");
+    d.sata = v->get<bool>();
+  }
   o.done();
   return d;
+}
+
+SasAddress sasOf(StrictObject& o, const std::string& key, bool required) {
+  const json* v = o.find(key);
+  if (v == nullptr) {
+    if (required) StrictObject::fail(o.path(key), "missing");
+    return {};
+  }
+  if (!v->is_string()) StrictObject::fail(o.path(key), "expected 16 hexadecimal digits");
+  return lunFromText(v->get<std::string>(), o.path(key));
+}
+
+Phy phyFromJson(const json& j, const std::string& path) {
+  StrictObject o(j, path);
+  Phy p;
+  p.phy = static_cast<std::uint8_t>(number(o, "phy", 0, 255));
+  p.port = static_cast<std::uint8_t>(number(o, "port", 0, 255));
+  p.rate = static_cast<std::uint8_t>(number(o, "rate", 0, 255));
+  p.attachedType = static_cast<std::uint8_t>(number(o, "attachedType", 0, 255));
+  p.protocols = static_cast<std::uint8_t>(number(o, "protocols", 0, 15));
+  p.attached = sasOf(o, "attached", false);
+  if (const json* v = o.find("virtual")) {
+    if (!v->is_boolean()) StrictObject::fail(o.path("virtual"), "expected true or false");
+    p.virtualPhy = v->get<bool>();
+  }
+  o.done();
+  return p;
+}
+
+std::array<std::uint16_t, 4> versionOf(StrictObject& o, const std::string& key) {
+  std::array<std::uint16_t, 4> v{};
+  const json* j = o.find(key);
+  if (j == nullptr) return v;
+  if (!j->is_array() || j->size() != 4) StrictObject::fail(o.path(key), "expected four numbers");
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!(*j)[i].is_number_unsigned() || (*j)[i].get<std::uint64_t>() > 0xFFFF)
+      StrictObject::fail(o.path(key), "expected four numbers from 0 to 65535");
+    v[i] = static_cast<std::uint16_t>((*j)[i].get<std::uint64_t>());
+  }
+  return v;
+}
+
+Csmi csmiFromJson(const json& j, const std::string& path) {
+  StrictObject o(j, path);
+  Csmi c;
+  c.slot = static_cast<std::uint16_t>(number(o, "slot", 0xFFFF, 0xFFFF));
+  c.serial = text(o, "serial");
+  c.firmware = versionOf(o, "firmware");
+  c.bios = versionOf(o, "bios");
+  c.driver = versionOf(o, "driver");
+  c.status = static_cast<std::uint32_t>(number(o, "status", 1, 0xFFFFFFFFu));
+  c.sas = sasOf(o, "sas", false);
+  const json& phys = list(o, "phys");
+  for (std::size_t i = 0; i < phys.size(); ++i)
+    c.phys.push_back(phyFromJson(phys[i], o.path("phys") + "[" + std::to_string(i) + "]"));
+  if (c.phys.size() > 32) StrictObject::fail(o.path("phys"), "at most 32 phys");
+  const json& targets = list(o, "targets");
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const std::string where = o.path("targets") + "[" + std::to_string(i) + "]";
+    json copy = targets[i];
+    if (copy.is_object() && copy.contains("sas")) {
+      copy["lun"] = copy["sas"];
+      copy.erase("sas");
+    }
+    c.targets.push_back(driveFromJson(copy, where));
+  }
+  const json& expanders = list(o, "expanders");
+  for (std::size_t i = 0; i < expanders.size(); ++i) {
+    const std::string where = o.path("expanders") + "[" + std::to_string(i) + "]";
+    StrictObject e(expanders[i], where);
+    Expander x;
+    x.sas = sasOf(e, "sas", true);
+    const json& xp = list(e, "phys");
+    for (std::size_t k = 0; k < xp.size(); ++k)
+      x.phys.push_back(phyFromJson(xp[k], e.path("phys") + "[" + std::to_string(k) + "]"));
+    if (x.phys.size() > 255) StrictObject::fail(e.path("phys"), "at most 255 phys");
+    e.done();
+    c.expanders.push_back(std::move(x));
+  }
+  o.done();
+  return c;
+}
+
+Nvme nvmeFromJson(const json& j, const std::string& path) {
+  StrictObject o(j, path);
+  Nvme n;
+  n.index = static_cast<std::uint32_t>(number(o, "index", 0, 0xFFFF));
+  n.serial = text(o, "serial");
+  n.model = text(o, "model");
+  n.firmware = text(o, "firmware");
+  o.done();
+  return n;
 }
 
 LogicalDrive logicalFromJson(const json& j, const std::string& path) {
@@ -159,6 +255,8 @@ Controller controllerFromJson(const json& j, const std::string& path) {
     if (!s->is_string()) StrictObject::fail(o.path("ssdPathStatus"), "expected a text");
     c.ssdPathStatus = s->get<std::string>();
   }
+  if (const json* v = o.find("csmi")) c.csmi = csmiFromJson(*v, o.path("csmi"));
+  if (const json* v = o.find("nvme")) c.nvme = nvmeFromJson(*v, o.path("nvme"));
   const json& drives = list(o, "drives");
   for (std::size_t i = 0; i < drives.size(); ++i)
     c.drives.push_back(driveFromJson(drives[i], o.path("drives") + "[" + std::to_string(i) + "]"));
@@ -191,6 +289,13 @@ std::vector<std::pair<std::size_t, Controller>> controllersOf(const json& d) {
     if (!c.is_object() || c.value("family", std::string()) != "bmic") continue;
     out.emplace_back(i, controllerFromJson(c, "controllers[" + std::to_string(i) + "]"));
   }
+  return out;
+}
+
+std::vector<std::pair<std::size_t, Controller>> csmiControllersOf(const json& d) {
+  std::vector<std::pair<std::size_t, Controller>> out;
+  for (auto& entry : controllersOf(d))
+    if (entry.second.csmi) out.push_back(std::move(entry));
   return out;
 }
 

@@ -27,11 +27,48 @@ struct Drive {
   std::uint8_t flags = 0;    // bit 0: a tape drive
   std::uint8_t peripheral = 0;  // INQUIRY byte 0
   std::string vendor, product, serial;
+  bool sata = false;            // answers ATA PASS-THROUGH
 };
 
 struct LogicalDrive {
   Lun lun{};  // required; bytes 0-1 the logical unit number, byte 4 = 1 external
   std::array<std::uint8_t, 16> identifier{};
+};
+
+using SasAddress = std::array<std::uint8_t, 8>;
+
+// A phy of a host bus adapter or of an expander and what is attached to it.
+struct Phy {
+  std::uint8_t phy = 0;       // the adapter's phy identifier (adapter phys only)
+  std::uint8_t port = 0;
+  std::uint8_t rate = 0;
+  std::uint8_t attachedType = 0;  // adapter: 0x10 end device, 0x20/0x30 expander; expander: 1-3
+  std::uint8_t protocols = 0;     // bit 0 SATA, 1 SMP, 2 STP, 3 SSP
+  SasAddress attached{};
+  bool virtualPhy = false;        // expander phys only
+};
+
+struct Expander {
+  SasAddress sas{};
+  std::vector<Phy> phys;
+};
+
+// What a CSMI host bus adapter reports through /dev/hbx2ctl.
+struct Csmi {
+  std::uint16_t slot = 0xFFFF;
+  std::string serial;
+  std::array<std::uint16_t, 4> firmware{}, bios{}, driver{};
+  std::uint32_t status = 1;
+  SasAddress sas{};       // the adapter's own address
+  std::vector<Phy> phys;
+  std::vector<Drive> targets;  // end devices by SAS address (their "lun")
+  std::vector<Expander> expanders;
+};
+
+// An NVMe controller: /dev/nvme<N> and its identify data.
+struct Nvme {
+  std::uint32_t index = 0;
+  std::string serial, model, firmware;
 };
 
 // Which nodes the controller's SCSI device has.
@@ -49,6 +86,8 @@ struct Controller {
   std::uint32_t driverVersion = 0;
   std::string serial;          // VPD page 80 of the controller
   std::optional<std::string> ssdPathStatus;
+  std::optional<Csmi> csmi;
+  std::optional<Nvme> nvme;
   std::vector<Drive> drives;
   std::vector<LogicalDrive> logicalDrives;
   // BMIC read answers kept by the controller: opcode -> bytes.
@@ -61,6 +100,9 @@ struct Controller {
 };
 
 Controller controllerFromJson(const nlohmann::json& j, const std::string& path);
+
+// The "bmic" controllers that answer CSMI, in CSMI controller-number order.
+std::vector<std::pair<std::size_t, Controller>> csmiControllersOf(const nlohmann::json& description);
 
 // The "bmic" controllers of a description with their index in "controllers".
 std::vector<std::pair<std::size_t, Controller>> controllersOf(const nlohmann::json& description);

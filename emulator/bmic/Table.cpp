@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
+#include "emulator/bmic/Csmi.h"
+#include "emulator/bmic/Nvme.h"
 
 namespace emulator::bmic {
 
@@ -21,10 +24,6 @@ void putBe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
-// A text in a fixed-width, space-padded INQUIRY field.
-void putText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t width, const std::string& t) {
-  for (std::size_t i = 0; i < width; ++i) b[at + i] = i < t.size() ? static_cast<std::uint8_t>(t[i]) : ' ';
-}
 
 // INQUIRY's allocation length (bytes 3-4).
 std::size_t allocation6(const Command& c) {
@@ -42,9 +41,9 @@ std::vector<std::uint8_t> standardInquiry(std::uint8_t peripheral, const std::st
   b[2] = 0x06;  // SPC-4
   b[3] = 0x02;
   b[4] = 91;
-  putText(b, 8, 8, vendor);
-  putText(b, 16, 16, product);
-  putText(b, 32, 4, "1.00");
+  padText(b, 8, 8, vendor);
+  padText(b, 16, 16, product);
+  padText(b, 32, 4, "1.00");
   return b;
 }
 
@@ -152,6 +151,45 @@ void driveSerial(Command& c, Reply& r) {
 
 void ready(Command&, Reply&) {}
 
+// ATA PASS-THROUGH (16) to a SATA drive: IDENTIFY DEVICE (command 0xEC in
+// CDB byte 14) answers its 512 bytes and, as the block asks for CHECK
+// CONDITION, descriptor sense with the ATA status return descriptor
+// (status 0x50); another command is aborted (status 0x51, error 0x04).
+void ataPassThrough(Command& c, Reply& r) {
+  if (!c.drive->sata) {
+    r.status = kInvalidOpcode;
+    return;
+  }
+  if (c.cdbLength < 16) {
+    r.status = kInvalidField;
+    return;
+  }
+  std::vector<std::uint8_t> sense(22, 0);
+  sense[0] = 0x72;
+  sense[1] = 0x01;  // recovered error
+  sense[3] = 0x1D;  // ATA pass-through information available
+  sense[7] = 14;
+  sense[8] = 0x09;
+  sense[9] = 0x0C;
+  if (c.cdb[14] == 0xEC) {
+    r.data.assign(512, 0);
+    // Words 10-19: the serial number, two characters per word, first in the high byte.
+    const std::string& serial = c.drive->serial;
+    for (std::size_t i = 0; i < 20; ++i) {
+      const char ch = i < serial.size() ? serial[i] : ' ';
+      r.data[20 + (i ^ 1)] = static_cast<std::uint8_t>(ch);
+    }
+    std::size_t limit = std::size_t{c.cdb[6]} * 512;
+    if (limit == 0 || limit > c.dataInLength) limit = c.dataInLength;
+    cut(r, limit);
+    sense[21] = 0x50;
+  } else {
+    sense[11] = 0x04;  // error: aborted
+    sense[21] = 0x51;
+  }
+  r.response = sense;
+}
+
 // --- logical drives --------------------------------------------------------
 
 void logicalInquiry(Command& c, Reply& r) {
@@ -194,10 +232,10 @@ void noSuchUnit(Command&, Reply& r) { r.status = kNoSuchUnit; }
 // fills the answers from the controller; the rows count and plan them.
 void driverCall(Command&, Reply&) {}
 
-Table makeTable() {
+Rows scsiRows() {
   using core::kAny;
   const Effect reads = Effect::reads();
-  return Table({
+  return Rows({
       {{kController, 0x12, kStandardInquiry}, "controller inquiry", reads, controllerInquiry},
       {{kController, 0x12, 0x00}, "controller vital product pages", reads, controllerPages},
       {{kController, 0x12, 0x80}, "controller serial number", reads, controllerSerial},
@@ -210,6 +248,7 @@ Table makeTable() {
       {{kDrive, 0x12, kStandardInquiry}, "device inquiry", reads, driveInquiry},
       {{kDrive, 0x12, 0x80}, "device serial number", reads, driveSerial},
       {{kDrive, 0x00}, "device test unit ready", reads, ready},
+      {{kDrive, 0x85}, "device ata pass-through", reads, ataPassThrough},
       {{kLogical, 0x12, kStandardInquiry}, "logical drive inquiry", reads, logicalInquiry},
       {{kLogical, 0x12, 0x00}, "logical drive vital product pages", reads, logicalPages},
       {{kLogical, 0x12, 0x80}, "logical drive serial number", reads, logicalSerial},
@@ -218,6 +257,15 @@ Table makeTable() {
       {{kNoDevice, kAny}, "no device at the address", reads, noSuchUnit},
       {{kDriverCall, kAny}, "driver call", reads, driverCall},
   });
+}
+
+Table makeTable() {
+  Rows rows = scsiRows();
+  for (Rows (*group)() : {csmiRows, nvmeRows}) {
+    Rows more = group();
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+  return Table(std::move(rows));
 }
 
 bool refusable(const core::Key& key) { return key.levels[0] != kDriverCall; }
@@ -240,6 +288,18 @@ std::string countName(const core::Key& key) {
   const std::uint32_t target = key.levels[0];
   if (target == kDriverCall) {
     std::snprintf(text, sizeof text, "ioctl 0x%X", key.levels[1]);
+    return text;
+  }
+  if (target == kCsmi) {
+    std::snprintf(text, sizeof text, "csmi 0x%08X", key.levels[1]);
+    return text;
+  }
+  if (target == kExpander) {
+    std::snprintf(text, sizeof text, "smp 0x%02X", key.levels[1]);
+    return text;
+  }
+  if (target == kNvme) {
+    std::snprintf(text, sizeof text, "nvme 0x%02X", key.levels[1]);
     return text;
   }
   static const char* const where[] = {"", "device ", "logical ", "absent "};
