@@ -21,7 +21,7 @@ using testsupport::BmicMachine;
 using testsupport::fieldLines;
 using testsupport::golden;
 
-namespace {
+namespace bmic_whole_machine {
 
 std::string bsgController() {
   return R"({"family": "bmic", "driver": "vantlepqi", "pci": "0000:5e:00.0",
@@ -173,4 +173,4 @@ TEST_F(WholeMachine, CsmiWalkFollowsEachExpanderOnce) {
             "21 CSMI:0:5000C500000000B1\n23 PHYSICAL_DRIVE\n24 CSMI:0:0000000000000000\n");
 }
 
-}  // namespace
+}  // namespace bmic_whole_machine
