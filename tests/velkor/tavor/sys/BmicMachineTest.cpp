@@ -1,6 +1,6 @@
-// One machine with every kind of second-line adapter this layer finds: an
-// array controller on an sg node, one with only a bsg node, an
-// allow-listed controller without a node, two CSMI host bus adapters (one
+// The fixture machine velkor-bmic-discovery, with every kind of second-line
+// adapter this layer finds: an array controller on an sg node, one with only
+// a bsg node, an allow-listed controller without a node, two CSMI host bus adapters (one
 // behind an expander reached by a wide port, with a phy looping back to
 // the expander itself), an NVMe controller and a foreign SCSI host. The
 // adapter lists and the devices behind each adapter equal goldens.
@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,82 +24,24 @@ using testsupport::golden;
 
 namespace bmic_whole_machine {
 
-std::string bsgController() {
-  return R"({"family": "bmic", "driver": "vantlepqi", "pci": "0000:5e:00.0",
-    "pciParent": "pci0000:5d/0000:5d:00.0", "vendor": "0xabcd", "device": "0x1234",
-    "subsystemVendor": "0xabcd", "subsystemDevice": "0x5679", "host": 4, "node": "bsg",
-    "serial": "BSG0001",
-    "drives": [{"lun": "0000000000000001", "type": 1}],
-    "logicalDrives": [{"lun": "0100004000000000", "identifier": "600508B1001C00000000000000000001"}]})";
+// The fixture machine: its description and its PCI id database.
+const std::string kFixture = std::string(TEST_SOURCE_DIR) + "/../../../e2e/machines/velkor-bmic-discovery";
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-std::string nodelessController() {
-  return R"({"family": "bmic", "driver": "kran", "pci": "0000:60:00.0",
-    "vendor": "0xabcd", "device": "0x2222", "subsystemVendor": "0xabcd",
-    "subsystemDevice": "0x0001", "host": 5, "node": "none"})";
-}
-
-std::string hba(const std::string& pci, unsigned host, const std::string& csmi) {
-  return R"({"family": "bmic", "driver": "hbx2sas", "pci": ")" + pci + R"(",
-    "vendor": "0xabce", "device": "0x0097", "subsystemVendor": "0xabce",
-    "subsystemDevice": "0x3090", "class": "0x010700", "host": )" + std::to_string(host) +
-         R"(, "node": "none", "csmi": )" + csmi + "}";
-}
-
-// Phys 0 and 1 reach one expander (a wide port); phy 3 a SAS drive.
-const char kFirstHba[] = R"({"slot": 2, "serial": "HBA0001", "firmware": [1, 2, 3, 4],
-    "bios": [5, 6, 7, 8], "driver": [9, 10, 11, 12], "status": 1, "sas": "500605B000000000",
-    "phys": [
-      {"phy": 0, "port": 0, "attachedType": 32, "protocols": 2, "attached": "500605B000000100"},
-      {"phy": 1, "port": 0, "attachedType": 32, "protocols": 2, "attached": "500605B000000100"},
-      {"phy": 2},
-      {"phy": 3, "port": 1, "attachedType": 16, "protocols": 8, "attached": "5000C50012345678"}],
-    "targets": [
-      {"sas": "5000C50012345678", "product": "DIRECT DISK"},
-      {"sas": "5000C500000000A1", "product": "EXPANDER DISK"},
-      {"sas": "5000C500000000A2", "product": "SATA DISK"},
-      {"sas": "5000C500000000A3", "peripheral": 1, "product": "TAPE"},
-      {"sas": "500605B000000101", "peripheral": 13, "product": "ENCLOSURE"}],
-    "expanders": [{"sas": "500605B000000100", "phys": [
-      {"attachedType": 1, "protocols": 8, "attached": "5000C500000000A1"},
-      {"attachedType": 1, "protocols": 1, "attached": "5000C500000000A2"},
-      {"attachedType": 2, "protocols": 2, "attached": "500605B000000100"},
-      {"attachedType": 1, "virtual": true, "attached": "500605B000000101"},
-      {},
-      {"attachedType": 1, "protocols": 8, "attached": "5000C500000000A3"}]}]})";
-
-const char kSecondHba[] = R"({"serial": "HBA0002", "status": 3, "sas": "500605B000000200",
-    "phys": [{"phy": 0, "attachedType": 16, "protocols": 8, "attached": "5000C500000000B1"}],
-    "targets": [{"sas": "5000C500000000B1"}]})";
-
-std::string nvme() {
-  return R"({"family": "bmic", "driver": "nvme", "pci": "0000:a1:00.0", "vendor": "0xabcf",
-    "device": "0x0a54", "subsystemVendor": "0xabcf", "subsystemDevice": "0x0001",
-    "class": "0x010802", "host": 9, "node": "none",
-    "nvme": {"index": 0, "serial": "NV0001", "model": "NVME DISK", "firmware": "1.0"}})";
-}
-
-std::string description() {
-  std::string d = testsupport::machineWith(
-      {testsupport::referenceController("sg"), bsgController(), nodelessController(),
-       hba("0000:81:00.0", 6, kFirstHba), hba("0000:82:00.0", 7, kSecondHba), nvme()});
-  // A foreign SCSI host.
-  d.pop_back();
-  d += R"(, "files": {"/sys/devices/pci0000:00/0000:00:1f.2/host0/scsi_host/host0/proc_name": "mptfoo\n"},
-    "symlinks": {"/sys/class/scsi_host/host0": "/sys/devices/pci0000:00/0000:00:1f.2/host0/scsi_host/host0",
-                 "/sys/bus/scsi/devices/host0": "/sys/devices/pci0000:00/0000:00:1f.2/host0"}})";
-  return d;
-}
+std::string description() { return fileText(kFixture + "/machine.json"); }
 
 class WholeMachine : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto ids = machine_.machine().path() / "root/usr/share/hwdata";
     std::filesystem::create_directories(ids);
-    std::ofstream(ids / "pci.ids") << "# ids\nabcd  Vantle Systems\n\t1234  Array Controller Q1\n"
-                                      "\t2222  Array Controller K2\nabce  Other Maker\n"
-                                      "\t0097  SAS Adapter H2\nabcf  Third Maker\n"
-                                      "\t0a54  NVMe Controller N1\n";
+    std::ofstream(ids / "pci.ids") << fileText(kFixture + "/root/usr/share/hwdata/pci.ids");
     testsupport::AllowListPredicate predicate;
     DiscoverStorageAdapters(arrays_, csmi_, nvme_, other_, predicate);
   }
