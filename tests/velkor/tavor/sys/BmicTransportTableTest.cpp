@@ -316,6 +316,8 @@ TEST(BmicTransports, FailuresReturnFalseWithALowLevelStatus) {
                            R"(, "faults": [{"node": "/dev/sg3", "call": "ioctl", "errno": "EIO", "count": 1}]})";
   const Case cases[] = {
       {"missing node", description(), controller("/dev/sg9"), ENOENT},
+      {"a node outside /dev", description(), controller("/etc/passwd"), EACCES},
+      {"a node that climbs out of /dev", description(), controller("/dev/../etc/passwd"), EACCES},
       {"ioctl errno", busy, controller("/dev/sg3"), EIO},
       {"CSMI return code", description(),
        controller("/dev/hbx2ctl:CSMIDEVID:5", "3", "CSMI:3:5000C50012345678", "PHYSICAL_DRIVE"), 0},
