@@ -68,10 +68,10 @@ TEST_F(InfoCommandsRun, GetConfigJsonFileIsReplacedOnlyBySuccess) {
     int exitCode;
     const char* err;
   } refusals[] = {
-      {{"GETCONFIGJSON", "1", "LOGICALDRIVE", "0", "/var/log/cfg.json"},
+      {{"GETCONFIGJSON", "1", "LOGICALDRIVE", "9", "/var/log/cfg.json"},
        2,
        "Logical device does not exist.\n"},
-      {{"GETCONFIGJSON", "1", "DEVICE", "0", "0", "/var/log/cfg.json"},
+      {{"GETCONFIGJSON", "1", "DEVICE", "3", "9", "/var/log/cfg.json"},
        2,
        "The device specified does not exist.\n"},
       {{"GETCONFIGJSON", "1", "/var/log/cfg.json", "extra"}, 3, ""},
