@@ -37,7 +37,9 @@ LAYERS = {
     "tavor_core": ["tavor_common"],
     "tavor_sys": ["tavor_core"],
     "tavor_command_identify": ["tavor_sys"],
-    "tavor_command_scsi": ["tavor_command_identify"],
+    # The per-adapter memory of BMIC and SCSI answers, below every command.
+    "tavor_command_cache": ["tavor_sys"],
+    "tavor_command_scsi": ["tavor_command_identify", "tavor_command_cache"],
     # BMIC, ATA and NVMe commands travel inside SCSI pass-through requests.
     "tavor_command_bmic": ["tavor_command_scsi"],
     "tavor_command_ata": ["tavor_command_scsi"],
