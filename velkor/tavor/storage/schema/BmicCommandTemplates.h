@@ -97,7 +97,9 @@ class BmicBufferCommand : public BmicCommand {
           probed = true;
           const uint32_t reported = bmic_templates::reportedLength(buffer_, Trait::lengthOffset);
           if (probeResult && reported != 0) size = std::min(reported, bmic_templates::kMaxTransfer);
-          device.WriteSizeToCacheFor(Trait::opcode, size);
+          // A probe that failed (a unit attention, say) taught nothing: the
+          // next attempt asks again instead of settling for the default.
+          device.WriteSizeToCacheFor(Trait::opcode, probeResult ? size : 0);
         }
       }
       if (buffer_.size() < size) {

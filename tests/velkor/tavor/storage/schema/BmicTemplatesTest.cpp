@@ -53,7 +53,7 @@ TEST(BmicTemplates, ProbeOutcomes) {
       {"smaller length: the probe is the answer", lengthAt(196, 600), {1024}, 600},
       // the 16-bit length of the command block caps what can be asked for
       {"huge length is capped", lengthAt(196, 0x20000), {1024, 0xFFFF}, 0xFFFF},
-      {"failed probe: no second send", failing, {1024}, 1024},
+      {"failed probe: no second send, nothing learnt", failing, {1024}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
