@@ -7,14 +7,6 @@
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/Timer.h"
 
-namespace Interface::CommandMod {
-namespace {
-bool g_enableProfiling = false;
-}
-bool profilingEnabled() { return g_enableProfiling; }
-void setProfilingEnabled(bool enabled) { g_enableProfiling = enabled; }
-}  // namespace Interface::CommandMod
-
 namespace {
 constexpr uint8_t kCheckCondition = 0x02;
 constexpr uint32_t kSenseSize = 32;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "velkor/tavor/command/cache/Profiling.h"
 #include "velkor/tavor/command/scsi/SCSIStatus.h"
 #include "velkor/tavor/sys/BMICRequest.h"
 
@@ -81,9 +82,3 @@ class ConcreteBMICDevice : public BMICDevice {
   uint16_t maxPhysicalUnits_;
   std::map<uint8_t, uint32_t> sizes_;
 };
-
-namespace Interface::CommandMod {
-// The command module's timing switch; off unless the module is started with it.
-bool profilingEnabled();
-void setProfilingEnabled(bool enabled);
-}  // namespace Interface::CommandMod
