@@ -3,33 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "velkor/tavor/common/ByteOrder.h"
+#include "velkor/tavor/command/scsi/BigEndian.h"
 
 using Interface::SysMod::Command::TRANSFER_IN;
 using Interface::SysMod::Command::TRANSFER_NONE;
 using Interface::SysMod::Command::TRANSFER_OUT;
 using Interface::SysMod::Command::TRANSFER_WRITE_MESSAGE;
 
+using namespace scsi_be;
+
 namespace {
 
-void put16(uint8_t* at, uint32_t v) {
-  at[0] = static_cast<uint8_t>(v >> 8);
-  at[1] = static_cast<uint8_t>(v);
-}
-void put32(uint8_t* at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
-void put64(uint8_t* at, uint64_t v) {
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<uint8_t>(v >> (56 - 8 * i));
-}
-uint16_t get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] << 8 | at[1]); }
-uint32_t get32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
-         static_cast<uint32_t>(at[2]) << 8 | at[3];
-}
-uint64_t get64(const uint8_t* at) {
-  return static_cast<uint64_t>(get32(at)) << 32 | get32(at + 4);
-}
 // Rewrites a big-endian field of a byte image in host order.
 template <class T>
 void toHost(uint8_t* at, T value) {
