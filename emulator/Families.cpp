@@ -1,5 +1,6 @@
 #include "emulator/Families.h"
 
+#include "emulator/bmic/Family.h"
 #include "emulator/dcmd/Family.h"
 #include "emulator/fsa/Family.h"
 #include "emulator/hba/Family.h"
@@ -8,7 +9,7 @@ namespace emulator {
 
 FamilyList builtInFamilies() {
   return {
-      {"bmic", nullptr},
+      {"bmic", bmic::makeFamily},
       {"fsa", fsa::makeFamily},
       {"hba", hba::makeFamily},
       {"zorvath", zorvath::makeFamily},

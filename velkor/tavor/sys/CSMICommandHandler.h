@@ -43,6 +43,42 @@ struct CsmiControllerStatus {
   static constexpr std::size_t kStatus = 0;
 };
 
+constexpr uint32_t kCsmiPhyInfo = 0xCC770014u;
+constexpr uint32_t kCsmiSmpPassthrough = 0xCC770017u;
+constexpr uint32_t kCsmiSspPassthrough = 0xCC770018u;
+
+// The SSP pass-through buffer: header, parameters (phy 20, port 21, rate 22,
+// destination 24, LUN 32, CDB length 40, CDB 44, flags 60, data length 88),
+// status (connection 92, SSP status 93, data present 96, status 97,
+// response length 98 big-endian, response 100, data bytes 356), data at 360.
+struct CsmiSsp {
+  static constexpr std::size_t kPhy = 20, kPort = 21, kRate = 22, kDestination = 24, kLun = 32,
+                               kCdbLength = 40, kCdb = 44, kFlags = 60, kDataLength = 88,
+                               kConnectionStatus = 92, kSspStatus = 93, kDataPresent = 96,
+                               kStatus = 97, kResponseLength = 98, kResponse = 100,
+                               kResponseSize = 256, kDataBytes = 356, kData = 360;
+};
+// The SMP pass-through buffer, 2084 bytes.
+struct CsmiSmp {
+  static constexpr std::size_t kSize = 2084;
+  static constexpr std::size_t kPhy = 20, kPort = 21, kRate = 22, kDestination = 24,
+                               kRequestLength = 32, kFrameType = 36, kFunction = 37,
+                               kRequest = 40, kRequestSize = 1016, kConnectionStatus = 1056,
+                               kResponseBytes = 1060, kResponseFrameType = 1064,
+                               kResponseFunction = 1065, kFunctionResult = 1066,
+                               kResponseByte3 = 1067, kResponse = 1068, kResponseSize = 1016;
+};
+// The PHY information buffer, 2072 bytes: the number of phys at 20, then 32
+// entities of 64 bytes from 24.
+struct CsmiPhyInfo {
+  static constexpr std::size_t kSize = 2072;
+  static constexpr std::size_t kCount = 20, kEntities = 24, kEntitySize = 64, kMaxEntities = 32;
+  // Within an entity.
+  static constexpr std::size_t kIdentifySasAddress = 8, kPhyIdentifier = 20, kPortIdentifier = 28,
+                               kLinkRate = 29, kAttachedDeviceType = 36,
+                               kAttachedTargetProtocols = 39, kAttachedSasAddress = 48;
+};
+
 constexpr int kCsmiPauseActivity = static_cast<int>(0xCC770031u);
 constexpr int kCsmiResumeActivity = static_cast<int>(0xCC770032u);
 
@@ -76,6 +112,31 @@ class CSMICommandHandler {
   // timeout are written, the driver's return code comes back in returnCode.
   bool SendCSMICommand(OpenDeviceNode& node, uint32_t code, uint8_t* buffer, uint32_t size,
                        uint32_t& returnCode);
+  // SSP pass-through to a CSMI address: the caller's data goes out for Out
+  // and InOut, comes back for In and InOut (dataLength becomes the bytes
+  // moved, never more than it was). A driver return code other than 0 fails.
+  bool SendCSMISSPPassthruCommand(OpenDeviceNode& node,
+                                  Interface::SysMod::Command::EnTransferType direction,
+                                  const CSMIAddress& address, const uint8_t* cdb,
+                                  uint32_t cdbLength, uint8_t* data, uint32_t& dataLength,
+                                  uint8_t* sense, uint32_t senseLength, uint8_t& scsiStatus);
+  // SMP pass-through to an expander; the response frame's first four bytes
+  // come back in frameType, function, functionResult and responseByte3.
+  bool SendCSMISMPPassthruCommand(OpenDeviceNode& node,
+                                  Interface::SysMod::Command::EnTransferType direction,
+                                  uint8_t phyIdentifier, uint8_t portIdentifier,
+                                  const uint8_t* sasAddress, uint8_t& frameType,
+                                  uint8_t& function, const uint8_t* request,
+                                  uint32_t requestLength, uint8_t& functionResult,
+                                  uint8_t& responseByte3, uint8_t* response,
+                                  uint32_t responseSize, uint8_t& connectionStatus);
+  // The controller configuration of a SAS array adapter is not asked: false.
+  bool SendSAControllerConfigCommand(OpenDeviceNode& node);
+  // A CISS message (reset and the like): plain form, 1-byte buffer.
+  bool SendCISSPassthruMessage(OpenDeviceNode& node, const uint8_t* lunAddress,
+                               Interface::SysMod::Command::EnTransferType direction,
+                               const uint8_t* message, uint32_t messageLength, uint32_t timeout,
+                               uint16_t& commandStatus);
   // Pauses (true) or resumes the background activity for a SAS address.
   bool SendPauseBackgroundActivityCommand(OpenDeviceNode& node, const CSMIAddress& address,
                                           bool pause);
@@ -84,6 +145,15 @@ class CSMICommandHandler {
 
  private:
   bool fixedQuery(OpenDeviceNode& node, int code, std::size_t length);
+  bool sspPassthrough(OpenDeviceNode& node, Interface::SysMod::Command::EnTransferType direction,
+                      const CSMIAddress& address, const uint8_t* cdb, uint32_t cdbLength,
+                      uint8_t* data, uint32_t& dataLength, uint8_t* sense, uint32_t senseLength,
+                      uint8_t& scsiStatus);
+  bool cissPassthrough(OpenDeviceNode& node, const uint8_t* lunAddress,
+                       Interface::SysMod::Command::EnTransferType direction, const uint8_t* cdb,
+                       uint32_t cdbLength, uint32_t timeout, uint8_t* data, uint32_t dataLength,
+                       uint8_t* sense, uint32_t senseLength, uint8_t& scsiStatus,
+                       uint16_t& commandStatus);
 
   uint8_t work_[720] = {};
   bool flag_;

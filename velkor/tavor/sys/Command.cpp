@@ -5,6 +5,7 @@
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "velkor/tavor/sys/CommandLog.h"
 #include "velkor/tavor/sys/SCSICommandHandler.h"
 #include "velkor/tavor/sys/TextAndBytes.h"
 #include "velkor/tavor/sys/SendIOCTL.h"
@@ -25,6 +26,8 @@ const char* protocolName(uint16_t protocol) {
 }
 
 bool SendSCSICommandEx(OpenDeviceNode& node, HandleFields& fields, SCSIRequest& request) {
+  const bool logging = CheckCommandLogActive();
+  if (logging) BeginLogSCSICommand(&request);
   const uint16_t protocol = Conversion::toNumber<uint16_t>(fields[FIELD_PROTOCOL]);
   const std::string address = fields[FIELD_ADDRESS];
   const std::string parent = fields[FIELD_PARENT_ADDRESS];
@@ -40,11 +43,14 @@ bool SendSCSICommandEx(OpenDeviceNode& node, HandleFields& fields, SCSIRequest& 
       request.dataBuffer, request.dataLength, request.timeout, request.senseBuffer,
       request.senseLength, request.scsiStatus, nullptr);
   request.lowLevelStatus = handler.lastError();
+  if (logging) EndLogSCSICommand(result, &request);
   return result;
 }
 
 bool SendBMICCommandEx(OpenDeviceNode& node, HandleFields& fields, BMICRequest& request) {
   const std::string address = fields[FIELD_ADDRESS];
+  const bool logging = CheckCommandLogActive();
+  if (logging) BeginLogBMICCommand(&request);
   unsigned char block[10];
   if (!BuildBMICCommandBlock(request, block)) {
     // Only 16 bits of a byte count travel: a longer transfer would move
@@ -52,6 +58,7 @@ bool SendBMICCommandEx(OpenDeviceNode& node, HandleFields& fields, BMICRequest& 
     Common::DebugLogger::Log(32, "BMIC transfer of %u bytes does not fit the command block",
                              request.dataLength);
     request.lowLevelStatus = EINVAL;
+    if (logging) EndLogBMICCommand(false, &request, request.lowLevelStatus);
     return false;
   }
   const uint16_t protocol = Conversion::toNumber<uint16_t>(fields[FIELD_PROTOCOL]);
@@ -62,6 +69,7 @@ bool SendBMICCommandEx(OpenDeviceNode& node, HandleFields& fields, BMICRequest& 
       request.senseLength, request.scsiStatus, &request.commandStatus);
   if (protocol != 0) request.commandStatus = 0;
   request.lowLevelStatus = handler.lastError();
+  if (logging) EndLogBMICCommand(result, &request, request.lowLevelStatus);
   return result;
 }
 

@@ -18,6 +18,10 @@ namespace Command {
 
 bool SendSCSICommand(const std::string& handle, SCSIRequest& request);
 bool SendBMICCommand(const std::string& handle, BMICRequest& request);
+bool SendSMPCommand(const std::string& handle, SMPRequest& request);
+bool SendATACommand(const std::string& handle, ATARequest& request);
+bool SendNVMECommand(const std::string& handle, NVMERequest& request);
+bool SendLogicalIOCommand(const std::string& handle, LogicalIORequest& request);
 bool SendControllerResetCommand(const std::string& handle, ControllerResetRequest& request);
 // Pauses or resumes the background activity of the controller of a "CSMI:"
 // addressed device; the driver's return code is not examined.
@@ -44,6 +48,14 @@ bool SendBMICCommandEx(OpenDeviceNode& node, HandleFields& fields,
                        Interface::SysMod::Command::BMICRequest& request);
 bool SendCSMICommandEx(OpenDeviceNode& node, HandleFields& fields,
                        Interface::SysMod::Command::CSMIRequest& request);
+bool SendSMPCommandEx(OpenDeviceNode& node, HandleFields& fields,
+                      Interface::SysMod::Command::SMPRequest& request);
+bool SendATACommandEx(OpenDeviceNode& node, HandleFields& fields,
+                      Interface::SysMod::Command::ATARequest& request);
+bool SendNVMECommandEx(OpenDeviceNode& node, HandleFields& fields,
+                       Interface::SysMod::Command::NVMERequest& request);
+bool SendLogicalIOCommandEx(OpenDeviceNode& node, HandleFields& fields,
+                            Interface::SysMod::Command::LogicalIORequest& request);
 
 // The name of a protocol code in logs ("CISS", "CISS_PQI", "SIS"...).
 const char* protocolName(uint16_t protocol);

@@ -9,6 +9,7 @@
 #include "velkor/tavor/sys/TextAndBytes.h"
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "velkor/tavor/sys/SendIOCTL.h"
 #include "velkor/tavor/sys/SgIo.h"
 
 namespace Core {
@@ -57,6 +58,10 @@ DecodedAddress DecodeAddress(const std::string& address) {
     const std::string rest = addressValue(address);
     const std::size_t colon = rest.find(':');
     decoded.csmi = colon != std::string::npos && colon > 0;
+    if (decoded.csmi) {
+      decoded.csmiPhy = Conversion::toNumber<uint8_t>(rest.substr(0, colon));
+      hexPairs(rest.substr(colon + 1), decoded.csmiSas);
+    }
   }
   return decoded;
 }
@@ -128,6 +133,98 @@ bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTran
   return true;
 }
 
+bool SCSICommandHandler::csmi(OpenDeviceNode& node, uint8_t phy, const uint8_t* sas,
+                              EnTransferType direction, uint8_t* cdb, uint32_t cdbLength,
+                              uint8_t* data, uint32_t& dataLength, uint8_t* sense,
+                              uint32_t senseLength, uint8_t& scsiStatus) {
+  CSMIAddress target;
+  target.phyIdentifier = phy;
+  std::memcpy(target.sasAddress, sas, 8);
+  CSMICommandHandler handler(false);
+  const bool ok = handler.SendCSMISSPPassthruCommand(node, direction, target, cdb, cdbLength, data,
+                                                     dataLength, sense, senseLength, scsiStatus);
+  lastError_ = handler.lastError();
+  return ok;
+}
+
+bool SCSICommandHandler::SendSMPCommand(
+    OpenDeviceNode& node, uint16_t protocol, const std::string& address,
+    const std::string& parentAddress, const std::string& deviceType, uint8_t phyIdentifier,
+    uint8_t portIdentifier, const uint8_t* sasAddress, uint8_t& frameType, uint8_t& function,
+    uint8_t requestByte2, uint8_t requestByte3, const uint8_t* requestBuffer,
+    uint32_t requestLength, uint8_t& functionResult, uint8_t& responseByte3,
+    uint8_t* responseBuffer, uint32_t responseLength) {
+  if (!node.isOpen()) {
+    lastError_ = static_cast<uint32_t>(node.lastError);
+    return false;
+  }
+  if (protocol == 4) {
+    CSMICommandHandler handler(true);
+    uint8_t connection = 0;
+    const bool ok = handler.SendCSMISMPPassthruCommand(
+        node, TRANSFER_IN_OUT, phyIdentifier, portIdentifier, sasAddress, frameType, function,
+        requestBuffer, requestLength, functionResult, responseByte3, responseBuffer,
+        responseLength, connection);
+    lastError_ = handler.lastError();
+    return ok;
+  }
+  if (protocol != 1 && protocol != 2 && protocol != 8) return refuse(EPROTONOSUPPORT);
+  constexpr uint32_t kTotal = 2092;
+  std::vector<uint8_t> buffer(kTotal, 0);
+  uint8_t* b = buffer.data();
+  put32le(b, 0, 28);
+  put32le(b, 12, 60);
+  put32le(b, 16, 23);
+  put32le(b, 24, 2064);
+  b[28] = phyIdentifier;
+  b[29] = portIdentifier;
+  if (sasAddress != nullptr) std::memcpy(b + 32, sasAddress, 8);
+  put32le(b, 40, requestLength);
+  b[44] = frameType;
+  b[45] = function;
+  b[46] = requestByte2;
+  b[47] = requestByte3;
+  if (requestBuffer != nullptr) std::memcpy(b + 48, requestBuffer, std::min<uint32_t>(requestLength, 1016));
+  uint8_t block[16] = {0x27, 0, 0, 0, 0, 0x17, 0x68, static_cast<uint8_t>(kTotal >> 8),
+                       static_cast<uint8_t>(kTotal & 0xFF)};
+  Common::DebugLogger::Log(0x2000, "CSMI Payload. Total Length: %d", static_cast<int>(kTotal));
+  Common::DebugLogger::LogDataBuffer(0x2000, b, static_cast<int>(kTotal));
+  bool sent = false;
+  if (protocol == 2) {
+    return notBuilt("The first-family raw SCSI request");
+  } else {
+    if (!startsWith(address, "CISS")) return refuse(EINVAL);
+    uint32_t length = kTotal;
+    uint8_t sense[32] = {};
+    uint32_t senseLength = sizeof sense;
+    uint8_t status = 0;
+    uint16_t commandStatus = 0;
+    SCSICommandHandler carrier;
+    sent = carrier.SendSCSICommand(node, protocol, address, parentAddress, deviceType,
+                                   TRANSFER_IN_OUT, block, sizeof block, b, length, 30, sense,
+                                   senseLength, status, &commandStatus);
+    lastError_ = carrier.lastError();
+    // The firmware that refused the tunnel filled no response.
+    if (sent && status != 0) {
+      lastError_ = EIO;
+      sent = false;
+    }
+  }
+  if (!sent) return false;
+  frameType = b[1072];
+  function = b[1073];
+  functionResult = b[1074];
+  responseByte3 = b[1075];
+  if (responseBuffer != nullptr)
+    std::memcpy(responseBuffer, b + 1076, std::min<uint32_t>(responseLength, 1016));
+  return true;
+}
+
+bool SCSICommandHandler::SendRegNewDisk(OpenDeviceNode& node, uint16_t protocol) {
+  if (!node.isOpen() || node.isBsg || protocol > 1) return false;
+  return SendIOCTL(node.fd, kRegisterNewDisks, nullptr, lastError_, kIoctlTries);
+}
+
 bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t protocol,
                                          const std::string& address,
                                          const std::string& parentAddress,
@@ -168,12 +265,15 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t protocol
     case 2:
       return notBuilt("The first-family raw SCSI request");
     case 3:
-    case 4:
-      if (protocol == 3 && !own.csmi) {
+      if (!own.csmi) {
         Common::DebugLogger::Log(32, "Invalid or empty CSMI address.");
         return refuse(EINVAL);
       }
-      return notBuilt("The CSMI SSP pass-through");
+      return csmi(node, own.csmiPhy, own.csmiSas, direction, cdb, cdbLength, data, dataLength,
+                  sense, senseLength, scsiStatus);
+    case 4:
+      return csmi(node, 0, own.lun, direction, cdb, cdbLength, data, dataLength, sense,
+                  senseLength, scsiStatus);
     case 5: {
       const uint32_t ms = static_cast<uint32_t>(uint64_t{timeout} * 1000 + 1);
       const SgIoResult r = SendSgIo(node.fd, node.isBsg, direction, cdb, cdbLength, data,

@@ -16,6 +16,8 @@ struct DecodedAddress {
   uint8_t lun[8] = {};       // CISS logical-unit address (CISS and BMIC forms)
   bool ciss = false;         // the CISS or BMIC form
   bool csmi = false;         // a valid CSMI form
+  uint8_t csmiPhy = 0;       // its phy identifier and SAS address
+  uint8_t csmiSas[8] = {};
   uint8_t bus = 0xFF, target = 0xFF, unit = 0xFF;  // the SCSI form
 };
 DecodedAddress DecodeAddress(const std::string& address);
@@ -34,9 +36,26 @@ class SCSICommandHandler {
                        uint32_t timeout, uint8_t* sense, uint32_t& senseLength,
                        uint8_t& scsiStatus, uint16_t* commandStatus);
 
+  // One SMP frame to an expander: tunnelled in BMIC 0x68 (protocols 1 and
+  // 8 through the controller's node, 2 as a raw first-family request) or by
+  // CSMI SMP pass-through (protocol 4). True when a response arrived.
+  bool SendSMPCommand(OpenDeviceNode& node, uint16_t protocol, const std::string& address,
+                      const std::string& parentAddress, const std::string& deviceType,
+                      uint8_t phyIdentifier, uint8_t portIdentifier, const uint8_t* sasAddress,
+                      uint8_t& frameType, uint8_t& function, uint8_t requestByte2,
+                      uint8_t requestByte3, const uint8_t* requestBuffer, uint32_t requestLength,
+                      uint8_t& functionResult, uint8_t& responseByte3, uint8_t* responseBuffer,
+                      uint32_t responseLength);
+  // Asks the legacy array driver to register new disks (sg nodes, protocols 0 and 1).
+  bool SendRegNewDisk(OpenDeviceNode& node, uint16_t protocol);
+
   uint32_t lastError() const { return lastError_; }
 
  private:
+  bool csmi(OpenDeviceNode& node, uint8_t phy, const uint8_t* sas,
+            Interface::SysMod::Command::EnTransferType direction, uint8_t* cdb,
+            uint32_t cdbLength, uint8_t* data, uint32_t& dataLength, uint8_t* sense,
+            uint32_t senseLength, uint8_t& scsiStatus);
   bool notBuilt(const char* what);
   bool refuse(uint32_t error);
   bool tunnel(OpenDeviceNode& node, const uint8_t* lun,

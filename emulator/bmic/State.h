@@ -1,0 +1,113 @@
+// The second line's part of a machine description, typed: each controller
+// with "family": "bmic" (an array controller on the SCSI generic or bsg node
+// of its own SCSI device), its physical devices as the controller reports
+// them (LUN address, device type code, flags, what the device answers to
+// INQUIRY) and its logical drives. Reading refuses an unknown key, a value
+// of the wrong type and a malformed LUN, with one line naming the field
+// ("controllers[0].drives[1].lun: expected 16 hexadecimal digits").
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator::bmic {
+
+using Lun = std::array<std::uint8_t, 8>;
+
+// A device behind the controller, as its report-physical-LUNs entry gives it.
+struct Drive {
+  Lun lun{};                 // required
+  std::uint8_t type = 1;     // 1, 2, 9 drive; 5 expander; 6 enclosure processor; 7 controller
+  std::uint8_t flags = 0;    // bit 0: a tape drive
+  std::uint8_t peripheral = 0;  // INQUIRY byte 0
+  std::string vendor, product, serial;
+  bool sata = false;            // answers ATA PASS-THROUGH
+};
+
+struct LogicalDrive {
+  Lun lun{};  // required; bytes 0-1 the logical unit number, byte 4 = 1 external
+  std::array<std::uint8_t, 16> identifier{};
+};
+
+using SasAddress = std::array<std::uint8_t, 8>;
+
+// A phy of a host bus adapter or of an expander and what is attached to it.
+struct Phy {
+  std::uint8_t phy = 0;       // the adapter's phy identifier (adapter phys only)
+  std::uint8_t port = 0;
+  std::uint8_t rate = 0;
+  std::uint8_t attachedType = 0;  // adapter: 0x10 end device, 0x20/0x30 expander; expander: 1-3
+  std::uint8_t protocols = 0;     // bit 0 SATA, 1 SMP, 2 STP, 3 SSP
+  SasAddress attached{};
+  bool virtualPhy = false;        // expander phys only
+};
+
+struct Expander {
+  SasAddress sas{};
+  std::vector<Phy> phys;
+};
+
+// What a CSMI host bus adapter reports through /dev/hbx2ctl.
+struct Csmi {
+  std::uint16_t slot = 0xFFFF;
+  std::string serial;
+  std::array<std::uint16_t, 4> firmware{}, bios{}, driver{};
+  std::uint32_t status = 1;
+  SasAddress sas{};       // the adapter's own address
+  std::vector<Phy> phys;
+  std::vector<Drive> targets;  // end devices by SAS address (their "lun")
+  std::vector<Expander> expanders;
+};
+
+// An NVMe controller: /dev/nvme<N> and its identify data.
+struct Nvme {
+  std::uint32_t index = 0;
+  std::string serial, model, firmware;
+};
+
+// Which nodes the controller's SCSI device has.
+enum class NodeKind { Sg, Bsg, Both, None };
+
+struct Controller {
+  std::string driver = "vantlepqi";
+  std::string pci;             // required: "dddd:bb:ss.f"
+  std::string pciParent;       // the directories above it below /sys/devices
+  std::uint16_t vendor = 0, device = 0, subsystemVendor = 0, subsystemDevice = 0;
+  std::uint32_t pciClass = 0x010400;
+  std::uint32_t host = 0;      // required: the SCSI host number
+  NodeKind node = NodeKind::Sg;
+  std::uint32_t sg = 0;        // /dev/sg<N>
+  std::uint32_t driverVersion = 0;
+  std::string serial;          // VPD page 80 of the controller
+  std::optional<std::string> ssdPathStatus;
+  std::optional<Csmi> csmi;
+  std::optional<Nvme> nvme;
+  std::vector<Drive> drives;
+  std::vector<LogicalDrive> logicalDrives;
+  // BMIC read answers kept by the controller: opcode -> bytes.
+  std::map<std::uint8_t, std::vector<std::uint8_t>> records;
+
+  // "/sys/devices/<pciParent>/<pci>"
+  std::string sysfsDirectory() const;
+  // "<host>:0:0:0"
+  std::string scsiName() const;
+};
+
+Controller controllerFromJson(const nlohmann::json& j, const std::string& path);
+
+// The "bmic" controllers that answer CSMI, in CSMI controller-number order.
+std::vector<std::pair<std::size_t, Controller>> csmiControllersOf(const nlohmann::json& description);
+
+// The "bmic" controllers of a description with their index in "controllers".
+std::vector<std::pair<std::size_t, Controller>> controllersOf(const nlohmann::json& description);
+
+// "0011223344556677" -> bytes; throws with the path on anything else.
+Lun lunFromText(const std::string& text, const std::string& path);
+
+}  // namespace emulator::bmic
