@@ -29,6 +29,13 @@ struct AdapterState {
   bool enabled = false;
   std::map<uint64_t, StoredAnswer> bmic;
   std::map<std::string, StoredAnswer> scsi;
+  bool physicalValid = false;
+  SysMod::Discovery::DeviceHandleMap physical;
+  uint32_t physicalCount = 0;
+  bool logicalValid = false;
+  Common::list<std::string> external;
+  Common::map<uint16_t, std::string> local;
+  uint32_t logicalCount = 0;
 };
 
 struct AdapterListCache {
@@ -59,6 +66,11 @@ AdapterState* adapterFor(CacheState& s, const std::string& handle) {
 void empty(AdapterState& a) {
   a.bmic.clear();
   a.scsi.clear();
+  a.physicalValid = false;
+  a.physical.clear();
+  a.logicalValid = false;
+  a.external.clear();
+  a.local.clear();
 }
 
 // The adapter's entry when the cache may answer for it.
@@ -329,6 +341,28 @@ bool ProcessSCSICommand(const std::string& handle, SCSIRequest& request, bool pa
   return delivered;
 }
 
+bool ProcessATACommand(const std::string& handle, SysMod::Command::ATARequest& request,
+                       bool /*passThrough*/, bool /*noCache*/) {
+  invalidate(handle);
+  return SysMod::Command::SendATACommand(handle, request);
+}
+
+bool ProcessNVMECommand(const std::string& handle, SysMod::Command::NVMERequest& request) {
+  invalidate(handle);
+  return SysMod::Command::SendNVMECommand(handle, request);
+}
+
+bool ProcessSMPCommand(const std::string& handle, SysMod::Command::SMPRequest& request) {
+  invalidate(handle);
+  return SysMod::Command::SendSMPCommand(handle, request);
+}
+
+bool ProcessLogicalIOCommand(const std::string& handle,
+                             SysMod::Command::LogicalIORequest& request) {
+  invalidate(handle);
+  return SysMod::Command::SendLogicalIOCommand(handle, request);
+}
+
 bool ProcessCSMICommand(const std::string& handle, SysMod::Command::CSMIRequest& request) {
   invalidate(handle);
   return SysMod::Command::SendCSMICommand(handle, request);
@@ -372,6 +406,73 @@ int32_t ProcessStorageAdapterIterator(Common::list<std::string>& arrayController
   nvmeDevices = found[2];
   otherAdapters = found[3];
   return count;
+}
+
+uint32_t ProcessPhysicalDeviceIterator(const std::string& handle,
+                                       SysMod::Discovery::DeviceHandleMap& devices) {
+  CacheState& s = state();
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    AdapterState* a = activeAdapter(s, handle);
+    if (a != nullptr && a->physicalValid) {
+      devices = a->physical;
+      return a->physicalCount;
+    }
+  }
+  SysMod::Discovery::DeviceHandleMap found;
+  const uint32_t count = SysMod::Discovery::DiscoverUnmaskedPhysicalDevices(handle, found);
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (AdapterState* a = activeAdapter(s, handle)) {
+      a->physical = found;
+      a->physicalCount = count;
+      a->physicalValid = true;
+    }
+  }
+  devices = found;
+  return count;
+}
+
+uint32_t ProcessLogicalDeviceIterator(const std::string& handle, Common::list<std::string>& external,
+                                      Common::map<uint16_t, std::string>& local) {
+  CacheState& s = state();
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    AdapterState* a = activeAdapter(s, handle);
+    if (a != nullptr && a->logicalValid) {
+      external = a->external;
+      local = a->local;
+      return a->logicalCount;
+    }
+  }
+  Common::list<std::string> foundExternal;
+  Common::map<uint16_t, std::string> foundLocal;
+  const uint32_t count =
+      SysMod::Discovery::DiscoverUnmaskedLogicalDevices(handle, foundExternal, foundLocal);
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (AdapterState* a = activeAdapter(s, handle)) {
+      a->external = foundExternal;
+      a->local = foundLocal;
+      a->logicalCount = count;
+      a->logicalValid = true;
+    }
+  }
+  external = foundExternal;
+  local = foundLocal;
+  return count;
+}
+
+bool ProcessMaskedPhysicalDevice(const std::string& handle, uint16_t index,
+                                 SysMod::Discovery::EnPhysicalDeviceType type,
+                                 Common::list<std::string>& devices) {
+  return SysMod::Discovery::DiscoverMaskedPhysicalDevice(handle, index, type, devices);
+}
+
+uint32_t ProcessMaskedLogicalDevice(const std::string& handle, uint16_t index,
+                                    Common::map<uint16_t, std::string>& local) {
+  if (local.find(index) != local.end()) return 0;
+  return SysMod::Discovery::DiscoverMaskedLogicalDevice(handle, index, local);
 }
 
 }  // namespace Interface::CommandMod

@@ -16,6 +16,7 @@
 
 #include "velkor/tavor/common/List.h"
 #include "velkor/tavor/sys/BMICRequest.h"
+#include "velkor/tavor/sys/DeviceDiscovery.h"
 #include "velkor/tavor/sys/Discovery.h"
 #include "velkor/tavor/sys/Requests.h"
 #include "velkor/tavor/sys/SCSIRequest.h"
@@ -46,7 +47,14 @@ bool ProcessBMICCommand(const std::string& handle, SysMod::Command::BMICRequest&
                         bool passThrough, bool noCache);
 bool ProcessSCSICommand(const std::string& handle, SysMod::Command::SCSIRequest& request,
                         bool passThrough, bool noCache);
+// The other requests always reach the device; each may change it, so each
+// first empties what its adapter remembers.
+bool ProcessATACommand(const std::string& handle, SysMod::Command::ATARequest& request,
+                       bool passThrough, bool noCache);
+bool ProcessNVMECommand(const std::string& handle, SysMod::Command::NVMERequest& request);
 bool ProcessCSMICommand(const std::string& handle, SysMod::Command::CSMIRequest& request);
+bool ProcessSMPCommand(const std::string& handle, SysMod::Command::SMPRequest& request);
+bool ProcessLogicalIOCommand(const std::string& handle, SysMod::Command::LogicalIORequest& request);
 bool ProcessRegNewDisk(const std::string& handle);
 
 // Discovery entry point: with the cache on, the first discovery is kept and
@@ -56,6 +64,18 @@ int32_t ProcessStorageAdapterIterator(Common::list<std::string>& arrayController
                                       Common::list<std::string>& nvmeDevices,
                                       Common::list<std::string>& otherAdapters,
                                       SysMod::Discovery::StorageAdapterDiscoveryPredicate& predicate);
+
+// Device discoveries below a controller: with the adapter's cache on, the
+// first answer is kept until the adapter's memory is emptied.
+uint32_t ProcessPhysicalDeviceIterator(const std::string& handle,
+                                       SysMod::Discovery::DeviceHandleMap& devices);
+uint32_t ProcessLogicalDeviceIterator(const std::string& handle, Common::list<std::string>& external,
+                                      Common::map<uint16_t, std::string>& local);
+bool ProcessMaskedPhysicalDevice(const std::string& handle, uint16_t index,
+                                 SysMod::Discovery::EnPhysicalDeviceType type,
+                                 Common::list<std::string>& devices);
+uint32_t ProcessMaskedLogicalDevice(const std::string& handle, uint16_t index,
+                                    Common::map<uint16_t, std::string>& local);
 
 // The opcodes whose answers are never kept: media data and key material.
 bool isUncachedBMICOpcode(uint8_t opcode);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "tests/velkor/tavor/command/cache/ControllerMachine.h"
@@ -236,6 +237,56 @@ TEST(CommandCache, Switches) {
   SetCommandCacheState(false);
   EXPECT_FALSE(IsValidDeviceHandle(h));
   EXPECT_FALSE(GetDefaultCacheFlag());
+}
+
+}  // namespace
+
+namespace {
+
+// Every request that is not a plain read may change the device: it empties
+// the adapter's memory before it is sent, whatever its answer.
+TEST(CommandCache, OtherRequestsEmptyTheAdapter) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> send;
+  };
+  const Case cases[] = {
+      {"ata", [](const std::string& h) { ATARequest r{}; r.direction = TRANSFER_NONE; ProcessATACommand(h, r, false, false); }},
+      {"nvme", [](const std::string& h) { NVMERequest r{}; r.direction = TRANSFER_NONE; ProcessNVMECommand(h, r); }},
+      {"smp", [](const std::string& h) { SMPRequest r{}; ProcessSMPCommand(h, r); }},
+      {"csmi", [](const std::string& h) { CSMIRequest r{}; ProcessCSMICommand(h, r); }},
+      {"logical block write", [](const std::string& h) {
+         std::vector<uint8_t> block(512);
+         LogicalIORequest r{};
+         r.direction = TRANSFER_OUT;
+         r.dataBuffer = block.data();
+         r.dataLength = 512;
+         ProcessLogicalIOCommand(h, r);
+       }},
+      {"rescan", [](const std::string& h) { ProcessRegNewDisk(h); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControllerMachine m;
+    countingController(m);
+    const std::string h = ControllerMachine::controllerHandle();
+    CacheOn on(h);
+    BmicRead r(0x64, 512);
+    ProcessBMICCommand(h, r.request, false, false);
+    ASSERT_TRUE(GetCacheHasContentsForDevice(h));
+    c.send(h);
+    EXPECT_FALSE(GetCacheHasContentsForDevice(h));
+  }
+}
+
+TEST(CommandCache, MaskedLogicalDeviceAlreadyKnownIsNotAskedFor) {
+  ControllerMachine m;
+  const std::string h = ControllerMachine::controllerHandle();
+  Common::map<uint16_t, std::string> local;
+  local[3] = "known";
+  EXPECT_EQ(ProcessMaskedLogicalDevice(h, 3, local), 0u);
+  EXPECT_TRUE(m.os().received.empty());
+  EXPECT_EQ(local[3], "known");
 }
 
 }  // namespace
