@@ -5,6 +5,7 @@
 #include <string>
 
 class ScsiCommand;
+class SMPCommand;
 
 class SCSIDevice {
  public:
@@ -18,6 +19,8 @@ class SCSIDevice {
   virtual bool rescanScsiBus() const { return false; }
   virtual ~SCSIDevice() = default;
   virtual bool CanSendSMPCommand() const { return false; }
+  // One SMP exchange; false where the device takes none.
+  virtual bool sendSMPCommand(SMPCommand& /*command*/) const { return false; }
   // Resets the controller with the given kind; false where there is none.
   virtual bool sendControllerResetCommand(uint8_t /*kind*/) const { return false; }
 };
@@ -33,6 +36,7 @@ class ConcreteSCSIDevice : public SCSIDevice {
   bool sendSCSICommand(ScsiCommand& command) const override;
   bool rescanScsiBus() const override;
   bool CanSendSMPCommand() const override;
+  bool sendSMPCommand(SMPCommand& command) const override;
   bool sendControllerResetCommand(uint8_t kind) const override;
 
  private:

@@ -314,3 +314,41 @@ TEST(ScsiCdbCommands, ReadSOB) {
 }
 
 }  // namespace
+
+#include "velkor/tavor/command/scsi/LogicalIOCommand.h"
+
+namespace {
+
+class FakeLogicalIO : public LogicalIODevice {
+ public:
+  uint32_t status = 0;
+  bool delivered = true;
+  mutable Interface::SysMod::Command::LogicalIORequest seen{};
+  bool sendLogicalIOCommand(LogicalIOCommand& command) const override {
+    seen = *command.Request();
+    command.Request()->lowLevelStatus = status;
+    return delivered;
+  }
+};
+
+TEST(LogicalIOCommand, StatusWordDecides) {
+  struct Case {
+    uint32_t status;
+    bool delivered, result;
+  };
+  const Case cases[] = {{0, true, true}, {5, true, false}, {0, false, false}};
+  for (const auto& c : cases) {
+    FakeLogicalIO device;
+    device.status = c.status;
+    device.delivered = c.delivered;
+    unsigned char block[4096];
+    LogicalIOCommand write(true, block, 4096, 4096, 0x1234);
+    EXPECT_EQ(write(device), c.result);
+    EXPECT_EQ(device.seen.direction, Interface::SysMod::Command::TRANSFER_OUT);
+    EXPECT_EQ(device.seen.lba, 0x1234u);
+    EXPECT_EQ(device.seen.dataLength, 4096u);
+    EXPECT_EQ(device.seen.blockSize, 4096);
+  }
+}
+
+}  // namespace
