@@ -1,5 +1,8 @@
 #include "velkor/tavor/storage/schema/ArrayController.h"
 
+#include <algorithm>
+
+#include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
 namespace Schema {
@@ -23,6 +26,22 @@ void ArrayController::UpdateWith(Common::shared_ptr<Core::Device> discovered) {
   if (o == nullptr) return;
   Clear();
   m_transformationMemorySize = o->m_transformationMemorySize;
+}
+
+double ArrayController::calculateMaxWritePercent(const Core::Device& device, NBWCAction action) {
+  namespace AC = Interface::StorageMod::ArrayController;
+  namespace LD = Interface::StorageMod::LogicalDrive;
+  if (action == NBWC_NONE) return 100.0;
+  if (action == NBWC_CONTROLLER && device.getValueFor(LD::ATTR_NAME_NO_BATTERY_WRITE_CACHE) ==
+                                       LD::ATTR_VALUE_NO_BATTERY_WRITE_CACHE_ENABLED)
+    return 100.0;
+  const uint32_t total = Conversion::toNumber<uint32_t>(device.getValueFor(AC::ATTR_NAME_CACHE_SIZE_TOTAL));
+  const uint32_t nonBacked =
+      Conversion::toNumber<uint32_t>(device.getValueFor(AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BACKED));
+  // Without a known cache size there is nothing to share out: no limit.
+  if (total == 0) return 100.0;
+  const double share = static_cast<double>(total - nonBacked) / total * 100.0;
+  return 5.0 * static_cast<int32_t>(std::min(share, 100.0) / 5.0);
 }
 
 FailedArrayController::FailedArrayController(const std::string& key) : m_key(key) {

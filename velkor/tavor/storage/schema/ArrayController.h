@@ -35,6 +35,12 @@ class ArrayController : public Frame<ArrayController>,
   void setTransformationMemorySize(uint32_t size) { m_transformationMemorySize = size; }
   bool hasTransformationMemory() const { return m_transformationMemorySize != 0; }
 
+  // How the no-battery write cache counts in the largest write share.
+  enum NBWCAction : int { NBWC_NONE = 0, NBWC_BATTERY_BACKED = 1, NBWC_CONTROLLER = 2 };
+  // The largest write share of the cache in per cent: the battery-backed
+  // share rounded down to a multiple of 5 (100 when the cache size is unknown).
+  static double calculateMaxWritePercent(const Core::Device& device, NBWCAction action);
+
  protected:
   // "AC:" and the key.
   std::string toStringImpl() const override { return "AC:" + m_key; }

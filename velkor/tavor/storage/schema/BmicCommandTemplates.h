@@ -60,9 +60,11 @@ class BmicBufferCommand : public BmicCommand {
  protected:
   BmicBufferCommand(Interface::SysMod::Command::EnTransferType type, const void* initial,
                     std::size_t initialLength)
-      : buffer_(Trait::size, 0), transferType_(type) {
-    if (initial != nullptr)
-      std::memcpy(buffer_.data(), initial, std::min<std::size_t>(initialLength, buffer_.size()));
+      : buffer_(std::max<std::size_t>(Trait::size, initial != nullptr ? initialLength : 0), 0),
+        transferType_(type) {
+    // A set command holds a copy of the caller's whole buffer (a
+    // configuration read at a learnt size may be longer than the default).
+    if (initial != nullptr) std::memcpy(buffer_.data(), initial, initialLength);
   }
 
   void pointAtBuffer() {
@@ -102,7 +104,9 @@ class BmicBufferCommand : public BmicCommand {
           device.WriteSizeToCacheFor(Trait::opcode, probeResult ? size : 0);
         }
       }
-      if (buffer_.size() < size) {
+      // Only a trait that reports its length learns a size; another trait of
+      // the same opcode (a power-mode read, a 4K block read) keeps its own.
+      if (Trait::hasLengthField && buffer_.size() < size) {
         buffer_.assign(size, 0);  // a grown buffer starts clean
       } else if (probed && !alwaysResend) {
         return probeResult;
