@@ -18,7 +18,8 @@ call themselves, each with its reason. Keep it empty when you can.
 ALWAYS = ["common", "platform"]
 
 _COMMANDS = ["tavor_command_bmic", "tavor_command_ata", "tavor_command_nvme",
-             "tavor_command_dictionary", "tavor_command_rozuz", "tavor_command_undo"]
+             "tavor_command_dictionary", "tavor_command_iterators", "tavor_command_rozuz",
+             "tavor_command_undo"]
 _STORAGE_OPERATIONS = ["tavor_storage_operations_discover", "tavor_storage_operations_associate",
                        "tavor_storage_operations_read", "tavor_storage_operations_write"]
 _CONFIG_EDITORS = ["tavor_config_arrays", "tavor_config_logicaldrives", "tavor_config_settings",
@@ -45,6 +46,8 @@ LAYERS = {
     "tavor_command_ata": ["tavor_command_scsi"],
     "tavor_command_nvme": ["tavor_command_scsi"],
     "tavor_command_dictionary": ["tavor_command_identify"],
+    # The device iterators list handles through the cache and the identity table.
+    "tavor_command_iterators": ["tavor_command_scsi"],
     # The drive-flash request and the undo manager stand beside the commands.
     "tavor_command_rozuz": ["tavor_sys"],
     "tavor_command_undo": ["tavor_sys"],
