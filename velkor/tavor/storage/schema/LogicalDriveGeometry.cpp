@@ -242,7 +242,8 @@ uint16_t LogicalDrive::maxStripeAlignment(Common::shared_ptr<Core::Device> devic
   uint16_t best = 0;
   if (controller.get() != nullptr) {
     for (const char* name : {AC::ATTR_NAME_RAID_45_STRIPE_SIZE, AC::ATTR_NAME_RAID_6_STRIPE_SIZE}) {
-      const Common::Any& v = controller->getPublicValueFor(name).value();
+      const Core::AttributeValue held = controller->getPublicValueFor(name);
+      const Common::Any& v = held.value();
       if (v.type() == typeid(uint16_t)) best = std::max(best, v.value<uint16_t>());
     }
   }
