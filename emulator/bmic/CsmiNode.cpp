@@ -124,6 +124,7 @@ int CsmiNode::smp(Machine& m, std::size_t index, const Controller& c, std::uint8
     return 0;
   }
   std::vector<std::uint8_t> frame(b + 36, b + 36 + requestLength);
+  record.cdb = frame;
   const std::vector<std::uint8_t> none;
   Command command{m, index, c, nullptr, nullptr, expander, frame.data(), frame.size(), none, 0};
   std::vector<std::uint8_t> response(1020, 0);

@@ -59,12 +59,43 @@ class BmicFamily : public emulator::Family {
       vfs.registerCharMajor(kCsmiMajor, "hbx2ctl");
       vfs.addCharDevice("/dev/hbx2ctl", kCsmiMajor, 0, &csmi_);
     }
+    addFirmware(m, vfs);
     if (!sgs.empty()) vfs.registerCharMajor(kSgMajor, "sg");
     if (!nvmes_.empty()) vfs.registerCharMajor(kNvmeMajor, "nvme");
     if (bsgCount_ != 0) vfs.registerCharMajor(kBsgMajor, "bsg");
   }
 
  private:
+  // The server firmware's side: UEFI's systab and variables (writes land
+  // in the description), and /dev/mem, the first MiB of physical memory.
+  void addFirmware(Machine& m, Vfs& vfs) {
+    const Settings settings = settingsOf(m.description());
+    if (settings.uefi) vfs.addFile("/sys/firmware/efi/systab", "ACPI20=0x7ff7e000\n");
+    Machine* machine = &m;
+    for (const auto& [name, bytes] : settings.efiVariables) {
+      const std::string key = name;
+      vfs.addGeneratedFile(
+          "/sys/firmware/efi/efivars/" + name,
+          [machine, key] {
+            const std::vector<std::uint8_t> b = settingsOf(machine->description()).efiVariables[key];
+            return std::string(b.begin(), b.end());
+          },
+          [machine, key](const std::string& data) {
+            machine->mutableDescription()["bmic"]["efiVariables"][key] =
+                hexOf(std::vector<std::uint8_t>(data.begin(), data.end()));
+            return 0;
+          });
+    }
+    if (!settings.memory.empty()) {
+      vfs.addGeneratedFile("/dev/mem", [machine] {
+        std::string image(0x100000, '\0');
+        for (const auto& [address, bytes] : settingsOf(machine->description()).memory)
+          std::copy(bytes.begin(), bytes.end(), image.begin() + address);
+        return image;
+      });
+    }
+  }
+
   void add(Vfs& vfs, const Controller& c) {
     const std::string d = c.sysfsDirectory();
     vfs.addSymlink("/sys/bus/pci/devices/" + c.pci, d);

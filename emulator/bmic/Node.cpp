@@ -69,9 +69,10 @@ Answer Node::execute(Machine& m, std::size_t index, const Controller& c, const L
   const bool carrier = target == kController && cdbLength >= 10 && cdb[0] == 0x27 && cdb[6] == 0x68;
   // The carrier's answer is the wrapped buffer itself, written when the
   // carried command has run.
-  Answer answer = runCommand(runner_, command, target,
-                             carrier ? std::span<std::uint8_t>() : dataIn, std::move(record));
-  if (carrier && answer.error == 0 && answer.scsiStatus == 0) return unwrap(m, index, c, dataOut, dataIn);
+  const unsigned long request = record.request;
+  Answer answer = runCommand(runner_, command, target, dataIn, std::move(record));
+  if (carrier && answer.error == 0 && answer.scsiStatus == 0)
+    return unwrap(m, index, c, request, dataOut, dataIn);
   return answer;
 }
 
@@ -79,7 +80,7 @@ Answer Node::execute(Machine& m, std::size_t index, const Controller& c, const L
 // 68 (1 In, 2 Out, 3 both, 4 none), data length at 96, data from 368. The
 // answer goes back in the same layout: status at 105, sense (data present 2,
 // big-endian response length at 106, response at 108), data bytes at 364.
-Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c,
+Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c, unsigned long request,
                           const std::vector<std::uint8_t>& wrapped,
                           std::span<std::uint8_t> dataIn) {
   Answer answer;
@@ -98,6 +99,7 @@ Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c,
   if (flags == 1 || flags == 3) in = std::span<std::uint8_t>(reply.data() + kWrappedData, length);
   ReceivedFrame inner;
   inner.tunnelled = true;
+  inner.request = request;
   Answer carried = execute(m, index, c, lun, wrapped.data() + 52, cdbLength, out, in, inner);
   if (carried.error != 0) {
     answer.error = carried.error;

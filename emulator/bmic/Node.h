@@ -29,7 +29,7 @@ class Node : public NodeHandler {
                  const std::uint8_t* cdb, std::size_t cdbLength,
                  const std::vector<std::uint8_t>& dataOut, std::span<std::uint8_t> dataIn,
                  ReceivedFrame record);
-  Answer unwrap(Machine& m, std::size_t index, const Controller& c,
+  Answer unwrap(Machine& m, std::size_t index, const Controller& c, unsigned long request,
                 const std::vector<std::uint8_t>& wrapped, std::span<std::uint8_t> dataIn);
   int sgIoV3(Machine& m, std::size_t index, const Controller& c, void* arg);
   int sgIoV4(Machine& m, std::size_t index, const Controller& c, void* arg);

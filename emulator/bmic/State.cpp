@@ -292,6 +292,54 @@ std::vector<std::pair<std::size_t, Controller>> controllersOf(const json& d) {
   return out;
 }
 
+std::string hexOf(const std::vector<std::uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string text;
+  for (std::uint8_t b : bytes) {
+    if (!text.empty()) text += ' ';
+    text += digits[b >> 4];
+    text += digits[b & 15];
+  }
+  return text;
+}
+
+Settings settingsOf(const json& d) {
+  Settings settings;
+  auto it = d.find("bmic");
+  if (it == d.end()) return settings;
+  StrictObject o(*it, "bmic");
+  if (const json* v = o.find("uefi")) {
+    if (!v->is_boolean()) StrictObject::fail(o.path("uefi"), "expected true or false");
+    settings.uefi = v->get<bool>();
+  }
+  if (const json* v = o.find("efiVariables")) {
+    if (!v->is_object()) StrictObject::fail(o.path("efiVariables"), "expected an object");
+    for (auto e = v->begin(); e != v->end(); ++e) {
+      const std::string where = o.path("efiVariables") + "." + e.key();
+      if (e.key().empty() || e.key().find('/') != std::string::npos)
+        StrictObject::fail(where, "expected a file name");
+      if (!e->is_string()) StrictObject::fail(where, "expected pairs of hexadecimal digits");
+      settings.efiVariables[e.key()] = bytesFromHex(e->get<std::string>(), where);
+    }
+  }
+  if (const json* v = o.find("memory")) {
+    if (!v->is_object()) StrictObject::fail(o.path("memory"), "expected an object");
+    for (auto e = v->begin(); e != v->end(); ++e) {
+      const std::string where = o.path("memory") + "." + e.key();
+      unsigned address = 0;
+      char rest = 0;
+      if (std::sscanf(e.key().c_str(), "0x%x%c", &address, &rest) != 1 || !e->is_string())
+        StrictObject::fail(where, "expected an address \"0xNNNNN\" and hex bytes");
+      std::vector<std::uint8_t> bytes = bytesFromHex(e->get<std::string>(), where);
+      if (address >= 0x100000 || bytes.size() > 0x100000 - address)
+        StrictObject::fail(where, "beyond the first MiB");
+      settings.memory[address] = std::move(bytes);
+    }
+  }
+  o.done();
+  return settings;
+}
+
 std::vector<std::pair<std::size_t, Controller>> csmiControllersOf(const json& d) {
   std::vector<std::pair<std::size_t, Controller>> out;
   for (auto& entry : controllersOf(d))

@@ -99,6 +99,20 @@ struct Controller {
   std::string scsiName() const;
 };
 
+// The machine-wide "bmic" object: the server firmware's side that the
+// second line's library reads (UEFI or legacy firmware, EFI variables, the
+// BIOS area of physical memory).
+struct Settings {
+  bool uefi = false;
+  // efivarfs file name -> content (attribute word and data), as hex.
+  std::map<std::string, std::vector<std::uint8_t>> efiVariables;
+  // Physical memory below 1 MiB: address -> bytes placed there.
+  std::map<std::uint32_t, std::vector<std::uint8_t>> memory;
+};
+
+Settings settingsOf(const nlohmann::json& description);
+std::string hexOf(const std::vector<std::uint8_t>& bytes);
+
 Controller controllerFromJson(const nlohmann::json& j, const std::string& path);
 
 // The "bmic" controllers that answer CSMI, in CSMI controller-number order.

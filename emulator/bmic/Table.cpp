@@ -192,6 +192,20 @@ void ataPassThrough(Command& c, Reply& r) {
 
 // --- logical drives --------------------------------------------------------
 
+// READ (16) / WRITE (16) of a logical drive: this firmware keeps no user
+// data, so a read answers zeros; the block count (bytes 10-13) sets the length.
+void logicalRead(Command& c, Reply& r) {
+  if (c.cdbLength < 16) {
+    r.status = kInvalidField;
+    return;
+  }
+  r.data.assign(std::min<std::size_t>(std::size_t{be32(c.cdb + 10)} * 512, c.dataInLength), 0);
+}
+
+void logicalWrite(Command& c, Reply& r) {
+  if (c.cdbLength < 16) r.status = kInvalidField;
+}
+
 void logicalInquiry(Command& c, Reply& r) {
   r.data = standardInquiry(0x00, "", "LOGICAL VOLUME");
   cut(r, allocation6(c));
@@ -254,6 +268,8 @@ Rows scsiRows() {
       {{kLogical, 0x12, 0x80}, "logical drive serial number", reads, logicalSerial},
       {{kLogical, 0x12, 0x83}, "logical drive identification", reads, logicalIdentification},
       {{kLogical, 0x00}, "logical drive test unit ready", reads, ready},
+      {{kLogical, 0x88}, "logical drive read", reads, logicalRead},
+      {{kLogical, 0x8A}, "logical drive write", reads, logicalWrite},
       {{kNoDevice, kAny}, "no device at the address", reads, noSuchUnit},
       {{kDriverCall, kAny}, "driver call", reads, driverCall},
   });

@@ -43,7 +43,10 @@ bool descriptorWithAtaReturn(const uint8_t* s) {
 bool ATACommandHandler::CheckSenseData(const uint8_t* s, uint32_t count) {
   if (count == 0 || s == nullptr) return false;
   if (descriptorWithAtaReturn(s)) return (s[21] & 1) == 0;
-  if (s[0] == 0x70 || s[0] == 0x71) return (s[4] & 1) == 0;
+  // Fixed format carries the ATA registers only with the pass-through's own
+  // keys (no sense, recovered error); a refusal such as ILLEGAL REQUEST
+  // means the command never reached the drive.
+  if (s[0] == 0x70 || s[0] == 0x71) return (s[2] & 0x0F) <= 1 && (s[4] & 1) == 0;
   return s[0] == 0;
 }
 

@@ -7,6 +7,7 @@
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/sys/CSMICommandHandler.h"
 #include "velkor/tavor/sys/Discovery.h"
+#include "velkor/tavor/sys/LinuxSis.h"
 #include "velkor/tavor/sys/OpenDeviceNode.h"
 #include "velkor/tavor/sys/SCSICommandHandler.h"
 #include "velkor/tavor/sys/SendIOCTL.h"
@@ -140,12 +141,14 @@ bool ProcessCandidateVantleArray(HandleFields& fields, Common::list<std::string>
                                  EnStorageAdapterType type) {
   fields[FIELD_STATUS] = "OK";
   if (type == ADAPTER_SIS) {
-    Common::DebugLogger::Log(8, "First-family adapter access is not built. BaseID: %s",
-                             fields[FIELD_UNIQUE_KEY].c_str());
+    FMDirectory directory(fields[FIELD_UNIQUE_KEY]);
+    std::string node;
+    if (!GetKELNodeName(directory, node)) return false;
+    fields[FIELD_NODE] = node;
+    if (!GetSISAdapterInfo(fields)) return false;
+  } else if (type != ADAPTER_CISS && type != ADAPTER_PQI) {
     return false;
-  }
-  if (type != ADAPTER_CISS && type != ADAPTER_PQI) return false;
-  {
+  } else {
     OpenDeviceNode node(fields, false);
     if (!node.isOpen()) {
       Common::DebugLogger::Log(8, "Unable to open node for VantleArray. BaseID: %s. Node: %s",

@@ -200,7 +200,9 @@ void ProcessCSMIEndDevice(CSMICommandHandler& handler, OpenDeviceNode& node, con
       return;
   }
   const CSMIPhysicalDeviceInfo info = recordOf(entity, kind, behindExpander, parent, phyIndex);
-  records.insert(CSMIDeviceMap::value_type(AddressUniqueID(info), info));
+  // The map's insert replaces: a device met again keeps its first record.
+  if (records.find(AddressUniqueID(info)) == records.end())
+    records.insert(CSMIDeviceMap::value_type(AddressUniqueID(info), info));
 }
 
 void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, const uint8_t* entity,
@@ -210,7 +212,8 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
   const CSMIPhysicalDeviceInfo info = recordOf(
       entity, entity[CsmiPhyInfo::kAttachedDeviceType], behindExpander, parent, phyIndex);
   // Each expander is walked once: that also ends loops in the topology.
-  if (!records.insert(CSMIDeviceMap::value_type(AddressUniqueID(info), info)).second) return;
+  if (records.find(AddressUniqueID(info)) != records.end()) return;
+  records.insert(CSMIDeviceMap::value_type(AddressUniqueID(info), info));
   const uint8_t routePhy = entity[CsmiPhyInfo::kPhyIdentifier];
   const uint8_t routePort = entity[CsmiPhyInfo::kPortIdentifier];
   const uint8_t* expander = info.sasAddress;
@@ -229,7 +232,9 @@ void ProcessCSMIExpander(CSMICommandHandler& handler, OpenDeviceNode& node, cons
   std::memcpy(self.sasAddress, expander, 8);
   for (uint8_t n = 0; n < phys; ++n) {
     Common::Synchronization::Sleep(50);
-    uint8_t request[8] = {};
+    // The request bytes after the frame's first four; the request length
+    // (12) counts the whole frame, so the buffer is the field's full size.
+    uint8_t request[CsmiSmp::kRequestSize] = {};
     request[5] = n;  // request frame byte 9: the phy
     std::fill(std::begin(response), std::end(response), 0);
     frameType = 0x40;

@@ -300,11 +300,15 @@ int32_t DiscoverStorageAdapters(Common::list<std::string>& arrayControllers,
     fields[FIELD_UNIQUE_KEY] = FMItem("/sys/bus/scsi/devices/" + base).canonicalName();
     fields[FIELD_DRIVER] = driver;
     fields[FIELD_DRIVER_NAME] = driver;
+    // A host that is not listed needs no node search: the PCI walk has
+    // already read the sysfs entries of allow-listed drivers once.
+    const bool listed = driver == "ostrelvr" ||
+                        (!isAllowListed(driver) && driver != "usb-storage" && driver != "ahci");
+    if (!listed) continue;
     FMDirectory hostDirectory(fields[FIELD_UNIQUE_KEY]);
     const bool nodeFound = GetDeviceNodeName(hostDirectory, driver, fields);
     if (driver != "ostrelvr") {
-      if (!isAllowListed(driver) && driver != "usb-storage" && driver != "ahci")
-        otherAdapters.push_back(toDeviceInfo(fields));
+      otherAdapters.push_back(toDeviceInfo(fields));
       continue;
     }
     EnStorageAdapterType type = ADAPTER_OTHER;

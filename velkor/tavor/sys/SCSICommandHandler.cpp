@@ -9,6 +9,7 @@
 #include "velkor/tavor/sys/TextAndBytes.h"
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "velkor/tavor/sys/LinuxSis.h"
 #include "velkor/tavor/sys/SendIOCTL.h"
 #include "velkor/tavor/sys/SgIo.h"
 
@@ -73,23 +74,20 @@ bool SCSICommandHandler::refuse(uint32_t error) {
   return false;
 }
 
-bool SCSICommandHandler::notBuilt(const char* what) {
-  Common::DebugLogger::Log(32, "%s is not built", what);
-  lastError_ = ENOSYS;
-  return false;
-}
 
 // A command for a device behind the controller, on a node that cannot
 // address it: BMIC write 0x68 to the controller carrying a wrapped SSP
 // buffer with the target's LUN, the command and the data. The buffer holds
 // the request and receives the answer, so it always travels both ways.
-bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTransferType direction,
-                                const uint8_t* cdb, uint32_t cdbLength, uint8_t* data,
-                                uint32_t dataLength, uint32_t timeout, uint8_t* sense,
-                                uint32_t senseLength, uint8_t& scsiStatus) {
+// The wrapped SSP buffer for a command to a device behind the controller,
+// and the BMIC 0x68 write that carries it. False when the buffer's size
+// does not fit the 16 bits of the carrier's length.
+bool SCSICommandHandler::wrapSsp(const uint8_t* lun, EnTransferType direction, const uint8_t* cdb,
+                                 uint32_t cdbLength, const uint8_t* data, uint32_t dataLength,
+                                 std::vector<uint8_t>& buffer, uint8_t (&block)[16]) {
   const uint64_t total = uint64_t{dataLength} + kWrappedSspOverhead;
-  if (total > 0xFFFF) return refuse(EINVAL);  // the tunnel block carries 16 bits of length
-  std::vector<uint8_t> buffer(static_cast<std::size_t>(total), 0);
+  if (total > 0xFFFF) return false;
+  buffer.assign(static_cast<std::size_t>(total), 0);
   put32le(buffer.data(), 0, 28);
   put32le(buffer.data(), 12, 60);
   put32le(buffer.data(), 16, 24);
@@ -107,10 +105,81 @@ bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTran
   }
   put32le(buffer.data(), 68, flags);
   put32le(buffer.data(), 96, dataLength);
-  if ((direction == TRANSFER_OUT || direction == TRANSFER_IN_OUT) && dataLength != 0)
+  if ((direction == TRANSFER_OUT || direction == TRANSFER_IN_OUT) && dataLength != 0 && data != nullptr)
     std::memcpy(buffer.data() + kWrappedSspData, data, dataLength);
-  uint8_t block[16] = {0x27, 0, 0, 0, 0, 0x18, 0x68, static_cast<uint8_t>(total >> 8),
-                       static_cast<uint8_t>(total)};
+  const uint8_t carrier[16] = {0x27, 0, 0, 0, 0, 0x18, 0x68, static_cast<uint8_t>(total >> 8),
+                               static_cast<uint8_t>(total)};
+  std::memcpy(block, carrier, sizeof carrier);
+  return true;
+}
+
+void SCSICommandHandler::unwrapSsp(const std::vector<uint8_t>& buffer, EnTransferType direction,
+                                   uint8_t* data, uint32_t dataLength, uint8_t* sense,
+                                   uint32_t senseLength, uint8_t& scsiStatus) {
+  scsiStatus = buffer[105];
+  if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && dataLength != 0 && data != nullptr)
+    std::memcpy(data, buffer.data() + kWrappedSspData, dataLength);
+  if (buffer[104] == 2 && sense != nullptr && senseLength != 0) {
+    const uint32_t response = static_cast<uint32_t>(buffer[106] << 8 | buffer[107]);
+    std::memcpy(sense, buffer.data() + 108, std::min({senseLength, response, 256u}));
+  }
+}
+
+// The SIS tunnel's trace of the wrapped buffer (level 0x2000).
+void SCSICommandHandler::logWrapped(const std::vector<uint8_t>& b, uint32_t dataLength) {
+  constexpr int kLevel = 0x2000;
+  if (!Common::DebugLogger::QueryIsLoggable()) return;
+  auto word = [&](const char* label, std::size_t at) {
+    const uint32_t v = get32le(b.data(), at);
+    Common::DebugLogger::Log(kLevel, "   %s: 0x%08X (%d)", label, v, static_cast<int>(v));
+  };
+  auto spaced = [&](std::size_t at, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      char pair[4];
+      std::snprintf(pair, sizeof pair, i == 0 ? "%02X" : " %02X", b[at + i]);
+      text += pair;
+    }
+    return text;
+  };
+  Common::DebugLogger::Log(kLevel, "CSMI Header. Length: %d", 28);
+  word("HeaderLength", 0);
+  Common::DebugLogger::Log(kLevel, "   Signature   : %.8s", reinterpret_cast<const char*>(b.data() + 4));
+  word("Timeout     ", 12);
+  word("ReturnCode  ", 20);
+  word("Length      ", 24);
+  Common::DebugLogger::Log(kLevel, "CSMI SSP Passthrough Parameters. Length: %d", 72);
+  Common::DebugLogger::Log(kLevel, "   LUN Address : %s", spaced(40, 8).c_str());
+  Common::DebugLogger::Log(kLevel, "   CDB Length  : 0x%02X (%d)", b[48], b[48]);
+  Common::DebugLogger::Log(kLevel, "   CDB         : %s", spaced(52, std::min<std::size_t>(b[48], 16)).c_str());
+  word("Data Length ", 96);
+  if (dataLength != 0) {
+    Common::DebugLogger::Log(kLevel, "   Data Buffer:");
+    Common::DebugLogger::LogDataBuffer(kLevel, b.data() + kWrappedSspData, static_cast<int>(dataLength));
+  }
+  Common::DebugLogger::Log(kLevel, "CSMI SSP Passthrough Status. Length: %d", 268);
+  Common::DebugLogger::Log(kLevel, "   ConnectionStatus: 0x%02X (%d)", b[100], b[100]);
+  Common::DebugLogger::Log(kLevel, "   SSP Status  : 0x%02X (%d)", b[101], b[101]);
+  Common::DebugLogger::Log(kLevel, "   Data Present: 0x%02X (%d)", b[104], b[104]);
+  const unsigned response = static_cast<unsigned>(b[106] << 8 | b[107]);
+  Common::DebugLogger::Log(kLevel, "   Sense Length: 0x%02X 0x%02X (%d)", b[106], b[107], response);
+  if (response != 0)
+    Common::DebugLogger::Log(kLevel, "   Sense Data  : %s", spaced(108, std::min(response, 256u)).c_str());
+}
+
+// A command for a device behind the controller, on a node that cannot
+// address it: BMIC write 0x68 to the controller carrying a wrapped SSP
+// buffer with the target's LUN, the command and the data. The buffer holds
+// the request and receives the answer, so it always travels both ways.
+bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTransferType direction,
+                                const uint8_t* cdb, uint32_t cdbLength, uint8_t* data,
+                                uint32_t dataLength, uint32_t timeout, uint8_t* sense,
+                                uint32_t senseLength, uint8_t& scsiStatus) {
+  std::vector<uint8_t> buffer;
+  uint8_t block[16];
+  if (!wrapSsp(lun, direction, cdb, cdbLength, data, dataLength, buffer, block))
+    return refuse(EINVAL);  // the tunnel block carries 16 bits of length
+  const uint32_t total = static_cast<uint32_t>(buffer.size());
   Common::DebugLogger::Log(0x40, "CSMI Payload. Total Length: %d, Data Offset: 0x%02X, length: %d",
                            static_cast<int>(total), static_cast<unsigned>(kWrappedSspData),
                            static_cast<int>(dataLength));
@@ -120,16 +189,12 @@ bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTran
   uint8_t carrierStatus = 0;
   uint16_t carrierCommandStatus = 0;
   if (!ciss.SendCISSPassthruCommand(node, lun, TRANSFER_IN_OUT, block, sizeof block, timeout,
-                                    buffer.data(), static_cast<uint32_t>(total), carrierSense,
-                                    sizeof carrierSense, carrierStatus, carrierCommandStatus))
+                                    buffer.data(), total, carrierSense, sizeof carrierSense,
+                                    carrierStatus, carrierCommandStatus))
     return refuse(ciss.lastError());
-  scsiStatus = buffer[105];
-  if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && dataLength != 0)
-    std::memcpy(data, buffer.data() + kWrappedSspData, dataLength);
-  if (buffer[104] == 2 && sense != nullptr && senseLength != 0) {
-    const uint32_t response = static_cast<uint32_t>(buffer[106] << 8 | buffer[107]);
-    std::memcpy(sense, buffer.data() + 108, std::min({senseLength, response, 256u}));
-  }
+  // A controller that refused the carrier filled nothing in the buffer.
+  if (carrierStatus != 0) return refuse(EIO);
+  unwrapSsp(buffer, direction, data, dataLength, sense, senseLength, scsiStatus);
   return true;
 }
 
@@ -145,6 +210,53 @@ bool SCSICommandHandler::csmi(OpenDeviceNode& node, uint8_t phy, const uint8_t* 
                                                      dataLength, sense, senseLength, scsiStatus);
   lastError_ = handler.lastError();
   return ok;
+}
+
+bool SCSICommandHandler::raw(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t unit,
+                             EnTransferType direction, const uint8_t* cdb, uint32_t cdbLength,
+                             uint8_t* data, uint32_t dataLength, uint8_t* sense,
+                             uint32_t senseLength, uint8_t& scsiStatus) {
+  uint32_t transferred = 0, senseCount = 0, error = 0;
+  uint8_t srbStatus = 0;
+  const bool ok = SendVELKSCSIPassthrough(node, bus, target, unit, cdbLength, cdb, transferred,
+                                          data, dataLength, direction, senseCount, sense,
+                                          senseLength, scsiStatus, srbStatus, error);
+  // Every failed raw request keeps a non-zero error, so that no caller
+  // reads it as a command the device answered.
+  lastError_ = ok ? 0 : (error != 0 ? error : EIO);
+  return ok;
+}
+
+// The tunnel as a raw request to the controller's own virtual device: the
+// wrapped buffer always travels both ways.
+bool SCSICommandHandler::rawTunnel(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t unit,
+                                   const uint8_t* lun, EnTransferType direction,
+                                   const uint8_t* cdb, uint32_t cdbLength, uint8_t* data,
+                                   uint32_t dataLength, uint8_t* sense, uint32_t senseLength,
+                                   uint8_t& scsiStatus) {
+  std::vector<uint8_t> buffer;
+  uint8_t block[16];
+  if (!wrapSsp(lun, direction, cdb, cdbLength, data, dataLength, buffer, block))
+    return refuse(EINVAL);
+  const int total = static_cast<int>(buffer.size());
+  Common::DebugLogger::Log(0x2000, "BMIC 0x68 Payload (before ioctl). Total Length: %d", total);
+  logWrapped(buffer, dataLength);
+  uint8_t carrierSense[32] = {};
+  uint8_t carrierStatus = 0;
+  uint32_t transferred = 0, senseCount = 0, error = 0;
+  uint8_t srbStatus = 0;
+  const bool ok = SendVELKSCSIPassthrough(node, bus, target, unit, sizeof block, block,
+                                          transferred, buffer.data(),
+                                          static_cast<uint32_t>(buffer.size()), TRANSFER_IN_OUT,
+                                          senseCount, carrierSense, sizeof carrierSense,
+                                          carrierStatus, srbStatus, error);
+  Common::DebugLogger::Log(0x2000, "SrbStatus: 0x%02X", srbStatus);
+  Common::DebugLogger::Log(0x2000, "BMIC 0x68 Payload (after ioctl). Total Length: %d", total);
+  logWrapped(buffer, dataLength);
+  if (!ok) return refuse(error != 0 ? error : EIO);
+  if (carrierStatus != 0) return refuse(EIO);  // the controller refused the tunnel itself
+  unwrapSsp(buffer, direction, data, dataLength, sense, senseLength, scsiStatus);
+  return true;
 }
 
 bool SCSICommandHandler::SendSMPCommand(
@@ -191,7 +303,19 @@ bool SCSICommandHandler::SendSMPCommand(
   Common::DebugLogger::LogDataBuffer(0x2000, b, static_cast<int>(kTotal));
   bool sent = false;
   if (protocol == 2) {
-    return notBuilt("The first-family raw SCSI request");
+    uint8_t bus = 0xFF, target = 0xFF, unit = 0xFF;
+    DecodeBTLFromAddress(deviceType == "ARRAY_CONTROLLER" ? address : parentAddress, bus, target,
+                         unit);
+    uint8_t sense[32] = {};
+    uint32_t senseLength = sizeof sense;
+    uint32_t length = kTotal;
+    uint8_t status = 0;
+    sent = raw(node, bus, target, unit, TRANSFER_IN_OUT, block, sizeof block, b, length, sense,
+               senseLength, status);
+    if (sent && status != 0) {
+      lastError_ = EIO;
+      sent = false;
+    }
   } else {
     if (!startsWith(address, "CISS")) return refuse(EINVAL);
     uint32_t length = kTotal;
@@ -262,8 +386,22 @@ bool SCSICommandHandler::SendSCSICommand(OpenDeviceNode& node, uint16_t protocol
       if (ok && commandStatus != nullptr) *commandStatus = status;
       return ok;
     }
-    case 2:
-      return notBuilt("The first-family raw SCSI request");
+    case 2: {
+      uint8_t parentBus = 0xFF, parentTarget = 0xFF, parentUnit = 0xFF;
+      if (startsWith(parentAddress, "SCSI"))
+        DecodeBTLFromAddress(parentAddress, parentBus, parentTarget, parentUnit);
+      if (startsWith(address, "SCSI"))
+        return raw(node, own.bus, own.target, own.unit, direction, cdb, cdbLength, data, dataLength,
+                   sense, senseLength, scsiStatus);
+      if (!own.ciss) return refuse(EINVAL);
+      const bool needsTunnel = (own.lun[3] & 0x3F) != 0 || (own.lun[7] & 0x3F) != parentBus ||
+                               own.lun[6] != parentTarget;
+      if (!needsTunnel)
+        return raw(node, parentBus, parentTarget, parentUnit, direction, cdb, cdbLength, data,
+                   dataLength, sense, senseLength, scsiStatus);
+      return rawTunnel(node, parentBus, parentTarget, parentUnit, own.lun, direction, cdb,
+                       cdbLength, data, dataLength, sense, senseLength, scsiStatus);
+    }
     case 3:
       if (!own.csmi) {
         Common::DebugLogger::Log(32, "Invalid or empty CSMI address.");

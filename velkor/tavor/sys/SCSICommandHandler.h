@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "velkor/tavor/sys/OpenDeviceNode.h"
 #include "velkor/tavor/sys/SCSIRequest.h"
@@ -56,7 +57,22 @@ class SCSICommandHandler {
             Interface::SysMod::Command::EnTransferType direction, uint8_t* cdb,
             uint32_t cdbLength, uint8_t* data, uint32_t& dataLength, uint8_t* sense,
             uint32_t senseLength, uint8_t& scsiStatus);
-  bool notBuilt(const char* what);
+  static bool wrapSsp(const uint8_t* lun, Interface::SysMod::Command::EnTransferType direction,
+                      const uint8_t* cdb, uint32_t cdbLength, const uint8_t* data,
+                      uint32_t dataLength, std::vector<uint8_t>& buffer, uint8_t (&block)[16]);
+  static void unwrapSsp(const std::vector<uint8_t>& buffer,
+                        Interface::SysMod::Command::EnTransferType direction, uint8_t* data,
+                        uint32_t dataLength, uint8_t* sense, uint32_t senseLength,
+                        uint8_t& scsiStatus);
+  static void logWrapped(const std::vector<uint8_t>& buffer, uint32_t dataLength);
+  bool raw(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t unit,
+           Interface::SysMod::Command::EnTransferType direction, const uint8_t* cdb,
+           uint32_t cdbLength, uint8_t* data, uint32_t dataLength, uint8_t* sense,
+           uint32_t senseLength, uint8_t& scsiStatus);
+  bool rawTunnel(OpenDeviceNode& node, uint8_t bus, uint8_t target, uint8_t unit,
+                 const uint8_t* lun, Interface::SysMod::Command::EnTransferType direction,
+                 const uint8_t* cdb, uint32_t cdbLength, uint8_t* data, uint32_t dataLength,
+                 uint8_t* sense, uint32_t senseLength, uint8_t& scsiStatus);
   bool refuse(uint32_t error);
   bool tunnel(OpenDeviceNode& node, const uint8_t* lun,
               Interface::SysMod::Command::EnTransferType direction, const uint8_t* cdb,

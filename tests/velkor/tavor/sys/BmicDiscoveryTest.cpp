@@ -17,7 +17,7 @@ using testsupport::golden;
 using testsupport::machineWith;
 using testsupport::referenceController;
 
-namespace {
+namespace bmic_discovery {
 
 struct Adapters {
   std::vector<std::string> arrays, csmi, nvme, other;
@@ -157,4 +157,4 @@ TEST(BmicDiscovery, MaskedDevices) {
             "21 BMIC:2\n23 LOCAL_LOGICAL_DRIVE\n24 CISS:0000000000000000\n");
 }
 
-}  // namespace
+}  // namespace bmic_discovery

@@ -111,7 +111,7 @@ class ScriptedTavorOs : public emulator::EmulatedOs {
         break;
       default: {
         const int error = node.other ? node.other(request, bytes) : ENOTTY;
-        if (node.other) {  // the CSMI buffer as sent, as long as its header says
+        if (node.other && (request >> 16) == 0xCC77) {  // the CSMI buffer as sent, as long as its header says
           uint32_t length = 0;
           std::memcpy(&length, bytes + 4, 4);
           r.block.assign(bytes, bytes + std::min<uint32_t>(std::max<uint32_t>(length, 20), 4096));
