@@ -72,7 +72,8 @@ Answer Node::execute(Machine& m, std::size_t index, const Controller& c, const L
   const unsigned long request = record.request;
   Answer answer = runCommand(runner_, command, target, dataIn, std::move(record));
   if (carrier && answer.error == 0 && answer.scsiStatus == 0)
-    return unwrap(m, index, c, request, dataOut, dataIn);
+    return cdb[5] == 0x17 ? unwrapSmp(m, index, c, request, dataOut, dataIn)
+                          : unwrap(m, index, c, request, dataOut, dataIn);
   return answer;
 }
 
@@ -114,6 +115,57 @@ Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c, unsigned
     std::copy(carried.sense.begin(), carried.sense.end(), reply.begin() + 108);
   }
   putLe32(reply.data() + 364, static_cast<std::uint32_t>(carried.dataIn));
+  const std::size_t n = std::min(dataIn.size(), reply.size());
+  std::copy(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(n), dataIn.begin());
+  answer.dataIn = n;
+  return answer;
+}
+
+// The wrapped SMP buffer: destination at 32, request length at 40, the
+// request frame from 44; the answer: connection status at 1064, response
+// length at 1068, the response frame from 1072.
+Answer Node::unwrapSmp(Machine& m, std::size_t index, const Controller& c, unsigned long request,
+                       const std::vector<std::uint8_t>& wrapped, std::span<std::uint8_t> dataIn) {
+  Answer answer;
+  SasAddress destination{};
+  std::copy(wrapped.begin() + 32, wrapped.begin() + 40, destination.begin());
+  std::vector<std::uint8_t> reply = wrapped;
+  std::fill(reply.begin() + 1064, reply.end(), 0);
+  const Expander* expander = nullptr;
+  for (const Expander& x : c.expanders)
+    if (x.sas == destination) expander = &x;
+  if (expander == nullptr) {
+    reply[1064] = 0x04;  // no destination
+  } else {
+    const std::size_t length = std::min<std::size_t>(le32(wrapped.data() + 40), 1020);
+    std::vector<std::uint8_t> frame(wrapped.begin() + 44, wrapped.begin() + 44 + length);
+    ReceivedFrame record;
+    record.node = path_;
+    record.request = request;
+    record.tunnelled = true;
+    record.lun = destination;
+    record.cdb = frame;
+    const std::vector<std::uint8_t> none;
+    Command command{m, index, c, nullptr, nullptr, expander, frame.data(), frame.size(), none, 0};
+    std::vector<std::uint8_t> response(1020, 0);
+    const std::uint32_t function = frame.size() >= 2 ? frame[1] : 0x100;
+    const core::Outcome done =
+        runner_.run(m, index, {kExpander, function}, command, {response, {}}, std::move(record));
+    if (done.error != 0) {
+      answer.error = done.error;
+      return answer;
+    }
+    if (done.status != 0) {
+      reply[1072] = 0x41;
+      reply[1073] = static_cast<std::uint8_t>(function);
+      reply[1074] = 0x01;  // unknown SMP function
+      putLe32(reply.data() + 1068, 4);
+    } else {
+      std::copy(response.begin(), response.begin() + static_cast<std::ptrdiff_t>(done.dataCopied),
+                reply.begin() + 1072);
+      putLe32(reply.data() + 1068, static_cast<std::uint32_t>(done.dataCopied));
+    }
+  }
   const std::size_t n = std::min(dataIn.size(), reply.size());
   std::copy(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(n), dataIn.begin());
   answer.dataIn = n;

@@ -31,6 +31,8 @@ class Node : public NodeHandler {
                  ReceivedFrame record);
   Answer unwrap(Machine& m, std::size_t index, const Controller& c, unsigned long request,
                 const std::vector<std::uint8_t>& wrapped, std::span<std::uint8_t> dataIn);
+  Answer unwrapSmp(Machine& m, std::size_t index, const Controller& c, unsigned long request,
+                   const std::vector<std::uint8_t>& wrapped, std::span<std::uint8_t> dataIn);
   int sgIoV3(Machine& m, std::size_t index, const Controller& c, void* arg);
   int sgIoV4(Machine& m, std::size_t index, const Controller& c, void* arg);
   int ciss(Machine& m, std::size_t index, const Controller& c, unsigned long request, void* arg);

@@ -140,6 +140,24 @@ std::array<std::uint16_t, 4> versionOf(StrictObject& o, const std::string& key) 
   return v;
 }
 
+std::vector<Expander> expandersOf(StrictObject& o) {
+  std::vector<Expander> out;
+  const json& expanders = list(o, "expanders");
+  for (std::size_t i = 0; i < expanders.size(); ++i) {
+    const std::string where = o.path("expanders") + "[" + std::to_string(i) + "]";
+    StrictObject e(expanders[i], where);
+    Expander x;
+    x.sas = sasOf(e, "sas", true);
+    const json& xp = list(e, "phys");
+    for (std::size_t k = 0; k < xp.size(); ++k)
+      x.phys.push_back(phyFromJson(xp[k], e.path("phys") + "[" + std::to_string(k) + "]"));
+    if (x.phys.size() > 255) StrictObject::fail(e.path("phys"), "at most 255 phys");
+    e.done();
+    out.push_back(std::move(x));
+  }
+  return out;
+}
+
 Csmi csmiFromJson(const json& j, const std::string& path) {
   StrictObject o(j, path);
   Csmi c;
@@ -164,19 +182,7 @@ Csmi csmiFromJson(const json& j, const std::string& path) {
     }
     c.targets.push_back(driveFromJson(copy, where));
   }
-  const json& expanders = list(o, "expanders");
-  for (std::size_t i = 0; i < expanders.size(); ++i) {
-    const std::string where = o.path("expanders") + "[" + std::to_string(i) + "]";
-    StrictObject e(expanders[i], where);
-    Expander x;
-    x.sas = sasOf(e, "sas", true);
-    const json& xp = list(e, "phys");
-    for (std::size_t k = 0; k < xp.size(); ++k)
-      x.phys.push_back(phyFromJson(xp[k], e.path("phys") + "[" + std::to_string(k) + "]"));
-    if (x.phys.size() > 255) StrictObject::fail(e.path("phys"), "at most 255 phys");
-    e.done();
-    c.expanders.push_back(std::move(x));
-  }
+  c.expanders = expandersOf(o);
   o.done();
   return c;
 }
@@ -256,6 +262,7 @@ Controller controllerFromJson(const json& j, const std::string& path) {
     c.ssdPathStatus = s->get<std::string>();
   }
   if (const json* v = o.find("csmi")) c.csmi = csmiFromJson(*v, o.path("csmi"));
+  c.expanders = expandersOf(o);
   if (const json* v = o.find("nvme")) c.nvme = nvmeFromJson(*v, o.path("nvme"));
   const json& drives = list(o, "drives");
   for (std::size_t i = 0; i < drives.size(); ++i)

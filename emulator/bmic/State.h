@@ -89,6 +89,9 @@ struct Controller {
   std::optional<Csmi> csmi;
   std::optional<Nvme> nvme;
   std::vector<Drive> drives;
+  // Expanders behind an array controller, reached by SMP frames wrapped in
+  // BMIC 0x68 writes, by their SAS address.
+  std::vector<Expander> expanders;
   std::vector<LogicalDrive> logicalDrives;
   // BMIC read answers kept by the controller: opcode -> bytes.
   std::map<std::uint8_t, std::vector<std::uint8_t>> records;

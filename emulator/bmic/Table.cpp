@@ -134,7 +134,9 @@ void bmicRead(Command& c, Reply& r) {
 void carryWrapped(Command& c, Reply& r) {
   const std::size_t total = c.cdbLength >= 9 ? std::size_t{c.cdb[7]} << 8 | c.cdb[8] : 0;
   const bool ssp = c.cdbLength >= 6 && c.cdb[5] == 0x18;
-  if (!ssp || total < 372 || c.dataOut.size() < total) r.status = kInvalidField;
+  const bool smp = c.cdbLength >= 6 && c.cdb[5] == 0x17;
+  if ((!ssp && !smp) || total < (smp ? 2092u : 372u) || c.dataOut.size() < total)
+    r.status = kInvalidField;
 }
 
 // --- devices behind the controller ----------------------------------------

@@ -18,7 +18,7 @@ TEST(Families, EveryFamilyIsNamedInTheList) {
     bool emulated;
   };
   const Expected expected[] = {
-      {"bmic", false}, {"fsa", true}, {"hba", true}, {"zorvath", true}};
+      {"bmic", true}, {"fsa", true}, {"hba", true}, {"zorvath", true}};
   emulator::FamilyList list = emulator::builtInFamilies();
   ASSERT_EQ(list.size(), std::size(expected));
   for (size_t i = 0; i < list.size(); ++i) {
@@ -38,11 +38,12 @@ TEST(Families, ALoadedMachineHasAnInstanceOfEachEmulatedFamily) {
   EXPECT_NE(m.family("zorvath"), nullptr);
   EXPECT_NE(m.family("hba"), nullptr);
   EXPECT_NE(m.family("fsa"), nullptr);
+  EXPECT_NE(m.family("bmic"), nullptr);
   EXPECT_EQ(m.family("echo"), nullptr);
 }
 
 TEST(Families, AFamilyNamedButNotEmulatedStopsTheLoad) {
-  for (const char* family : {"bmic", "nosuch"}) {
+  for (const char* family : {"nosuch"}) {
     testsupport::TempMachine dir(std::string(R"({"controllers": [{"family": ")") + family +
                                  R"("}]})");
     try {

@@ -109,7 +109,6 @@ bool GetKELNodeName(FMDirectory& directory, std::string& node) {
   const dev_t wanted = makedev(major, n);
   struct stat st {};
   bool present = os.stat(node.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
-  bool created = false;
   // A node of another device number would carry this adapter's commands to
   // another one: it is made again, the minor number checked as the major.
   if (present && st.st_rdev != wanted) {
@@ -117,7 +116,6 @@ bool GetKELNodeName(FMDirectory& directory, std::string& node) {
     present = false;
   }
   if (!present) {
-    created = true;
     os.mknod(node.c_str(), S_IFCHR | 0000, wanted);
     present = os.stat(node.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == wanted;
     Common::DebugLogger::Log(kLevel, "GetKELNodeName Created Node:%s, Major/Minor:%d/%d, Result: %s",
@@ -127,7 +125,6 @@ bool GetKELNodeName(FMDirectory& directory, std::string& node) {
   if (!present)
     Common::DebugLogger::Log(kLevel, "GetKELNodeName Bad Node:%s, Major/Minor:%d/%d, cannot be used",
                              node.c_str(), static_cast<int>(major), static_cast<int>(n));
-  (void)created;
   return present;
 }
 

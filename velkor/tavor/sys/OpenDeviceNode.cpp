@@ -37,6 +37,15 @@ void OpenDeviceNode::openPath(std::string path, int flags) {
     path.erase(marker);
   }
   isBsg = path.find("/dev/bsg") != std::string::npos;
+  // Requests carry raw ioctls: a handle names a device node under /dev,
+  // never some other file.
+  if (path.rfind("/dev/", 0) != 0 || path.find("/../") != std::string::npos ||
+      (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0)) {
+    lastError = EACCES;
+    Common::DebugLogger::Log(0x11F0, "Error opening node (%s). Code: 0x%08X", path.c_str(),
+                             static_cast<unsigned>(lastError));
+    return;
+  }
   fd = platform::os().open(path.c_str(), flags);
   if (fd < 0) {
     fd = -1;

@@ -42,7 +42,8 @@ std::string description() {
                R"("drives": [{"lun": "0000000000000C01", "type": 1, "sata": true, "serial": "SATA123"},)");
   std::string bsg = testsupport::referenceController("bsg");
   for (auto [from, to] : {std::pair<std::string, std::string>{"0000:3b:00.0", "0000:5e:00.0"},
-                          {"\"host\": 3", "\"host\": 4"}, {"\"sg\": 3", "\"sg\": 4"}})
+                          {"\"host\": 3", "\"host\": 4"}, {"\"sg\": 3", "\"sg\": 4"},
+                          {"\"drives\": [", R"("expanders": [{"sas": "500605B000000700", "phys": [{}, {}]}], "drives": [)"}})
     bsg.replace(bsg.find(from), from.size(), to);
   return testsupport::machineWith({sata, bsg, hbaController(), nvmeController()});
 }
@@ -154,6 +155,26 @@ TEST(BmicTransports, EachTransportCarriesItsFrameByteForByte) {
          EXPECT_TRUE(f.tunnelled);
          EXPECT_EQ(hexOf({f.lun.begin(), f.lun.end()}), "00 00 00 00 00 00 05 01");
          EXPECT_EQ(std::string(d.begin() + 8, d.begin() + 13), "MAKER");
+       }},
+      {"bsg tunnel: SMP REPORT GENERAL in BMIC 0x68",
+       [](uint32_t& l, std::vector<uint8_t>& d) {
+         SMPRequest r{};
+         const uint8_t sas[8] = {0x50, 0x06, 0x05, 0xB0, 0x00, 0x00, 0x07, 0x00};
+         std::memcpy(r.sasAddress, sas, 8);
+         r.frameType = 0x40;
+         d.assign(64, 0);
+         r.responseBuffer = d.data();
+         r.responseLength = 64;
+         r.requestLength = 4;
+         const bool ok = SendSMPCommand(
+             controller("/dev/bsg/4:0:0:0", "1", "CISS:0000000000000701", "EXPANDER", kZero), r);
+         l = r.lowLevelStatus;
+         return ok && r.frameType == 0x41 && r.functionResult == 0;
+       },
+       0x2285, "40 00 00 00",
+       [](const emulator::bmic::ReceivedFrame& f, const std::vector<uint8_t>& d) {
+         EXPECT_TRUE(f.tunnelled);
+         EXPECT_EQ(d[5], 2);  // response frame byte 9: two phys
        }},
       {"CSMI SSP: INQUIRY to a SAS drive",
        [](uint32_t& l, std::vector<uint8_t>& d) {
@@ -316,6 +337,8 @@ TEST(BmicTransports, FailuresReturnFalseWithALowLevelStatus) {
                            R"(, "faults": [{"node": "/dev/sg3", "call": "ioctl", "errno": "EIO", "count": 1}]})";
   const Case cases[] = {
       {"missing node", description(), controller("/dev/sg9"), ENOENT},
+      {"a node outside /dev", description(), controller("/etc/passwd"), EACCES},
+      {"a node that climbs out of /dev", description(), controller("/dev/../etc/passwd"), EACCES},
       {"ioctl errno", busy, controller("/dev/sg3"), EIO},
       {"CSMI return code", description(),
        controller("/dev/hbx2ctl:CSMIDEVID:5", "3", "CSMI:3:5000C50012345678", "PHYSICAL_DRIVE"), 0},
