@@ -35,4 +35,16 @@ bool publishFailure(const SCSIStatus& status, Core::OperationReturn& result) {
   return std::strcmp(text, R::ATTR_VALUE_STATUS_SUCCESS) == 0;
 }
 
+bool publishFailure(const NVMECommand& status, Core::OperationReturn& result) {
+  if (status.i32LowLevelStatus() != 0) {
+    publish(result, R::ATTR_NAME_LOW_LEVEL_STATUS, number("%lld", status.i32LowLevelStatus()));
+  } else {
+    publish(result, R::ATTR_NAME_SCSI_COMMAND_STATUS, number("%lld", status.wCommandStatus()));
+    publish(result, R::ATTR_NAME_NVME_COMMAND_STATUS, number("%lld", status.wProtocolStatus()));
+  }
+  // An NVMe command has no status description of its own: a failed one fails.
+  publish(result, R::ATTR_NAME_STATUS, R::ATTR_VALUE_STATUS_FAILURE);
+  return false;
+}
+
 }  // namespace DeviceCommandReturn

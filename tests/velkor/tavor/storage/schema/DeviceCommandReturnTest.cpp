@@ -111,3 +111,39 @@ TEST(BMICForwardDevice, WithoutAControllerNothingIsSentAndItFails) {
 }
 
 }  // namespace
+
+#include "velkor/tavor/command/nvme/NVMECommand.h"
+
+namespace {
+
+class FailingNvme : public NVMEDevice {
+ public:
+  uint32_t lowLevel = 0;
+  bool sendNVMECommand(NVMECommand& command) const override {
+    command.Request().completionStatus = 0x4002;
+    command.Request().lowLevelStatus = lowLevel;
+    return false;
+  }
+};
+
+TEST(DeviceCommandReturn, NvmeFailures) {
+  struct Case {
+    uint32_t lowLevel;
+    const char* attributes;
+  };
+  const Case cases[] = {
+      {0, "ATTR_NAME_NVME_COMMAND_STATUS=16386\nATTR_NAME_SCSI_COMMAND_STATUS=16386\n"
+          "ATTR_NAME_STATUS=ATTR_VALUE_STATUS_FAILURE\n"},
+      {19, "ATTR_NAME_LOW_LEVEL_STATUS=19\nATTR_NAME_STATUS=ATTR_VALUE_STATUS_FAILURE\n"},
+  };
+  for (const auto& c : cases) {
+    FailingNvme device;
+    device.lowLevel = c.lowLevel;
+    NVMEIdentifyController identify;
+    Core::OperationReturn result;
+    EXPECT_FALSE(DeviceCommandReturn::executeCommand(identify, device, result));
+    EXPECT_EQ(attributes(result), c.attributes);
+  }
+}
+
+}  // namespace
