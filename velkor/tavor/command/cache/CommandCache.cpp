@@ -359,7 +359,7 @@ bool ProcessSMPCommand(const std::string& handle, SysMod::Command::SMPRequest& r
 
 bool ProcessLogicalIOCommand(const std::string& handle,
                              SysMod::Command::LogicalIORequest& request) {
-  invalidate(handle);
+  if (request.direction != TRANSFER_IN) invalidate(handle);  // block reads are never kept
   return SysMod::Command::SendLogicalIOCommand(handle, request);
 }
 
