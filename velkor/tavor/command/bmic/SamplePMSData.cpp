@@ -2,6 +2,9 @@
 
 #include "velkor/tavor/command/bmic/BufferLayout.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 // Converts one field of the given width when it lies inside the buffer.

@@ -12,6 +12,8 @@
 
 #include "velkor/tavor/common/Cloneable.h"
 #include "velkor/tavor/core/DeviceComposite.h"
+#include "velkor/tavor/core/DeviceOperation.h"
+#include "velkor/tavor/core/Filter.h"
 #include "velkor/tavor/core/Names.h"
 #include "velkor/tavor/core/OperationRegistry.h"
 #include "velkor/tavor/core/OperationReturn.h"
