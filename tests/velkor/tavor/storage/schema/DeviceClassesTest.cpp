@@ -11,6 +11,7 @@
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
 #include "velkor/tavor/storage/schema/DriveDevices.h"
+#include "velkor/tavor/storage/schema/ExpanderDevices.h"
 #include "velkor/tavor/storage/schema/LogicalDrive.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 #include "velkor/tavor/storage/schema/VolumeDevices.h"
@@ -72,11 +73,19 @@ TEST(DeviceClasses, UniqueIds) {
       {t.add(new Schema::StorageEnclosure(1, "SN1", "SN1:box 1")), "AC:5,SE:SN1:box 1"},
       {t.add(new Schema::StorageEnclosure(2, "SN2", "")), "AC:5,SE:"},
       {t.add(new Schema::Port("h", 0)), "AC:5,Port:0"},
+      {t.add(new Schema::Expander(handle("3", "CISS:E1"))), "AC:5,E:3"},
+      {t.add(new Schema::ExternalArrayController(handle("5", "CISS:E2"))), "AC:5,EAC:5noRemoteBoxIndex"},
       {t.add(new Schema::StorageVolume("vh", "", "M", " AB12 ", "/dev/sdb")), "AC:5,SV:VSN_AB12"},
       {t.add(new Schema::ParityGroup(2, drives({5, 1, 9})), ld), "AC:5,LD:4,PG:2"},
       {t.add(new Schema::MirrorGroup(2, drives({})), ld), "AC:5,LD:4,MG:2"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.device->getValueFor("ATTR_NAME_UNIQUE_ID"), c.id);
+  Schema::ExternalArrayController boxed(handle("5", "CISS:E3"));
+  set(boxed, "ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX", "2");
+  DevicePtr boxedPtr = t.add(new Schema::ExternalArrayController(handle("5", "CISS:E3")));
+  set(*boxedPtr, "ATTR_NAME_REMOTE_ENCLOSURE_BOX_INDEX", "2");
+  EXPECT_EQ(boxedPtr->toString(), "AC:5,EAC:52");
+  EXPECT_TRUE(boxed == *boxedPtr);
   Schema::Port loose("h", 3);
   EXPECT_EQ(loose.toString(), "xxx");
   Schema::Server server;
