@@ -96,3 +96,56 @@ bool PhysicalDriveDriveMap3::WriteTo(uint8_t* buffer, std::size_t capacity) cons
   std::memcpy(buffer + at, bits.data(), length);
   return true;
 }
+
+DriveMap2::DriveMap2(uint16_t units, const Layout& layout, const uint8_t* buffer, std::size_t capacity)
+    : layout_(layout) {
+  if (units > 8u * layout.l1) {
+    offset = layout.o2;
+    indirectWidth = static_cast<uint8_t>(layout.l2);
+    length = (static_cast<uint64_t>(units) + 7) / 8;
+  } else {
+    offset = layout.o1;
+    length = layout.l1;
+  }
+  InitializeDriveMap();
+  std::size_t at = 0;
+  if (buffer == nullptr || !locate(buffer, capacity, at)) {
+    valid_ = buffer == nullptr;
+    return;
+  }
+  std::memcpy(bits.data(), buffer + at, length);
+}
+
+bool DriveMap2::WriteToPreProcess(uint8_t* buffer, std::size_t capacity) const {
+  if (indirectWidth == 0) return true;
+  if (static_cast<std::size_t>(layout_.o1) + layout_.l1 > capacity) return false;
+  std::memset(buffer + layout_.o1, 0, layout_.l1);
+  return true;
+}
+
+bool DriveMap2::WriteTo(uint8_t* buffer, std::size_t capacity) const {
+  std::size_t at = 0;
+  if (!valid_ || !locate(buffer, capacity, at) || !WriteToPreProcess(buffer, capacity)) return false;
+  std::memcpy(buffer + at, bits.data(), length);
+  return true;
+}
+
+DriveMap1::DriveMap1(BMICDevice& device, uint16_t o, uint16_t l, const uint8_t* buffer, std::size_t capacity) {
+  offset = o;
+  indirectWidth = static_cast<uint8_t>(l);
+  length = (static_cast<uint64_t>(device.maxPhysicalUnits()) + 7) / 8;
+  InitializeDriveMap();
+  std::size_t at = 0;
+  if (buffer == nullptr || !locate(buffer, capacity, at)) {
+    valid_ = buffer == nullptr;
+    return;
+  }
+  std::memcpy(bits.data(), buffer + at, length);
+}
+
+bool DriveMap1::WriteTo(uint8_t* buffer, std::size_t capacity) const {
+  std::size_t at = 0;
+  if (!valid_ || !locate(buffer, capacity, at)) return false;
+  std::memcpy(buffer + at, bits.data(), length);
+  return true;
+}

@@ -64,7 +64,44 @@ class PhysicalDriveDriveMap3 : public DriveMap {
   Layout layout_;
 };
 
+// The two-place form: a direct map of L1 bytes at O1, and at O2 an offset
+// field of L2 bytes naming the full-width map, used when the controller has
+// more units than the direct map holds (8 x L1). Units are physical drives,
+// or logical drives for the logical form.
+class DriveMap2 : public DriveMap {
+ public:
+  struct Layout {
+    uint16_t o1, l1, o2, l2;
+  };
+  DriveMap2(uint16_t units, const Layout& layout, const uint8_t* buffer, std::size_t capacity);
+  // Clears the direct map when the full-width one is in use.
+  bool WriteToPreProcess(uint8_t* buffer, std::size_t capacity) const;
+  bool WriteTo(uint8_t* buffer, std::size_t capacity) const;
+
+ private:
+  Layout layout_;
+};
+
+inline DriveMap2 PhysicalDriveDriveMapTemplate2(BMICDevice& device, const DriveMap2::Layout& layout,
+                                                const uint8_t* buffer, std::size_t capacity) {
+  return DriveMap2(device.maxPhysicalUnits(), layout, buffer, capacity);
+}
+inline DriveMap2 LogicalDriveDriveMapTemplate2(BMICDevice& device, const DriveMap2::Layout& layout,
+                                               const uint8_t* buffer, std::size_t capacity) {
+  return DriveMap2(device.maxLogicalUnits(), layout, buffer, capacity);
+}
+
+// The one-field form: an offset field of L bytes at O naming a full-width
+// map of the controller's physical drives; writing clears nothing else.
+class DriveMap1 : public DriveMap {
+ public:
+  DriveMap1(BMICDevice& device, uint16_t o, uint16_t l, const uint8_t* buffer, std::size_t capacity);
+  bool WriteTo(uint8_t* buffer, std::size_t capacity) const;
+};
+
 namespace drive_map_layout {
+inline constexpr DriveMap2::Layout kStatusTemplate2{1028, 16, 1024, 2};
+inline constexpr DriveMap2::Layout kCacheStatusLogical{0, 4, 9, 2};
 // The logical-drive configuration's data and spare maps.
 inline constexpr PhysicalDriveDriveMap3::Layout kConfigData{46, 4, 98, 16, 250, 2};
 inline constexpr PhysicalDriveDriveMap3::Layout kConfigSpare{52, 4, 114, 16, 252, 2};
@@ -76,4 +113,5 @@ inline constexpr PhysicalDriveDriveMap3::Layout kStatus531{531, 4, 971, 16, 1010
 inline constexpr PhysicalDriveDriveMap3::Layout kIdentify18{18, 4, 54, 16, 162, 2};
 inline constexpr PhysicalDriveDriveMap3::Layout kIdentify22{22, 4, 70, 16, 164, 2};
 inline constexpr PhysicalDriveDriveMap3::Layout kIdentify31{31, 4, 86, 16, 166, 2};
+inline constexpr uint16_t kIdentifyTemplate1Offset = 238, kIdentifyTemplate1Width = 2;
 }  // namespace drive_map_layout

@@ -284,3 +284,40 @@ TEST(LogicalDriveSibling, CrossSignaturesAndGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriveMap, TwoPlaceAndOnePlaceForms) {
+  std::vector<uint8_t> status(3584, 0);
+  status[1028] = 0x81;          // direct map: drives 0 and 7
+  status[1024] = 0x00;
+  status[1025] = 0x02;          // the full map at 512
+  status[512 + 20] = 0x01;      // drive 160
+  testsupport::FakeBmicDevice small(32, 128), large(32, 200);
+  DriveMap2 direct = PhysicalDriveDriveMapTemplate2(small, drive_map_layout::kStatusTemplate2, status.data(), status.size());
+  EXPECT_TRUE(direct.test(0) && direct.test(7));
+  EXPECT_EQ(direct.bits.size(), 16u);
+  DriveMap2 full = PhysicalDriveDriveMapTemplate2(large, drive_map_layout::kStatusTemplate2, status.data(), status.size());
+  EXPECT_EQ(full.bits.size(), 25u);
+  EXPECT_TRUE(full.test(160));
+  ASSERT_TRUE(full.WriteTo(status.data(), status.size()));
+  EXPECT_EQ(status[1028], 0);  // the direct map is cleared when the full one is used
+  std::vector<uint8_t> cache(512, 0);
+  cache[0] = 0x05;
+  testsupport::FakeBmicDevice fewVolumes(32, 128), manyVolumes(64, 128);
+  EXPECT_EQ(LogicalDriveDriveMapTemplate2(fewVolumes, drive_map_layout::kCacheStatusLogical, cache.data(), cache.size()).count(), 2u);
+  cache[9] = 200;  // the full logical map at 200
+  cache[200] = 0xFF;
+  EXPECT_EQ(LogicalDriveDriveMapTemplate2(manyVolumes, drive_map_layout::kCacheStatusLogical, cache.data(), cache.size()).count(), 8u);
+  std::vector<uint8_t> identify(1024, 0);
+  identify[238] = 0x00;
+  identify[239] = 0x03;  // at 768
+  identify[768] = 0x10;
+  DriveMap1 one(large, drive_map_layout::kIdentifyTemplate1Offset, drive_map_layout::kIdentifyTemplate1Width,
+                identify.data(), identify.size());
+  EXPECT_TRUE(one.test(4));
+  identify[239] = 0xFF;  // past the buffer
+  EXPECT_FALSE(DriveMap1(large, 238, 2, identify.data(), identify.size()).valid());
+}
+
+}  // namespace
