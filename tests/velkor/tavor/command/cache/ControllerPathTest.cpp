@@ -129,4 +129,18 @@ TEST(ControllerPath, CachedIdentifyIsAnsweredFromMemory) {
   EXPECT_EQ(m.blocks(), (std::vector<std::string>{kProbe, kFull}));
 }
 
+// A read of an opcode without a length field: one unit attention costs one
+// more send and one 2-second pause of machine time.
+TEST(ControllerPath, OneUnitAttentionOnAPlainRead) {
+  ControllerMachine m;
+  identifyData(m);
+  m.os().checkConditions.push_back({0x06, 0x29, 0});
+  ConcreteBMICDevice controller(ControllerMachine::controllerHandle(), 64, 256);
+  SenseControllerCommand<SenseControllerParametersTrait> command;
+  const long long before = monotonicMs();
+  EXPECT_TRUE(command(controller));
+  EXPECT_EQ(monotonicMs() - before, 2000);
+  EXPECT_EQ(m.blocks(), (std::vector<std::string>{"26 00 00 00 00 00 64 02 00 00", "26 00 00 00 00 00 64 02 00 00"}));
+}
+
 }  // namespace

@@ -210,4 +210,39 @@ TEST(Deletion, CachingPairGoesCacheFirst) {
   EXPECT_TRUE(f.controller.volumes[1].deleted);
 }
 
+// The controller parameters are read once for the whole deletion, and
+// written once per drive that was a boot volume.
+TEST(Deletion, ControllerParametersReadOncePerCall) {
+  Fixture f;
+  DevicePtr a = f.array(0);
+  const char* ids[] = {"600508B1001C0123456789ABCDEF0011", "600508B1001C0123456789ABCDEF0022"};
+  for (int i = 0; i < 2; ++i) {
+    DevicePtr ld = f.volume(a, static_cast<uint16_t>(i + 1), 512, false, "ATTR_VALUE_STATUS_FAILED");
+    set(*ld, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", ids[i]);
+    set(*ld, "ATTR_NAME_DATA_OFFSET", i == 0 ? "100" : "0");
+  }
+  uint8_t second[16];
+  std::memcpy(second, kVolumeIdBytes, 16);
+  second[15] = 0x22;
+  std::memcpy(f.controller.parameters.data() + 156, kVolumeIdBytes, 16);
+  std::memcpy(f.controller.parameters.data() + 172, second, 16);
+  EXPECT_EQ(status(f.remove(*a)), "ATTR_VALUE_STATUS_SUCCESS");
+  const std::vector<std::string> expected = {"64 LD0", "63 LD0", "50 LD1", "51 LD1",
+                                             "63 LD0", "50 LD2", "51 LD2"};
+  EXPECT_EQ(f.controller.journal, expected);
+  EXPECT_EQ(std::vector<uint8_t>(f.controller.parameters.begin() + 156, f.controller.parameters.begin() + 188),
+            std::vector<uint8_t>(32, 0));
+}
+
+// A malformed identifier clears nothing and costs no parameter read.
+TEST(Deletion, MalformedVolumeIdentifierIsNotMatched) {
+  Fixture f;
+  DevicePtr a = f.array(0);
+  DevicePtr ld = f.volume(a, 1, 512, false, "ATTR_VALUE_STATUS_FAILED");
+  set(*ld, "ATTR_NAME_VOLUME_UNIQUE_IDENTIFIER", "600508B1001C01234567");  // too short
+  std::memcpy(f.controller.parameters.data() + 156, kVolumeIdBytes, 16);
+  EXPECT_EQ(status(f.remove(*a)), "ATTR_VALUE_STATUS_SUCCESS");
+  EXPECT_EQ(f.controller.journal, (std::vector<std::string>{"50 LD1", "51 LD1"}));
+}
+
 }  // namespace
