@@ -131,4 +131,31 @@ TEST(PhysicalDeviceIterator, TypesAndIndexes) {
   EXPECT_EQ(m.firmware().log().size(), asked);
 }
 
+// With the cache on, the first adapter discovery registers the array
+// controllers it finds and later iterators take its lists.
+TEST(StorageAdapterIterator, CachedDiscoveryRegistersControllers) {
+  BmicMachine m(testsupport::machineWith({controllerWith("0x1e7a", "0x0291", "0x1e7a", "0x1101")}));
+  Interface::CommandMod::SetCommandCacheState(true);
+  Interface::CommandMod::SetDefaultCacheFlag(true);
+  StorageAdapterIterator first;
+  ASSERT_EQ(first.m_ArrayControllers.size(), 1u);
+  const std::string handle = first.m_ArrayControllers.front();
+  EXPECT_TRUE(Interface::CommandMod::IsValidDeviceHandle(handle));
+  EXPECT_TRUE(Interface::CommandMod::GetCacheStateForDevice(handle));
+  StorageAdapterIterator second;
+  ASSERT_EQ(second.m_ArrayControllers.size(), 1u);
+  EXPECT_EQ(second.m_ArrayControllers.front(), handle);
+  // physical devices: the second listing comes from memory
+  ConcreteSCSIDevice controller(handle);
+  m.firmware().clearLog();
+  PhysicalDeviceIterator a(controller);
+  const std::size_t asked = m.firmware().log().size();
+  PhysicalDeviceIterator b(controller);
+  EXPECT_EQ(m.firmware().log().size(), asked);
+  EXPECT_GT(asked, 0u);
+  EXPECT_EQ(a.size(0), b.size(0));
+  Interface::CommandMod::SetCommandCacheState(false);
+  Interface::CommandMod::ClearModRootCache();
+}
+
 }  // namespace
