@@ -142,3 +142,44 @@ TEST(ConcreteBmicDevice, SizeMemoryPerOpcode) {
 }
 
 }  // namespace
+
+#include "velkor/tavor/common/DebugLogger.h"
+
+namespace {
+
+class Lines : public Common::OutputStream {
+ public:
+  explicit Lines(std::string& text) : text_(text) {}
+  void Accept(const char* bytes, const uint64_t& length) override { text_.append(bytes, length); }
+
+ private:
+  std::string& text_;
+};
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Every transient answer within the budget is logged at the command level.
+TEST(BmicCommand, RetriesAreLogged) {
+  struct Case {
+    uint8_t retries;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{60, 61}, Case{0, 0}}) {
+    testsupport::ScopedFakeOs os;
+    std::string text;
+    Common::DebugLogger::RegisterDebugOutputStream(1, Common::shared_ptr<Common::OutputStream>(new Lines(text)));
+    FakeBmicDevice device;
+    device.standing = checkCondition(0x06, 0x29);
+    PlainCommand command;
+    command.SetNumMaxRetries(c.retries);
+    EXPECT_FALSE(command(device));
+    Common::DebugLogger::UnRegisterAllDebugOutputStreams();
+    EXPECT_EQ(count(text, "BMIC COMMAND RETRY"), c.lines);
+  }
+}
+
+}  // namespace
