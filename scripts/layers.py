@@ -18,7 +18,8 @@ call themselves, each with its reason. Keep it empty when you can.
 ALWAYS = ["common", "platform"]
 
 _COMMANDS = ["tavor_command_bmic", "tavor_command_ata", "tavor_command_nvme",
-             "tavor_command_dictionary"]
+             "tavor_command_dictionary", "tavor_command_iterators", "tavor_command_rozuz",
+             "tavor_command_undo"]
 _STORAGE_OPERATIONS = ["tavor_storage_operations_discover", "tavor_storage_operations_associate",
                        "tavor_storage_operations_read", "tavor_storage_operations_write"]
 _CONFIG_EDITORS = ["tavor_config_arrays", "tavor_config_logicaldrives", "tavor_config_settings",
@@ -37,12 +38,19 @@ LAYERS = {
     "tavor_core": ["tavor_common"],
     "tavor_sys": ["tavor_core"],
     "tavor_command_identify": ["tavor_sys"],
-    "tavor_command_scsi": ["tavor_command_identify"],
+    # The per-adapter memory of BMIC and SCSI answers, below every command.
+    "tavor_command_cache": ["tavor_sys"],
+    "tavor_command_scsi": ["tavor_command_identify", "tavor_command_cache"],
     # BMIC, ATA and NVMe commands travel inside SCSI pass-through requests.
     "tavor_command_bmic": ["tavor_command_scsi"],
     "tavor_command_ata": ["tavor_command_scsi"],
     "tavor_command_nvme": ["tavor_command_scsi"],
     "tavor_command_dictionary": ["tavor_command_identify"],
+    # The device iterators list handles through the cache and the identity table.
+    "tavor_command_iterators": ["tavor_command_scsi"],
+    # The drive-flash request and the undo manager stand beside the commands.
+    "tavor_command_rozuz": ["tavor_sys"],
+    "tavor_command_undo": ["tavor_sys"],
     "tavor_storage_schema": _COMMANDS,
     "tavor_storage_operations_discover": ["tavor_storage_schema"],
     "tavor_storage_operations_associate": ["tavor_storage_schema"],

@@ -55,6 +55,7 @@ void SCSIStatus::setStatus(bool delivered, int32_t lowLevel, uint16_t command, u
   senseKey_ = senseKey;
   asc_ = asc;
   ascq_ = ascq;
+  incomplete_ = false;
 }
 
 const char* SCSIStatus::findStatusText() const {
@@ -68,9 +69,12 @@ const char* SCSIStatus::findStatusText() const {
   return nullptr;
 }
 
-bool SCSIStatus::hasStatusDescription() const { return !delivered_ || findStatusText() != nullptr; }
+bool SCSIStatus::hasStatusDescription() const {
+  return !delivered_ || incomplete_ || findStatusText() != nullptr;
+}
 
 const char* SCSIStatus::statusDescription() const {
+  if (delivered_ && incomplete_) return DEFAULT_FAILURE;
   if (delivered_) {
     const char* text = findStatusText();
     return text != nullptr ? text : DEFAULT_FAILURE;

@@ -42,6 +42,9 @@ class SCSIStatus : public CommandStatus {
   // Filled by the commands after every run.
   void setStatus(bool delivered, int32_t lowLevel, uint16_t command, uint8_t scsi, uint8_t senseKey,
                  uint8_t asc, uint8_t ascq);
+  // The command reached the device with clean statuses but its own check of
+  // the answer failed (or nothing was sent): it reads as a failure.
+  void markIncomplete() { incomplete_ = true; }
 
   bool delivered_ = false;
   int32_t lowLevelStatus_ = 0;
@@ -51,6 +54,7 @@ class SCSIStatus : public CommandStatus {
   uint8_t asc_ = 0;
   uint8_t ascq_ = 0;
   uint8_t senseKeySpecific_[3] = {};
+  bool incomplete_ = false;
 
  private:
   const char* findStatusText() const;

@@ -13,8 +13,11 @@ class ScsiCommand : public SCSIStatus {
   ScsiCommand();
   ~ScsiCommand() override = default;
 
-  // Hands the command to the device; true when the device carried it and the
-  // request's SCSI status is GOOD.
+  // Sends the command and decodes its status: true when it completed well.
+  bool operator()(SCSIDevice& device);
+
+  // One send: the base hands the request as it is to the device; true when
+  // the device carried it and the SCSI status is GOOD (a clean send).
   virtual bool sendCommand(SCSIDevice& device);
 
   void NoCache(const bool& value) { noCache_ = value; }
@@ -26,8 +29,15 @@ class ScsiCommand : public SCSIStatus {
   Interface::SysMod::Command::SCSIRequest* Request() { return &request_; }
 
  protected:
+  // Fills the request's block, direction and data, then sends it.
+  bool send(SCSIDevice& device, const uint8_t* cdb, uint8_t cdbLength,
+            Interface::SysMod::Command::EnTransferType direction, void* data, uint32_t length);
+
   Interface::SysMod::Command::SCSIRequest request_;
   bool noCache_ = false;
   bool passThrough_ = false;
   unsigned int timeout_ = 0;
+
+ private:
+  void decodeSense(const uint8_t* sense, uint32_t length);
 };
