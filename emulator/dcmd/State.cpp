@@ -1,7 +1,9 @@
 #include "emulator/dcmd/State.h"
 
+#include "emulator/dcmd/InfoRecord.h"
 #include "emulator/machine/StrictObject.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -12,6 +14,15 @@ namespace emulator::zorvath {
 namespace {
 
 using nlohmann::json;
+
+// "DDDD:BB:DD.F": domain, bus, device (0 to 31) and function (0 to 7) in hex.
+bool isPciAddress(const std::string& text) {
+  if (text.size() != 12 || text[4] != ':' || text[7] != ':' || text[10] != '.') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  const unsigned long device = std::stoul(text.substr(8, 2), nullptr, 16);
+  return device <= 31 && text[11] >= '0' && text[11] <= '7';
+}
 
 [[noreturn]] void fail(const std::string& field, const std::string& what) {
   StrictObject::fail(field, what);
@@ -315,6 +326,8 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   std::optional<std::string> pci;
   f.text("pci", pci);
   if (!pci) fail(f.at("pci"), "required (such as \"0000:03:00.0\")");
+  if (!isPciAddress(*pci))
+    fail(f.at("pci"), "\"" + *pci + "\" is not a PCI address (such as \"0000:03:00.0\")");
   c.pci = *pci;
   f.text("driver", c.driver);
   f.text("keyId", c.keyId);
@@ -348,6 +361,27 @@ Controller controllerFromJson(const json& j, const std::string& where) {
            {"scanWrites", &c.scanWrites}, {"accepted", &c.accepted}})
     f.list(key, *field);
   f.done();
+  // What the firmware reads as bytes is checked here, so that a wrong value
+  // stops the load naming it instead of failing the commands that read it.
+  try {
+    buildInfoRecord(c.info);
+  } catch (const std::exception& e) {
+    fail(f.at("info"), e.what());
+  }
+  for (auto [key, field] : std::initializer_list<std::pair<const char*, const json*>>{
+           {"records", &c.records}, {"mfgPages", &c.mfgPages},
+           {"securityPages", &c.securityPages}, {"configPages", &c.configPages}}) {
+    if (!field->is_object()) continue;
+    for (const auto& [name, value] : field->items()) {
+      const std::string at = f.at(key) + "." + name;
+      if (!value.is_string()) fail(at, "expected hex bytes (\"01 02 ff\")");
+      try {
+        parseHexBytes(value.get<std::string>());
+      } catch (const std::exception& e) {
+        fail(at, e.what());
+      }
+    }
+  }
   return c;
 }
 

@@ -168,4 +168,79 @@ TEST_F(RunOutcomeTest, UnwritableOutputFails) {
   }
 }
 
+// A step failing in the middle of a command: the drive-information reads
+// pass until the 3rd, which fails (busy, or a firmware status) with every
+// later one; the summary names the failed step with its status.
+TEST_F(RunOutcomeTest, AStepFailingInTheMiddleOfACommand) {
+  struct Case {
+    nlohmann::json fault;
+    int exitCode;
+    int errorCode;  // in the detailed status; 0: none
+    const char* description;
+  };
+  const std::vector<Case> cases = {
+      {{{"family", "zorvath"}, {"command", "0x02020000"}, {"from", 3}, {"count", "always"},
+        {"errno", "EBUSY"}},
+       1, 250, "None"},
+      {{{"family", "zorvath"}, {"command", "0x02020000"}, {"from", 3}, {"count", "always"},
+        {"status", 12}, {"level", "command"}},
+       1, 12, "None"},
+      {{{"family", "zorvath"}, {"command", "0x02020000"}, {"from", 1000}, {"errno", "EBUSY"}},
+       0, 0, "None"},
+      // Busy while the controllers are selected (the 2nd ioctl) ends the run
+      // (-1); busy once the controller's command runs skips it (250).
+      {{{"node", "/dev/zorvath_sas_ioctl_node"}, {"call", "ioctl"}, {"errno", "EBUSY"},
+        {"from", 2}, {"count", 100}},
+       255, 0, "At least one controller is busy, try after sometime"},
+      {{{"node", "/dev/zorvath_sas_ioctl_node"}, {"call", "ioctl"}, {"errno", "EBUSY"},
+        {"from", 3}, {"count", 100}},
+       250, 0, "At least one controller is busy, try after sometime"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json machine = repositoryMachine("machines/default");
+    machine["faults"] = nlohmann::json::array({c.fault});
+    testsupport::RunResult r = run(machine, {"/c0", "show", "J"});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.fault.dump() << "\n" << r.out << r.err;
+    nlohmann::json doc;
+    ASSERT_NO_THROW(doc = nlohmann::json::parse(r.out)) << r.out;
+    const nlohmann::json& status = doc["Controllers"][0]["Command Status"];
+    EXPECT_EQ(status["Description"], c.description) << c.fault.dump();
+    if (c.errorCode == 0) {
+      EXPECT_FALSE(status.contains("Detailed Status")) << c.fault.dump();
+    } else {
+      ASSERT_TRUE(status.contains("Detailed Status")) << r.out;
+      EXPECT_EQ(status["Detailed Status"][0]["ErrCd"], c.errorCode);
+      EXPECT_EQ(status["Detailed Status"][0]["ErrMsg"],
+                c.errorCode == 250 ? "Failed to get Physical drive Information"
+                                   : "device does not exist");
+    }
+  }
+}
+
+// A field the firmware reads as a number or text, given with the wrong type,
+// stops the program at start with one line naming it; the controller never
+// silently disappears.
+TEST_F(RunOutcomeTest, AWrongTypedFieldStopsTheLoad) {
+  struct Case {
+    const char* pointer;
+    nlohmann::json value;
+    const char* names;
+  };
+  const std::vector<Case> cases = {
+      {"/controllers/0/info/productName", 5, "controllers[0].info: "},
+      {"/controllers/0/records/0x010E0301", 5, "controllers[0].records.0x010E0301: "},
+      {"/controllers/0/pci", "3b:00.0", "controllers[0].pci: "},
+      {"/controllers/0/oem", "3", "controllers[0].oem: "},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json machine = repositoryMachine("machines/default");
+    machine[nlohmann::json::json_pointer(c.pointer)] = c.value;
+    testsupport::RunResult r = run(machine, {"show"});
+    EXPECT_EQ(r.exitCode, 78) << c.pointer << "\n" << r.out;  // EX_CONFIG
+    EXPECT_EQ(r.out, "") << c.pointer;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
 }  // namespace
