@@ -37,13 +37,11 @@ std::vector<uint8_t> vpdBytes(const std::optional<std::string>& vpd83) {
   return page;
 }
 
-std::vector<uint8_t> infoRecord(const json& ctrl) {
-  json info = ctrl.value("info", json::object());
-  const json& pds = listOf(ctrl, "drives");
-  const json& vds = listOf(ctrl, "virtualDrives");
-  if (!info.contains("pdCount")) info["pdCount"] = pds.size();
-  if (!info.contains("vdCount")) info["vdCount"] = vds.size();
-  return buildInfoRecord(info);
+std::vector<uint8_t> infoRecord(const Controller& ctrl) {
+  json info = ctrl.info.is_object() ? ctrl.info : json::object();
+  if (!info.contains("pdCount")) info["pdCount"] = itemsOf(ctrl.drives).size();
+  if (!info.contains("vdCount")) info["vdCount"] = itemsOf(ctrl.virtualDrives).size();
+  return buildInfoRecord(info, infoComponentsOf(ctrl));
 }
 
 std::vector<uint8_t> pdList(const Controller& ctrl) {
@@ -217,7 +215,7 @@ std::vector<uint8_t> configRecord(const Controller& ctrl) {
   }
   return r;
 }
-void hInfo(Command& c, DcmdReply& r) { r.data = infoRecord(c.ctrl()); }
+void hInfo(Command& c, DcmdReply& r) { r.data = infoRecord(*c.controller()); }
 
 void hOem(Command& c, DcmdReply& r) {
   const auto ctrl = c.controller();

@@ -312,7 +312,33 @@ json enclosureToJson(const Enclosure& e) {
   return o.take();
 }
 
+ImageComponent componentFromJson(const json& j, const std::string& where) {
+  Fields f(j, where);
+  ImageComponent c;
+  std::optional<std::string> name, version;
+  f.text("name", name);
+  f.text("version", version);
+  f.done();
+  if (!name || name->empty()) fail(f.at("name"), "required (such as \"APP\")");
+  if (name->size() > 8) fail(f.at("name"), "at most 8 characters");
+  if (version && version->size() > 32) fail(f.at("version"), "at most 32 characters");
+  c.name = *name;
+  c.version = version.value_or("");
+  return c;
+}
+
+json componentToJson(const ImageComponent& c) {
+  return Out().set("name", c.name).set("version", c.version).take();
+}
+
 }  // namespace
+
+InfoComponents infoComponentsOf(const Controller& c) {
+  InfoComponents out;
+  for (const ImageComponent& i : itemsOf(c.imageComponents)) out.running.emplace_back(i.name, i.version);
+  for (const ImageComponent& i : itemsOf(c.pendingComponents)) out.pending.emplace_back(i.name, i.version);
+  return out;
+}
 
 Controller controllerFromJson(const json& j, const std::string& where) {
   Fields f(j, where);
@@ -336,6 +362,7 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.number("linkWidth", c.linkWidth);
   f.number("oem", c.oem);
   f.number("maintenanceMode", c.maintenanceMode);
+  f.number("clockOffset", c.clockOffset);
   if (const json* alarm = f.find("alarm")) {
     if (!alarm->is_null() && !alarm->is_number_integer())
       fail(f.at("alarm"), "expected a whole number or null");
@@ -347,6 +374,15 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.items("virtualDrives", c.virtualDrives, virtualDriveFromJson);
   f.items("spares", c.spares, spareFromJson);
   f.items("enclosures", c.enclosures, enclosureFromJson);
+  f.items("imageComponents", c.imageComponents, componentFromJson);
+  f.items("pendingComponents", c.pendingComponents, componentFromJson);
+  f.items("backupComponents", c.backupComponents, componentFromJson);
+  for (auto [key, list] : std::initializer_list<
+           std::pair<const char*, const std::optional<std::vector<ImageComponent>>*>>{
+           {"imageComponents", &c.imageComponents}, {"pendingComponents", &c.pendingComponents}}) {
+    if (*list && (*list)->size() > kInfoComponentSlots)
+      fail(f.at(key), "at most " + std::to_string(kInfoComponentSlots) + " components");
+  }
   for (auto [key, field] : std::initializer_list<std::pair<const char*, json*>>{
            {"info", &c.info}, {"records", &c.records}, {"statuses", &c.statuses},
            {"eventLog", &c.eventLog}, {"patrolRead", &c.patrolRead},
@@ -364,7 +400,7 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   // What the firmware reads as bytes is checked here, so that a wrong value
   // stops the load naming it instead of failing the commands that read it.
   try {
-    buildInfoRecord(c.info);
+    buildInfoRecord(c.info, infoComponentsOf(c));
   } catch (const std::exception& e) {
     fail(f.at("info"), e.what());
   }
@@ -389,13 +425,17 @@ json toJson(const Controller& c) {
   Out o;
   o.set("family", c.family).set("host", c.host).set("pci", c.pci).put("driver", c.driver)
       .put("keyId", c.keyId).put("busy", c.busy).put("sasDisabled", c.sasDisabled)
-      .put("linkWidth", c.linkWidth).put("oem", c.oem).put("maintenanceMode", c.maintenanceMode);
+      .put("linkWidth", c.linkWidth).put("oem", c.oem).put("maintenanceMode", c.maintenanceMode)
+      .put("clockOffset", c.clockOffset);
   if (c.hasAlarm) o.set("alarm", c.alarm);
   o.items("drives", c.drives, driveToJson)
       .items("arrays", c.arrays, arrayToJson)
       .items("virtualDrives", c.virtualDrives, virtualDriveToJson)
       .items("spares", c.spares, spareToJson)
-      .items("enclosures", c.enclosures, enclosureToJson);
+      .items("enclosures", c.enclosures, enclosureToJson)
+      .items("imageComponents", c.imageComponents, componentToJson)
+      .items("pendingComponents", c.pendingComponents, componentToJson)
+      .items("backupComponents", c.backupComponents, componentToJson);
   for (auto [key, field] : std::initializer_list<std::pair<const char*, const json*>>{
            {"info", &c.info}, {"records", &c.records}, {"statuses", &c.statuses},
            {"eventLog", &c.eventLog}, {"patrolRead", &c.patrolRead},
