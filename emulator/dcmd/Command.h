@@ -66,6 +66,7 @@ Rows configurationRows();  // foreign configurations, adding a configuration, sp
 Rows passThroughRows();    // SCSI, SMP, STP and NVMe frames
 Rows clockRows();          // the controller's clock
 Rows imageRows();          // the firmware's image component lists
+Rows moduleRows();         // the cache module's flash and the power monitor
 
 // The whole table (checked once, when first used).
 const Table& commandTable();

@@ -363,6 +363,11 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.number("oem", c.oem);
   f.number("maintenanceMode", c.maintenanceMode);
   f.number("clockOffset", c.clockOffset);
+  f.number("flashModuleMB", c.flashModuleMB);
+  f.number("flashBadBlocks", c.flashBadBlocks);
+  f.number("powerMilliwatts", c.powerMilliwatts);
+  if (c.powerMilliwatts && (*c.powerMilliwatts < 0 || *c.powerMilliwatts > 65535))
+    fail(f.at("powerMilliwatts"), "expected 0 to 65535");
   if (const json* alarm = f.find("alarm")) {
     if (!alarm->is_null() && !alarm->is_number_integer())
       fail(f.at("alarm"), "expected a whole number or null");
@@ -426,7 +431,8 @@ json toJson(const Controller& c) {
   o.set("family", c.family).set("host", c.host).set("pci", c.pci).put("driver", c.driver)
       .put("keyId", c.keyId).put("busy", c.busy).put("sasDisabled", c.sasDisabled)
       .put("linkWidth", c.linkWidth).put("oem", c.oem).put("maintenanceMode", c.maintenanceMode)
-      .put("clockOffset", c.clockOffset);
+      .put("clockOffset", c.clockOffset).put("flashModuleMB", c.flashModuleMB)
+      .put("flashBadBlocks", c.flashBadBlocks).put("powerMilliwatts", c.powerMilliwatts);
   if (c.hasAlarm) o.set("alarm", c.alarm);
   o.items("drives", c.drives, driveToJson)
       .items("arrays", c.arrays, arrayToJson)

@@ -90,6 +90,8 @@ struct Controller {
   std::optional<bool> busy, sasDisabled;
   std::optional<std::int64_t> linkWidth, oem, maintenanceMode;
   std::optional<std::int64_t> clockOffset;  // the controller's clock minus the machine's, seconds
+  // The cache module's flash size (MB) and bad blocks; the power draw (mW).
+  std::optional<std::int64_t> flashModuleMB, flashBadBlocks, powerMilliwatts;
   nlohmann::json alarm;  // a number, null (no alarm fitted) or absent (discarded)
   bool hasAlarm = false;
   std::optional<std::vector<Drive>> drives;

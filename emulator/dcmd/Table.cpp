@@ -22,7 +22,7 @@ Table makeTable() {
   Rows rows;
   for (Rows (*group)() :
        {deviceRows, settingsRows, queryRows, configurationRows, passThroughRows, clockRows,
-        imageRows}) {
+        imageRows, moduleRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
