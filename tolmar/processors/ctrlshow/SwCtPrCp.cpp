@@ -165,7 +165,7 @@ int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
   handleOuput(rows.anyFailed ? 1 : 0,
               rows.anyFailed ? std::string(shared().statusMessage) : std::string());
   // A failed property fails the command, even when a later one succeeded.
-  if (unsupported) return kUnsupportedStatus;
+  if (unsupported || rows.unsupported) return kUnsupportedStatus;
   if (!rows.anyFailed) return 0;
   return lastFailure != 0 ? lastFailure : 1;
 }
