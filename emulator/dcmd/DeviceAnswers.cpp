@@ -181,6 +181,8 @@ std::vector<uint8_t> configRecord(const Controller& ctrl) {
   w.u16le(10, vdEntry);
   w.u16le(12, static_cast<uint16_t>(spares.size()));
   w.u16le(14, spareEntry);
+  // The configured SSD-cache size, in 512-byte blocks.
+  w.u64le(16, static_cast<uint64_t>(ctrl.ssdCacheBlocks.value_or(0)));
   size_t off = 32;
   for (const Array& a : arrays) {
     uint8_t* p = r.data() + off;

@@ -366,6 +366,7 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.number("flashModuleMB", c.flashModuleMB);
   f.number("flashBadBlocks", c.flashBadBlocks);
   f.number("powerMilliwatts", c.powerMilliwatts);
+  f.number("ssdCacheBlocks", c.ssdCacheBlocks);
   if (c.powerMilliwatts && (*c.powerMilliwatts < 0 || *c.powerMilliwatts > 65535))
     fail(f.at("powerMilliwatts"), "expected 0 to 65535");
   if (const json* alarm = f.find("alarm")) {
@@ -432,7 +433,8 @@ json toJson(const Controller& c) {
       .put("keyId", c.keyId).put("busy", c.busy).put("sasDisabled", c.sasDisabled)
       .put("linkWidth", c.linkWidth).put("oem", c.oem).put("maintenanceMode", c.maintenanceMode)
       .put("clockOffset", c.clockOffset).put("flashModuleMB", c.flashModuleMB)
-      .put("flashBadBlocks", c.flashBadBlocks).put("powerMilliwatts", c.powerMilliwatts);
+      .put("flashBadBlocks", c.flashBadBlocks).put("powerMilliwatts", c.powerMilliwatts)
+      .put("ssdCacheBlocks", c.ssdCacheBlocks);
   if (c.hasAlarm) o.set("alarm", c.alarm);
   o.items("drives", c.drives, driveToJson)
       .items("arrays", c.arrays, arrayToJson)

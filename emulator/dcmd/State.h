@@ -92,6 +92,9 @@ struct Controller {
   std::optional<std::int64_t> clockOffset;  // the controller's clock minus the machine's, seconds
   // The cache module's flash size (MB) and bad blocks; the power draw (mW).
   std::optional<std::int64_t> flashModuleMB, flashBadBlocks, powerMilliwatts;
+  // The configured SSD-cache size in 512-byte blocks (the configuration
+  // record's 64-bit field at 16).
+  std::optional<std::int64_t> ssdCacheBlocks;
   nlohmann::json alarm;  // a number, null (no alarm fitted) or absent (discarded)
   bool hasAlarm = false;
   std::optional<std::vector<Drive>> drives;

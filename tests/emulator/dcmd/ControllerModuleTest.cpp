@@ -1,6 +1,7 @@
-// The cache module's flash query and the power monitor of the emulated
-// firmware, from the controller's "flashModuleMB", "flashBadBlocks" and
-// "powerMilliwatts"; a controller without them refuses the command.
+// The cache module's flash query, the power monitor and the configured
+// SSD-cache size of the emulated firmware, from the controller's
+// "flashModuleMB", "flashBadBlocks", "powerMilliwatts" and "ssdCacheBlocks";
+// a controller without a module or power monitor refuses the command.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,9 @@ TEST_F(ControllerModule, FlashQueryAndPowerMonitor) {
       {"unknown flash action", R"(, "flashModuleMB": 4096)", 0x010F0600, 2, 24, kBoth, 3, 0, 8, 0},
       {"power draw", R"(, "powerMilliwatts": 13875)", 0x01170300, 0, 44, kRead, 0, 16, 2, 13875},
       {"no power monitor", "", 0x01170300, 0, 44, kRead, 1, 16, 2, 0},
+      {"SSD-cache size", R"(, "ssdCacheBlocks": 209715200)", 0x04010000, 0, 872, kRead, 0, 16, 8,
+       209715200},
+      {"no SSD cache", "", 0x04010000, 0, 872, kRead, 0, 16, 8, 0},
   };
   for (const Case& c : cases) {
     int status = -1;
