@@ -7,8 +7,8 @@
 
 #include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/CmdToolManager.h"
-#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/ControllerAccess.h"
+#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/infra/CtPrint.h"
 #include "tolmar/infra/DebugLog.h"
@@ -109,6 +109,7 @@ std::string maskSecrets(const std::string& line) {
 CmdToolCleaner::~CmdToolCleaner() { controllerAccess().freeVendorDeviceIds(); }
 
 std::string CtMain::buildLine(int argc, char** argv, bool* nolog) {
+  frontEndState().emptyArgument = false;
   for (int i = 0; i < argc; ++i) {
     std::string arg = upper(argv[i]);
     if (arg == "-HELP" || arg == "-H" || arg == "-?") {

@@ -71,6 +71,30 @@ TEST(BuildLineTest, RewritesSwitchesAndJoinsArguments) {
   frontEndState() = FrontEndState();
 }
 
+// An empty or blank argument after a word marks the line as refused; a blank
+// first word is left to the grammar; the mark of one line is not the next's.
+TEST(BuildLineTest, EmptyArgumentsAreMarked) {
+  struct Case {
+    std::vector<std::string> args;
+    bool empty;
+  };
+  const std::vector<Case> cases = {
+      {{"tolmar"}, false},                     {{"tolmar", "/c0", "show", ""}, true},
+      {{"tolmar", "/c0", "show", "J"}, false}, {{"tolmar", "/c0", "show", " "}, true},
+      {{"tolmar", "/c0", "", "show"}, true},   {{"tolmar", "", ""}, false},
+  };
+  frontEndState().emptyArgument = true;  // left by an earlier line
+  for (const Case& c : cases) {
+    std::vector<std::string> storage = c.args;
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    bool nolog = false;
+    CtMain::buildLine(static_cast<int>(argv.size()), argv.data(), &nolog);
+    EXPECT_EQ(frontEndState().emptyArgument, c.empty) << c.args.size();
+  }
+  frontEndState() = FrontEndState();
+}
+
 // Secrets never reach the log, however the option is written. A word after
 // a bare secret option is masked even where it is a keyword: the log may lose
 // a word, never a key.
