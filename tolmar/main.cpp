@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
   tolmar::setLineParser(&tolmar::parseForFrontEnd);
 #endif
   tolmar::installProcessorSets();
-  return tolmar::exitStatusOf(tolmar::CtMain::main(argc, argv));
+  // CtMain::main gives the exit status (tolmar/cli/ExitStatus).
+  return tolmar::CtMain::main(argc, argv);
 }

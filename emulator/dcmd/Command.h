@@ -64,6 +64,9 @@ Rows settingsRows();       // properties, alarm, battery, events, schedules, wir
 Rows queryRows();          // capability queries and the second-set controller commands
 Rows configurationRows();  // foreign configurations, adding a configuration, spin-up
 Rows passThroughRows();    // SCSI, SMP, STP and NVMe frames
+Rows clockRows();          // the controller's clock
+Rows imageRows();          // the firmware's image component lists
+Rows moduleRows();         // the cache module's flash and the power monitor
 
 // The whole table (checked once, when first used).
 const Table& commandTable();

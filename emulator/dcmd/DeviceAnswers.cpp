@@ -37,13 +37,11 @@ std::vector<uint8_t> vpdBytes(const std::optional<std::string>& vpd83) {
   return page;
 }
 
-std::vector<uint8_t> infoRecord(const json& ctrl) {
-  json info = ctrl.value("info", json::object());
-  const json& pds = listOf(ctrl, "drives");
-  const json& vds = listOf(ctrl, "virtualDrives");
-  if (!info.contains("pdCount")) info["pdCount"] = pds.size();
-  if (!info.contains("vdCount")) info["vdCount"] = vds.size();
-  return buildInfoRecord(info);
+std::vector<uint8_t> infoRecord(const Controller& ctrl) {
+  json info = ctrl.info.is_object() ? ctrl.info : json::object();
+  if (!info.contains("pdCount")) info["pdCount"] = itemsOf(ctrl.drives).size();
+  if (!info.contains("vdCount")) info["vdCount"] = itemsOf(ctrl.virtualDrives).size();
+  return buildInfoRecord(info, infoComponentsOf(ctrl));
 }
 
 std::vector<uint8_t> pdList(const Controller& ctrl) {
@@ -183,6 +181,8 @@ std::vector<uint8_t> configRecord(const Controller& ctrl) {
   w.u16le(10, vdEntry);
   w.u16le(12, static_cast<uint16_t>(spares.size()));
   w.u16le(14, spareEntry);
+  // The configured SSD-cache size, in 512-byte blocks.
+  w.u64le(16, static_cast<uint64_t>(ctrl.ssdCacheBlocks.value_or(0)));
   size_t off = 32;
   for (const Array& a : arrays) {
     uint8_t* p = r.data() + off;
@@ -217,7 +217,7 @@ std::vector<uint8_t> configRecord(const Controller& ctrl) {
   }
   return r;
 }
-void hInfo(Command& c, DcmdReply& r) { r.data = infoRecord(c.ctrl()); }
+void hInfo(Command& c, DcmdReply& r) { r.data = infoRecord(*c.controller()); }
 
 void hOem(Command& c, DcmdReply& r) {
   const auto ctrl = c.controller();

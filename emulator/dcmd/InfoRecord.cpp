@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -81,8 +82,37 @@ std::vector<uint8_t> parseHexBytes(const std::string& text) {
   return out;
 }
 
-std::vector<uint8_t> buildInfoRecord(const nlohmann::json& info) {
+std::vector<uint8_t> componentEntry(const std::string& name, const std::string& version) {
+  std::vector<uint8_t> entry(kComponentEntrySize, 0);
+  for (size_t i = 0; i < name.size() && i < 8; ++i) entry[i] = static_cast<uint8_t>(name[i]);
+  for (size_t i = 0; i < version.size() && i < 32; ++i)
+    entry[8 + i] = static_cast<uint8_t>(version[i]);
+  return entry;
+}
+
+namespace {
+
+// One of the record's component tables: the count at `countOffset`, the
+// entries after it.
+void putComponents(std::vector<uint8_t>& rec, size_t countOffset,
+                   const std::vector<std::pair<std::string, std::string>>& components) {
+  if (components.size() > kInfoComponentSlots)
+    throw std::runtime_error("more image components than the record holds");
+  const uint32_t count = static_cast<uint32_t>(components.size());
+  for (int i = 0; i < 4; ++i) rec[countOffset + i] = static_cast<uint8_t>(count >> (8 * i));
+  for (size_t i = 0; i < components.size(); ++i) {
+    std::vector<uint8_t> entry = componentEntry(components[i].first, components[i].second);
+    std::copy(entry.begin(), entry.end(),
+              rec.begin() + static_cast<long>(countOffset + 4 + i * kComponentEntrySize));
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> buildInfoRecord(const nlohmann::json& info, const InfoComponents& components) {
   std::vector<uint8_t> rec(kInfoRecordSize, 0);
+  if (!components.running.empty()) putComponents(rec, 0x0B4, components.running);
+  if (!components.pending.empty()) putComponents(rec, 0x2F8, components.pending);
   if (info.is_null()) return rec;
   if (!info.is_object()) throw std::runtime_error("\"info\" must be an object");
   for (const auto& [key, value] : info.items()) {

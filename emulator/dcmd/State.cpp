@@ -1,7 +1,9 @@
 #include "emulator/dcmd/State.h"
 
+#include "emulator/dcmd/InfoRecord.h"
 #include "emulator/machine/StrictObject.h"
 
+#include <cctype>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -12,6 +14,15 @@ namespace emulator::zorvath {
 namespace {
 
 using nlohmann::json;
+
+// "DDDD:BB:DD.F": domain, bus, device (0 to 31) and function (0 to 7) in hex.
+bool isPciAddress(const std::string& text) {
+  if (text.size() != 12 || text[4] != ':' || text[7] != ':' || text[10] != '.') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  const unsigned long device = std::stoul(text.substr(8, 2), nullptr, 16);
+  return device <= 31 && text[11] >= '0' && text[11] <= '7';
+}
 
 [[noreturn]] void fail(const std::string& field, const std::string& what) {
   StrictObject::fail(field, what);
@@ -301,7 +312,33 @@ json enclosureToJson(const Enclosure& e) {
   return o.take();
 }
 
+ImageComponent componentFromJson(const json& j, const std::string& where) {
+  Fields f(j, where);
+  ImageComponent c;
+  std::optional<std::string> name, version;
+  f.text("name", name);
+  f.text("version", version);
+  f.done();
+  if (!name || name->empty()) fail(f.at("name"), "required (such as \"APP\")");
+  if (name->size() > 8) fail(f.at("name"), "at most 8 characters");
+  if (version && version->size() > 32) fail(f.at("version"), "at most 32 characters");
+  c.name = *name;
+  c.version = version.value_or("");
+  return c;
+}
+
+json componentToJson(const ImageComponent& c) {
+  return Out().set("name", c.name).set("version", c.version).take();
+}
+
 }  // namespace
+
+InfoComponents infoComponentsOf(const Controller& c) {
+  InfoComponents out;
+  for (const ImageComponent& i : itemsOf(c.imageComponents)) out.running.emplace_back(i.name, i.version);
+  for (const ImageComponent& i : itemsOf(c.pendingComponents)) out.pending.emplace_back(i.name, i.version);
+  return out;
+}
 
 Controller controllerFromJson(const json& j, const std::string& where) {
   Fields f(j, where);
@@ -315,6 +352,8 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   std::optional<std::string> pci;
   f.text("pci", pci);
   if (!pci) fail(f.at("pci"), "required (such as \"0000:03:00.0\")");
+  if (!isPciAddress(*pci))
+    fail(f.at("pci"), "\"" + *pci + "\" is not a PCI address (such as \"0000:03:00.0\")");
   c.pci = *pci;
   f.text("driver", c.driver);
   f.text("keyId", c.keyId);
@@ -323,6 +362,13 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.number("linkWidth", c.linkWidth);
   f.number("oem", c.oem);
   f.number("maintenanceMode", c.maintenanceMode);
+  f.number("clockOffset", c.clockOffset);
+  f.number("flashModuleMB", c.flashModuleMB);
+  f.number("flashBadBlocks", c.flashBadBlocks);
+  f.number("powerMilliwatts", c.powerMilliwatts);
+  f.number("ssdCacheBlocks", c.ssdCacheBlocks);
+  if (c.powerMilliwatts && (*c.powerMilliwatts < 0 || *c.powerMilliwatts > 65535))
+    fail(f.at("powerMilliwatts"), "expected 0 to 65535");
   if (const json* alarm = f.find("alarm")) {
     if (!alarm->is_null() && !alarm->is_number_integer())
       fail(f.at("alarm"), "expected a whole number or null");
@@ -334,6 +380,15 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.items("virtualDrives", c.virtualDrives, virtualDriveFromJson);
   f.items("spares", c.spares, spareFromJson);
   f.items("enclosures", c.enclosures, enclosureFromJson);
+  f.items("imageComponents", c.imageComponents, componentFromJson);
+  f.items("pendingComponents", c.pendingComponents, componentFromJson);
+  f.items("backupComponents", c.backupComponents, componentFromJson);
+  for (auto [key, list] : std::initializer_list<
+           std::pair<const char*, const std::optional<std::vector<ImageComponent>>*>>{
+           {"imageComponents", &c.imageComponents}, {"pendingComponents", &c.pendingComponents}}) {
+    if (*list && (*list)->size() > kInfoComponentSlots)
+      fail(f.at(key), "at most " + std::to_string(kInfoComponentSlots) + " components");
+  }
   for (auto [key, field] : std::initializer_list<std::pair<const char*, json*>>{
            {"info", &c.info}, {"records", &c.records}, {"statuses", &c.statuses},
            {"eventLog", &c.eventLog}, {"patrolRead", &c.patrolRead},
@@ -348,6 +403,27 @@ Controller controllerFromJson(const json& j, const std::string& where) {
            {"scanWrites", &c.scanWrites}, {"accepted", &c.accepted}})
     f.list(key, *field);
   f.done();
+  // What the firmware reads as bytes is checked here, so that a wrong value
+  // stops the load naming it instead of failing the commands that read it.
+  try {
+    buildInfoRecord(c.info, infoComponentsOf(c));
+  } catch (const std::exception& e) {
+    fail(f.at("info"), e.what());
+  }
+  for (auto [key, field] : std::initializer_list<std::pair<const char*, const json*>>{
+           {"records", &c.records}, {"mfgPages", &c.mfgPages},
+           {"securityPages", &c.securityPages}, {"configPages", &c.configPages}}) {
+    if (!field->is_object()) continue;
+    for (const auto& [name, value] : field->items()) {
+      const std::string at = f.at(key) + "." + name;
+      if (!value.is_string()) fail(at, "expected hex bytes (\"01 02 ff\")");
+      try {
+        parseHexBytes(value.get<std::string>());
+      } catch (const std::exception& e) {
+        fail(at, e.what());
+      }
+    }
+  }
   return c;
 }
 
@@ -355,13 +431,19 @@ json toJson(const Controller& c) {
   Out o;
   o.set("family", c.family).set("host", c.host).set("pci", c.pci).put("driver", c.driver)
       .put("keyId", c.keyId).put("busy", c.busy).put("sasDisabled", c.sasDisabled)
-      .put("linkWidth", c.linkWidth).put("oem", c.oem).put("maintenanceMode", c.maintenanceMode);
+      .put("linkWidth", c.linkWidth).put("oem", c.oem).put("maintenanceMode", c.maintenanceMode)
+      .put("clockOffset", c.clockOffset).put("flashModuleMB", c.flashModuleMB)
+      .put("flashBadBlocks", c.flashBadBlocks).put("powerMilliwatts", c.powerMilliwatts)
+      .put("ssdCacheBlocks", c.ssdCacheBlocks);
   if (c.hasAlarm) o.set("alarm", c.alarm);
   o.items("drives", c.drives, driveToJson)
       .items("arrays", c.arrays, arrayToJson)
       .items("virtualDrives", c.virtualDrives, virtualDriveToJson)
       .items("spares", c.spares, spareToJson)
-      .items("enclosures", c.enclosures, enclosureToJson);
+      .items("enclosures", c.enclosures, enclosureToJson)
+      .items("imageComponents", c.imageComponents, componentToJson)
+      .items("pendingComponents", c.pendingComponents, componentToJson)
+      .items("backupComponents", c.backupComponents, componentToJson);
   for (auto [key, field] : std::initializer_list<std::pair<const char*, const json*>>{
            {"info", &c.info}, {"records", &c.records}, {"statuses", &c.statuses},
            {"eventLog", &c.eventLog}, {"patrolRead", &c.patrolRead},

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "emulator/dcmd/InfoRecord.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,6 +76,12 @@ struct Enclosure {
   std::optional<std::vector<EnclosurePath>> paths;
 };
 
+// One firmware image component: its name (at most 8 characters, "APP",
+// "BIOS"...) and version text (at most 32).
+struct ImageComponent {
+  std::string name, version;
+};
+
 struct Controller {
   std::string family = "zorvath";
   std::int64_t host = 0;  // required: the SCSI host number
@@ -81,6 +89,12 @@ struct Controller {
   std::optional<std::string> driver, keyId;
   std::optional<bool> busy, sasDisabled;
   std::optional<std::int64_t> linkWidth, oem, maintenanceMode;
+  std::optional<std::int64_t> clockOffset;  // the controller's clock minus the machine's, seconds
+  // The cache module's flash size (MB) and bad blocks; the power draw (mW).
+  std::optional<std::int64_t> flashModuleMB, flashBadBlocks, powerMilliwatts;
+  // The configured SSD-cache size in 512-byte blocks (the configuration
+  // record's 64-bit field at 16).
+  std::optional<std::int64_t> ssdCacheBlocks;
   nlohmann::json alarm;  // a number, null (no alarm fitted) or absent (discarded)
   bool hasAlarm = false;
   std::optional<std::vector<Drive>> drives;
@@ -88,6 +102,10 @@ struct Controller {
   std::optional<std::vector<VirtualDrive>> virtualDrives;
   std::optional<std::vector<Spare>> spares;
   std::optional<std::vector<Enclosure>> enclosures;
+  // The firmware's image components: running (also the information record's
+  // table at 0xB8), pending in flash (the table at 0x2FC) and the backup image.
+  std::optional<std::vector<ImageComponent>> imageComponents, pendingComponents,
+      backupComponents;
   // Kept as JSON, checked for their shape. Objects:
   nlohmann::json info, records, statuses, eventLog, patrolRead, consistencyCheck, configPages,
       security, mfgPages, securityPages;
@@ -122,6 +140,9 @@ Controller controllerFromJson(const nlohmann::json& j, const std::string& where)
 Settings settingsFromJson(const nlohmann::json& j, const std::string& where);
 nlohmann::json toJson(const Controller& c);
 nlohmann::json toJson(const Settings& s);
+
+// The image components the controller information record carries.
+InfoComponents infoComponentsOf(const Controller& c);
 
 // Every zorvath controller of the description (other families are skipped),
 // with its place in "controllers", and the settings (absent: all defaults).

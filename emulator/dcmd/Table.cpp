@@ -21,7 +21,8 @@ constexpr uint32_t kAtaPassThroughCdb = 0xA1;
 Table makeTable() {
   Rows rows;
   for (Rows (*group)() :
-       {deviceRows, settingsRows, queryRows, configurationRows, passThroughRows}) {
+       {deviceRows, settingsRows, queryRows, configurationRows, passThroughRows, clockRows,
+        imageRows, moduleRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

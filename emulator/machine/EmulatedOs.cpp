@@ -161,9 +161,8 @@ int EmulatedOs::open(const char* path, int flags, mode_t mode) {
       break;
     case Vfs::Type::CharDevice:
     case Vfs::Type::BlockDevice: {
-      for (const std::string& name : {r.path, std::string(path)}) {
-        if (auto err = machine_->faults().takeNodeFault(name, "open")) return failWith(*err);
-      }
+      if (auto err = machine_->faults().takeNodeFault({r.path, std::string(path)}, "open"))
+        return failWith(*err);
       if (machine_->vfs().handlerFor(node.type, node.rdev) == nullptr) return failWith(ENXIO);
       file.kind = OpenFile::Kind::Device;
       file.rdev = node.rdev;
@@ -316,9 +315,8 @@ int EmulatedOs::ioctl(int fd, unsigned long request, void* arg) {
     return failWith(ENOTTY);
   }
   if (f->kind != OpenFile::Kind::Device) return failWith(ENOTTY);
-  for (const std::string& name : {f->path, f->opened}) {
-    if (auto err = machine_->faults().takeNodeFault(name, "ioctl")) return failWith(*err);
-  }
+  if (auto err = machine_->faults().takeNodeFault({f->path, f->opened}, "ioctl"))
+    return failWith(*err);
   const dev_t rdev = f->rdev;
   const Vfs::Type type = f->block ? Vfs::Type::BlockDevice : Vfs::Type::CharDevice;
   return static_cast<int>(machine_->transaction([&]() -> long {

@@ -136,6 +136,14 @@ void FaultPlan::load(const nlohmann::json& description) {
           if (e.error == 0) {
             throw std::runtime_error("unknown errno \"" + f["errno"].get<std::string>() + "\"");
           }
+          // The first matching call it fires on: a step in the middle of a
+          // command fails, the calls before it pass.
+          if (auto v = f.find("from"); v != f.end()) {
+            if (!v->is_number_unsigned() || v->get<std::uint64_t>() < 1) {
+              throw std::runtime_error("\"from\": expected a positive whole number");
+            }
+            e.from = v->get<std::uint64_t>();
+          }
         } else if (f.contains("family")) {
           if (!f["family"].is_string()) throw std::runtime_error("\"family\" must be a string");
           e.family = f["family"].get<std::string>();
@@ -373,6 +381,7 @@ std::vector<std::string> FaultPlan::describe() const {
     std::string line;
     if (!e.node.empty()) {
       line = e.node + " " + e.call + ": errno " + std::to_string(e.error);
+      if (e.from != 1) line += ", from the " + std::to_string(e.from) + ".";
     } else {
       const bool controllerNamed = e.refuses || e.onController.has_value();
       const size_t controller = e.onController ? *e.onController : e.controller;
@@ -399,15 +408,22 @@ std::vector<std::string> FaultPlan::describe() const {
   return lines;
 }
 
-std::optional<int> FaultPlan::takeNodeFault(const std::string& node, const std::string& call) {
+std::optional<int> FaultPlan::takeNodeFault(const std::vector<std::string>& names,
+                                            const std::string& call) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Every matching entry counts the call; the first that fires wins.
+  std::optional<int> fired;
   for (Entry& e : entries_) {
-    if (e.remaining > 0 && !e.node.empty() && e.node == node && e.call == call) {
-      --e.remaining;
-      return e.error;
-    }
+    if (e.node.empty() || e.call != call) continue;
+    bool named = false;
+    for (const std::string& name : names) named = named || e.node == name;
+    if (!named) continue;
+    ++e.matched;
+    if (fired || e.remaining <= 0 || e.matched < e.from) continue;
+    --e.remaining;
+    fired = e.error;
   }
-  return std::nullopt;
+  return fired;
 }
 
 std::optional<CommandFault> FaultPlan::takeCommandFault(const std::string& family,

@@ -43,8 +43,10 @@ class FaultPlan {
   // Reads the controllers' "statuses" and "failFrom" again from a description
   // another process changed; the run's counts stay.
   void reloadControllers(const nlohmann::json& description);
-  // The errno to fail this call on the node with, if one is planned.
-  std::optional<int> takeNodeFault(const std::string& node, const std::string& call);
+  // The errno to fail this call on the node with, if one is planned. A node
+  // has its resolved path and the name it was opened by: an entry naming
+  // either matches, and counts the call once.
+  std::optional<int> takeNodeFault(const std::vector<std::string>& names, const std::string& call);
   // The fault over the answer of this command ("faults" entries).
   std::optional<CommandFault> takeCommandFault(const std::string& family,
                                                const std::string& opcode);

@@ -55,6 +55,8 @@ class MakeMachine(unittest.TestCase):
                     self.assertIn("Status = Success\n", tolmar.stdout)
                     self.assertIn("Drive Groups = %d\n" % expected_groups, tolmar.stdout)
                     self.assertIn("SAS Address =  500605b0123456%02x\n" % c, tolmar.stdout)
+                    self.assertIn("FW Version = 5.260.02-3679\n", tolmar.stdout)
+                    self.assertIn("BIOS Version = 7.26.00.0_0x07260100\n", tolmar.stdout)
                 # The main job reads only: the description is as generated.
                 with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
                     self.assertNotIn("version", json.load(f))

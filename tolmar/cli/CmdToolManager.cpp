@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <set>
 
 #include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/CmdObject.h"
@@ -198,9 +199,12 @@ int32_t CmdToolManager::run(const std::string& line, CmdObject* given) {
   if (controllers > 0 && !parsed.helpFallback) {
     bool all = options.getByKey(fe::TOKEN_OBJ_CONTROLLER, 0)->getValueAsInt() == fe::TOKEN_OBJ_ALL;
     if (all) fe.allControllersRequested = true;
+    std::set<int> seen;
     for (int i = 0; i < controllers; ++i) {
       int number = all ? ParsedObject::kAllControllers
                        : options.getByKey(fe::TOKEN_OBJ_CONTROLLER, i)->getValueAsInt();
+      // A number given twice (/c0,0, /c0,0-1) is one controller: it runs once.
+      if (!seen.insert(number).second) continue;
       if ((number >= 0 && number < 251) || fe.allControllersRequested) {
         list.push_back(std::make_unique<CmdObject>(*command, static_cast<uint8_t>(number)));
       } else {

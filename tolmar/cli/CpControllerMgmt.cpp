@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/cli/CmdToolManager.h"
@@ -198,7 +199,7 @@ int32_t CpControllerMgmt::run(std::vector<std::unique_ptr<ParsedObject>> parsed)
           list.push_back(std::make_unique<CpController>(nullptr, copyFor(*object, number)));
         } else {
           CmdToolManager::printCommandStatus(-1, "No Controller found", number);
-          status = keepFailure(status, -1);
+          status = keepFailure(status, exitStatusFor(RunEnd::kNoController, -1));
           continue;
         }
       }

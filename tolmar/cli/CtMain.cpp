@@ -8,6 +8,7 @@
 #include "tolmar/cli/BuildProfile.h"
 #include "tolmar/cli/CmdToolManager.h"
 #include "tolmar/cli/ControllerAccess.h"
+#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/infra/CtPrint.h"
 #include "tolmar/infra/DebugLog.h"
@@ -41,6 +42,10 @@ bool isSecretName(const std::string& word, size_t* nameLength) {
     }
   }
   return false;
+}
+
+bool isBlank(const char* argument) {
+  return std::string(argument).find_first_not_of(" \t") == std::string::npos;
 }
 
 void mask(std::string* word, size_t from) {
@@ -101,15 +106,10 @@ std::string maskSecrets(const std::string& line) {
   return out;
 }
 
-int exitStatusOf(int32_t result) {
-  int low = result & 0xFF;
-  if (result != 0 && low == 0) return 1;
-  return low;
-}
-
 CmdToolCleaner::~CmdToolCleaner() { controllerAccess().freeVendorDeviceIds(); }
 
 std::string CtMain::buildLine(int argc, char** argv, bool* nolog) {
+  frontEndState().emptyArgument = false;
   for (int i = 0; i < argc; ++i) {
     std::string arg = upper(argv[i]);
     if (arg == "-HELP" || arg == "-H" || arg == "-?") {
@@ -127,6 +127,12 @@ std::string CtMain::buildLine(int argc, char** argv, bool* nolog) {
   bool help = false;
   bool legacy = false;
   for (int i = 2; i < argc; ++i) {
+    // An empty argument would vanish between the blanks and leave a line
+    // that means something else ("/c0 show ''" is not "/c0 show"). A blank
+    // first word is already a word no grammar knows.
+    if (!isBlank(argv[1]) && isBlank(argv[i])) {
+      frontEndState().emptyArgument = true;
+    }
     line += argv[i];
     line += ' ';
     std::string word = upper(argv[i]);
@@ -155,7 +161,7 @@ int32_t CtMain::main(int argc, char** argv) {
   logDebugMessage(1, "CtMain::main processing for command=%s", maskSecrets(line).c_str());
   int32_t result = manager.run(line);
   logDebugMessage(1, "CtMain::main command completed with retcode=%d", result);
-  if (!manager.isNewSyntax() && result == -1) result = 1;
+  const bool accepted = manager.isNewSyntax();
 
   // Nothing written is left behind: the printer's pending file output, the
   // text buffer and the JSON document's closing.
@@ -163,7 +169,12 @@ int32_t CtMain::main(int argc, char** argv) {
   flushTextBuffer();
   closeOutputFile();
   finishJsonDocument();
-  std::fflush(stdout);
+  // Standard output that could not take the answer (a full device, a closed
+  // descriptor) fails the run: a script must not read success from it.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fputs("The output could not be written\n", stderr);
+    if (result == 0) result = -1;
+  }
   // Output that could not reach the output file is a failure of the run,
   // also when no reply had the chance to say so.
   OutputFlags& flags = outputFlags();
@@ -174,7 +185,7 @@ int32_t CtMain::main(int argc, char** argv) {
     if (result == 0) result = -1;
   }
   DebugLog::shutdown();
-  return result;
+  return exitStatusOf(result, accepted);
 }
 
 }  // namespace tolmar

@@ -1,6 +1,6 @@
 // The program's entry: turns the arguments into one command line, sets up
-// the debug log by the build profile, runs the line and gives the result
-// that becomes the exit status.
+// the debug log by the build profile, runs the line and gives the exit
+// status (tolmar/cli/ExitStatus).
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@ class CtMain {
 // The line with the values of security keys and pass phrases replaced by
 // asterisks, whatever the spelling, case or spacing of the option.
 std::string maskSecrets(const std::string& line);
-
-// Exit status of a run's result: its low 8 bits, except that a failure
-// never becomes 0.
-int exitStatusOf(int32_t result);
 
 // Frees the controller-management data at every exit from CtMain::main.
 class CmdToolCleaner {

@@ -18,6 +18,8 @@ struct FrontEndState {
   bool qvOnlyRequested = false;
   // A RAID controller answered its OEM-code probe busy.
   bool controllerBusy = false;
+  // An argument after the first was empty or blank: the line is refused.
+  bool emptyArgument = false;
 };
 
 FrontEndState& frontEndState();

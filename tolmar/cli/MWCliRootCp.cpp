@@ -7,6 +7,7 @@
 #include "tolmar/cli/ControllerAccess.h"
 #include "tolmar/cli/CpController.h"
 #include "tolmar/cli/CtError.h"
+#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/FrontEndState.h"
 #include "tolmar/cli/Registry.h"
 #include "tolmar/controllers/DiscoverySwitches.h"
@@ -74,13 +75,13 @@ int32_t MWCliRootCp::process(CpController* controller, CmdObject* command) {
     logDebugMessage(1, "MWCliRootCp::process Un-supported command");
     out.statusMessage = "Un-supported command";
     handleOuput(-1, out.statusMessage);
-    return 255;
+    return exitStatusFor(RunEnd::kUnsupported, kUnsupportedStatus);
   }
   state.cmdStatus = sub->process(controller, command);
   logDebugMessage(1, "MWCliRootCp::process processed for subtokenID=%d errorCode=%d", id,
                   state.cmdStatus);
   int32_t status = handleOuput(state.cmdStatus, std::string(out.statusMessage));
-  return status >= 0 ? status : 255;
+  return exitStatusOf(status);
 }
 
 int32_t MWCliRootCp::handleOuput(int32_t status, const std::string& description) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "tolmar/cli/FrontEndState.h"
 #include "tolmar/grammar/ParserSupport.h"
 #include "tolmar/grammar/ScannerState.h"
 #include "tolmar/grammar/TokenIds.h"
@@ -74,7 +75,14 @@ bool asksForJsonOutput(const char* line) {
   s.separatorSeenFlag = 0;
   s.mirrorKeywordSeen = 0;
   s.quiet = true;
-  startScannerInput(line);
+  // A line end or another control byte inside an argument ends the scan of
+  // a line: the look for J reads them as blanks, so that a J after one
+  // still counts.
+  std::string flat(line);
+  for (char& c : flat) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  startScannerInput(flat.c_str());
   std::vector<int> ids;
   ScannerHandle scanner = nullptr;
   if (createScanner(&scanner) == 0) {
@@ -87,9 +95,20 @@ bool asksForJsonOutput(const char* line) {
   releaseParserTexts();
   restoreSwitches(s, saved);
 
-  size_t n = ids.size();
-  if (n >= 1 && ids[n - 1] == tok::TOKEN_JSON) return true;
-  return n >= 2 && ids[n - 1] == tok::TOKEN_NOLOG && ids[n - 2] == tok::TOKEN_JSON;
+  // J anywhere on the line as the scanner's keyword, or as a word of its own
+  // where the scanner took it for a value ("file= J"): a rejected line is
+  // answered in JSON either way.
+  for (int id : ids) {
+    if (id == tok::TOKEN_JSON) return true;
+  }
+  size_t at = 0;
+  while ((at = flat.find_first_not_of(' ', at)) != std::string::npos) {
+    size_t end = flat.find(' ', at);
+    if (end == std::string::npos) end = flat.size();
+    if (end - at == 1 && (flat[at] == 'J' || flat[at] == 'j')) return true;
+    at = end;
+  }
+  return false;
 }
 
 ParsedLine parseForFrontEnd(const std::string& line, CmdObject* command) {
@@ -97,11 +116,19 @@ ParsedLine parseForFrontEnd(const std::string& line, CmdObject* command) {
   ParseErrorPrinter outer =
       setParseErrorPrinter([&pieces](const std::string& text) { pieces.push_back(text); });
   Tokenizer tokenizer;
-  TokenList* tokens = tokenizer.tokenize(line.c_str(), command);
+  TokenList* tokens = nullptr;
+  ParsedLine parsed;
+  if (frontEndState().emptyArgument) {
+    // Refused as a line no grammar accepts: the report, then the help.
+    pieces = {"\n", kEmptyArgumentMessage, "\n\n"};
+    tokens = tokenizer.tokenize(kHelpLine, command);
+    parsed.helpFallback = true;
+  } else {
+    tokens = tokenizer.tokenize(line.c_str(), command);
+    parsed.helpFallback = tokenizer.helpFallback();
+  }
   setParseErrorPrinter(outer);
 
-  ParsedLine parsed;
-  parsed.helpFallback = tokenizer.helpFallback();
   std::string messages = reportMessages(pieces);
   if (parsed.helpFallback && !messages.empty() && asksForJsonOutput(line.c_str())) {
     parsed.jsonRejection = messages;

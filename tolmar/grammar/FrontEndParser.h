@@ -10,13 +10,18 @@ namespace tolmar {
 
 class CmdObject;
 
-// True when the line's output options end in the JSON keyword ("J", "J nolog"
-// or "nolog J"), read with the object-path keyword table. Runs the scanner on
+// True when the JSON keyword (J) is on the line anywhere, read with the
+// object-path keyword table or as a word of its own, control bytes read as
+// blanks. Runs the scanner on
 // its own: the scanner state of the passes is left as it was and nothing is
 // echoed.
 bool asksForJsonOutput(const char* line);
 
-// Parses the line with the tokenizer. The parsers' report of a rejected line
+// The report of a line with an empty argument.
+inline constexpr const char* kEmptyArgumentMessage = "syntax error, empty argument";
+
+// Parses the line with the tokenizer. A line with an empty argument
+// (FrontEndState::emptyArgument) is refused with kEmptyArgumentMessage. The parsers' report of a rejected line
 // reaches the message printer as before, unless the line asked for JSON
 // output: then it comes back in ParsedLine::jsonRejection instead, for the
 // front end to answer in one JSON document.

@@ -1194,17 +1194,20 @@ PDNumberList
   | PDNumber TOKEN_COMMA PDNumberList
   ;
 
+/* Every virtual-drive number, alone, in a list or in a range, is held to
+ * the limit of the single number (254): /c0/v1,255 fails as /c0/v255 does. */
 VDNumber
   : TOKEN_NUMBER
-      { addOption(TOKEN_OBJ_VD, $1); CHECK_OR_FAIL(valueOfKey(TOKEN_OBJ_VD, 0) <= 254, kRangeOrCount); }
+      { addOption(TOKEN_OBJ_VD, $1);
+        CHECK_OR_FAIL(valueOfKey(TOKEN_OBJ_VD, 0) <= 254 && std::atol($1) <= 254, kRangeOrCount); }
   | TOKEN_RANGE_OF_NUMBERS
-      { EXPAND_RANGE($1, TOKEN_OBJ_VD, count_ > 254, kRangeOrCount); }
+      { EXPAND_RANGE($1, TOKEN_OBJ_VD, count_ > 254 || n_ > 254, kRangeOrCount); }
   ;
 
 VDNumberList
   : VDNumber
   | VDNumber TOKEN_COMMA VDNumberList
-      { CHECK_OR_FAIL(!anyValueAbove(TOKEN_OBJ_VD, 255), kRangeOrCount); }
+      { CHECK_OR_FAIL(!anyValueAbove(TOKEN_OBJ_VD, 254), kRangeOrCount); }
   ;
 
 MODENumber

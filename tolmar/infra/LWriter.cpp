@@ -15,6 +15,30 @@ std::string withoutAmpersand(const std::string& name) {
   return name;
 }
 
+// Control and escape bytes of a value (firmware texts such as a product
+// name or a key id) never reach the terminal: each is shown as \xNN. A line
+// end is kept where the value is a text of its own lines; a table cell is one
+// line.
+std::string printable(const std::string& text, bool keepLineEnds) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && !(keepLineEnds && (c == '\n' || c == '\t'))) || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string cellText(const UnknownElement& element) {
+  return printable(toText(element).text, false);
+}
+
 std::string nestedCell(const std::string& name, unsigned counter) {
   char buf[300];
   std::snprintf(buf, sizeof buf, "<%s %u>", name.c_str(), counter);
@@ -40,7 +64,7 @@ void LWriter::Write(const Unsigned& value) {
 }
 
 void LWriter::Write(const String& value) {
-  const std::string& text = value.Value();
+  const std::string text = printable(value.Value(), true);
   if (value.DisplayFormat() != kStringWrapped) {
     writeString(text);
     return;
@@ -106,10 +130,11 @@ void LWriter::Write(const Object& value) {
       ElementText t = toText(it->element);
       Column c;
       c.header = name;
-      c.width = std::max(name.size(), t.text.size());
+      const std::string text = printable(t.text, false);
+      c.width = std::max(name.size(), text.size());
       c.alignment = t.kind;
       columns_.push_back(c);
-      cells.push_back(t.text);
+      cells.push_back(text);
       continue;
     }
     bool nested = it->element.isArray() || it->element.isObject();
@@ -148,7 +173,7 @@ void LWriter::fitColumns(const Array& rows) {
     for (auto it = object->Begin(); it != object->End() && i < columns_.size(); ++it) {
       if (it->name == "Legacy Message") continue;
       bool nested = it->element.isArray() || it->element.isObject();
-      std::string text = nested ? nestedCell(it->name, 999) : toText(it->element).text;
+      std::string text = nested ? nestedCell(it->name, 999) : cellText(it->element);
       if (columns_[i].width < text.size()) columns_[i].width = text.size();
       ++i;
     }
@@ -167,7 +192,7 @@ std::vector<std::string> LWriter::fillRow(
       text = nestedCell(it->name, columns_[i].counter);
       queued->emplace_back(text, it->element);
     } else {
-      text = toText(it->element).text;
+      text = cellText(it->element);
     }
     ++columns_[i].counter;
     cells.push_back(text);

@@ -153,16 +153,6 @@ int32_t AdapterDataKfx::getShowClusterInfo(json::Object& out) {
   return 0;
 }
 
-int32_t AdapterDataKfx::adpFlashQuery(uint64_t* first, uint64_t* moduleFlashMB) {
-  uint8_t buf[24] = {};
-  int32_t st = sendDcmd(0x010F0600, 1, buf, 0);
-  if (st == 0) {
-    *first = bytes::get64(buf, 0);
-    *moduleFlashMB = bytes::get64(buf, 8);
-  }
-  return st;
-}
-
 int32_t AdapterDataKfx::getCurrentConfigSSCSize(uint64_t* blocks) {
   *blocks = 0;
   std::vector<uint8_t> cfg(872, 0);
@@ -212,9 +202,11 @@ int32_t AdapterDataKfx::getShowHwConfig(json::Object& out) {
   out["Flash Size"] = json::String(text);
   std::snprintf(text, sizeof text, "%dMB", bytes::get16(info, 0x5D0));
   out["On Board Memory Size"] = json::String(text);
-  uint64_t first = 0, moduleMB = 0;
+  // The query form of the erase command: offset 8 holds the bad-block
+  // count, offset 0 the module's flash size in MB.
+  uint64_t badBlocks = 0, moduleMB = 0;
   std::string holdwell = "NA";
-  if (adpFlashQuery(&first, &moduleMB) == 0 && infoBit(0x5B0, 0))
+  if (adpFlashErase(&badBlocks, 0, &moduleMB) == 0 && infoBit(0x5B0, 0))
     holdwell = formatSizeUnits(moduleMB * 1024);
   out["Holdwell Flash Size"] = json::String(holdwell);
   out["TPM"] = presence(infoBit(0x5B0, 6));

@@ -66,8 +66,6 @@ class AdapterDataKfx : public AdapterData {
   void addPolicyRows(const std::string& policy, const std::string& current, const std::string& dflt,
                      json::Object& row);
 
-  // The flash-erase command in its query form (erases nothing).
-  int32_t adpFlashQuery(uint64_t* first, uint64_t* moduleFlashMB);
   // The configured SSD-cache size in 512-byte blocks (0 when none).
   int32_t getCurrentConfigSSCSize(uint64_t* blocks);
 

@@ -42,8 +42,9 @@ TEST_F(FrontEndLinesTest, BlankArguments) {
   }
 }
 
-// A rejected line that asked for JSON is answered with one document that a
-// strict parser accepts, naming the reason; no help text around it.
+// A rejected line that asked for JSON (J anywhere on it) is answered with one
+// document that a strict parser accepts, naming the reason; no help text
+// around it.
 TEST_F(FrontEndLinesTest, RejectedJsonLineIsOneDocument) {
   struct Case {
     std::vector<std::string> args;
@@ -60,6 +61,8 @@ TEST_F(FrontEndLinesTest, RejectedJsonLineIsOneDocument) {
       {{"/c0/jbod3,3", "show", "J"}, "Duplicate objects not accepted "},
       {{"/c0", "set", "autopdcache=1", "J"}, "Invalid type"},
       {{"/c0", "set", "enblauto", "J"}, "syntax error, unexpected error"},
+      {{"/c0", "J", "show", "bogus"}, "syntax error, unexpected TOKEN_JSON"},
+      {{"/c0", "show", "J", "page"}, "syntax error, unexpected TOKEN_PAGE, expecting $end"},
   };
   for (const Case& c : cases) {
     testsupport::RunResult r = run(c.args);
@@ -76,14 +79,12 @@ TEST_F(FrontEndLinesTest, RejectedJsonLineIsOneDocument) {
   EXPECT_GOLDEN(run({"/c0", "show", "bogus", "J"}).out, "tolmar/cli/rejected_line_json.txt");
 }
 
-// Without J at the end the rejected line keeps its text report and the help,
-// also when J appears elsewhere or only as a value.
+// Without J on the line the rejected line keeps its text report and the
+// help, also when J is only part of a value.
 TEST_F(FrontEndLinesTest, RejectedTextLineKeepsReportAndHelp) {
   testsupport::RunResult help = run({});
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"/c0", "show", "bogus"},
-                                             {"/c0", "J", "show", "bogus"},
-                                             {"/c0", "show", "J", "page"},
                                              {"/c0", "show", "bogus", "name=J"}}) {
     testsupport::RunResult r = run(args);
     EXPECT_EQ(r.exitCode, 255) << args[1];

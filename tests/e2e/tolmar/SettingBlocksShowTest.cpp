@@ -365,7 +365,16 @@ TEST_F(SettingBlocksShowTest, PowerMonitoring) {
   EXPECT_EQ(reply(result).at("Response Data").at("Controller Properties"),
             nlohmann::ordered_json::parse(R"j([{"Controller": 0, "Power(milli watts)": 23456}])j"));
 
+  // The bundled controller's own power monitor.
   result = run(settingsMachine(), {"powermonitoringinfo", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(reply(result).at("Response Data").at("Controller Properties"),
+            nlohmann::ordered_json::parse(R"j([{"Controller": 0, "Power(milli watts)": 13875}])j"));
+
+  // A controller without a power monitor.
+  machine = settingsMachine();
+  machine["controllers"][0].erase("powerMilliwatts");
+  result = run(machine, {"powermonitoringinfo", "J"});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(failedRows(reply(result)),
             (Rows{{"PowerMonitoring", "Failed to get power information on Controller"}}));
@@ -425,13 +434,23 @@ TEST_F(SettingBlocksShowTest, OneRowWordsBehindCapabilities) {
     ASSERT_EQ(result.exitCode, 0) << result.out;
     EXPECT_EQ(shownRows(reply(result)), (Rows{{c.label, c.value}}));
   }
-  // Words without a capability, and one whose read fails.
+  // Words without a capability, and one whose read fails (a controller
+  // without a cache module).
+  nlohmann::json noModule = settingsMachine();
+  noModule["controllers"][0].erase("flashModuleMB");
   testsupport::RunResult result =
-      run(settingsMachine(),
+      run(noModule,
           {"largeiosupport", "failpdonsmarterror", "alarm", "foreignautoimport", "badblocks", "J"});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_GOLDEN(result.out, "tolmar/setting_blocks/c0_show_one_row_words.json");
   EXPECT_EQ(failedRows(reply(result)), (Rows{{"Bad Block Count", "BadBlockCount failed"}}));
+
+  // With the module, its bad-block count (offset 8 of the query's answer).
+  nlohmann::json module = settingsMachine();
+  module["controllers"][0]["flashBadBlocks"] = 12;
+  result = run(module, {"badblocks", "J"});
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_EQ(shownRows(reply(result)), (Rows{{"Bad Block Count", "12"}}));
 }
 
 // The alternative wording names the controller "Adapter", virtual drives

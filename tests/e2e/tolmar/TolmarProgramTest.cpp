@@ -45,7 +45,7 @@ TEST_F(TolmarProgramTest, ExactTextsAndExitCodes) {
       {{"/c0", "show", "termlog", "help"}, "tolmar/c0_show_termlog_help.txt", 0},
       {{"/c0", "show"}, "tolmar/c0_not_found.txt", 255},
       {{"/c0", "show", "J"}, "tolmar/c0_not_found_json.txt", 255},
-      {{"/call", "show"}, "tolmar/call_no_controller.txt", 255},
+      {{"/call", "show"}, "tolmar/call_no_controller.txt", 0},
       {{"-AdpAllInfo", "-aALL"}, "tolmar/legacy_line.txt", 1},
   };
   for (const Case& c : cases) {
@@ -58,6 +58,7 @@ TEST_F(TolmarProgramTest, ExactTextsAndExitCodes) {
 
 // Every JSON reply is one document a strict parser accepts.
 TEST_F(TolmarProgramTest, JsonRepliesParse) {
+  // "No Controller found" (/call) exits 0; the others are failures.
   const std::vector<std::vector<std::string>> lines = {
       {"/c0", "show", "J"},
       {"/c0,251", "show", "J"},
@@ -66,7 +67,7 @@ TEST_F(TolmarProgramTest, JsonRepliesParse) {
   };
   for (const auto& args : lines) {
     testsupport::RunResult result = run(args);
-    EXPECT_NE(result.exitCode, 0) << args[0];
+    EXPECT_EQ(result.exitCode, args[0] == "/call" ? 0 : 255) << args[0];
     nlohmann::json doc;
     ASSERT_NO_THROW(doc = nlohmann::json::parse(result.out)) << args[0] << "\n" << result.out;
     ASSERT_TRUE(doc["Controllers"].is_array());

@@ -110,3 +110,40 @@ TEST_F(SettingsAnswers, ConfigurationPageWrittenIsReadBack) {
 }
 
 }  // namespace settings_answers_test
+
+namespace settings_answers_test {
+
+// The controller's clock runs with the machine's, in UTC, moved by the
+// controller's "clockOffset".
+class ControllerClock : public dcmd_test::EmulatedDriver {};
+
+TEST_F(ControllerClock, ReadsTheMachineClock) {
+  struct Case {
+    const char* offset;  // the controller's field, or empty
+    std::vector<uint8_t> record;
+  };
+  const Case cases[] = {
+      {"", {0xEA, 0x07, 1, 15, 9, 30, 0, 0}},
+      {R"(, "clockOffset": 3600)", {0xEA, 0x07, 1, 15, 10, 30, 0, 0}},
+      {R"(, "clockOffset": -34200)", {0xEA, 0x07, 1, 15, 0, 0, 0, 0}},
+      {R"(, "clockOffset": 1348200)", {0xEA, 0x07, 1, 31, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    guard_.reset();
+    const std::string description =
+        std::string(R"({"clock": {"start": "2026-01-15T09:30:00Z", "timezone": "Europe/Berlin"},
+      "controllers": [{"family": "zorvath", "host": 4, "pci": "0000:04:00.0")") +
+        c.offset + "}]}";
+    openMachine(description.c_str());
+    int fd = -1;
+    ASSERT_NO_FATAL_FAILURE(dcmd_test::openNode("/dev/zsas", 245, &fd));
+    std::vector<uint8_t> clock(8, 0xEE);
+    auto p = packet(0x01080101, {}, clock.data(), 8, kRead);
+    ASSERT_EQ(platform::os().ioctl(fd, 0xC1944D01, p.data()), 0);
+    EXPECT_EQ(p[22], 0) << c.offset;
+    EXPECT_EQ(clock, c.record) << c.offset;
+    platform::os().close(fd);
+  }
+}
+
+}  // namespace settings_answers_test

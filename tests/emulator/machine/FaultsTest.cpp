@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "emulator/machine/Faults.h"
 #include "platform/Os.h"
@@ -34,6 +36,39 @@ TEST(InjectedFaults, NodeIsBusyTwiceThenAnswers) {
   EXPECT_EQ(tries, 2);
   EXPECT_EQ(value, 7u);
   os.close(fd);
+}
+
+// "from": the calls before the Nth pass, the Nth and the count after it fail.
+TEST(InjectedFaults, NodeFaultFiresFromTheNthCall) {
+  struct Case {
+    const char* fault;
+    std::vector<int> failing;  // 1-based calls that fail with EBUSY, of six
+  };
+  const Case cases[] = {
+      {R"({"node": "/dev/echo0", "call": "ioctl", "errno": "EBUSY", "from": 3})", {3}},
+      {R"({"node": "/dev/echo0", "call": "ioctl", "errno": "EBUSY", "from": 2, "count": 3})",
+       {2, 3, 4}},
+      {R"({"node": "/dev/echo0", "call": "ioctl", "errno": "EBUSY", "from": 9})", {}},
+      {R"({"node": "/dev/echo0", "call": "ioctl", "errno": "EBUSY"})", {1}},
+  };
+  for (const Case& c : cases) {
+    TempMachine machine(std::string(R"({"controllers": [{"family": "echo", "value": 7}], "faults": [)") +
+                        c.fault + "]}");
+    EmulatedOsGuard guard(machine.directory(), echotest::families());
+    platform::Os& os = platform::os();
+    int fd = os.open("/dev/echo0", O_RDWR);
+    ASSERT_GE(fd, 0);
+    std::vector<int> failing;
+    for (int call = 1; call <= 6; ++call) {
+      std::uint32_t value = 0;
+      if (os.ioctl(fd, kLoad, &value) != 0) {
+        EXPECT_EQ(errno, EBUSY) << c.fault;
+        failing.push_back(call);
+      }
+    }
+    EXPECT_EQ(failing, c.failing) << c.fault;
+    os.close(fd);
+  }
 }
 
 TEST(InjectedFaults, OpenFailsForTheNamedNodeOnly) {

@@ -5,6 +5,7 @@
 
 #include "tolmar/cli/CmdToolManager.h"
 #include "tolmar/cli/CtMain.h"
+#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/FrontEndState.h"
 
 namespace tolmar {
@@ -70,6 +71,30 @@ TEST(BuildLineTest, RewritesSwitchesAndJoinsArguments) {
   frontEndState() = FrontEndState();
 }
 
+// An empty or blank argument after a word marks the line as refused; a blank
+// first word is left to the grammar; the mark of one line is not the next's.
+TEST(BuildLineTest, EmptyArgumentsAreMarked) {
+  struct Case {
+    std::vector<std::string> args;
+    bool empty;
+  };
+  const std::vector<Case> cases = {
+      {{"tolmar"}, false},                     {{"tolmar", "/c0", "show", ""}, true},
+      {{"tolmar", "/c0", "show", "J"}, false}, {{"tolmar", "/c0", "show", " "}, true},
+      {{"tolmar", "/c0", "", "show"}, true},   {{"tolmar", "", ""}, false},
+  };
+  frontEndState().emptyArgument = true;  // left by an earlier line
+  for (const Case& c : cases) {
+    std::vector<std::string> storage = c.args;
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    bool nolog = false;
+    CtMain::buildLine(static_cast<int>(argv.size()), argv.data(), &nolog);
+    EXPECT_EQ(frontEndState().emptyArgument, c.empty) << c.args.size();
+  }
+  frontEndState() = FrontEndState();
+}
+
 // Secrets never reach the log, however the option is written. A word after
 // a bare secret option is masked even where it is a keyword: the log may lose
 // a word, never a key.
@@ -107,13 +132,36 @@ TEST(MaskSecretsTest, HidesKeysAndPassPhrases) {
   for (const Case& c : cases) EXPECT_EQ(maskSecrets(c.in), c.out) << c.in;
 }
 
-TEST(ExitStatusTest, FailuresNeverExitZero) {
+// The one mapping of statuses to exit statuses: the low 8 bits of a
+// positive status (never 0 for a failure), 1 for a refusal before an
+// object-path command was accepted, 255 for an unsupported command or
+// property and for any other negative status, 0 for no controller.
+TEST(ExitStatusTest, OneTableForEveryEnd) {
   struct Case {
-    int32_t result;
-    int status;
+    int32_t status;
+    bool accepted;
+    RunEnd end;
+    int exitStatus;
   };
-  const Case cases[] = {{0, 0}, {-1, 255}, {1, 1}, {250, 250}, {256, 1}, {0x2010000, 1}, {-9, 247}};
-  for (const Case& c : cases) EXPECT_EQ(exitStatusOf(c.result), c.status) << c.result;
+  const Case cases[] = {
+      {0, true, RunEnd::kSuccess, 0},
+      {0, false, RunEnd::kSuccess, 0},
+      {-1, false, RunEnd::kRefusedBeforeAccept, 1},
+      {-1, true, RunEnd::kNegativeStatus, 255},
+      {-2, false, RunEnd::kNegativeStatus, 255},
+      {kUnsupportedStatus, true, RunEnd::kUnsupported, 255},
+      {kUnsupportedStatus, false, RunEnd::kUnsupported, 255},
+      {1, true, RunEnd::kStatus, 1},
+      {3, true, RunEnd::kStatus, 3},
+      {250, true, RunEnd::kStatus, 250},
+      {256, true, RunEnd::kStatus, 1},
+      {0x2010003, true, RunEnd::kStatus, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runEndOf(c.status, c.accepted), c.end) << c.status;
+    EXPECT_EQ(exitStatusOf(c.status, c.accepted), c.exitStatus) << c.status;
+  }
+  EXPECT_EQ(exitStatusFor(RunEnd::kNoController, -1), 0);
 }
 
 }  // namespace

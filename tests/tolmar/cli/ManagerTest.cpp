@@ -66,7 +66,7 @@ TEST_F(ManagerTest, AllControllersOnAnEmptyMachine) {
   parseAs({controllerCommand({"706"})});
   int32_t status = 0;
   std::string out = runLine(&status);
-  EXPECT_EQ(status, -1);
+  EXPECT_EQ(status, 0);  // "No Controller found" exits 0
   EXPECT_TRUE(frontEndState().allControllersRequested);
   EXPECT_GOLDEN(out, "tolmar/cli/no_controller_found.txt");
 }

@@ -24,7 +24,7 @@ void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.line; }
 
 class AsksForJson : public ::testing::TestWithParam<JsonCase> {};
 
-TEST_P(AsksForJson, ReadsTheOutputOptionsAtTheEnd) {
+TEST_P(AsksForJson, FindsJAnywhereOnTheLine) {
   resetScannerState();
   EXPECT_EQ(asksForJsonOutput(normalizeLine(GetParam().line).c_str()), GetParam().json);
 }
@@ -34,12 +34,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(JsonCase{"/c0 show bogus J ", true}, JsonCase{"/c0 show bogus j", true},
                       JsonCase{"/c0 show bogus J nolog ", true},
                       JsonCase{"/c0 show bogus NOLOG J ", true}, JsonCase{"J ", true},
-                      JsonCase{"/c0 show bogus ", false}, JsonCase{"/c0 J show bogus ", false},
+                      JsonCase{"/c0 show bogus ", false}, JsonCase{"/c0 J show bogus ", true},
                       JsonCase{"/c0 show bogus nolog ", false},
-                      JsonCase{"/c0 show bogus J J nolog nolog ", false},
+                      JsonCase{"/c0 show bogus J J nolog nolog ", true},
+                      JsonCase{"/c0 show rebuildrate J page=5 ", true},
+                      JsonCase{"/c0 show file= J ", true},
+                      JsonCase{"/c0 show rebuildrate\nJ ", true},
                       JsonCase{"/c0 show bogus name=J ", false},
-                      JsonCase{"/c0/v0 set name = J ", false},
-                      JsonCase{"/c0 show bogus logfile=J ", false}, JsonCase{"", false},
+                      JsonCase{"/c0/v0 set name = J ", true},
+                      JsonCase{"/c0 show bogus logfile=J ", false},
+                      JsonCase{"/c0 show bogus Jx ", false}, JsonCase{"", false},
                       JsonCase{" ", false}, JsonCase{"/c0 show \x01 J ", true}));
 
 // The extra scan leaves the switches of the passes as they were: the help

@@ -58,6 +58,35 @@ TEST(ParserLimits, DriveListHoldsAtMost255Drives) {
   EXPECT_EQ(bad.errors, "\nInvalid object range or count \n\n");
 }
 
+// Every number of a virtual-drive, drive-group or foreign list, in a list or
+// a range, has the limit of the single number: 254 for virtual drives, 255
+// for drive groups and foreign configurations.
+TEST(ParserLimits, EveryNumberOfAnObjectListHasTheSingleNumberLimit) {
+  const struct {
+    const char* line;
+    bool accepted;
+  } cases[] = {
+      {"/c0/v254 show", true},       {"/c0/v255 show", false},
+      {"/c0/v1,254 show", true},     {"/c0/v1,255 show", false},
+      {"/c0/v255,1 show", false},    {"/c0/v1,2,300 show", false},
+      {"/c0/v250-254 show", true},   {"/c0/v250-255 show", false},
+      {"/c0/v1,250-255 show", false}, {"/c0/d255 show", true},
+      {"/c0/d256 show", false},      {"/c0/d1,256 show", false},
+      {"/c0/d250-256 show", false},  {"/c0/f1,255 show", true},
+      {"/c0/f1,256 show", false},    {"/c0/f250-256 show", false},
+  };
+  for (const auto& c : cases) {
+    ParseOutcome out = parseLine(c.line);
+    if (c.accepted) {
+      EXPECT_EQ(out.errors, "") << c.line;
+      EXPECT_FALSE(out.helpFallback) << c.line;
+    } else {
+      EXPECT_EQ(out.errors, "\nInvalid object range or count \n\n") << c.line;
+      EXPECT_TRUE(out.helpFallback) << c.line;
+    }
+  }
+}
+
 // Lines and values far longer than the scanner's 16 KiB input buffer.
 TEST(ParserLimits, VeryLongLinesAndValues) {
   std::string name(100000, 'n');

@@ -23,7 +23,9 @@ using emulator::zorvath::frameLog;
 using namespace tolmar;
 
 // A controller with image components, a pending image, a battery and the
-// records of the basic section.
+// records of the basic section. The flash query answers a 4096 MB module
+// (offset 0) with 7 bad blocks (offset 8): "Holdwell Flash Size" reads the
+// former.
 const char* kRichController = R"({
   "clock": {"start": "2026-01-15T09:30:00Z"},
   "zorvath": {"driverVersion": "07.727.03.00"},
@@ -50,7 +52,7 @@ const char* kRichController = R"({
                 "0x05010000": "00 01 00 00 00 00 1c 00 05 00 00 00",
                 "0x011C0100": "09",
                 "0x010E0302": "42 42 55 2d 46 52 55 2d 30 30 31 00",
-                "0x010F0600": "00 00 00 00 00 00 00 00 00 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+                "0x010F0600": "00 10 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
                 "0x010F0500/0": "58 00 00 00 01 00 00 00 41 50 50 00 00 00 00 00 35 2e 32 36",
                 "0x010F0500/1": "08 00 00 00 00 00 00 00"}
   }]

@@ -33,6 +33,7 @@ void SwCtPrCp::PropertyRows::add(uint8_t ctrlNum, int32_t status, const std::str
   } else {
     failed.Insert(row);
     anyFailed = true;
+    if (status < 0) unsupported = true;
   }
 }
 

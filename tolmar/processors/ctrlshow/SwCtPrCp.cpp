@@ -5,6 +5,7 @@
 
 #include "tolmar/cli/CmdObject.h"
 #include "tolmar/cli/CpController.h"
+#include "tolmar/cli/ExitStatus.h"
 #include "tolmar/cli/KeyValue.h"
 #include "tolmar/controllers/Controller.h"
 #include "tolmar/controllers/ControllerId.h"
@@ -121,26 +122,35 @@ int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
   const bool altWording = oem3Wording;
   PropertyRows rows;
   int32_t status = 0;
+  // The run's result: a word the controller does not support (a capability
+  // it lacks, a word no block shows) ends it as unsupported, whatever the
+  // words after it did; otherwise the last firmware status that failed.
+  bool unsupported = false;
+  int32_t lastFailure = 0;
   for (uint16_t key : words) {
     logDebugMessage(4, "SwCtPrCp::process subtokenid=%d", key);
-    if (showPropertyBlockFirstGroups(key, adapter, ctrlInfo, rows, &status)) continue;
-    if (showPropertyBlockLinksAndChecks(key, adapter, ctrlInfo, rows, &status)) continue;
-    if (showOwnStepProperty(key, adapter, ctrlInfo, rows, &status)) continue;
-    const SimpleProperty* property = findSimpleProperty(key);
-    if (property == nullptr) {
-      // No block of this build shows the word: refused, never shown with a
-      // made-up value.
-      status = -1;
-      rows.anyFailed = true;
-      handleOuput(status, "Un-supported command");
-      continue;
+    status = 0;
+    if (!showPropertyBlockFirstGroups(key, adapter, ctrlInfo, rows, &status) &&
+        !showPropertyBlockLinksAndChecks(key, adapter, ctrlInfo, rows, &status) &&
+        !showOwnStepProperty(key, adapter, ctrlInfo, rows, &status)) {
+      const SimpleProperty* property = findSimpleProperty(key);
+      if (property == nullptr) {
+        // No block of this build shows the word: refused, never shown with a
+        // made-up value.
+        status = -1;
+        rows.anyFailed = true;
+        handleOuput(status, "Un-supported command");
+      } else {
+        const std::string label = simplePropertyLabel(*property, altWording);
+        uint32_t value = 0;
+        status = property->read(adapter, &value);
+        rows.add(ctrlNum, status, label,
+                 status == 0 ? simplePropertyText(*property, value)
+                             : simplePropertyFailure(*property, altWording));
+      }
     }
-    const std::string label = simplePropertyLabel(*property, altWording);
-    uint32_t value = 0;
-    status = property->read(adapter, &value);
-    rows.add(ctrlNum, status, label,
-             status == 0 ? simplePropertyText(*property, value)
-                         : simplePropertyFailure(*property, altWording));
+    if (status < 0) unsupported = true;
+    if (status > 0) lastFailure = status;
   }
   if (!rows.failed.Empty()) {
     shared().detailedStatus.Clear();
@@ -155,8 +165,9 @@ int32_t SwCtPrCp::showProperties(Adapter* adapter, const uint8_t* ctrlInfo,
   handleOuput(rows.anyFailed ? 1 : 0,
               rows.anyFailed ? std::string(shared().statusMessage) : std::string());
   // A failed property fails the command, even when a later one succeeded.
+  if (unsupported || rows.unsupported) return kUnsupportedStatus;
   if (!rows.anyFailed) return 0;
-  return status != 0 ? status : 1;
+  return lastFailure != 0 ? lastFailure : 1;
 }
 
 void SwCtPrCp::recordStepFailure(uint8_t ctrlNum, int32_t status, const std::string& fallback,

@@ -64,6 +64,7 @@ class SwCtPrCp : public MWCliRootCp {
     json::Array shown;
     json::Array failed;
     bool anyFailed = false;
+    bool unsupported = false;  // a row of a capability the controller lacks
     // A property row when status is 0, else a failure row.
     void add(uint8_t ctrlNum, int32_t status, const std::string& label, const std::string& text);
   };

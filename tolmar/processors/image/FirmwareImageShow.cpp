@@ -25,8 +25,15 @@ json::Object imageRow(const char* component, const std::string& version) {
 
 FirmwareImageShow::FirmwareImageShow(const json::Object& headline) : headline_(headline) {}
 
-int32_t FirmwareImageShow::fail(const std::string& description) {
+// The status starts again from the headline: assigning an object adds its
+// members, so the old ones go first.
+void FirmwareImageShow::resetStatus() {
+  status_.Clear();
   status_ = headline_;
+}
+
+int32_t FirmwareImageShow::fail(const std::string& description) {
+  resetStatus();
   CtError::getInstance().buildStatus(-1, description, json::Object(), status_);
   return -1;
 }
@@ -40,7 +47,7 @@ int32_t FirmwareImageShow::ShowFirmwareImage(const KeyValueListRef& options) {
 
 int32_t FirmwareImageShow::showFile(const std::string* path) {
   logDebugMessage(3, "Entering ShowSystemCp::ShowFirmwareImage");
-  status_ = headline_;
+  resetStatus();
   response_.Clear();
   if (path == nullptr) return fail("File option is missing");
   if (path->empty()) return fail("source file name is missing");
@@ -54,7 +61,7 @@ int32_t FirmwareImageShow::showFile(const std::string* path) {
 }
 
 int32_t FirmwareImageShow::showImage(std::vector<uint8_t> bytes) {
-  status_ = headline_;
+  resetStatus();
   response_.Clear();
   bytes_ = std::move(bytes);
   ImageReader reader(ImageBytes(bytes_.data(), bytes_.size()));

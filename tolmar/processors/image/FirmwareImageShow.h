@@ -41,6 +41,8 @@ class FirmwareImageShow {
   int32_t listComponents(const ImageReader& reader);
   int32_t showItImage(ImageReader& reader);
 
+  void resetStatus();
+
   json::Object headline_;
   json::Object status_;
   json::Object response_;
