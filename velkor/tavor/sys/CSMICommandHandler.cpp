@@ -1,4 +1,5 @@
 #include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "velkor/tavor/sys/KeyMaterial.h"
 
 #include <algorithm>
 #include <cstring>
@@ -312,7 +313,7 @@ bool CSMICommandHandler::cissPassthrough(OpenDeviceNode& node, const uint8_t* lu
   if (sense != nullptr && senseLength != 0)
     std::memcpy(sense, block + 44, std::min<uint32_t>(senseLength, 32));
   if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && dataLength != 0)
-    Common::DebugLogger::LogDataBuffer(64, data, static_cast<int>(dataLength));
+    LogCommandData(64, cdb, cdbLength, data, static_cast<int>(dataLength));
   return true;
 }
 

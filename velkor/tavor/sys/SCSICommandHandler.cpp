@@ -1,4 +1,5 @@
 #include "velkor/tavor/sys/SCSICommandHandler.h"
+#include "velkor/tavor/sys/KeyMaterial.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -155,7 +156,8 @@ void SCSICommandHandler::logWrapped(const std::vector<uint8_t>& b, uint32_t data
   word("Data Length ", 96);
   if (dataLength != 0) {
     Common::DebugLogger::Log(kLevel, "   Data Buffer:");
-    Common::DebugLogger::LogDataBuffer(kLevel, b.data() + kWrappedSspData, static_cast<int>(dataLength));
+    LogCommandData(kLevel, b.data() + 52, std::min<uint32_t>(b[48], 16), b.data() + kWrappedSspData,
+                   static_cast<int>(dataLength));
   }
   Common::DebugLogger::Log(kLevel, "CSMI SSP Passthrough Status. Length: %d", 268);
   Common::DebugLogger::Log(kLevel, "   ConnectionStatus: 0x%02X (%d)", b[100], b[100]);
@@ -183,7 +185,7 @@ bool SCSICommandHandler::tunnel(OpenDeviceNode& node, const uint8_t* lun, EnTran
   Common::DebugLogger::Log(0x40, "CSMI Payload. Total Length: %d, Data Offset: 0x%02X, length: %d",
                            static_cast<int>(total), static_cast<unsigned>(kWrappedSspData),
                            static_cast<int>(dataLength));
-  Common::DebugLogger::LogDataBuffer(0x40, buffer.data(), static_cast<int>(total));
+  LogCommandData(0x40, cdb, cdbLength, buffer.data(), static_cast<int>(total));
   CSMICommandHandler ciss(false);
   uint8_t carrierSense[32] = {};
   uint8_t carrierStatus = 0;

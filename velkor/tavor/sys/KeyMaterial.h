@@ -1,0 +1,21 @@
+// Commands whose data is key material (encryption settings, key records,
+// access keys, security protocol payloads). Their data buffers never reach
+// the debug log: the trace says the data was withheld instead.
+#pragma once
+
+#include <cstdint>
+
+namespace Core {
+namespace SysMod {
+
+// True when the command block moves key material: a BMIC read or write
+// (26h/27h) of the encryption or key records, or a SCSI command that
+// carries access keys or a security protocol payload.
+bool carriesKeyMaterial(const uint8_t* cdb, uint32_t cdbLength);
+
+// The debug log's hex dump of a command's data, or one line saying that
+// it was withheld when the command carries key material.
+void LogCommandData(int level, const uint8_t* cdb, uint32_t cdbLength, const void* data, int size);
+
+}  // namespace SysMod
+}  // namespace Core
