@@ -9,6 +9,7 @@
 
 #include "emulator/fsa/Command.h"
 #include "emulator/fsa/ContainerAnswer.h"
+#include "emulator/fsa/DeviceAnswer.h"
 #include "emulator/fsa/Wire.h"
 
 namespace emulator::fsa {
@@ -18,7 +19,6 @@ namespace {
 using core::Effect;
 using core::Reply;
 
-constexpr std::size_t kDeviceData = 20;
 
 void putGroups(std::uint8_t* d, const std::optional<OptionGroup>* groups, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
@@ -124,15 +124,6 @@ std::vector<std::uint8_t> busInfo(const Adapter& a) {
     put16(d.data() + 86 + 2 * b, a.buses[b].speed);
   }
   return d;
-}
-
-void deviceAnswer(Command& c, Reply& r, std::uint32_t status, std::vector<std::uint8_t> data) {
-  const std::size_t room = c.answerRoom > kDeviceData ? c.answerRoom - kDeviceData : 0;
-  data.resize(std::min(data.size(), room));
-  r.data.assign(kDeviceData, 0);
-  std::copy_n(c.data, std::min<std::size_t>(kDeviceData, c.dataSize), r.data.begin());
-  put32(r.data.data(), status);
-  r.data.insert(r.data.end(), data.begin(), data.end());
 }
 
 // 12 EnhancedGetBusInfo: the 156-byte record.

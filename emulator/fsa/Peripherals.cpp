@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "emulator/fsa/Command.h"
+#include "emulator/fsa/DeviceAnswer.h"
 #include "emulator/fsa/Records.h"
 #include "emulator/fsa/Wire.h"
 
@@ -32,24 +33,13 @@ using core::Reply;
 
 // ---- battery (device commands) ----
 
-constexpr std::size_t kBatteryData = 20;
 constexpr std::uint32_t kCcBatteryBasic = 0x30000;
 constexpr std::uint32_t kCcBatteryNextRecondition = 0xA0000;
 constexpr std::uint32_t kCcBatteryEnhanced = 0x700000;
 
-void batteryReply(Command& c, Reply& r, std::uint32_t status, const std::vector<std::uint8_t>& data) {
-  const std::size_t asked = c.dataSize > kBatteryData ? c.dataSize - kBatteryData : 0;
-  r.data.assign(kBatteryData, 0);
-  std::copy_n(c.data, std::min<std::size_t>(kBatteryData, c.dataSize), r.data.begin());
-  put32(r.data.data(), status);
-  std::vector<std::uint8_t> out(data);
-  out.resize(std::min(out.size(), asked));
-  r.data.insert(r.data.end(), out.begin(), out.end());
-}
-
 void batteryBasic(Command& c, Reply& r) {
   const auto& b = c.adapter.battery;
-  if (!b) return batteryReply(c, r, kStNotSupported, {});
+  if (!b) return deviceAnswer(c, r, kStNotSupported, {});
   std::vector<std::uint8_t> d(24, 0);
   std::copy(b->indicators.begin(), b->indicators.end(), d.begin());
   put32(d.data() + 4, b->lastRecondition);
@@ -62,21 +52,21 @@ void batteryBasic(Command& c, Reply& r) {
   d[20] = b->pair[0];
   d[21] = b->pair[1];
   put16(d.data() + 22, b->flags);
-  batteryReply(c, r, kStOk, d);
+  deviceAnswer(c, r, kStOk, d);
 }
 
 void batteryNextRecondition(Command& c, Reply& r) {
   const auto& b = c.adapter.battery;
-  if (!b) return batteryReply(c, r, kStNotSupported, {});
+  if (!b) return deviceAnswer(c, r, kStNotSupported, {});
   std::vector<std::uint8_t> d(4, 0);
   put32(d.data(), b->nextRecondition);
-  batteryReply(c, r, kStOk, d);
+  deviceAnswer(c, r, kStOk, d);
 }
 
 void batteryEnhanced(Command& c, Reply& r) {
   const auto& b = c.adapter.battery;
-  if (!b || b->enhanced.empty()) return batteryReply(c, r, kStFailed, {});
-  batteryReply(c, r, kStOk, b->enhanced);
+  if (!b || b->enhanced.empty()) return deviceAnswer(c, r, kStFailed, {});
+  deviceAnswer(c, r, kStOk, b->enhanced);
 }
 
 // ---- enclosure management (VM 12) ----

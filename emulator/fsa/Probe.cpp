@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "emulator/fsa/Command.h"
+#include "emulator/fsa/DeviceAnswer.h"
 #include "emulator/fsa/ContainerAnswer.h"
 #include "emulator/fsa/Records.h"
 #include "emulator/fsa/Wire.h"
@@ -28,23 +29,13 @@ namespace {
 using core::Effect;
 using core::Reply;
 
-constexpr std::size_t kProbeData = 20;
+constexpr std::size_t kProbeData = kDeviceRequestHeader;
 constexpr std::uint32_t kCcNextDevice = 1;
 constexpr std::uint32_t kCcProbe = 5;
 constexpr std::uint32_t kCcEnhancedProbe = 11;
 constexpr std::uint32_t kCcModePage = 17;
 constexpr std::uint32_t kCcDeviceStatus = 67;
 constexpr std::uint32_t kCtSliceFromHandle = 154;
-
-void probeReply(Command& c, Reply& r, std::uint32_t status, const std::vector<std::uint8_t>& data) {
-  const std::size_t room = c.dataSize > kProbeData ? c.dataSize - kProbeData : 0;
-  r.data.assign(kProbeData, 0);
-  std::copy_n(c.data, std::min<std::size_t>(kProbeData, c.dataSize), r.data.begin());
-  put32(r.data.data(), status);
-  std::vector<std::uint8_t> out(data);
-  out.resize(std::min(out.size(), room));
-  r.data.insert(r.data.end(), out.begin(), out.end());
-}
 
 const Drive* objectDrive(const Command& c) {
   const std::uint32_t handle = le32(c.data + 12);
@@ -66,10 +57,10 @@ void nextDevice(Command& c, Reply& r) {
     for (std::size_t i = 0; i < drives.size(); ++i)
       if (driveHandle(c.adapter, drives[i]) == after) at = i + 1;
   }
-  if (at >= drives.size()) return probeReply(c, r, kStFailed, {});
+  if (at >= drives.size()) return deviceAnswer(c, r, kStFailed, {});
   std::vector<std::uint8_t> d(12, 0);
   put32(d.data(), driveHandle(c.adapter, drives[at]));
-  probeReply(c, r, kStOk, d);
+  deviceAnswer(c, r, kStOk, d);
 }
 
 std::vector<std::uint8_t> probeRecord(const Adapter& a, const Drive& x) {
@@ -95,16 +86,16 @@ std::vector<std::uint8_t> probeRecord(const Adapter& a, const Drive& x) {
 
 void enhancedProbe(Command& c, Reply& r) {
   const Drive* d = objectDrive(c);
-  if (d == nullptr) return probeReply(c, r, kStFailed, {});
-  probeReply(c, r, kStOk, probeRecord(c.adapter, *d));
+  if (d == nullptr) return deviceAnswer(c, r, kStFailed, {});
+  deviceAnswer(c, r, kStOk, probeRecord(c.adapter, *d));
 }
 
 void probe(Command& c, Reply& r) {
   const Drive* d = objectDrive(c);
-  if (d == nullptr) return probeReply(c, r, kStFailed, {});
+  if (d == nullptr) return deviceAnswer(c, r, kStFailed, {});
   std::vector<std::uint8_t> record = probeRecord(c.adapter, *d);
   record.resize(108);
-  probeReply(c, r, kStOk, record);
+  deviceAnswer(c, r, kStOk, record);
 }
 
 void putProbeBigEndian(std::uint8_t* p, std::uint32_t v) {
@@ -114,7 +105,7 @@ void putProbeBigEndian(std::uint8_t* p, std::uint32_t v) {
 // 17: the informational-exceptions page of a drive with SMART data.
 void modePage(Command& c, Reply& r) {
   const Drive* d = objectDrive(c);
-  if (d == nullptr || !d->smart) return probeReply(c, r, kStFailed, {});
+  if (d == nullptr || !d->smart) return deviceAnswer(c, r, kStFailed, {});
   const bool changeable = (c.data[kProbeData] & 0xC0) == 0x40;
   std::vector<std::uint8_t> page(140, 0);
   std::copy_n(c.data + kProbeData, std::min<std::size_t>(9, c.dataSize - kProbeData), page.begin());
@@ -131,16 +122,16 @@ void modePage(Command& c, Reply& r) {
     putProbeBigEndian(page.data() + 13, d->smart->intervalTimer);
     putProbeBigEndian(page.data() + 17, d->smart->reportCount);
   }
-  probeReply(c, r, kStOk, page);
+  deviceAnswer(c, r, kStOk, page);
 }
 
 // 67: word 0 the SMART error count.
 void deviceStatus(Command& c, Reply& r) {
   const Drive* d = objectDrive(c);
-  if (d == nullptr) return probeReply(c, r, kStFailed, {});
+  if (d == nullptr) return deviceAnswer(c, r, kStFailed, {});
   std::vector<std::uint8_t> s(8, 0);
   put32(s.data(), d->smart ? d->smart->errorCount : 0);
-  probeReply(c, r, kStOk, s);
+  deviceAnswer(c, r, kStOk, s);
 }
 
 // 154: the drive's slice (its id) as the command status; -1 for a handle
