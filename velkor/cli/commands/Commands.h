@@ -10,6 +10,7 @@
 #include "velkor/cli/commands/SlotConfigCommand.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
+#include "velkor/cli/commands/SupportArchiveCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
 
 namespace velkor::cli {
@@ -190,11 +191,6 @@ class RomUpdate : public CatalogueCommand {
 class SaveConfig : public CatalogueCommand {
  public:
   SaveConfig() : CatalogueCommand("SAVECONFIG") {}
-};
-
-class SaveSupportArchive : public CatalogueCommand {
- public:
-  SaveSupportArchive() : CatalogueCommand("SAVESUPPORTARCHIVE") {}
 };
 
 class Seeprom : public CatalogueCommand {
