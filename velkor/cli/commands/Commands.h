@@ -8,6 +8,7 @@
 #include "velkor/cli/commands/LogsCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SlotConfigCommand.h"
+#include "velkor/cli/commands/SavedConfigCommands.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/SupportArchiveCommand.h"
@@ -148,11 +149,6 @@ class Passthrough : public CatalogueCommand {
   Passthrough() : CatalogueCommand("PASSTHROUGH") {}
 };
 
-class PlayConfig : public CatalogueCommand {
- public:
-  PlayConfig() : CatalogueCommand("PLAYCONFIG") {}
-};
-
 class PreserveCache : public CatalogueCommand {
  public:
   PreserveCache() : CatalogueCommand("PRESERVECACHE") {}
@@ -186,11 +182,6 @@ class Restore : public CatalogueCommand {
 class RomUpdate : public CatalogueCommand {
  public:
   RomUpdate() : CatalogueCommand("ROMUPDATE") {}
-};
-
-class SaveConfig : public CatalogueCommand {
- public:
-  SaveConfig() : CatalogueCommand("SAVECONFIG") {}
 };
 
 class Seeprom : public CatalogueCommand {
