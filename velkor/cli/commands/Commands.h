@@ -5,6 +5,7 @@
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
 #include "velkor/cli/commands/ExceptionCommand.h"
+#include "velkor/cli/commands/ImageCommands.h"
 #include "velkor/cli/commands/LogsCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SlotConfigCommand.h"
@@ -19,11 +20,6 @@ namespace velkor::cli {
 class AtaPassword : public CatalogueCommand {
  public:
   AtaPassword() : CatalogueCommand("ATAPASSWORD") {}
-};
-
-class Backup : public CatalogueCommand {
- public:
-  Backup() : CatalogueCommand("BACKUP") {}
 };
 
 class BackupUnit : public CatalogueCommand {
@@ -172,11 +168,6 @@ class Reset : public CatalogueCommand {
 class ResetStatisticsCounters : public CatalogueCommand {
  public:
   ResetStatisticsCounters() : CatalogueCommand("RESETSTATISTICSCOUNTERS") {}
-};
-
-class Restore : public CatalogueCommand {
- public:
-  Restore() : CatalogueCommand("RESTORE") {}
 };
 
 class RomUpdate : public CatalogueCommand {
