@@ -5,6 +5,7 @@
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
 #include "velkor/cli/commands/ExceptionCommand.h"
+#include "velkor/cli/commands/FirmwareCommands.h"
 #include "velkor/cli/commands/ImageCommands.h"
 #include "velkor/cli/commands/LogsCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
@@ -30,11 +31,6 @@ class BackupUnit : public CatalogueCommand {
 class BootDevice : public CatalogueCommand {
  public:
   BootDevice() : CatalogueCommand("BOOTDEVICE") {}
-};
-
-class BuFlashUpdate : public CatalogueCommand {
- public:
-  BuFlashUpdate() : CatalogueCommand("BUFLASHUPDATE") {}
 };
 
 class ClearNvsRam : public CatalogueCommand {
@@ -115,11 +111,6 @@ class QuickstowWrite : public CatalogueCommand {
   QuickstowWrite() : CatalogueCommand("QUICKSTOWWRITECACHE") {}
 };
 
-class MfgUpdate : public CatalogueCommand {
- public:
-  MfgUpdate() : CatalogueCommand("MFGUPDATE") {}
-};
-
 class Sealvault : public CatalogueCommand {
  public:
   Sealvault() : CatalogueCommand("SEALVAULT") {}
@@ -168,11 +159,6 @@ class Reset : public CatalogueCommand {
 class ResetStatisticsCounters : public CatalogueCommand {
  public:
   ResetStatisticsCounters() : CatalogueCommand("RESETSTATISTICSCOUNTERS") {}
-};
-
-class RomUpdate : public CatalogueCommand {
- public:
-  RomUpdate() : CatalogueCommand("ROMUPDATE") {}
 };
 
 class Seeprom : public CatalogueCommand {

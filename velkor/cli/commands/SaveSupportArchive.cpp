@@ -19,6 +19,7 @@
 #include "velkor/cli/commands/SupportArchiveCommand.h"
 #include "velkor/cli/display/PhysicalDeviceSection.h"
 #include "velkor/model/Adapter.h"
+#include "velkor/model/System.h"
 #include "velkor/raidlib/KestlibPlugin.h"
 
 namespace velkor::cli {
