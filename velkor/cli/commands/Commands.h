@@ -8,6 +8,7 @@
 #include "velkor/cli/commands/FirmwareCommands.h"
 #include "velkor/cli/commands/ImageCommands.h"
 #include "velkor/cli/commands/LogsCommand.h"
+#include "velkor/cli/commands/MaintenanceCommands.h"
 #include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SlotConfigCommand.h"
 #include "velkor/cli/commands/SavedConfigCommands.h"
@@ -46,11 +47,6 @@ class DataScrub : public CatalogueCommand {
 class Copyback : public CatalogueCommand {
  public:
   Copyback() : CatalogueCommand("COPYBACK") {}
-};
-
-class Cpld : public CatalogueCommand {
- public:
-  Cpld() : CatalogueCommand("CPLD") {}
 };
 
 class Create : public CatalogueCommand {
@@ -141,29 +137,9 @@ class PreserveCache : public CatalogueCommand {
   PreserveCache() : CatalogueCommand("PRESERVECACHE") {}
 };
 
-class Requery : public CatalogueCommand {
- public:
-  Requery() : CatalogueCommand("REQUERY") {}
-};
-
-class Rescan : public CatalogueCommand {
- public:
-  Rescan() : CatalogueCommand("RESCAN") {}
-};
-
-class Reset : public CatalogueCommand {
- public:
-  Reset() : CatalogueCommand("RESET") {}
-};
-
 class ResetStatisticsCounters : public CatalogueCommand {
  public:
   ResetStatisticsCounters() : CatalogueCommand("RESETSTATISTICSCOUNTERS") {}
-};
-
-class Seeprom : public CatalogueCommand {
- public:
-  Seeprom() : CatalogueCommand("SEEPROM") {}
 };
 
 class SetAlarm : public CatalogueCommand {

@@ -17,14 +17,14 @@ namespace {
 
 constexpr size_t kSerialLength = 11;
 constexpr size_t kWwnLength = 16;
-constexpr const char* kNotOnController =
+constexpr const char* kMfgRefused =
     "The requested feature is not supported on this controller.\n";
 
-bool sameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+bool sameMfgText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // The request records of the manufacturing writes are not part of this
 // library yet: the write is refused as not supported, never reported done.
-int requestNotBuilt() {
+int mfgRequestNotBuilt() {
   returnCodes = Ret(Ret::kNotSupported);
   return kResultLibraryFailure;
 }
@@ -52,7 +52,7 @@ int MfgUpdate::execute(KestlibPlugin* lib) {
   Adapter* adapter = findController(lib, adapterNumber_);
   if (adapter == nullptr) return kResultInvalidController;
   if (adapter->getFeature(featMfgUpdateSupport) != 1) {
-    std::printf("%s", kNotOnController);
+    std::printf("%s", kMfgRefused);
     return kResultAborted;
   }
   if (request_ == 1) {
@@ -61,7 +61,7 @@ int MfgUpdate::execute(KestlibPlugin* lib) {
                   static_cast<int>(kSerialLength));
       return kResultAborted;
     }
-    if (sameText(value_, adapter->getSerialNumString())) {
+    if (sameMfgText(value_, adapter->getSerialNumString())) {
       std::printf("The requested controller serial number is same as existing.\n");
       return kResultAborted;
     }
@@ -71,12 +71,12 @@ int MfgUpdate::execute(KestlibPlugin* lib) {
                   static_cast<int>(kWwnLength));
       return kResultAborted;
     }
-    if (sameText(value_, adapter->getControllerWWN())) {
+    if (sameMfgText(value_, adapter->getControllerWWN())) {
       std::printf("The requested controller world wide name is same as existing.\n");
       return kResultAborted;
     }
   }
-  return requestNotBuilt();
+  return mfgRequestNotBuilt();
 }
 
 int BuFlashUpdate::loadArguments(char** words, int count, KestlibPlugin*) {
@@ -95,7 +95,7 @@ int BuFlashUpdate::execute(KestlibPlugin* lib) {
   Adapter* adapter = findController(lib, adapterNumber_);
   if (adapter == nullptr) return kResultInvalidController;
   if (adapter->getFeature(featBuFlashUpdateSupport) != 1) {
-    std::printf("%s", kNotOnController);
+    std::printf("%s", kMfgRefused);
     return kResultAborted;
   }
   if (request_ != 0) {
@@ -107,11 +107,11 @@ int BuFlashUpdate::execute(KestlibPlugin* lib) {
                 static_cast<int>(kSerialLength));
     return kResultAborted;
   }
-  if (sameText(value_, adapter->getBuFuelSerialNumber())) {
+  if (sameMfgText(value_, adapter->getBuFuelSerialNumber())) {
     std::printf("The request backup unit serial number is same as existing.\n");
     return kResultAborted;
   }
-  return requestNotBuilt();
+  return mfgRequestNotBuilt();
 }
 
 }  // namespace velkor::cli

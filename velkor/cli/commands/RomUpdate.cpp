@@ -36,7 +36,7 @@ constexpr int32_t kImageInvalid = 595;
 constexpr size_t kMaxSecondLineImage = size_t{256} << 20;
 constexpr size_t kMaxNameLength = 511;
 
-bool readable(const std::string& path) {
+bool romImageReadable(const std::string& path) {
   platform::Os& os = platform::os();
   int fd = os.open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -46,7 +46,7 @@ bool readable(const std::string& path) {
 
 // The base name of the path without its four-character extension, in one
 // letter case.
-std::string withBaseCase(std::string path, bool upper) {
+std::string withImageBaseCase(std::string path, bool upper) {
   if (path.size() < 5) return path;
   size_t slash = path.find_last_of("/\\");
   size_t start = slash == std::string::npos ? 0 : slash + 1;
@@ -57,7 +57,7 @@ std::string withBaseCase(std::string path, bool upper) {
   return path;
 }
 
-Ret invalidImage() {
+Ret invalidControllerImage() {
   Ret r(Ret::kApiFailure);
   r.apiReturnCode = kImageInvalid;
   return r;
@@ -211,11 +211,11 @@ int RomUpdate::resolveImage(Adapter* reference) {
       return kResultAborted;
     }
     path_ = image_.find(".kfi") == std::string::npos ? image_ + ".kfi" : image_;
-    if (!readable(path_)) {
+    if (!romImageReadable(path_)) {
       std::string found;
       for (bool upper : {true, false}) {
-        std::string variant = withBaseCase(path_, upper);
-        if (found.empty() && readable(variant)) found = variant;
+        std::string variant = withImageBaseCase(path_, upper);
+        if (found.empty() && romImageReadable(variant)) found = variant;
       }
       if (found.empty()) {
         std::printf("Image %s does not exist.\n", path_.c_str());
@@ -225,14 +225,14 @@ int RomUpdate::resolveImage(Adapter* reference) {
     }
     common::ImageLoad load = platform::loadImageFile(path_, kMaxControllerImageSize);
     if (!load || !load.image->verify(controllerFlashImageIsWellFormed)) {
-      returnCodes = invalidImage();
+      returnCodes = invalidControllerImage();
       return kResultLibraryFailure;
     }
     return 0;
   }
   if (image_.empty()) return 0;
   path_ = image_;
-  if (!readable(path_)) {
+  if (!romImageReadable(path_)) {
     std::printf("Image %s does not exist.\n", path_.c_str());
     return kResultAborted;
   }
@@ -243,7 +243,7 @@ int RomUpdate::resolveImage(Adapter* reference) {
   }
   common::ImageLoad load = platform::loadImageFile(path_, kMaxSecondLineImage);
   if (!load) {
-    returnCodes = invalidImage();
+    returnCodes = invalidControllerImage();
     return kResultLibraryFailure;
   }
   return 0;
