@@ -9,6 +9,7 @@
 #include "velkor/cli/commands/ImageCommands.h"
 #include "velkor/cli/commands/LogsCommand.h"
 #include "velkor/cli/commands/MaintenanceCommands.h"
+#include "velkor/cli/commands/PassthroughCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SlotConfigCommand.h"
 #include "velkor/cli/commands/SavedConfigCommands.h"
@@ -125,11 +126,6 @@ class SealvaultKey : public CatalogueCommand {
 class Modify : public Create {
  public:
   Modify() : Create("MODIFY") {}
-};
-
-class Passthrough : public CatalogueCommand {
- public:
-  Passthrough() : CatalogueCommand("PASSTHROUGH") {}
 };
 
 class PreserveCache : public CatalogueCommand {

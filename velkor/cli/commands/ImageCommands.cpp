@@ -24,9 +24,9 @@ namespace velkor::cli {
 
 namespace {
 
-constexpr int kLogicalOptimal = 2;
-constexpr int kDeviceFailed = 2;
-constexpr int kDeviceUnsupported = 8;
+constexpr int imgkLogicalOptimal = 2;
+constexpr int imgkDeviceFailed = 2;
+constexpr int imgkDeviceUnsupported = 8;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ int Backup::execute(KestlibPlugin* lib) {
   for (RaidObject* o : objectsOf(adapter, "LogicalDrive")) {
     auto* drive = static_cast<LogicalDrive*>(o);
     const long state = static_cast<long>(drive->getState());
-    if (state == kLogicalOptimal) continue;
+    if (state == imgkLogicalOptimal) continue;
     std::printf("Logical device %d status: %s.\n",
                 static_cast<int>(drive->getAddr().getLogicalDriveID()),
                 getLogicalState(state, static_cast<long>(drive->subState_)));
@@ -74,7 +74,7 @@ int Backup::execute(KestlibPlugin* lib) {
   for (RaidObject* o : objectsOf(adapter, "PhysicalDevice")) {
     auto* device = static_cast<PhysicalDevice*>(o);
     const long state = static_cast<long>(device->getState());
-    if (state != kDeviceFailed && state != kDeviceUnsupported) continue;
+    if (state != imgkDeviceFailed && state != imgkDeviceUnsupported) continue;
     std::printf("Physical device %u,%u status: %s.\n",
                 static_cast<unsigned>(device->getAddr().getChannelID()),
                 static_cast<unsigned>(device->getAddr().getDeviceID()), getPhysicalState(state));

@@ -24,16 +24,16 @@ namespace velkor::cli {
 
 namespace {
 
-constexpr int kCpldFlashUpdate = 1;
-constexpr int kCpldForceReload = 2;
-constexpr int kSeepromUpdate = 5;
-constexpr int kSubCommand = 1;
-constexpr size_t kMaxImageName = 511;
+constexpr int mtkCpldFlashUpdate = 1;
+constexpr int mtkCpldForceReload = 2;
+constexpr int mtkSeepromUpdate = 5;
+constexpr int mtkSubCommand = 1;
+constexpr size_t mtkMaxImageName = 511;
 constexpr const char* kMaintenanceRefused =
     "The requested feature is not supported on this controller.\n";
 
 // Keeps the first failing result of a run.
-void keepFirstFailure(Ret& first, const Ret& result) {
+void mtkeepFirstFailure(Ret& first, const Ret& result) {
   if (first.GetReturnCode() == 0 && result.GetReturnCode() != 0) first = result;
 }
 
@@ -151,7 +151,7 @@ int Rescan::rescanAll(KestlibPlugin* lib) {
     if (!noticeShown_) {
       noticeShown_ = displaySmartPollMessage(lib, static_cast<int>(i), "RESCAN", "") != 0;
     }
-    keepFirstFailure(first, lib->syncRescan(Addr(static_cast<uint64_t>(i))));
+    mtkeepFirstFailure(first, lib->syncRescan(Addr(static_cast<uint64_t>(i))));
   }
   // Without a request the front end reports its preset result.
   if (started) returnCodes = first;
@@ -219,7 +219,7 @@ int Requery::execute(KestlibPlugin* lib) {
       return kResultAborted;
     }
     Ret result = lib->requeryPhysicalDevice(at);
-    keepFirstFailure(first, result);
+    mtkeepFirstFailure(first, result);
     if (result.GetReturnCode() != 0) {
       std::printf("Failed for physical device %d", static_cast<int>(devices_[i]));
       break;
@@ -241,7 +241,7 @@ int Seeprom::loadArguments(char** words, int count, KestlibPlugin* lib) {
   if (!wordIs(words[3], "UPDATE")) return kResultInvalidArguments;
   if (isVantleArray(adapter)) {
     if (count < 5 || count > 5) return kResultInvalidArguments;
-    image_.assign(words[4], strnlen(words[4], kMaxImageName));
+    image_.assign(words[4], strnlen(words[4], mtkMaxImageName));
     return 0;
   }
   return count > 4 ? kResultInvalidArguments : 0;
@@ -272,8 +272,8 @@ int Seeprom::execute(KestlibPlugin* lib) {
     std::string path = image_;
     returnCodes = lib->seepromUpdate(addr, path.data(), false);
   } else {
-    returnCodes = adapter->invokeCPLDCommand(static_cast<EnumCpldCommand>(kSeepromUpdate),
-                                             static_cast<EnumUARTControlSubCommand>(kSubCommand));
+    returnCodes = adapter->invokeCPLDCommand(static_cast<EnumCpldCommand>(mtkSeepromUpdate),
+                                             static_cast<EnumUARTControlSubCommand>(mtkSubCommand));
   }
   if (returnCodes.GetReturnCode() != 0) return kResultLibraryFailure;
   std::printf("\nYou must restart the system for SEEPROM updates to take effect.\n");
@@ -293,9 +293,9 @@ int Cpld::loadArguments(char** words, int count, KestlibPlugin* lib) {
     return kResultAborted;
   }
   if (wordIs(words[3], "FLASHUPDATE")) {
-    command_ = kCpldFlashUpdate;
+    command_ = mtkCpldFlashUpdate;
   } else if (wordIs(words[3], "FORCERELOAD")) {
-    command_ = kCpldForceReload;
+    command_ = mtkCpldForceReload;
   } else {
     return kResultInvalidArguments;
   }
@@ -306,7 +306,7 @@ int Cpld::execute(KestlibPlugin* lib) {
   Adapter* adapter = findController(lib, adapterNumber_);
   if (adapter == nullptr) return kResultInvalidController;
   if (adapter->getFeature(featCpldUpdate) == 0) return kResultLibraryFailure;
-  if (command_ == kCpldFlashUpdate) {
+  if (command_ == mtkCpldFlashUpdate) {
     auto text = [](long long v) { return v == 0 ? std::string() : u64ToString(v); };
     std::fprintf(stderr,
                  "WARNING: CPLD firmware will be updated on the controller from version %s to "
@@ -319,7 +319,7 @@ int Cpld::execute(KestlibPlugin* lib) {
   }
   if (userwarning("Do you wish to continue?\n") == 0) return kResultAborted;
   returnCodes = adapter->invokeCPLDCommand(static_cast<EnumCpldCommand>(command_),
-                                           static_cast<EnumUARTControlSubCommand>(kSubCommand));
+                                           static_cast<EnumUARTControlSubCommand>(mtkSubCommand));
   return returnCodes.GetReturnCode() == 0 ? kResultSuccess : kResultFailed;
 }
 

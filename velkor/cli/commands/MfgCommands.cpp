@@ -15,8 +15,8 @@ namespace velkor::cli {
 
 namespace {
 
-constexpr size_t kSerialLength = 11;
-constexpr size_t kWwnLength = 16;
+constexpr size_t mfgkSerialLength = 11;
+constexpr size_t mfgkWwnLength = 16;
 constexpr const char* kMfgRefused =
     "The requested feature is not supported on this controller.\n";
 
@@ -56,9 +56,9 @@ int MfgUpdate::execute(KestlibPlugin* lib) {
     return kResultAborted;
   }
   if (request_ == 1) {
-    if (value_.size() != kSerialLength) {
+    if (value_.size() != mfgkSerialLength) {
       std::printf("Invalid serial number length specified in the request. Supported is %d.\n",
-                  static_cast<int>(kSerialLength));
+                  static_cast<int>(mfgkSerialLength));
       return kResultAborted;
     }
     if (sameMfgText(value_, adapter->getSerialNumString())) {
@@ -66,9 +66,9 @@ int MfgUpdate::execute(KestlibPlugin* lib) {
       return kResultAborted;
     }
   } else {
-    if (value_.size() != kWwnLength) {
+    if (value_.size() != mfgkWwnLength) {
       std::printf("Invalid world wide name length specified in the request. Supported is %d.\n",
-                  static_cast<int>(kWwnLength));
+                  static_cast<int>(mfgkWwnLength));
       return kResultAborted;
     }
     if (sameMfgText(value_, adapter->getControllerWWN())) {
@@ -102,9 +102,9 @@ int BuFlashUpdate::execute(KestlibPlugin* lib) {
     std::printf("The requested backup unit flash update command is invalid.\n");
     return kResultAborted;
   }
-  if (value_.size() != kSerialLength) {
+  if (value_.size() != mfgkSerialLength) {
     std::printf("Invalid serial number length specified in the request. Supported is %d.\n",
-                static_cast<int>(kSerialLength));
+                static_cast<int>(mfgkSerialLength));
     return kResultAborted;
   }
   if (sameMfgText(value_, adapter->getBuFuelSerialNumber())) {

@@ -28,13 +28,13 @@ namespace velkor::cli {
 
 namespace {
 
-constexpr int kOfaNone = 255;
-constexpr int kOfaInitiate = 2;
-constexpr int kOfaAbort = 3;
-constexpr unsigned kMaxOfaDelay = 65535;
-constexpr int32_t kImageInvalid = 595;
-constexpr size_t kMaxSecondLineImage = size_t{256} << 20;
-constexpr size_t kMaxNameLength = 511;
+constexpr int romkOfaNone = 255;
+constexpr int romkOfaInitiate = 2;
+constexpr int romkOfaAbort = 3;
+constexpr unsigned romkMaxOfaDelay = 65535;
+constexpr int32_t romkImageInvalid = 595;
+constexpr size_t romkMaxSecondLineImage = size_t{256} << 20;
+constexpr size_t romkMaxNameLength = 511;
 
 bool romImageReadable(const std::string& path) {
   platform::Os& os = platform::os();
@@ -59,7 +59,7 @@ std::string withImageBaseCase(std::string path, bool upper) {
 
 Ret invalidControllerImage() {
   Ret r(Ret::kApiFailure);
-  r.apiReturnCode = kImageInvalid;
+  r.apiReturnCode = romkImageInvalid;
   return r;
 }
 
@@ -74,7 +74,7 @@ int RomUpdate::loadArguments(char** words, int count, KestlibPlugin* lib) {
   path_.clear();
   skip_ = all_ = force_ = newVersion_ = oneShot_ = toggle_ = false;
   flashBoth_ = true;
-  ofa_ = kOfaNone;
+  ofa_ = romkOfaNone;
   delay_ = 1;
   build_ = 0;
   if (count < 4) return kResultInvalidArguments;
@@ -97,20 +97,20 @@ int RomUpdate::loadArguments(char** words, int count, KestlibPlugin* lib) {
     ++at;
     if (at >= count) return kResultInvalidArguments;
     if (wordIs(words[at], "Initiate")) {
-      ofa_ = kOfaInitiate;
+      ofa_ = romkOfaInitiate;
       ++at;
       if (at < count && isDecimalWord(words[at])) {
         const long long delay = ascii2int(words[at]);
-        if (delay < 1 || delay > kMaxOfaDelay) {
+        if (delay < 1 || delay > romkMaxOfaDelay) {
           std::printf("OFA delay must be between %d and %d minutes inclusive.\n", 1,
-                      static_cast<int>(kMaxOfaDelay));
+                      static_cast<int>(romkMaxOfaDelay));
           return kResultInvalidArguments;
         }
         delay_ = static_cast<unsigned>(delay);
         ++at;
       }
     } else if (wordIs(words[at], "Abort")) {
-      ofa_ = kOfaAbort;
+      ofa_ = romkOfaAbort;
       ++at;
     } else {
       return kResultInvalidArguments;
@@ -121,7 +121,7 @@ int RomUpdate::loadArguments(char** words, int count, KestlibPlugin* lib) {
            wordIs(w, "oneshot") || wordIs(w, "once");
   };
   if (at < count && !isOption(words[at])) {
-    image_.assign(words[at], strnlen(words[at], kMaxNameLength));
+    image_.assign(words[at], strnlen(words[at], romkMaxNameLength));
     ++at;
   }
   for (; at < count; ++at) {
@@ -154,11 +154,11 @@ int RomUpdate::selectControllers(KestlibPlugin* lib, std::vector<int>& selected)
       std::printf("The requested feature is not supported on this controller.\n");
       return kResultAborted;
     }
-    if (ofa_ != kOfaNone && a->getFeature(featOFASupport) != 1) {
+    if (ofa_ != romkOfaNone && a->getFeature(featOFASupport) != 1) {
       std::printf("Online Firmware Activation is not supported on this controller.\n");
       return kResultAborted;
     }
-    if (ofa_ != kOfaNone && !a->getOFAEnabled()) {
+    if (ofa_ != romkOfaNone && !a->getOFAEnabled()) {
       std::printf("Driver does not support Online Firmware Activation.\n");
       return kResultAborted;
     }
@@ -241,7 +241,7 @@ int RomUpdate::resolveImage(Adapter* reference) {
                 "path of the image with (.bin file) for firmware update.\n");
     return kResultAborted;
   }
-  common::ImageLoad load = platform::loadImageFile(path_, kMaxSecondLineImage);
+  common::ImageLoad load = platform::loadImageFile(path_, romkMaxSecondLineImage);
   if (!load) {
     returnCodes = invalidControllerImage();
     return kResultLibraryFailure;
@@ -300,16 +300,16 @@ int RomUpdate::execute(KestlibPlugin* lib) {
     }
     const int remaining = a->getOFADelayTimeRemaining();
     const bool pending = remaining > 0 && remaining != 0x7FFFFFFF;
-    if (pending && ofa_ == kOfaInitiate) {
+    if (pending && ofa_ == romkOfaInitiate) {
       std::printf("Firmware flash is already initiated. Delay time remaining is %d.\n", remaining);
       return kResultAborted;
     }
-    if (!pending && ofa_ == kOfaAbort) {
+    if (!pending && ofa_ == romkOfaAbort) {
       std::printf("Firmware flash is not initiated with delay. Abort operation cannot be "
                   "performed.\n");
       return kResultAborted;
     }
-    if (!toggle_ && ofa_ != kOfaAbort) std::printf("Updating %s %d firmware...\n", "controller", index + 1);
+    if (!toggle_ && ofa_ != romkOfaAbort) std::printf("Updating %s %d firmware...\n", "controller", index + 1);
     requested.push_back(index);
   }
   if (requested.empty()) return kResultAborted;
@@ -325,9 +325,9 @@ int RomUpdate::execute(KestlibPlugin* lib) {
     if (code == 0) {
       if (!toggle_) {
         std::printf("Succeeded\n");
-        if (ofa_ == kOfaNone) {
+        if (ofa_ == romkOfaNone) {
           std::printf("You must restart the system for firmware updates to take effect.\n");
-        } else if (ofa_ == kOfaInitiate) {
+        } else if (ofa_ == romkOfaInitiate) {
           std::printf("A new software image has been applied to %s %d.\n", "controller", index + 1);
         }
       }

@@ -11,13 +11,13 @@ namespace {
 
 // One setting: its name and its values, ';' between two values; null for
 // [true|false].
-struct Setting {
+struct cmSetting {
   const char* name;
   const char* legend;
 };
-using Group = std::vector<Setting>;
+using cmGroup = std::vector<cmSetting>;
 
-const Group kControllerFirst = {
+const cmGroup kControllerFirst = {
     {"alarmState", "1 - Enabled;2 - Disabled"},
     {"defaultLDTaskPriority", "0 - Low;1 - Medium;2 - High"},
     {"performanceMode", "1 - Dynamic;2 - OLTP/Database;3 - Big Block Bypass mode;4 - User defined mode"},
@@ -45,9 +45,9 @@ const Group kControllerFirst = {
      "-1 - Not supported;0 - Enabled;1 - Reserved;2 - Disable raw devices;3 - Disable all "
      "devices;0xff - Unknown"},
 };
-const char* const kPriority = "0 - Low;1 - Medium;2 - High;3 - MediumHigh;4 - Unknown";
-const char* const kDriveCachePolicy = "0 - Default;1 - Enable;2 - Disable;3 - Unknown";
-const Group kControllerSecond = {
+const char* const cmkPriority = "0 - Low;1 - Medium;2 - High;3 - MediumHigh;4 - Unknown";
+const char* const cmkDriveCachePolicy = "0 - Default;1 - Enable;2 - Disable;3 - Unknown";
+const cmGroup kControllerSecond = {
     {"consistencyCheckDelay", "0-30 (Time in seconds)"},
     {"parallelConsistencyCheck", nullptr},
     {"latency",
@@ -55,8 +55,8 @@ const Group kControllerSecond = {
     {"consistencyCheckMode", "0 - Disabled;1 - Idle;2 - High;3 - Unknown"},
     {"ssdCachingRaid5WriteBackEnabled", nullptr},
     {"raid1WriteBuffering", nullptr},
-    {"rebuildPriority", kPriority},
-    {"expandPriority", kPriority},
+    {"rebuildPriority", cmkPriority},
+    {"expandPriority", cmkPriority},
     {"parallelConsistencyCheckCount", "1 to 16"},
     {"inconsistencyRepairPolicy", nullptr},
     {"queueDepth", nullptr},
@@ -71,26 +71,26 @@ const Group kControllerSecond = {
     {"encryptionCryptoOfficerPasswordConfigured", nullptr},
     {"encryptionSettingEnabled", nullptr},
     {"statisticDataCollectionEnabled", nullptr},
-    {"configuredDrivesWCPolicySetting", kDriveCachePolicy},
-    {"unConfiguredDrivesWCPolicySetting", kDriveCachePolicy},
-    {"hbaDrivesWCPolicySetting", kDriveCachePolicy},
+    {"configuredDrivesWCPolicySetting", cmkDriveCachePolicy},
+    {"unConfiguredDrivesWCPolicySetting", cmkDriveCachePolicy},
+    {"hbaDrivesWCPolicySetting", cmkDriveCachePolicy},
 };
-const Group kDriveFirst = {
+const cmGroup kDriveFirst = {
     {"writeCacheEnable", "0 - Write back;1 - Write through"},
     {"spareType", "0 - None;1 - Global;2 - Dedicated"},
     {"jbod", nullptr},
     {"QuickstowAssigned", nullptr},
     {"sataNCQEnabled", nullptr},
 };
-const Group kDriveSecond = {
+const cmGroup kDriveSecond = {
     {"bSedDrive", nullptr},
     {"bootType", "0 - Unknown;1 - Primary;2 - Secondary;3 - None;4 - Primary & secondary"},
 };
-const Group kDriveBoth = {
+const cmGroup kDriveBoth = {
     {"enclosureID", "the tag is absent when the drive is not in an enclosure"},
     {"slotID", "the tag is absent when the drive is not in an enclosure"},
 };
-const Group kLogicalFirst = {
+const cmGroup kLogicalFirst = {
     {"initMethod", "0 - Build;1 - Clear;2 - Quick"},
     {"writeCacheSetting", "1 - Disabled;2 - Enabled;3 - Enabled with Battery backup"},
     {"readCacheSetting", "1 - Disabled;2 - Enabled"},
@@ -113,11 +113,11 @@ const char* const kLevelsSecond = "20 - RAID 1 Triple;21 - RAID 10 Triple";
 const char* const kStripesBoth =
     "16 - 16K;32 - 32K;64 - 64K;128 - 128K;256 - 256K;512 - 512K;1024 - 1M";
 const char* const kStripesSecond = "2048 - 2M;4096 - 4M";
-const Group kLogicalSize = {
+const cmGroup kLogicalSize = {
     {"size", "Size of the logical drive"},
     {"sizeUnit", "MB, GB or TB: the unit of the logical drive size"},
 };
-const Group kLogicalSecond = {
+const cmGroup kLogicalSecond = {
     {"logicalName", nullptr},
     {"enclosureID", "of the member drives, absent when not in an enclosure"},
     {"slotID", "of the member drives, absent when not in an enclosure"},
@@ -130,12 +130,12 @@ const Group kLogicalSecond = {
     {"cacheLineSize", nullptr},
     {"plainTextVolume", nullptr},
 };
-const Group kArraySecond = {{"spareRebuildMode", " Dedicated , Autoreplace "}};
+const cmGroup kArraySecond = {{"spareRebuildMode", " Dedicated , Autoreplace "}};
 
-constexpr const char* kIndent = "        ";
+constexpr const char* cmkIndent = "        ";
 
-std::string settingLines(const Setting& s) {
-  std::string head = std::string(kIndent) + s.name + " = [";
+std::string cmsettingLines(const cmSetting& s) {
+  std::string head = std::string(cmkIndent) + s.name + " = [";
   if (s.legend == nullptr) return head + "true|false]\n";
   std::string out = head;
   const std::string pad(head.size(), ' ');
@@ -153,7 +153,7 @@ std::string settingLines(const Setting& s) {
 
 // Several legends of one setting (the RAID levels or stripe sizes of both
 // lines) make one list.
-std::string joined(std::initializer_list<const char*> parts) {
+std::string cmjoined(std::initializer_list<const char*> parts) {
   std::string out;
   for (const char* p : parts) {
     if (!out.empty()) out += ";";
@@ -162,15 +162,15 @@ std::string joined(std::initializer_list<const char*> parts) {
   return out;
 }
 
-std::string block(const char* title, const std::vector<const Group*>& groups,
-                  const std::vector<Setting>& extra, const char* end) {
+std::string cmblock(const char* title, const std::vector<const cmGroup*>& groups,
+                  const std::vector<cmSetting>& extra, const char* end) {
   const std::string equals(61, '=');
-  std::string out = "<!--    " + equals + "\n" + std::string(20, ' ') + title + "\n" + kIndent +
+  std::string out = "<!--    " + equals + "\n" + std::string(20, ' ') + title + "\n" + cmkIndent +
                     equals + "\n";
-  for (const Group* g : groups) {
-    for (const Setting& s : *g) out += settingLines(s);
+  for (const cmGroup* g : groups) {
+    for (const cmSetting& s : *g) out += cmsettingLines(s);
   }
-  for (const Setting& s : extra) out += settingLines(s);
+  for (const cmSetting& s : extra) out += cmsettingLines(s);
   return out + end + "\n";
 }
 
@@ -178,7 +178,7 @@ std::string block(const char* title, const std::vector<const Group*>& groups,
 
 std::string savedConfigComments(bool first, bool second) {
   if (!first && !second) return std::string();
-  std::vector<const Group*> controller, drive, logical;
+  std::vector<const cmGroup*> controller, drive, logical;
   if (first) controller.push_back(&kControllerFirst);
   if (second) controller.push_back(&kControllerSecond);
   if (first) drive.push_back(&kDriveFirst);
@@ -186,20 +186,20 @@ std::string savedConfigComments(bool first, bool second) {
   drive.push_back(&kDriveBoth);
   if (first) logical.push_back(&kLogicalFirst);
 
-  std::string levels = first && second ? joined({kLevelsBoth, kLevelsFirst, kLevelsSecond})
-                       : first         ? joined({kLevelsBoth, kLevelsFirst})
-                                       : joined({kLevelsBoth, kLevelsSecond});
-  std::string stripes = second ? joined({kStripesBoth, kStripesSecond}) : kStripesBoth;
-  std::vector<Setting> logicalExtra = {{"raidLevel", levels.c_str()},
+  std::string levels = first && second ? cmjoined({kLevelsBoth, kLevelsFirst, kLevelsSecond})
+                       : first         ? cmjoined({kLevelsBoth, kLevelsFirst})
+                                       : cmjoined({kLevelsBoth, kLevelsSecond});
+  std::string stripes = second ? cmjoined({kStripesBoth, kStripesSecond}) : kStripesBoth;
+  std::vector<cmSetting> logicalExtra = {{"raidLevel", levels.c_str()},
                                        {"stripeSize", stripes.c_str()}};
   if (second) {
-    for (const Setting& s : kLogicalSize) logicalExtra.push_back(s);
-    for (const Setting& s : kLogicalSecond) logicalExtra.push_back(s);
+    for (const cmSetting& s : kLogicalSize) logicalExtra.push_back(s);
+    for (const cmSetting& s : kLogicalSecond) logicalExtra.push_back(s);
   }
-  std::string out = block("User configurable Controller settings", controller, {}, "-->");
-  out += block("User configurable Hard Drive  settings", drive, {}, "-->");
-  out += block("User configurable Logical settings", logical, logicalExtra, "-->");
-  if (second) out += block("User configurable Array settings", {&kArraySecond}, {}, " -->");
+  std::string out = cmblock("User configurable Controller settings", controller, {}, "-->");
+  out += cmblock("User configurable Hard Drive  settings", drive, {}, "-->");
+  out += cmblock("User configurable Logical settings", logical, logicalExtra, "-->");
+  if (second) out += cmblock("User configurable Array settings", {&kArraySecond}, {}, " -->");
   return out;
 }
 

@@ -29,30 +29,30 @@ namespace velkor::cli {
 
 namespace {
 
-constexpr const char* kSavedDirectory = "/var/log/";
-constexpr size_t kSavedXmlLimit = size_t{64} << 20;
+constexpr const char* sckSavedDirectory = "/var/log/";
+constexpr size_t sckSavedXmlLimit = size_t{64} << 20;
 // The replay's force options: none, every step, logical-drive sizes.
-constexpr int kForceAll = 1;
-constexpr int kForceLogicalSize = 2;
+constexpr int sckForceAll = 1;
+constexpr int sckForceLogicalSize = 2;
 
-struct NameMessages {
+struct scNameMessages {
   const char* leadingDot;
   const char* noName;
   const char* noPathNoDot;
   const char* noPath;
 };
-const NameMessages kXmlMessages = {"Invalid input XML file name, Using the default.",
+const scNameMessages sckXmlMessages = {"Invalid input XML file name, Using the default.",
                                    "Input XML file name is not specified, Using the default.",
                                    "Input XML file path is not specified, Using the default.",
                                    "Input XML file path is not specified, Using the default."};
-const NameMessages kLogMessages = {"Invalid log file name, Using the default.",
+const scNameMessages sckLogMessages = {"Invalid log file name, Using the default.",
                                    "Log file name is not specified, Using the default.",
                                    "Invalid log file name and path, Using the default",
                                    "Log file path is not specified, Using the default."};
 
 // The directory can take a new file, and the name is a regular file or
 // nothing yet (a link or a directory in its place is refused).
-bool usablePath(const SavedFileName& name) {
+bool scusablePath(const SavedFileName& name) {
   platform::Os& os = platform::os();
   struct stat st {};
   if (os.lstat(name.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
@@ -60,34 +60,34 @@ bool usablePath(const SavedFileName& name) {
   return os.access(directory.c_str(), W_OK) == 0;
 }
 
-SavedFileName defaultName(const char* file) {
-  return SavedFileName{kSavedDirectory, std::string(kSavedDirectory) + file, nullptr};
+SavedFileName scdefaultName(const char* file) {
+  return SavedFileName{sckSavedDirectory, std::string(sckSavedDirectory) + file, nullptr};
 }
 
 // Resolves, makes the directory, and falls back to the default when the
 // path cannot be written. failed receives the path that could not be used.
-SavedFileName settle(const std::string& given, SavedFileKind kind, const char* file,
+SavedFileName scsettle(const std::string& given, SavedFileKind kind, const char* file,
                      std::string& failed) {
   SavedFileName name = resolveSavedFileName(given, kind, file);
   if (name.message != nullptr) std::printf("\n%s\n", name.message);
-  if (name.directory != kSavedDirectory) platform::os().mkdir(name.directory.c_str(), 0775);
-  if (!usablePath(name)) {
+  if (name.directory != sckSavedDirectory) platform::os().mkdir(name.directory.c_str(), 0775);
+  if (!scusablePath(name)) {
     failed = name.path;
-    return defaultName(file);
+    return scdefaultName(file);
   }
   return name;
 }
 
-std::string timeText() { return getTime(); }
+std::string sctimeText() { return getTime(); }
 
 }  // namespace
 
 SavedFileName resolveSavedFileName(const std::string& given, SavedFileKind kind,
                                    const char* file) {
-  const NameMessages& m = kind == SavedFileKind::kXml ? kXmlMessages : kLogMessages;
+  const scNameMessages& m = kind == SavedFileKind::kXml ? sckXmlMessages : sckLogMessages;
   const bool dot = given.find('.') != std::string::npos;
   const size_t slash = given.rfind('/');
-  SavedFileName name = defaultName(file);
+  SavedFileName name = scdefaultName(file);
   if (!given.empty() && given[0] == '.') {
     name.message = m.leadingDot;
   } else if (dot && slash != std::string::npos) {
@@ -100,7 +100,7 @@ SavedFileName resolveSavedFileName(const std::string& given, SavedFileKind kind,
   } else if (!dot) {
     name.message = m.noPathNoDot;
   } else {
-    name.path = std::string(kSavedDirectory) + given;
+    name.path = std::string(sckSavedDirectory) + given;
     name.message = m.noPath;
   }
   return name;
@@ -112,20 +112,20 @@ int SaveConfig::loadArguments(char** words, int count, KestlibPlugin*) {
     return kResultFailedText;
   }
   std::string failed;
-  SavedFileName xml = defaultName("saveconfig.xml");
+  SavedFileName xml = scdefaultName("saveconfig.xml");
   if (count == 2) {
     std::printf("\n");
     displayHelp();
     std::printf("\n%s\n", "Input XML file name argument is missing, Using the default.");
   } else {
-    xml = settle(words[2], SavedFileKind::kXml, "saveconfig.xml", failed);
+    xml = scsettle(words[2], SavedFileKind::kXml, "saveconfig.xml", failed);
   }
-  SavedFileName logName = defaultName("saveconfig.log");
+  SavedFileName logName = scdefaultName("saveconfig.log");
   if (count < 4) {
     std::printf("\n%s\n", "Log file name argument is missing, Using the default.");
   } else {
     failed.clear();
-    logName = settle(words[3], SavedFileKind::kLog, "saveconfig.log", failed);
+    logName = scsettle(words[3], SavedFileKind::kLog, "saveconfig.log", failed);
     if (!failed.empty()) {
       std::printf("\n%s : %s \n", "Problem in creation of specified log file", failed.c_str());
     }
@@ -150,7 +150,7 @@ int SaveConfig::execute(KestlibPlugin* lib) {
   ReplacedFile xml(xmlPath_);
   char line[640];
   if (!xml.isOpen() || lib == nullptr) {
-    std::snprintf(line, sizeof line, "\n%s   %s. \n", timeText().c_str(),
+    std::snprintf(line, sizeof line, "\n%s   %s. \n", sctimeText().c_str(),
                   "Unable to create XML file");
     log(line);
     std::printf("\n %s \n", "Unable to create XML file");
@@ -184,12 +184,12 @@ int SaveConfig::execute(KestlibPlugin* lib) {
   xml.write(exported);
   // Only a whole export replaces the file the user named.
   if (returnCodes.GetReturnCode() == 0 && xml.commit()) {
-    std::snprintf(line, sizeof line, "\n%s   %s. Return Code : %d\n", timeText().c_str(),
+    std::snprintf(line, sizeof line, "\n%s   %s. Return Code : %d\n", sctimeText().c_str(),
                   "Configuration XML has been created", 0);
     log(line);
     return kResultSuccess;
   }
-  std::snprintf(line, sizeof line, "\n%s   %s. Return Code : %d\n", timeText().c_str(),
+  std::snprintf(line, sizeof line, "\n%s   %s. Return Code : %d\n", sctimeText().c_str(),
                 "Problem in creating Configuration XML", 1);
   log(line);
   std::printf("\n%s. Return Code : %d\n", "Problem in creating Configuration XML", 1);
@@ -216,7 +216,7 @@ int PlayConfig::loadArguments(char** words, int count, KestlibPlugin*) {
       logGiven = w;
     } else if (wordIs(w, "FORCE") && i + 1 < count &&
                (wordIs(words[i + 1], "ALL") || wordIs(words[i + 1], "LOGICALSIZE"))) {
-      force_ = wordIs(words[i + 1], "ALL") ? kForceAll : kForceLogicalSize;
+      force_ = wordIs(words[i + 1], "ALL") ? sckForceAll : sckForceLogicalSize;
       ++i;
     } else if (wordIs(w, "SLOTID")) {
       slotId_ = true;
@@ -228,8 +228,8 @@ int PlayConfig::loadArguments(char** words, int count, KestlibPlugin*) {
   }
   std::string failed;
   SavedFileName logName = logGiven.empty()
-                              ? defaultName("playconfig.log")
-                              : settle(logGiven, SavedFileKind::kLog, "playconfig.log", failed);
+                              ? scdefaultName("playconfig.log")
+                              : scsettle(logGiven, SavedFileKind::kLog, "playconfig.log", failed);
   logPath_ = logName.path;
   std::printf("\n%s : %s\n", "The log file is ", logPath_.c_str());
   traceArgumentsValid("PLAYCONFIG");
@@ -244,14 +244,14 @@ int PlayConfig::execute(KestlibPlugin* lib) {
     return kResultFailedText;
   }
   std::string saved;
-  if (!readRegularFile(xmlName_, saved, kSavedXmlLimit)) {
-    std::snprintf(line, sizeof line, "%s   %s. \n", timeText().c_str(), "Cannot read input XML file");
+  if (!readRegularFile(xmlName_, saved, sckSavedXmlLimit)) {
+    std::snprintf(line, sizeof line, "%s   %s. \n", sctimeText().c_str(), "Cannot read input XML file");
     appendToFile(logPath_, line);
     std::printf("\n%s \n", "Cannot open input XML file");
     return kResultFailedText;
   }
   if (saved.empty()) {
-    std::snprintf(line, sizeof line, "%s   %s. \n", timeText().c_str(), "Empty Input XML");
+    std::snprintf(line, sizeof line, "%s   %s. \n", sctimeText().c_str(), "Empty Input XML");
     appendToFile(logPath_, line);
     std::printf("\n%s \n", "Empty Input XML");
     return kResultFailedText;
@@ -279,7 +279,7 @@ int PlayConfig::execute(KestlibPlugin* lib) {
                                          "input XML. Reboot required."
                                        : "Problem in applying new configuration ";
   const int logged = code == 0 ? 0 : code == -200 ? 2 : 1;
-  std::snprintf(line, sizeof line, "%s   %s. Return Code : %d\n", timeText().c_str(), outcome,
+  std::snprintf(line, sizeof line, "%s   %s. Return Code : %d\n", sctimeText().c_str(), outcome,
                 logged);
   appendToFile(logPath_, line);
   if (code == 0) return kResultNoReboot;
