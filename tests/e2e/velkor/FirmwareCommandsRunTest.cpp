@@ -1,6 +1,6 @@
-// Whole runs of the firmware and manufacturing commands against the
-// emulated first-family controller: one row per case with its output and
-// exit code, and a malformed image that never gets past the checks.
+// Whole runs of the firmware, manufacturing and maintenance commands against
+// the emulated first-family controller: one row per case with its output
+// and exit code, and a malformed image that never gets past the checks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -111,6 +111,48 @@ TEST_F(FirmwareCommandsRun, OneRowPerCase) {
        found + "The requested feature is not supported on this controller.\n\nCommand aborted.\n",
        2},
       {{"BUFLASHUPDATE", "1", "WWN", "ABCDEFGHIJK"}, found + "Invalid arguments.\n", 3},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run(c.words);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.words[0] << " " << c.words[2];
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << r.out;
+  }
+}
+
+TEST_F(FirmwareCommandsRun, MaintenanceRows) {
+  const std::string found = "Controllers found: 1\n";
+  const std::string notSupported = "The requested action is not supported\n\nCommand failed.\n";
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+    int exitCode;
+  } cases[] = {
+      {{"RESET", "1", "noprompt"},
+       found + "WARNING: This operation will reset the controller.\n" + notSupported, 1},
+      {{"RESET", "1", "2"}, found + "Invalid arguments.\n", 3},
+      {{"RESCAN", "1", "status"}, found + "Rescan is not in progress.\n", 0},
+      {{"RESCAN", "1", "STATUS"}, found + "Invalid arguments.\n", 3},
+      {{"RESCAN", "1", "forced"},
+       found + " Rescan started in the background and can take upto 10 mins to complete.\n" +
+           notSupported,
+       1},
+      {{"RESCAN", "ALL"},
+       found + " Rescan started in the background and can take upto 10 mins to complete.\n" +
+           notSupported,
+       1},
+      {{"REQUERY", "1", "0", "1", "0"}, found + "Invalid arguments.\n", 3},
+      {{"REQUERY", "1", "ALL"},
+       found + "Command not supported for this controller\n\nCommand aborted.\n", 2},
+      {{"SEEPROM", "1", "UPDATE", "x"}, found + "Invalid arguments.\n", 3},
+      {{"CPLD", "1", "FLASHUPDATE", "noprompt"}, found + notSupported, 1},
+      {{"CPLD", "1", "REFLASH"}, found + "Invalid arguments.\n", 3},
+      {{"UARTLOG", "1", "PERM", "OFF", "DUMP"}, found + "Invalid arguments.\n", 3},
+      {{"UARTLOG", "1", "CONSOLE"},
+       found + "UART log console is not supported on this controller.\n\nCommand aborted.\n", 2},
+      {{"PASSTHROUGH", "1", "0", "0-256", "[", "00", "00", "00", "00", "00", "00", "]"},
+       found + "Invalid arguments.\n", 3},
+      {{"PASSTHROUGH", "1", "0", "1", "[", "00", "00"},
+       found + "\nCommand aborted.\n", 2},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.words);

@@ -16,6 +16,7 @@
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
 #include "velkor/cli/commands/SupportArchiveCommand.h"
+#include "velkor/cli/commands/UartCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
 
 namespace velkor::cli {
@@ -271,11 +272,6 @@ class Task : public CatalogueCommand {
 class SaveCustomDefaults : public CatalogueCommand {
  public:
   SaveCustomDefaults() : CatalogueCommand("SAVECUSTOMDEFAULTS") {}
-};
-
-class UART : public CatalogueCommand {
- public:
-  UART() : CatalogueCommand("UARTLOG") {}
 };
 
 class Uninit : public CatalogueCommand {
