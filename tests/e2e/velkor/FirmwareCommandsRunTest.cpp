@@ -111,6 +111,15 @@ TEST_F(FirmwareCommandsRun, OneRowPerCase) {
        found + "The requested feature is not supported on this controller.\n\nCommand aborted.\n",
        2},
       {{"BUFLASHUPDATE", "1", "WWN", "ABCDEFGHIJK"}, found + "Invalid arguments.\n", 3},
+      // Neither a chunk size nor a mode on a first-family controller.
+      {{"IMAGEUPDATE", "1", "DEVICE", "0", "0", "fw.lod"}, found + "Invalid arguments.\n", 3},
+      {{"IMAGEUPDATE", "1", "DEVICE", "0", "9", "fw.lod", "7"},
+       found + "The device specified does not exist.\n\nCommand aborted.\n", 2},
+      {{"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "0", "EXPANDER", "ados.lod", "3"},
+       found + "Invalid expander upgrade mode (3) specified in the command.\nInvalid arguments.\n",
+       3},
+      {{"EXPANDERUPGRADE", "1", "ENCLOSURE", "0", "0", "0", "EXPANDER", "f.lod"},
+       found + "Invalid arguments.\n", 3},
   };
   for (const Case& c : cases) {
     RunResult r = run(c.words);

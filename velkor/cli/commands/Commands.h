@@ -4,6 +4,7 @@
 
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
+#include "velkor/cli/commands/DeviceFirmwareCommands.h"
 #include "velkor/cli/commands/ExceptionCommand.h"
 #include "velkor/cli/commands/FirmwareCommands.h"
 #include "velkor/cli/commands/ImageCommands.h"
@@ -69,11 +70,6 @@ class ErrorTunable : public CatalogueCommand {
   ErrorTunable() : CatalogueCommand("ERRORTUNABLE") {}
 };
 
-class ExpanderUpgrade : public CatalogueCommand {
- public:
-  ExpanderUpgrade() : CatalogueCommand("EXPANDERUPGRADE") {}
-};
-
 class FailOver : public CatalogueCommand {
  public:
   FailOver() : CatalogueCommand("FAILOVER") {}
@@ -97,11 +93,6 @@ class GetPerform : public CatalogueCommand {
 class Identify : public CatalogueCommand {
  public:
   Identify() : CatalogueCommand("IDENTIFY") {}
-};
-
-class ImageUpdate : public CatalogueCommand {
- public:
-  ImageUpdate() : CatalogueCommand("IMAGEUPDATE") {}
 };
 
 class QuickstowWrite : public CatalogueCommand {
