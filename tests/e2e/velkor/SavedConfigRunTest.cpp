@@ -54,6 +54,13 @@ TEST_F(SavedConfigRun, AFailedOrRefusedSaveLeavesTheOldFile) {
   EXPECT_GOLDEN(read("/var/log/saveconfig.log"), "velkor/commands/saveconfig_export_failed.log");
   EXPECT_EQ(read("/var/log/x.xml"), old);
 
+  // Mutation row: another name changes the golden text at exactly that place.
+  std::string expected = testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) /
+                                               "tests/e2e/golden/velkor/commands/"
+                                               "saveconfig_export_failed.txt");
+  expected.replace(expected.find("/var/log/x.xml"), 14, "/var/log/y.xml");
+  EXPECT_EQ(run({"SAVECONFIG", "/var/log/y.xml"}).out, expected);
+
   RunResult refused = run({"SAVECONFIG", "/var/log/x.xml", "/var/log/s.log", "extra"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(read("/var/log/x.xml"), old);

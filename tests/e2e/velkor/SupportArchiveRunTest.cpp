@@ -75,6 +75,9 @@ TEST_F(SupportArchiveRun, EverythingGoesUnderTheDefaultBase) {
             std::string::npos);
   EXPECT_NE(config.find(dashes + "\nPhysical Device information\n" + dashes + "\n"),
             std::string::npos);
+  // No PHYs, no expanders and no drives reach the tree of this controller.
+  EXPECT_GOLDEN(testsupport::readFile(file("/var/log/Support/Firmware/Controller_1_Phy_log.txt")),
+                "velkor/commands/support_phy_log_no_devices.txt");
 }
 
 TEST_F(SupportArchiveRun, KeywordRunsCollectOnlyTheirGroups) {

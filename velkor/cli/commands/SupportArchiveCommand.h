@@ -47,6 +47,7 @@ class SaveSupportArchive : public CatalogueCommand {
   void smartStats(KestlibPlugin* lib, int index, const std::string& directory);
   void configurationText(KestlibPlugin* lib, Adapter* adapter, int index,
                          const std::string& directory);
+  void phyLogs(Adapter* adapter, int index, const std::string& directory);
   void internalLogs(KestlibPlugin* lib, Adapter* adapter, int index);
   void pollMessage(KestlibPlugin* lib, int index);
 

@@ -18,12 +18,17 @@
 #include "velkor/cli/display/ControllerSection.h"
 #include "velkor/cli/display/DisplayStream.h"
 #include "velkor/cli/display/LogicalDriveSection.h"
+#include "velkor/cli/display/PhyErrorLog.h"
+#include "velkor/cli/display/SmpPrinter.h"
 #include "velkor/cli/display/Primitives.h"
 #include "velkor/cli/display/QuickstowSection.h"
 #include "velkor/cli/display/XmlTablePrinter.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/Array.h"
 #include "velkor/model/Channel.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/SASPhy.h"
+#include "velkor/support/SmpCommand.h"
 #include "velkor/model/LogicalDrive.h"
 #include "velkor/raidlib/KestlibPlugin.h"
 
@@ -167,6 +172,7 @@ void SaveSupportArchive::firstFamilyLogs(KestlibPlugin* lib, Adapter* adapter, i
   }
   smartStats(lib, index, directory);
   configurationText(lib, adapter, index, directory);
+  phyLogs(adapter, index, directory);
   const std::string console = controllerFile(index, "Console_Logs.txt");
   const std::string logs = logFilePath[0] != '\0' ? logFilePath : "/var/log/";
   copyRegularFile(logs + console, directory + "/" + console);
@@ -281,6 +287,87 @@ void SaveSupportArchive::configurationText(KestlibPlugin*, Adapter* adapter, int
   out.write("\n");
   CONFIGOUT = previous;
   const std::string path = directory + "/" + controllerFile(index, "Config.txt");
+  if (!writeNewFile(path, out.text())) {
+    std::printf("File Pointer cannot be obtained for log File %s.\n", path.c_str());
+  }
+}
+
+void SaveSupportArchive::phyLogs(Adapter* adapter, int index, const std::string& directory) {
+  StringDisplayStream out;
+  DisplayStream* previous = CONFIGOUT;
+  CONFIGOUT = &out;
+  const int number = index + 1;
+  if (adapter->updateControllerSASPhyErrorLogInfo().GetReturnCode() != 0) {
+    std::printf("Getting new phy error logs failed. Dumping last valid phy error logs\n");
+  }
+  std::vector<RaidObject*> phys = adapter->getControllerSASPhyInfo();
+  if (phys.empty()) {
+    out.printf("No PHY logs reported by controller %d\n", number);
+  } else {
+    out.write("\n");
+    displayControllerPHYLogBanner(adapter);
+    for (RaidObject* phy : phys) displayControllerPHYInfo(static_cast<SASPhy*>(phy));
+    out.write("\n");
+  }
+  const std::string hashes(97, '#');
+  const std::string dashes(97, '-');
+  out.write("\n" + hashes + "\nExpander Logs\n" + hashes + "\n");
+  if (adapter->getFeature(featSMPPassthrough) != 0 &&
+      adapter->getExpanderCount().GetReturnCode() == 0) {
+    // The archive names no enclosure: the requests carry none.
+    char noConnector[1] = {'\0'};
+    auto send = [&](uint8_t function, unsigned expander, int phy) {
+      SmpCommand request;
+      request.initSMPCommand(function, function == 0x00 ? 4 : 12);
+      if (phy >= 0) request.setphyID(static_cast<uint8_t>(phy));
+      Ret r = adapter->smpPassThrough(function, expander, request, 0, 0, noConnector);
+      return std::make_pair(r, Buffer(request.getResponseData()));
+    };
+    const int expanders = adapter->getNumberOfExpanders();
+    for (int e = 0; e < expanders; ++e) {
+      out.printf("-----------------\nExpander ID : %d\n-----------------\n", e);
+      auto [general, response] = send(0x00, static_cast<unsigned>(e), -1);
+      if (general.GetReturnCode() != 0 || !validateSMPResponse(response)) continue;
+      const int count = response.getLength() > 9 ? response.getData()[9] : 0;
+      for (int p = 0; p < count; ++p) {
+        auto [log, data] = send(0x11, static_cast<unsigned>(e), p);
+        if (log.GetReturnCode() == 0 && validateSMPResponse(data)) {
+          printSMPResponse(0x11, data, true, false);
+        }
+        out.write("\n" + dashes + "\n");
+      }
+    }
+  }
+  out.write("\n" + hashes + "\nDrive Logs\n" + hashes + "\n");
+  std::vector<RaidObject*> drives = objectsOf(adapter, "HardDrive");
+  if (drives.empty()) out.printf("No physical devices connected to controller %d\n", number);
+  for (RaidObject* o : drives) {
+    auto* drive = static_cast<HardDrive*>(o);
+    const int channel = static_cast<int>(drive->getAddr().getChannelID());
+    const int device = static_cast<int>(drive->getAddr().getDeviceID());
+    if (static_cast<int>(drive->getState()) == 2) {
+      out.printf("Cannot issue drive PHY error log command to a failed drive, channel: %d "
+                 "device: %d\n",
+                 channel, device);
+      continue;
+    }
+    const int kind = static_cast<int>(drive->getInterfaceType());
+    Ret r;
+    if (kind == 1) {
+      r = getSATAPhyErrorLog(drive, true);
+    } else if (kind == 4) {
+      r = getSASPhyErrorLog(drive, true);
+    } else {
+      out.printf("Interface type not supported channel: %d device: %d.\n", channel, device);
+      continue;
+    }
+    if (r.GetReturnCode() != 0) {
+      out.printf("Drive PHY error command failed for drive, channel: %d device: %d\n", channel,
+                 device);
+    }
+  }
+  CONFIGOUT = previous;
+  const std::string path = directory + "/" + controllerFile(index, "Phy_log.txt");
   if (!writeNewFile(path, out.text())) {
     std::printf("File Pointer cannot be obtained for log File %s.\n", path.c_str());
   }
