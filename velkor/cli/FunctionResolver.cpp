@@ -2,17 +2,13 @@
 
 #include <cstdio>
 
+#include "velkor/cli/base/Banner.h"
 #include "velkor/cli/base/Globals.h"
 #include "velkor/cli/commands/CatalogueCommand.h"
 
 namespace velkor::cli {
 
-const char* banner() {
-  return "Velkor Storage Configuration Utility\n"
-         "Version 1.0.0 (Build 1)\n"
-         "Copyright (c) the Velkor developers\n"
-         "All rights reserved.";
-}
+const char* banner() { return programBanner(); }
 
 bool FunctionResolver::add(std::unique_ptr<OryxFunction> command) {
   if (items_.size() >= kMaxCommands) return false;

@@ -130,10 +130,14 @@ Ret KestlibPlugin::encryptionEncodeData(const Addr& addr, bool preserve) {
                    });
 }
 
+// A controller requeries all its devices; a device address requeries that
+// device alone.
 Ret KestlibPlugin::requeryPhysicalDevice(const Addr& addr) {
-  return addressed(
-      addr, "Kestlib::requeryPhysicalDevice()", {"Adapter"},
-      [](RaidObject* o, size_t) { return static_cast<Adapter*>(o)->requeryPhysicalDevice(); });
+  return addressed(addr, "Kestlib::requeryPhysicalDevice()", {"Adapter", "PhysicalDevice"},
+                   [](RaidObject* o, size_t k) {
+                     if (k == 0) return static_cast<Adapter*>(o)->requeryPhysicalDevice();
+                     return static_cast<PhysicalDevice*>(o)->requeryPhysicalDevice();
+                   });
 }
 
 Ret KestlibPlugin::createAssignedHotSpare(const Addr& addr, const AddrCollection& targets,

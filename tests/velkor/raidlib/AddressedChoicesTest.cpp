@@ -113,7 +113,8 @@ TEST(AddressedChoices, UnitsOfSeveralKinds) {
   EXPECT_EQ(
       lib.startHardDriveTask(drive->getAddr(), static_cast<EnumHardDriveTask>(1)).GetReturnCode(),
       -1);
-  EXPECT_EQ(lib.requeryPhysicalDevice(drive->getAddr()).GetReturnCode(), -2);
+  // A device address reaches the device's own requery.
+  EXPECT_EQ(lib.requeryPhysicalDevice(drive->getAddr()).GetReturnCode(), -1);
 }
 
 }  // namespace

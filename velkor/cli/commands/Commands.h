@@ -4,12 +4,20 @@
 
 #include "velkor/cli/commands/CatalogueCommand.h"
 #include "velkor/cli/commands/ConfigDisplayCommands.h"
+#include "velkor/cli/commands/DeviceFirmwareCommands.h"
 #include "velkor/cli/commands/ExceptionCommand.h"
+#include "velkor/cli/commands/FirmwareCommands.h"
+#include "velkor/cli/commands/ImageCommands.h"
 #include "velkor/cli/commands/LogsCommand.h"
+#include "velkor/cli/commands/MaintenanceCommands.h"
+#include "velkor/cli/commands/PassthroughCommand.h"
 #include "velkor/cli/commands/PhyCommands.h"
 #include "velkor/cli/commands/SlotConfigCommand.h"
+#include "velkor/cli/commands/SavedConfigCommands.h"
 #include "velkor/cli/commands/SmartStatsCommand.h"
 #include "velkor/cli/commands/StatusCommand.h"
+#include "velkor/cli/commands/SupportArchiveCommand.h"
+#include "velkor/cli/commands/UartCommand.h"
 #include "velkor/cli/commands/VersionListCommands.h"
 
 namespace velkor::cli {
@@ -17,11 +25,6 @@ namespace velkor::cli {
 class AtaPassword : public CatalogueCommand {
  public:
   AtaPassword() : CatalogueCommand("ATAPASSWORD") {}
-};
-
-class Backup : public CatalogueCommand {
- public:
-  Backup() : CatalogueCommand("BACKUP") {}
 };
 
 class BackupUnit : public CatalogueCommand {
@@ -32,11 +35,6 @@ class BackupUnit : public CatalogueCommand {
 class BootDevice : public CatalogueCommand {
  public:
   BootDevice() : CatalogueCommand("BOOTDEVICE") {}
-};
-
-class BuFlashUpdate : public CatalogueCommand {
- public:
-  BuFlashUpdate() : CatalogueCommand("BUFLASHUPDATE") {}
 };
 
 class ClearNvsRam : public CatalogueCommand {
@@ -52,11 +50,6 @@ class DataScrub : public CatalogueCommand {
 class Copyback : public CatalogueCommand {
  public:
   Copyback() : CatalogueCommand("COPYBACK") {}
-};
-
-class Cpld : public CatalogueCommand {
- public:
-  Cpld() : CatalogueCommand("CPLD") {}
 };
 
 class Create : public CatalogueCommand {
@@ -75,11 +68,6 @@ class Delete : public CatalogueCommand {
 class ErrorTunable : public CatalogueCommand {
  public:
   ErrorTunable() : CatalogueCommand("ERRORTUNABLE") {}
-};
-
-class ExpanderUpgrade : public CatalogueCommand {
- public:
-  ExpanderUpgrade() : CatalogueCommand("EXPANDERUPGRADE") {}
 };
 
 class FailOver : public CatalogueCommand {
@@ -107,19 +95,9 @@ class Identify : public CatalogueCommand {
   Identify() : CatalogueCommand("IDENTIFY") {}
 };
 
-class ImageUpdate : public CatalogueCommand {
- public:
-  ImageUpdate() : CatalogueCommand("IMAGEUPDATE") {}
-};
-
 class QuickstowWrite : public CatalogueCommand {
  public:
   QuickstowWrite() : CatalogueCommand("QUICKSTOWWRITECACHE") {}
-};
-
-class MfgUpdate : public CatalogueCommand {
- public:
-  MfgUpdate() : CatalogueCommand("MFGUPDATE") {}
 };
 
 class Sealvault : public CatalogueCommand {
@@ -142,64 +120,14 @@ class Modify : public Create {
   Modify() : Create("MODIFY") {}
 };
 
-class Passthrough : public CatalogueCommand {
- public:
-  Passthrough() : CatalogueCommand("PASSTHROUGH") {}
-};
-
-class PlayConfig : public CatalogueCommand {
- public:
-  PlayConfig() : CatalogueCommand("PLAYCONFIG") {}
-};
-
 class PreserveCache : public CatalogueCommand {
  public:
   PreserveCache() : CatalogueCommand("PRESERVECACHE") {}
 };
 
-class Requery : public CatalogueCommand {
- public:
-  Requery() : CatalogueCommand("REQUERY") {}
-};
-
-class Rescan : public CatalogueCommand {
- public:
-  Rescan() : CatalogueCommand("RESCAN") {}
-};
-
-class Reset : public CatalogueCommand {
- public:
-  Reset() : CatalogueCommand("RESET") {}
-};
-
 class ResetStatisticsCounters : public CatalogueCommand {
  public:
   ResetStatisticsCounters() : CatalogueCommand("RESETSTATISTICSCOUNTERS") {}
-};
-
-class Restore : public CatalogueCommand {
- public:
-  Restore() : CatalogueCommand("RESTORE") {}
-};
-
-class RomUpdate : public CatalogueCommand {
- public:
-  RomUpdate() : CatalogueCommand("ROMUPDATE") {}
-};
-
-class SaveConfig : public CatalogueCommand {
- public:
-  SaveConfig() : CatalogueCommand("SAVECONFIG") {}
-};
-
-class SaveSupportArchive : public CatalogueCommand {
- public:
-  SaveSupportArchive() : CatalogueCommand("SAVESUPPORTARCHIVE") {}
-};
-
-class Seeprom : public CatalogueCommand {
- public:
-  Seeprom() : CatalogueCommand("SEEPROM") {}
 };
 
 class SetAlarm : public CatalogueCommand {
@@ -335,11 +263,6 @@ class Task : public CatalogueCommand {
 class SaveCustomDefaults : public CatalogueCommand {
  public:
   SaveCustomDefaults() : CatalogueCommand("SAVECUSTOMDEFAULTS") {}
-};
-
-class UART : public CatalogueCommand {
- public:
-  UART() : CatalogueCommand("UARTLOG") {}
 };
 
 class Uninit : public CatalogueCommand {

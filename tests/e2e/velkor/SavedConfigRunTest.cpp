@@ -1,0 +1,135 @@
+// Whole runs of SAVECONFIG and PLAYCONFIG against the emulated first-family
+// controller: a saved file that only a whole export replaces, and the
+// replay's argument rules, logs and results.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+
+class SavedConfigRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = testsupport::builtProgram("velkor");
+    if (program_.empty()) GTEST_FAIL() << "velkor is not built";
+    fs::create_directories(file("/var/log"));
+  }
+  RunResult run(const std::vector<std::string>& words) {
+    testsupport::RunOptions options;
+    options.env["EMULATED_MACHINE"] = machine_.directory();
+    std::vector<std::string> line{program_};
+    line.insert(line.end(), words.begin(), words.end());
+    return testsupport::runProgram(line, options);
+  }
+  fs::path file(const std::string& absolute) { return machine_.path() / "root" / absolute.substr(1); }
+  void put(const std::string& absolute, const std::string& text) {
+    fs::create_directories(file(absolute).parent_path());
+    std::ofstream(file(absolute), std::ios::binary) << text;
+  }
+  std::string read(const std::string& absolute) { return testsupport::readFile(file(absolute)); }
+
+  std::string program_;
+  testsupport::TempMachine machine_{testsupport::readFile(
+      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-healthy/machine.json")};
+};
+
+// The first-family back end cannot export the user configuration yet: the
+// run fails, and the file saved before stays byte for byte.
+TEST_F(SavedConfigRun, AFailedOrRefusedSaveLeavesTheOldFile) {
+  const std::string old = "<?xml version=\"1.0\"?>\n<System saved=\"before\"/>\n";
+  put("/var/log/x.xml", old);
+  RunResult failed = run({"SAVECONFIG", "/var/log/x.xml"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_GOLDEN(failed.out, "velkor/commands/saveconfig_export_failed.txt");
+  EXPECT_GOLDEN(read("/var/log/saveconfig.log"), "velkor/commands/saveconfig_export_failed.log");
+  EXPECT_EQ(read("/var/log/x.xml"), old);
+
+  // Mutation row: another name changes the golden text at exactly that place.
+  std::string expected = testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) /
+                                               "tests/e2e/golden/velkor/commands/"
+                                               "saveconfig_export_failed.txt");
+  expected.replace(expected.find("/var/log/x.xml"), 14, "/var/log/y.xml");
+  EXPECT_EQ(run({"SAVECONFIG", "/var/log/y.xml"}).out, expected);
+
+  RunResult refused = run({"SAVECONFIG", "/var/log/x.xml", "/var/log/s.log", "extra"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(read("/var/log/x.xml"), old);
+  EXPECT_FALSE(fs::exists(file("/var/log/s.log")));
+  // No temporary file stays beside the saved one.
+  size_t saved = 0;
+  for (const auto& e : fs::directory_iterator(file("/var/log"))) {
+    saved += e.path().filename().string().rfind("x.xml", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(saved, 1u);
+}
+
+TEST_F(SavedConfigRun, ALinkInPlaceOfTheSavedFileIsNotWrittenThrough) {
+  put("/var/keep/target.xml", "target\n");
+  fs::create_symlink(file("/var/keep/target.xml"), file("/var/log/x.xml"));
+  RunResult r = run({"SAVECONFIG", "/var/log/x.xml"});
+  EXPECT_NE(r.out.find("The Input XML Configuration file is  : /var/log/saveconfig.xml\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(read("/var/keep/target.xml"), "target\n");
+  EXPECT_TRUE(fs::is_symlink(file("/var/log/x.xml")));
+}
+
+TEST_F(SavedConfigRun, PlayConfigArgumentRules) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string outStart;
+  } cases[] = {
+      {{"PLAYCONFIG", "conf.txt"}, "Controllers found: 1\n\nInvalid input XML file name.\n\n"},
+      {{"PLAYCONFIG", "conf.xml", "FORCE"}, "Controllers found: 1\n\nInvalid arguments.\n"},
+      {{"PLAYCONFIG", "conf.xml", "FORCE", "SOME"}, "Controllers found: 1\n\nInvalid arguments.\n"},
+      {{"PLAYCONFIG", "conf.xml", "other"}, "Controllers found: 1\n\nInvalid arguments.\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run(c.words);
+    EXPECT_EQ(r.exitCode, 1) << c.words.back();
+    EXPECT_EQ(r.out.substr(0, c.outStart.size()), c.outStart) << r.out;
+    EXPECT_FALSE(fs::exists(file("/var/log/playconfig.log")));
+  }
+}
+
+TEST_F(SavedConfigRun, PlayConfigFailuresAreLoggedAndNeverSuccess) {
+  const std::string time = "Thu Jan 15 09:30:00 2026  ";
+  RunResult missing = run({"PLAYCONFIG", "/var/log/none.xml"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out,
+            "Controllers found: 1\n\nThe log file is  : /var/log/playconfig.log\n\n"
+            "Cannot open input XML file \n\nCommand failed.\n\n");
+  EXPECT_EQ(read("/var/log/playconfig.log"), time + "   Cannot read input XML file. \n");
+
+  put("/var/log/empty.xml", "");
+  RunResult empty = run({"PLAYCONFIG", "/var/log/empty.xml", "/var/log/e.log"});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_NE(empty.out.find("\nEmpty Input XML \n"), std::string::npos);
+  EXPECT_EQ(read("/var/log/e.log"), time + "   Empty Input XML. \n");
+
+  // Words in any order; the replay refuses slot matching, which is not
+  // built, and the run fails with the replay's lines before its own.
+  put("/var/log/in.xml", "<?xml version=\"1.0\"?>\n<!-- c -->\n<System></System>\n");
+  RunResult slot = run({"PLAYCONFIG", "/var/log/in.xml", "SLOTID", "force", "logicalsize", "my.log"});
+  EXPECT_EQ(slot.exitCode, 1);
+  EXPECT_NE(slot.out.find("\nThe log file is  : /var/log/my.log\n"), std::string::npos);
+  EXPECT_NE(slot.out.find("\nProblem in applying new configuration . Return Code : 1\n"),
+            std::string::npos);
+  const std::string log = read("/var/log/my.log");
+  const std::string last = time + "   Problem in applying new configuration . Return Code : 1\n";
+  EXPECT_NE(log.find("   Drive matching by slot identifiers is not supported.\n"), std::string::npos);
+  ASSERT_GT(log.size(), last.size());
+  EXPECT_EQ(log.substr(log.size() - last.size()), last);
+}
+
+}  // namespace
