@@ -68,11 +68,32 @@ VelkBasicLogicalDrive::VelkBasicLogicalDrive(VelkLogicalDriveInfo* info, VelkAda
   std::memcpy(name, r.name, sizeof(r.name));
   name_ = name;
   blockSize_ = info_->sectorSize();
+  applyContainerRecord(*info_);
   if (r.hasDeviceMembers != 0) {
     createChunks(info_, 0, 0);
   } else {
     addMembers();
   }
+}
+
+void VelkBasicLogicalDrive::applyContainerRecord(const VelkLogicalDriveInfo& record) {
+  uniqueID_ = record.record().container.uid;
+  if (adapter_ == nullptr || adapter_->getFeature(featCacheSupport) == 0) {
+    readCacheSetting_ = writeCacheSetting_ = writeCacheMode_ = static_cast<EnumLogicalDriveCacheMode>(0);
+    return;
+  }
+  const uint32_t readFlags = record.cacheParams().readSetting;
+  const uint32_t writeFlags = record.cacheParams().writeSetting;
+  const uint32_t modeBits = record.cacheMode().writeSetting;
+  readCacheSetting_ = static_cast<EnumLogicalDriveCacheMode>(readFlags != 0 ? 2 : 1);
+  writeCacheSetting_ = static_cast<EnumLogicalDriveCacheMode>((writeFlags & 0x1) != 0 ? 3 : (writeFlags & 0x2) != 0 ? 2 : 1);
+  // Write-back runs only when the cache is protected: a battery that is
+  // missing, failed or not known turns a protected-only cache off.
+  const int battery = adapter_->getBatStatus();
+  const bool batteryUnsafe = battery == 1 || battery == 2 || battery == 3 || battery == 4 || battery == 6;
+  const bool off = (modeBits & 0x3) == 0 || ((modeBits & 0x1) != 0 && (modeBits & 0x8) != 0) ||
+                   ((modeBits & 0x1) != 0 && batteryUnsafe);
+  writeCacheMode_ = static_cast<EnumLogicalDriveCacheMode>(off ? 1 : 2);
 }
 
 void VelkBasicLogicalDrive::createChunks(VelkLogicalDriveInfo* record, uint64_t group, uint64_t depth) {
