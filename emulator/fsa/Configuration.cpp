@@ -14,7 +14,8 @@
 //     usable, left clear: no drive here is dead; 4 managed by the adapter,
 //     6 in use by a logical drive or as a spare), 80
 //     peripheral type, 81 bit 7 removable, 88 vendor, 96 product, 112
-//     revision, 116 inquiry bytes 36-51, 272-287 SMART, 288 WWN (big-endian);
+//     revision, 116 inquiry bytes 36-51, 272-287 SMART, 288 WWN (big-endian),
+//     304 serial number (20 bytes);
 //   logical device (432 bytes): 16 handle, 20 container number, 24 unique
 //     id, 48 RAID type, 52 parent (-1), 56 segment count, 64 blocks (64), 80
 //     block size, 84 stripe, 144-156 cache settings, 296 name;
@@ -146,6 +147,8 @@ void phyDevInfo(Command& c, Reply& r) {
     put32(p + 284, x.smart->errorCount);
   }
   for (int i = 0; i < 8; ++i) p[288 + i] = static_cast<std::uint8_t>(x.wwn >> (56 - 8 * i));
+  // The drive's serial number, 20 bytes zero-padded.
+  std::memcpy(p + 304, x.serial.data(), std::min<std::size_t>(x.serial.size(), 20));
   okAnswer(c, r, d);
 }
 
