@@ -68,16 +68,33 @@ VelkBasicLogicalDrive::VelkBasicLogicalDrive(VelkLogicalDriveInfo* info, VelkAda
   std::memcpy(name, r.name, sizeof(r.name));
   name_ = name;
   blockSize_ = info_->sectorSize();
-  applyContainerRecord(*info_);
   if (r.hasDeviceMembers != 0) {
     createChunks(info_, 0, 0);
   } else {
     addMembers();
   }
+  applyContainerRecord(*info_);
 }
 
 void VelkBasicLogicalDrive::applyContainerRecord(const VelkLogicalDriveInfo& record) {
-  uniqueID_ = record.record().container.uid;
+  const FSA_CONTAINER_INFO_EXTND& r = record.record();
+  uniqueID_ = r.container.uid;
+
+  // Stripe size in KB; a container built of others takes its members'.
+  const auto wideStripe = [](const FSA_CONTAINER_INFO_EXTND& c) {
+    return c.extendedContainerType == 26 || c.extendedContainerType == 50;
+  };
+  uint32_t chunk = r.chunkSize;
+  if (!secondLevel_.empty()) {
+    const FSA_CONTAINER_INFO_EXTND& first = secondLevel_[0]->record();
+    if (r.containerType == 2 && wideStripe(r)) chunk = first.chunkSize;
+    if (r.containerType == 5 || r.containerType == 6) {
+      chunk = wideStripe(first) && secondLevel_.size() > 1 ? secondLevel_[1]->record().chunkSize : first.chunkSize;
+    }
+  }
+  const uint32_t kb = chunk / 1024;
+  const bool known = kb >= 2 && kb <= 1024 && (kb & (kb - 1)) == 0;
+  stripeSize_ = static_cast<EnumStripeSize>(known ? kb : 1);
   if (adapter_ == nullptr || adapter_->getFeature(featCacheSupport) == 0) {
     readCacheSetting_ = writeCacheSetting_ = writeCacheMode_ = static_cast<EnumLogicalDriveCacheMode>(0);
     return;
