@@ -192,7 +192,8 @@ void VelkAdapter::writeTo(Writer* w) const {
   }
   w->writeInt("verifyWriteSetting", getFeature(featVerifyWriteSupport) ? static_cast<int>(verifyWriteSetting_) : -1);
   if (getFeature(featMetadead) == 1) w->writeBool("metadeadEnabled", metadeadEnabled_);
-  if (getFeatures() != nullptr) getFeatures()->writeTo(w);
+  // The feature table is not written again here: Adapter::writeTo has
+  // written it, and an attribute twice makes the element unreadable.
 }
 
 void VelkAdapter::writeToXML(Writer* w) const {
