@@ -192,8 +192,7 @@ void VelkAdapter::writeTo(Writer* w) const {
   }
   w->writeInt("verifyWriteSetting", getFeature(featVerifyWriteSupport) ? static_cast<int>(verifyWriteSetting_) : -1);
   if (getFeature(featMetadead) == 1) w->writeBool("metadeadEnabled", metadeadEnabled_);
-  // The feature table is not written again here: Adapter::writeTo has
-  // written it, and an attribute twice makes the element unreadable.
+  if (getFeatures() != nullptr) getFeatures()->writeTo(w);
 }
 
 void VelkAdapter::writeToXML(Writer* w) const {
