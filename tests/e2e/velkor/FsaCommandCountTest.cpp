@@ -3,7 +3,9 @@
 // configuration is read in full at the open and again when the children are
 // built, so every drive record and every logical-drive record is read twice
 // per discovery, and GETXML discovers the system afresh. Each drive's slot is
-// asked once, and the battery is read once per discovery.
+// asked once, as is its temperature, and the battery is read once per
+// discovery. Every run counts the controllers once before the command, and
+// each discovery enumerates them twice (a count, then the build).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,7 +76,8 @@ struct PerItem {
 
 struct CountCase {
   std::vector<std::string> words;
-  int discoveries;  // the view's builds of the controller
+  int discoveries;   // the view's builds (and opens) of the controller
+  int enumerations;  // the front end's count, then a count and a build per discovery
 };
 
 class FsaCommandCounts : public ::testing::TestWithParam<CountCase> {
@@ -92,6 +95,7 @@ TEST_P(FsaCommandCounts, RecordsAreReadAsOftenAsTheBuildSays) {
   const PerItem rows[] = {
       {"ct 248", 2, 0},  // a drive's record: the open's configuration read and the children's
       {"vm 12", 1, 0},   // a drive's slot, asked of the enclosure manager once
+      {"ct 265", 1, 0},  // its temperature, once
       {"ct 234", 0, 2},  // a logical drive's record, in the same two reads
       {"ct 249", 0, 2},  // its segments
       {"ct 165", 0, 3},  // its unique id: with each of the two updates of the container
@@ -109,9 +113,13 @@ TEST_P(FsaCommandCounts, RecordsAreReadAsOftenAsTheBuildSays) {
   EXPECT_EQ(at(small, "fib 701"), c.discoveries);
   EXPECT_EQ(at(small, "device 196608"), c.discoveries);
   EXPECT_EQ(at(small, "fib 803"), 3 * c.discoveries);
-  // Nothing else grows with the configuration. (A drive's temperature, ct
-  // 265, is asked twice per drive today where once would do; it is left out
-  // here until that second read is gone.)
+  // Every enumeration asks each adapter its information, supplement and
+  // board serial; the open asks them again, and the supplement and board
+  // serial come once more with each of the two general-information reads.
+  EXPECT_EQ(at(small, "fib 703"), c.enumerations + c.discoveries);
+  EXPECT_EQ(at(small, "fib 706"), c.enumerations + 3 * c.discoveries);
+  EXPECT_EQ(at(small, "fib 906"), c.enumerations + 3 * c.discoveries);
+  // Nothing else grows with the configuration.
   for (const auto& [name, n] : big) {
     if (name == "ct 248" || name == "vm 12" || name == "ct 234" || name == "ct 249" || name == "ct 165" ||
         name == "ct 265" || name == "ct 43")
@@ -121,7 +129,8 @@ TEST_P(FsaCommandCounts, RecordsAreReadAsOftenAsTheBuildSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, FsaCommandCounts,
-                         ::testing::Values(CountCase{{"GETCONFIG", "1"}, 1}, CountCase{{"GETCONFIG", "1", "AL"}, 1},
-                                           CountCase{{"GETXML"}, 2}));
+                         ::testing::Values(CountCase{{"GETCONFIG", "1"}, 1, 3},
+                                           CountCase{{"GETCONFIG", "1", "AL"}, 1, 3},
+                                           CountCase{{"GETXML"}, 2, 5}));
 
 }  // namespace
