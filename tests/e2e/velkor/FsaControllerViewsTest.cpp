@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{kBundled, {"LIST", "1"}, "bundled_list_1.txt"},
                       ViewCase{kBundled, {"GETVERSION"}, "bundled_getversion.txt"},
                       ViewCase{kBundled, {"GETVERSION", "1"}, "bundled_getversion.txt"},
-                      ViewCase{kHealthy, {"GETCONFIG", "1"}, "healthy_getconfig_1.txt"}));
+                      ViewCase{kHealthy, {"GETCONFIG", "1"}, "healthy_getconfig_1.txt"},
+                      ViewCase{kHealthy, {"LIST", "1"}, "healthy_list_1.txt"},
+                      ViewCase{kHealthy, {"GETVERSION"}, "healthy_getversion.txt"}));
 
 // One record field changed in a copy of the healthy fixture: the view
 // differs from the golden in that one line, which reads the new value.
@@ -202,6 +204,41 @@ TEST_F(FsaControllerDocuments, JsonParsesStrictlyAndCarriesTheRecords) {
   }
   EXPECT_EQ(lds[0].at("uniqueID"), "00000100");
   EXPECT_EQ(lds[1].at("uniqueID"), "00000101");
+}
+
+// The healthy fixture's spare, enclosure processor and logical drives in
+// the two documents.
+TEST(FsaHealthyDocuments, XmlAndJsonCarryTheSpareAndTheLogicalDrives) {
+  if (testsupport::builtProgram("velkor").empty()) GTEST_FAIL() << "velkor is not built";
+  testsupport::TempMachine machine(description(kHealthy));
+  RunResult x = runOn(machine, {"GETXML"});
+  ASSERT_EQ(x.exitCode, 0) << x.err;
+  const std::string xml = documentOf(x.out);
+  ASSERT_FALSE(xml.empty());
+  EXPECT_EQ(modeltest::xmlProblem(xml), "");
+  EXPECT_NE(xml.find("controllerWWN=\"500189a7f5af0000\""), std::string::npos);
+
+  RunResult r = runOn(machine, {"GETCONFIGJSON", "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json j;
+  ASSERT_NO_THROW(j = json::parse(documentOf(r.out)));
+  const json& c = j.at("Controller");
+  const json& hds = c.at("Channel").at(0).at("HardDrive");
+  ASSERT_EQ(hds.size(), 6u);
+  for (size_t i = 0; i < hds.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Drives 0-4 are members (online), drive 5 the global spare.
+    EXPECT_EQ(hds[i].at("state"), i == 5 ? 4 : 1);
+    EXPECT_EQ(hds[i].at("spareType"), i == 5 ? 1 : 0);
+    EXPECT_EQ(hds[i].at("size"), "1953525168");
+  }
+  const json& lds = c.at("LogicalDrive");
+  ASSERT_EQ(lds.size(), 2u);
+  EXPECT_EQ(lds[0].at("name"), "mirror");
+  EXPECT_EQ(lds[0].at("raidLevel"), 1);
+  EXPECT_EQ(lds[1].at("name"), "parity");
+  EXPECT_EQ(lds[1].at("raidLevel"), 5);
+  EXPECT_EQ(lds[1].at("stripeSize"), 256);
 }
 
 }  // namespace
