@@ -88,7 +88,9 @@ void supplementInfo(Command& c, Reply& r) {
   putRevision(d + 104, g.stagedFirmwareRevision);
   put32(d + 112, g.morphSupportMask);
   putRevision(d + 116, g.firmwareBootRevision);
-  put64(d + 136, g.controllerWwn);
+  // The controller's world-wide name goes out as its 8 bytes in order, most
+  // significant first, as the firmware keeps it (the program prints them so).
+  for (std::size_t i = 0; i < 8; ++i) d[136 + i] = static_cast<std::uint8_t>(g.controllerWwn >> (56 - 8 * i));
   put32(d + 144, g.supportedOptions2);
   put32(d + 156, g.supportedPerformanceModes);
   d[160] = g.hostBusType;

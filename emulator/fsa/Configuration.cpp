@@ -10,10 +10,12 @@
 //   physical device (440 bytes): 4 device type (1-4), 5 spare flags (0x4
 //     global hot spare), 8 handle, 12 bus, 16 target, 20 slice, 24 LUN (64),
 //     32 speed, 36 bus type, 39 enclosure index, 40 blocks (64), 48 and 56
-//     usable and largest usable blocks, 64 block size, 68 state bits (0 hot
-//     spare, 4 managed by the adapter, 6 member of a logical drive), 80
+//     usable and largest usable blocks, 64 block size, 68 state bits (0 not
+//     usable, left clear: no drive here is dead; 4 managed by the adapter,
+//     6 in use by a logical drive or as a spare), 80
 //     peripheral type, 81 bit 7 removable, 88 vendor, 96 product, 112
-//     revision, 116 inquiry bytes 36-51, 272-287 SMART, 288 WWN (big-endian);
+//     revision, 116 inquiry bytes 36-51, 272-287 SMART, 288 WWN (big-endian),
+//     304 serial number (20 bytes);
 //   logical device (432 bytes): 16 handle, 20 container number, 24 unique
 //     id, 48 RAID type, 52 parent (-1), 56 segment count, 64 blocks (64), 80
 //     block size, 84 stripe, 144-156 cache settings, 296 name;
@@ -125,7 +127,9 @@ void phyDevInfo(Command& c, Reply& r) {
   put32(p + 64, x.blockSize);
   const bool disk = x.peripheralType == 0 && !x.removable;
   const bool spare = x.globalSpare || isDedicatedSpare(a, x.id);
-  p[68] = static_cast<std::uint8_t>((spare ? 0x01 : 0) | (disk ? 0x10 : 0) |
+  // A spare is marked by byte 5 and the spare lists, never by bit 0, which
+  // tells the program the drive cannot be used (it then shows as failed).
+  p[68] = static_cast<std::uint8_t>((disk ? 0x10 : 0) |
                                     (disk && (isMember(a, x.id) || spare) ? 0x40 : 0));
   p[80] = x.peripheralType;
   p[81] = x.removable ? 0x80 : 0;
@@ -143,6 +147,8 @@ void phyDevInfo(Command& c, Reply& r) {
     put32(p + 284, x.smart->errorCount);
   }
   for (int i = 0; i < 8; ++i) p[288 + i] = static_cast<std::uint8_t>(x.wwn >> (56 - 8 * i));
+  // The drive's serial number, 20 bytes zero-padded.
+  std::memcpy(p + 304, x.serial.data(), std::min<std::size_t>(x.serial.size(), 20));
   okAnswer(c, r, d);
 }
 

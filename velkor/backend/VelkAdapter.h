@@ -24,7 +24,9 @@ class VelkAdapter : public Adapter {
 
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkAdapter"; }
+  // Its rows follow the model's and the feature table closes the element.
   void writeTo(Writer* writer) const override;
+  bool writesFeatureTableLast() const override { return true; }
   void writeToXML(Writer* writer) const override;
 
   // Limits 8 and 10 are the global spares, 9 the configured drives, 11 the

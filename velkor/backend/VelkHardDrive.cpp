@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "velkor/backend/VelkPhysicalDeviceAttach.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/model/AdapterFeatures.h"
 #include "velkor/model/Channel.h"
@@ -18,6 +19,17 @@ VelkHardDrive::VelkHardDrive(Adapter* adapter, Channel* channel, unsigned long i
                              EnumPhysicalDeviceState state)
     : HardDrive(adapter, channel, id, size, state, "", "", "", "", false, kWriteCacheUnknown, false, false,
                 false, "", false) {}
+
+uint64_t VelkHardDrive::getPfaWarn() {
+  const Serializable* attachment = getAttachment();
+  if (attachment == nullptr || !attachment->isInstanceOf("VelkPhysicalDeviceAttach")) {
+    VelkErrorPrintf(__FILE__, __LINE__, "*** Bad Parameter: %s, paramValue=%d ***", "HardDrive had no FSA attachment",
+                    0);
+    return 0;
+  }
+  const auto* record = static_cast<const VelkPhysicalDeviceAttach*>(attachment);
+  return record->hasSmartData ? record->smart.errorCount : 0;
+}
 
 bool VelkHardDrive::isInstanceOf(const char* className) const {
   if (className && std::strcmp(className, "VelkHardDrive") == 0) return true;

@@ -28,6 +28,9 @@ class VelkHardDrive : public HardDrive {
   // capacity, spare, power-management and feature flags.
   void writeToXML(Writer* writer) const override;
   Common::shared_ptr<Core::Device> getLibraryDevice() const override { return libraryDevice; }
+  // The SMART error count the controller reported for the drive (0 when it
+  // reported no SMART data).
+  uint64_t getPfaWarn() override;
   void setLibraryDevice(const Common::shared_ptr<Core::Device>& device) { libraryDevice = device; }
 
   uint64_t getScsiID() const { return scsiID_; }

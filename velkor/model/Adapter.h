@@ -53,6 +53,10 @@ class Adapter : public RaidObject {
   const char* serializedName() const override { return "Controller"; }
   void writeTo(Writer* writer) const override;
   void writeToXML(Writer* writer) const override;
+  // True for a controller whose own writeTo writes the feature table after
+  // its rows: the model's rows then leave it out, so that no attribute is
+  // written twice in one element.
+  virtual bool writesFeatureTableLast() const { return false; }
   void descendantAdded(RaidObject* descendant) override;
   virtual void build(SimpleXmlParser& parser);
   void writeToReadableFormat(Writer* writer) const;

@@ -183,8 +183,9 @@ void Adapter::writeTo(Writer* w) const {
   }
   if (getFeature(featVantleArrayController) == 1 && strcasecmp(addr.getAppName(), "velkor") == 0)
     writeToReadableFormat(w);
-  // The feature table joins the controller's element.
-  if (features_) features_->writeTo(w);
+  // The feature table joins the controller's element (once: a controller
+  // that writes it after rows of its own leaves it out here).
+  if (features_ && !writesFeatureTableLast()) features_->writeTo(w);
 }
 
 void Adapter::writeToReadableFormat(Writer* w) const {

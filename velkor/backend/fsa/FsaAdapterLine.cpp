@@ -75,6 +75,8 @@ void FsaAdapterLine::setFsaEnumInfo(VelkAdapter& a) {
   char model[22];
   narrow(model, e.adapterTypeText, 21);
   std::snprintf(a.deviceName_, sizeof a.deviceName_, "%s", model);
+  // The maker's name; no OEM of ours ships its own vendor text.
+  std::snprintf(a.deviceVendor_, sizeof a.deviceVendor_, "%s", "Corvane");
   availability_ = e.availability;
   a.serialNum0_ = e.serialNumber[0];
   if (availability_ == kAvailabilityNotToOpen) a.adapterStatus_ = status(8);

@@ -168,6 +168,15 @@ void fillHardDrive(const FsaAdapterLine& line, HardDrive& drive, const FSA_STORA
   drive.pmState_ = info.pmState;
   drive.pmSupportedStates_ = info.pmSupportedStates;
   drive.nonSpinning_ = info.nonSpinning != 0;
+  if ((line.record().supportedOptions2 & (0x40u | 0x20000u)) != 0) {
+    drive.quickstowCapable_ = info.quickstowCapable != 0;
+    drive.quickstowAssigned_ = info.quickstowAssigned != 0;
+  }
+  drive.ataSecuritySupport_ = info.ataSecuritySupport != 0;
+  drive.sataNCQEnabled_ = info.sataNcqEnabled != 0;
+  // What the drive's temperature read gave: whether it is known, and its value.
+  drive.temperatureIsSupported_ = info.temperatureIsSupported;
+  drive.recentTemperature_ = static_cast<int32_t>(info.recentTemperature);
   if (drive.isInstanceOf("VelkHardDrive")) {
     static_cast<VelkHardDrive&>(drive).setScsiAddress(info.device.target, info.device.lun, info.stdDevType);
   }

@@ -73,6 +73,44 @@ VelkBasicLogicalDrive::VelkBasicLogicalDrive(VelkLogicalDriveInfo* info, VelkAda
   } else {
     addMembers();
   }
+  applyContainerRecord(*info_);
+}
+
+void VelkBasicLogicalDrive::applyContainerRecord(const VelkLogicalDriveInfo& record) {
+  const FSA_CONTAINER_INFO_EXTND& r = record.record();
+  uniqueID_ = r.container.uid;
+
+  // Stripe size in KB; a container built of others takes its members'.
+  const auto wideStripe = [](const FSA_CONTAINER_INFO_EXTND& c) {
+    return c.extendedContainerType == 26 || c.extendedContainerType == 50;
+  };
+  uint32_t chunk = r.chunkSize;
+  if (!secondLevel_.empty()) {
+    const FSA_CONTAINER_INFO_EXTND& first = secondLevel_[0]->record();
+    if (r.containerType == 2 && wideStripe(r)) chunk = first.chunkSize;
+    if (r.containerType == 5 || r.containerType == 6) {
+      chunk = wideStripe(first) && secondLevel_.size() > 1 ? secondLevel_[1]->record().chunkSize : first.chunkSize;
+    }
+  }
+  const uint32_t kb = chunk / 1024;
+  const bool known = kb >= 2 && kb <= 1024 && (kb & (kb - 1)) == 0;
+  stripeSize_ = static_cast<EnumStripeSize>(known ? kb : 1);
+  if (adapter_ == nullptr || adapter_->getFeature(featCacheSupport) == 0) {
+    readCacheSetting_ = writeCacheSetting_ = writeCacheMode_ = static_cast<EnumLogicalDriveCacheMode>(0);
+    return;
+  }
+  const uint32_t readFlags = record.cacheParams().readSetting;
+  const uint32_t writeFlags = record.cacheParams().writeSetting;
+  const uint32_t modeBits = record.cacheMode().writeSetting;
+  readCacheSetting_ = static_cast<EnumLogicalDriveCacheMode>(readFlags != 0 ? 2 : 1);
+  writeCacheSetting_ = static_cast<EnumLogicalDriveCacheMode>((writeFlags & 0x1) != 0 ? 3 : (writeFlags & 0x2) != 0 ? 2 : 1);
+  // Write-back runs only when the cache is protected: a battery that is
+  // missing, failed or not known turns a protected-only cache off.
+  const int battery = adapter_->getBatStatus();
+  const bool batteryUnsafe = battery == 1 || battery == 2 || battery == 3 || battery == 4 || battery == 6;
+  const bool off = (modeBits & 0x3) == 0 || ((modeBits & 0x1) != 0 && (modeBits & 0x8) != 0) ||
+                   ((modeBits & 0x1) != 0 && batteryUnsafe);
+  writeCacheMode_ = static_cast<EnumLogicalDriveCacheMode>(off ? 1 : 2);
 }
 
 void VelkBasicLogicalDrive::createChunks(VelkLogicalDriveInfo* record, uint64_t group, uint64_t depth) {

@@ -68,6 +68,10 @@ class VelkBasicLogicalDrive : public BasicLogicalDrive {
   void addHiddenMember(VelkLogicalDriveInfo* member, uint64_t group, uint64_t position, uint64_t groupSize);
   uint64_t paritySpaceOf(uint64_t members, uint64_t chunkSize) const;
   void mergeDeadMembers(const VelkLogicalDriveInfo& record, unsigned deadCount);
+  // The facts the container record and its cache records give the drive:
+  // its unique id and its cache settings (the record's host-side facts,
+  // partitions, mount points and power management, are not read yet).
+  void applyContainerRecord(const VelkLogicalDriveInfo& record);
 
   VelkLogicalDriveInfo* info_;  // owned by the controller's line
   std::vector<VelkLogicalDriveInfo*> secondLevel_;

@@ -89,7 +89,7 @@ TEST_F(ConfigurationReads, TheDeviceWalk) {
     uint32_t usage;
   };
   const Row rows[] = {{0, 0, 0, 1}, {1, 0, 1, 1}, {2, 0, 2, 1}, {3, 0, 3, 1},
-                      {4, 0, 4, 1}, {5, 0, 5, 3}, {32, 13, 0, 0}};
+                      {4, 0, 4, 1}, {5, 0, 5, 1}, {32, 13, 0, 0}};
   FSA_STORAGE_DEVICE_INFO info;
   const FSA_STORAGE_DEVICE* previous = nullptr;
   FSA_STORAGE_DEVICE last;
