@@ -4,7 +4,8 @@ operation_shells.py and registration_table.py).
 The list is a CSV file with the header
   class,name,kind,modifier,performed_on,capability,directory
   class         the class name in namespace Operations
-  name          its name constant below Interface::, e.g. StorageMod::Array::OPERATION_READ_ARRAY_INFO
+  name          its name constant below Interface::, e.g. StorageMod::Array::OPERATION_READ_ARRAY_INFO,
+                or, for a name that no vocabulary holds, the name's text itself
   kind          0 read, 1 write, 2 discover, 3 association
   modifier      the type modifier (0, 7 or 15)
   performed_on  the device classes it serves, separated by ';', or '*' for any device
@@ -22,13 +23,15 @@ import sys
 
 NAME = re.compile(r'^[A-Za-z_]\w*$')
 CONSTANT = re.compile(r'^(TAVORMod|StorageMod|ConfigMod)::\w+::\w+$')
+# An operation name that is no constant of a vocabulary: the text itself.
+LITERAL = re.compile(r'^[A-Z][A-Z0-9_]*$')
 HEADER = ['class', 'name', 'kind', 'modifier', 'performed_on', 'capability', 'directory']
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 VOCABULARY_HEADERS = {
     'TAVORMod': 'velkor/tavor/core/Names.h',
     'StorageMod': 'velkor/tavor/storage/schema/StorageNames.h',
-    'ConfigMod': 'velkor/tavor/config/filters/ConfigNames.h',
+    'ConfigMod': 'velkor/tavor/storage/schema/ConfigNames.h',
 }
 
 
@@ -44,7 +47,7 @@ def read_operations(path):
             cls, name, kind, modifier, on, capability, directory = (c.strip() for c in row)
             if not NAME.match(cls) or cls in seen:
                 sys.exit('%s:%d: "%s" is not a new class name' % (path, number, cls))
-            if not CONSTANT.match(name):
+            if not CONSTANT.match(name) and not LITERAL.match(name):
                 sys.exit('%s:%d: "%s" is not a name constant' % (path, number, name))
             if kind not in ('0', '1', '2', '3') or modifier not in ('0', '7', '15'):
                 sys.exit('%s:%d: bad kind or type modifier' % (path, number))
@@ -73,7 +76,8 @@ def visitor(cls):
 def includes_for(rows):
     out = {'velkor/tavor/core/DeviceOperation.h', 'velkor/tavor/storage/schema/Visitors.h'}
     for r in rows:
-        out.add(VOCABULARY_HEADERS[r['name'].split('::')[0]])
+        if CONSTANT.match(r['name']):
+            out.add(VOCABULARY_HEADERS[r['name'].split('::')[0]])
         if r['kind'] == 3:
             out.add('velkor/tavor/core/DeviceAssociationOperation.h')
     return sorted(out)
@@ -106,7 +110,8 @@ def definition(row, qualifier):
         parameter = 'Schema::%s&' % v if v else 'Core::Device&'
         lines.append('Core::OperationReturn %s::visit(%s) { return Schema::NotBuiltYet(name()); }'
                      % (c, parameter))
-    lines.append('std::string %s::nameImpl() const { return Interface::%s; }' % (c, row['name']))
+    text = ('Interface::' + row['name']) if CONSTANT.match(row['name']) else '"%s"' % row['name']
+    lines.append('std::string %s::nameImpl() const { return %s; }' % (c, text))
     if row['kind'] != 3:
         lines.append('int %s::eTypeImpl() const { return %d; }' % (c, row['kind']))
     return lines

@@ -10,8 +10,9 @@ so that tests and lookups can walk the vocabulary.
 
 The list's first line names the namespace: "namespace Interface::StorageMod".
 
-Usage: vocabulary.py SOURCE.txt HEADER.h DEFINITIONS.cpp
-  (the definitions include the header by its file name: both are written to
+Usage: vocabulary.py SOURCE.txt... HEADER.h DEFINITIONS.cpp...
+  (one header and one definitions file per list, in the lists' order;
+  the definitions include the header by its file name: both are written to
   one directory)
 """
 import os
@@ -69,9 +70,14 @@ def write_if_changed(path, text):
 
 
 def main(argv):
-    if len(argv) != 4:
+    n = (len(argv) - 1) // 3
+    if n == 0 or len(argv) != 1 + 3 * n:
         sys.exit(__doc__)
-    source, header, definitions = argv[1:]
+    for i in range(n):
+        write_vocabulary(argv[1 + i], argv[1 + n + 2 * i], argv[2 + n + 2 * i])
+
+
+def write_vocabulary(source, header, definitions):
     namespace, sections = read_sections(source)
     header_include = os.path.basename(header)
     total = sum(len(names) for _, names in sections)

@@ -71,3 +71,55 @@ TEST(StorageVocabulary, NamedConstants) {
 }
 
 }  // namespace
+
+#include "velkor/tavor/storage/schema/ConfigNames.h"
+
+namespace CM = Interface::ConfigMod;
+
+namespace {
+
+TEST(ConfigVocabulary, EveryTextIsItsOwnNameAndCountsPerClass) {
+  std::map<std::string, size_t> counted;
+  for (const CM::VocabularyEntry& e : CM::kVocabulary) {
+    EXPECT_STREQ(*e.constant, e.identifier) << e.cls;
+    ++counted[e.cls];
+  }
+  const std::map<std::string, size_t> expected = {
+      {"ArrayController", 311}, {"Array", 64}, {"LogicalDrive", 54}, {"PhysicalDrive", 12},
+      {"SEP", 16}, {"TapeDrive", 2}, {"Port", 2}, {"ModRoot", 1},
+      {"UnavailableOperationReason", 179}};
+  EXPECT_EQ(counted, expected);
+  EXPECT_EQ(CM::kVocabularySize, 641u);
+}
+
+// Spellings kept as published, and names defined in two classes.
+TEST(ConfigVocabulary, NamedConstants) {
+  const struct {
+    const char* constant;
+    const char* text;
+  } cases[] = {
+      {CM::ArrayController::ATTR_NAME_HBA_MODE, "ATTR_NAME_HBA_MODE"},
+      {CM::ArrayController::ATTR_VALUE_HBA_MODE_DISABLE, "ATTR_VALUE_HBA_MODE_DISABLE"},
+      {CM::ArrayController::ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVELEGE,
+       "ATTR_VALUE_OPERATION_FAILURE_REASON_INSUFFICIENT_PRIVELEGE"},
+      {CM::UnavailableOperationReason::ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE,
+       "ATTR_VALUE_UNAVAILABLE_REASON_INSUFFICIENT_PRIVILEGE"},
+      {CM::ArrayController::OPERATION_WRITE_SET_SPLIT_READCACHE, "OPERATION_WRITE_SET_SPLIT_READCACHE"},
+      {CM::ArrayController::ATTR_VALUE_ENCRYPTION_USER_CAPS_CAN_SET_REKEY_FALSE,
+       "ATTR_VALUE_ENCRYPTION_USER_CAPS_CAN_SET_REKEY_FALSE"},
+      {CM::ArrayController::ATTR_VALUE_ACTION_DEFAULT, "ATTR_VALUE_ACTION_DEFAULT"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.constant, c.text);
+  EXPECT_STREQ(CM::LogicalDrive::OPERATION_WRITE_ERASE_DRIVE, CM::PhysicalDrive::OPERATION_WRITE_ERASE_DRIVE);
+  EXPECT_STREQ(CM::Array::OPERATION_WRITE_SET_VOLUME_VISIBILITY,
+               CM::LogicalDrive::OPERATION_WRITE_SET_VOLUME_VISIBILITY);
+  EXPECT_STREQ(CM::Array::ATTR_VALUE_ERASE_SPARE_DRIVES_TRUE,
+               CM::ArrayController::ATTR_VALUE_ERASE_SPARE_DRIVES_TRUE);
+  // The unavailable reasons that keep PHYISCAL.
+  size_t phyiscal = 0;
+  for (const CM::VocabularyEntry& e : CM::kVocabulary)
+    if (std::strstr(e.identifier, "PHYISCAL")) ++phyiscal;
+  EXPECT_EQ(phyiscal, 3u);
+}
+
+}  // namespace

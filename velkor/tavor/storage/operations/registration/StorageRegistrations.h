@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "velkor/tavor/storage/operations/registration/RegistrationRow.h"
+#include "velkor/tavor/storage/schema/RegistrationRow.h"
 
 extern const RegistrationRow kStorageRegistrations[];
 extern const std::size_t kStorageRegistrationsCount;

@@ -16,7 +16,7 @@
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/core/Names.h"
 #include "velkor/tavor/core/OperationRegistration.h"
-#include "velkor/tavor/storage/operations/registration/RegistrationRow.h"
+#include "velkor/tavor/storage/schema/RegistrationRow.h"
 #include "velkor/tavor/storage/operations/registration/StorageModule.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 #include "velkor/tavor/storage/schema/Visitors.h"

@@ -1,4 +1,4 @@
-#include "velkor/tavor/storage/operations/registration/RegistrationRow.h"
+#include "velkor/tavor/storage/schema/RegistrationRow.h"
 
 #include <string>
 
