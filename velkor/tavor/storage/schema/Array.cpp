@@ -1,5 +1,6 @@
 #include "velkor/tavor/storage/schema/Array.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +92,13 @@ void put16(uint8_t* b, std::size_t at, uint32_t v) {
 }
 }  // namespace
 
+uint16_t Array::writeCacheSize(uint16_t totalMemory, double writePercent) {
+  if (!(writePercent > 0)) return 0;  // also a percent that is not a number
+  if (writePercent > 100) writePercent = 100;
+  const uint64_t size = static_cast<uint64_t>(static_cast<double>(totalMemory) * writePercent / 100.0);
+  return static_cast<uint16_t>(std::min<uint64_t>(size, totalMemory));
+}
+
 void Array::ResetCachePctsToDefault(Array& array, Core::OperationReturn& result) {
   SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
   if (!DeviceCommandReturn::executeCommand(sense, array, result)) return;
@@ -108,13 +116,13 @@ void Array::ResetCachePctsToDefault(Array& array, Core::OperationReturn& result)
       w = m;
     }
   }
-  const unsigned shift = status[kShiftFactor] % 32;
+  // The shift factor scales the total and the result alike: the share is the
+  // same without it, and cannot wrap.
   const uint16_t total = get16(status.data(), kTotalMemorySize);
-  const uint32_t scaled = static_cast<uint32_t>(total) << shift;
-  const uint32_t write = static_cast<uint32_t>(static_cast<uint64_t>(scaled * w / 100)) >> shift;
+  const uint16_t write = writeCacheSize(total, w);
   put16(status.data(), kWriteCacheSize, write);
   put16(status.data(), kReadCacheSize, 0);
-  if (r > 0) put16(status.data(), kReadCacheSize, static_cast<uint32_t>(total - static_cast<uint16_t>(write)));
+  if (r > 0) put16(status.data(), kReadCacheSize, static_cast<uint32_t>(total - write));
   SetControllerCommand<SetControllerCacheConfigStatusTrait> set(status.data(), status.size());
   DeviceCommandReturn::executeCommand(set, array, result);
 }

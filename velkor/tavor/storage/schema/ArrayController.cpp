@@ -38,8 +38,9 @@ double ArrayController::calculateMaxWritePercent(const Core::Device& device, NBW
   const uint32_t total = Conversion::toNumber<uint32_t>(device.getValueFor(AC::ATTR_NAME_CACHE_SIZE_TOTAL));
   const uint32_t nonBacked =
       Conversion::toNumber<uint32_t>(device.getValueFor(AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BACKED));
-  // Without a known cache size there is nothing to share out: no limit.
-  if (total == 0) return 100.0;
+  // Without a known cache size, or with no battery-backed part, nothing of
+  // the cache is backed: no write share.
+  if (total == 0 || nonBacked >= total) return 0.0;
   const double share = static_cast<double>(total - nonBacked) / total * 100.0;
   return 5.0 * static_cast<int32_t>(std::min(share, 100.0) / 5.0);
 }

@@ -38,7 +38,8 @@ class ArrayController : public Frame<ArrayController>,
   // How the no-battery write cache counts in the largest write share.
   enum NBWCAction : int { NBWC_NONE = 0, NBWC_BATTERY_BACKED = 1, NBWC_CONTROLLER = 2 };
   // The largest write share of the cache in per cent: the battery-backed
-  // share rounded down to a multiple of 5 (100 when the cache size is unknown).
+  // share rounded down to a multiple of 5, 0..100 (0 when the cache size is
+  // unknown or no part of it is battery-backed).
   static double calculateMaxWritePercent(const Core::Device& device, NBWCAction action);
 
  protected:
