@@ -41,7 +41,13 @@ Array::Array(uint16_t number, const LogicalDriveMap& logicalDrives, const Physic
 bool Array::operator==(const Core::Device& other) const {
   const auto* o = dynamic_cast<const Array*>(&other);
   if (o == nullptr) return false;
-  if (o->m_data.bits == m_data.bits) return true;
+  if (o->m_data.bits == m_data.bits) {
+    // Arrays without data drives (all failed or missing) are told apart by
+    // their numbers: two of them must not merge.
+    const bool noDataDrives = std::all_of(m_data.bits.begin(), m_data.bits.end(),
+                                          [](uint8_t b) { return b == 0; });
+    return !noDataDrives || o->m_number == m_number;
+  }
   if (o->m_logicalDrives.bits != m_logicalDrives.bits) return false;
   for (std::size_t i = 0; i < std::min(m_data.bits.size(), o->m_data.bits.size()); ++i)
     if ((m_data.bits[i] & o->m_data.bits[i]) != 0) return true;
@@ -50,6 +56,10 @@ bool Array::operator==(const Core::Device& other) const {
 
 void Array::UpdateWith(Common::shared_ptr<Core::Device> discovered) {
   const auto* o = dynamic_cast<const Array*>(discovered.get());
+  if (o == this) {
+    m_deleted = false;
+    return;
+  }
   if (o == nullptr) return;
   m_number = o->m_number;
   m_logicalDrives = o->m_logicalDrives;

@@ -156,9 +156,12 @@ uint64_t Array::MaxDataVolumePossibleIn512BlocksByAlgo(Common::shared_ptr<Core::
       t.current = key;
     }
   }
-  const uint64_t lineKB = controller->hasAttributeAndIsTrue(AC::ATTR_NAME_SSD_CACHING_256KB_CACHE_LINE_SUPPORTED)
+  // Exact comparisons: a short or odd value is simply not true.
+  const uint64_t lineKB = controller->hasAttributeAndIs(AC::ATTR_NAME_SSD_CACHING_256KB_CACHE_LINE_SUPPORTED,
+                                                        AC::ATTR_VALUE_SSD_CACHING_256KB_CACHE_LINE_SUPPORTED_TRUE)
                               ? 256
-                          : controller->hasAttributeAndIsTrue(AC::ATTR_NAME_SSD_CACHING_128KB_CACHE_LINE_SUPPORTED)
+                          : controller->hasAttributeAndIs(AC::ATTR_NAME_SSD_CACHING_128KB_CACHE_LINE_SUPPORTED,
+                                                          AC::ATTR_VALUE_SSD_CACHING_128KB_CACHE_LINE_SUPPORTED_TRUE)
                               ? 128
                               : 64;
   const CachingTable table = cachingTableOf(*controller);
