@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "velkor/tavor/command/bmic/BmicCommand.h"
 #include "velkor/tavor/command/scsi/SCSIDevice.h"
@@ -28,9 +29,35 @@ class ArrayController : public Frame<ArrayController>,
                   const uint16_t& maxPhysicalUnits, const std::string& key);
 
   bool operator==(const Core::Device& other) const override;
+  // Clears the attributes and takes over the support flags, and the handle
+  // and unit counts (a reset or driver reload may change them; the learnt
+  // transfer sizes go with a changed handle).
   void UpdateWith(Common::shared_ptr<Core::Device> discovered) override;
 
   const std::string& key() const { return m_key; }
+
+  // The support flags, from the IDENTIFY CONTROLLER buffer or, when
+  // useSenseFeature, from page 2/1 of the SENSE FEATURE buffer (flags stay
+  // as they were when the page is missing); then the RAID mode.
+  void InitializeSupport(const std::vector<uint8_t>& identify, const std::vector<uint8_t>& senseFeature,
+                         bool useSenseFeature);
+  bool allowRAID56() const { return m_allowRAID56; }
+  bool allowNWayMirror() const { return m_allowNWayMirror; }
+  bool RAID5Supported() const { return m_raid5Supported; }
+  bool extendedDrivemapSupport() const { return m_extendedDriveMap; }
+  bool over2TBSupport() const { return m_over2TB; }
+  bool splitMirrorSupport() const { return m_splitMirror; }
+  bool isVantleArrayMode() const { return m_raidMode; }
+  bool getPowerlessTransformSupport() const { return m_powerlessTransform; }
+  void setPowerlessTransformSupport(bool value) { m_powerlessTransform = value; }
+
+  // The offset of page (code, subpage) in a SENSE FEATURE buffer, or -1.
+  // The walk stays inside the buffer and inside the length the buffer
+  // states, and a page is returned only when its header lies inside both.
+  static long getSenseFeaturePage(const std::vector<uint8_t>& senseFeature, uint8_t page, uint8_t subpage);
+  // Byte 186 bit 4 set and more than 292 valid bytes (offset 240), in a
+  // buffer that holds byte 292.
+  static bool isControllerModeFieldValid(const std::vector<uint8_t>& identify);
   uint32_t getTransformationMemorySize() const { return m_transformationMemorySize; }
   void setTransformationMemorySize(uint32_t size) { m_transformationMemorySize = size; }
   bool hasTransformationMemory() const { return m_transformationMemorySize != 0; }
@@ -48,7 +75,15 @@ class ArrayController : public Frame<ArrayController>,
 
  private:
   std::string m_key;
+  bool m_allowRAID56 = true;
+  bool m_allowNWayMirror = false;
+  bool m_raid5Supported = false;
+  bool m_extendedDriveMap = false;
+  bool m_over2TB = false;
+  bool m_splitMirror = false;
   uint32_t m_transformationMemorySize = 0;
+  bool m_powerlessTransform = false;
+  bool m_raidMode = true;
 };
 
 class FailedArrayController;

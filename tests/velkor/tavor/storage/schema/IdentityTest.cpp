@@ -198,3 +198,30 @@ TEST(Identity, DiskExtentAttributes) {
 }
 
 }  // namespace identity_test
+
+namespace identity_test {
+
+// A controller found again under a new handle (reset, driver reload) keeps
+// its node and sends to the new handle with the new unit counts.
+TEST(Identity, RediscoveredControllerTakesTheNewHandle) {
+  DevicePtr root = (new Schema::ModRoot())->getDevicePtr();
+  DevicePtr first(new Schema::ArrayController("old", false, 32, 128, "7"));
+  root->receive(first);
+  auto* again = new Schema::ArrayController("new", false, 64, 256, "7");
+  std::vector<uint8_t> identify(1024, 0);
+  identify[184] = 1;  // no RAID 5
+  again->InitializeSupport(identify, {}, false);
+  root->receive(DevicePtr(again));
+  std::size_t controllers = 0;
+  for (auto it = root->beginChild(); it != root->endChild(); ++it) ++controllers;
+  EXPECT_EQ(controllers, 1u);
+  const auto& kept = dynamic_cast<const Schema::ArrayController&>(*first);
+  EXPECT_EQ(kept.ConcreteBMICDevice::handle(), "new");
+  EXPECT_EQ(kept.ConcreteSCSIDevice::handle(), "new");
+  EXPECT_EQ(kept.maxLogicalUnits(), 64);
+  EXPECT_EQ(kept.maxPhysicalUnits(), 256);
+  EXPECT_FALSE(kept.RAID5Supported());
+  EXPECT_FALSE(kept.allowRAID56());
+}
+
+}  // namespace identity_test
