@@ -287,3 +287,42 @@ TEST(ModuleRegistration, ACallAfterAFailedOneCompletesIt) {
 }
 
 }  // namespace
+
+#include "velkor/tavor/command/scsi/SCSIStatus.h"
+
+namespace {
+
+class EndedWith : public SCSIStatus {
+ public:
+  EndedWith(uint16_t command, uint8_t scsi, uint8_t key, uint8_t asc, uint8_t ascq) {
+    setStatus(true, 0, command, scsi, key, asc, ascq);
+  }
+};
+
+// The illegal-request texts the storage module adds: command status 255,
+// CHECK CONDITION, ILLEGAL REQUEST, ASC 24h or 26h, any qualifier.
+TEST(StorageRegistration, IllegalRequestDescriptions) {
+  Interface::StorageMod::InitializeModule();
+  const struct {
+    uint16_t command;
+    uint8_t scsi, key, asc, ascq;
+    const char* text;  // null: not one of the two
+  } cases[] = {
+      {255, 2, 5, 0x24, 0x00, "ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB"},
+      {255, 2, 5, 0x24, 0x7F, "ATTR_VALUE_STATUS_INVALID_FIELD_IN_CDB"},
+      {255, 2, 5, 0x26, 0x01, "ATTR_VALUE_STATUS_INVALID_FIELD_IN_PARAMETER_LIST"},
+      {1, 2, 5, 0x24, 0x00, nullptr},
+      {255, 2, 6, 0x24, 0x00, nullptr},
+      {255, 2, 5, 0x25, 0x00, nullptr},
+  };
+  for (const auto& c : cases) {
+    const EndedWith status(c.command, c.scsi, c.key, c.asc, c.ascq);
+    const std::string text = status.hasStatusDescription() ? status.statusDescription() : "";
+    if (c.text)
+      EXPECT_EQ(text, c.text) << c.command << " " << int(c.asc);
+    else
+      EXPECT_TRUE(text.find("INVALID_FIELD") == std::string::npos) << c.command << " " << int(c.asc) << " " << text;
+  }
+}
+
+}  // namespace
