@@ -51,6 +51,28 @@ class ArrayController : public Frame<ArrayController>,
   bool getPowerlessTransformSupport() const { return m_powerlessTransform; }
   void setPowerlessTransformSupport(bool value) { m_powerlessTransform = value; }
 
+  // The controller's own attributes.
+  bool supportsAllRAIDRPI() const;
+  bool isZerathController() const;
+  // Publishes ATTR_VALUE_STATUS_NOT_OK and the controller state given.
+  void SetControllerStatusNotOk(const std::string& state);
+
+  // Attributes of the device given (taken to be a controller).
+  static bool isBrundController(Common::shared_ptr<Core::Device> device);
+  static bool IsOFARunning(Common::shared_ptr<Core::Device> device);
+  static bool IsOFADelayedOrPending(Common::shared_ptr<Core::Device> device);
+
+  // Firmware codes to attribute values (a code outside a table gives the
+  // table's default).
+  static std::string redundancyFailReason(const uint8_t& code);
+  static std::string qrbSupport(const uint8_t& code);
+  static std::string forcedTransferWidth(const uint8_t& code);
+  static std::string forcedTransferMode(const uint8_t& code);
+  static std::string devicePathSelectionMethod(const uint8_t& code);
+  static std::string cacheDisableCode(const uint16_t& code);
+  static std::string rebuildPriority(bool rapid, const uint16_t& logicalDriveCount, const uint8_t& priority);
+  static std::string expandPriority(const uint16_t& logicalDriveCount, const uint8_t& priority);
+
   // The offset of page (code, subpage) in a SENSE FEATURE buffer, or -1.
   // The walk stays inside the buffer and inside the length the buffer
   // states, and a page is returned only when its header lies inside both.
@@ -72,6 +94,8 @@ class ArrayController : public Frame<ArrayController>,
  protected:
   // "AC:" and the key.
   std::string toStringImpl() const override { return "AC:" + m_key; }
+  // Arrays stand behind every other child, each kind in the order added.
+  bool addChildImpl(Common::shared_ptr<Core::Device> child) override;
 
  private:
   std::string m_key;
@@ -85,6 +109,9 @@ class ArrayController : public Frame<ArrayController>,
   bool m_powerlessTransform = false;
   bool m_raidMode = true;
 };
+
+// The device is an array.
+bool isLogical(Common::shared_ptr<Core::Device> device);
 
 class FailedArrayController;
 using VisitorFailedArrayController = VisitorOf<FailedArrayController>;
