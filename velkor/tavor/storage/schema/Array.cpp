@@ -1,5 +1,6 @@
 #include "velkor/tavor/storage/schema/Array.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,13 @@ Array::Array(uint16_t number, const LogicalDriveMap& logicalDrives, const Physic
 bool Array::operator==(const Core::Device& other) const {
   const auto* o = dynamic_cast<const Array*>(&other);
   if (o == nullptr) return false;
-  if (o->m_data.bits == m_data.bits) return true;
+  if (o->m_data.bits == m_data.bits) {
+    // Arrays without data drives (all failed or missing) are told apart by
+    // their numbers: two of them must not merge.
+    const bool noDataDrives = std::all_of(m_data.bits.begin(), m_data.bits.end(),
+                                          [](uint8_t b) { return b == 0; });
+    return !noDataDrives || o->m_number == m_number;
+  }
   if (o->m_logicalDrives.bits != m_logicalDrives.bits) return false;
   for (std::size_t i = 0; i < std::min(m_data.bits.size(), o->m_data.bits.size()); ++i)
     if ((m_data.bits[i] & o->m_data.bits[i]) != 0) return true;
@@ -49,6 +56,10 @@ bool Array::operator==(const Core::Device& other) const {
 
 void Array::UpdateWith(Common::shared_ptr<Core::Device> discovered) {
   const auto* o = dynamic_cast<const Array*>(discovered.get());
+  if (o == this) {
+    m_deleted = false;
+    return;
+  }
   if (o == nullptr) return;
   m_number = o->m_number;
   m_logicalDrives = o->m_logicalDrives;
@@ -91,6 +102,13 @@ void put16(uint8_t* b, std::size_t at, uint32_t v) {
 }
 }  // namespace
 
+uint16_t Array::writeCacheSize(uint16_t totalMemory, double writePercent) {
+  if (!(writePercent > 0)) return 0;  // also a percent that is not a number
+  if (writePercent > 100) writePercent = 100;
+  const uint64_t size = static_cast<uint64_t>(static_cast<double>(totalMemory) * writePercent / 100.0);
+  return static_cast<uint16_t>(std::min<uint64_t>(size, totalMemory));
+}
+
 void Array::ResetCachePctsToDefault(Array& array, Core::OperationReturn& result) {
   SenseControllerCommand<SenseControllerCacheConfigStatusTrait> sense;
   if (!DeviceCommandReturn::executeCommand(sense, array, result)) return;
@@ -108,13 +126,13 @@ void Array::ResetCachePctsToDefault(Array& array, Core::OperationReturn& result)
       w = m;
     }
   }
-  const unsigned shift = status[kShiftFactor] % 32;
+  // The shift factor scales the total and the result alike: the share is the
+  // same without it, and cannot wrap.
   const uint16_t total = get16(status.data(), kTotalMemorySize);
-  const uint32_t scaled = static_cast<uint32_t>(total) << shift;
-  const uint32_t write = static_cast<uint32_t>(static_cast<uint64_t>(scaled * w / 100)) >> shift;
+  const uint16_t write = writeCacheSize(total, w);
   put16(status.data(), kWriteCacheSize, write);
   put16(status.data(), kReadCacheSize, 0);
-  if (r > 0) put16(status.data(), kReadCacheSize, static_cast<uint32_t>(total - static_cast<uint16_t>(write)));
+  if (r > 0) put16(status.data(), kReadCacheSize, static_cast<uint32_t>(total - write));
   SetControllerCommand<SetControllerCacheConfigStatusTrait> set(status.data(), status.size());
   DeviceCommandReturn::executeCommand(set, array, result);
 }

@@ -57,6 +57,46 @@ class Array : public Frame<Array>,
   void UpdateWith(Common::shared_ptr<Core::Device> discovered) override;
 
   static std::string driveTypeMixing(const uint8_t& code);
+  // SSD caching. A controller describes up to four caching algorithms; the
+  // table of each controller is kept apart (keyed by its unique id), filled
+  // from its attributes. Algorithms 1 to 4; any other value reads entry 2.
+  struct CachingInfo {
+    uint16_t fixedHeaderSize = 0;
+    uint8_t bytesPerCacheLine = 0;
+    uint8_t dataVolumesPerCacheVolume = 0;
+    uint8_t maxDataVolumeBits = 0;
+    uint8_t maxCacheVolumeBits = 0;
+  };
+  struct CachingTable {
+    CachingInfo entries[4];
+    uint32_t memoryAvailable = 0;
+    uint32_t memoryUsed = 0;
+    Common::list<uint8_t> supportedAlgorithms;
+  };
+  // Fills the table of the controller at or above the device; without a
+  // controller nothing changes. The table filled last is the current one.
+  static void UpdateCachingInfo(Common::shared_ptr<Core::Device> device);
+  // The algorithms the controller supports: 2 for caching version "2", else 1.
+  static Common::list<uint8_t> UpdateAlgorithmList(const Core::Device& controller);
+  // A copy of the controller's table (all zero when it was never filled).
+  static CachingTable cachingTableOf(const Core::Device& controller);
+  // Cache lines the algorithm can manage, by the current table.
+  static uint64_t MaxCacheLinesByAlgorithm(int algorithm);
+  // 512-byte blocks of the largest data volume the algorithm caches with
+  // lines of the size in KB (64, 128 or 256; else 0), by the table of the
+  // device's controller (the current table when it has none). Never wraps:
+  // a size beyond 64 bits, or beyond that of 64 volume bits, reads as the
+  // smaller of the two, and more than 64 bits count as 64.
+  static uint64_t MaxDataVolumePossibleBlocks(Common::shared_ptr<Core::Device> device, int algorithm,
+                                              uint64_t cacheLineKB);
+  // The same for the largest line size the controller supports, filling its
+  // table first when it was never filled.
+  static uint64_t MaxDataVolumePossibleIn512BlocksByAlgo(Common::shared_ptr<Core::Device> controller,
+                                                         int algorithm);
+  // The write share of the cache, in the buffer's units: total x percent /
+  // 100 rounded down, computed in 64 bits, with the percent held to 0..100.
+  static uint16_t writeCacheSize(uint16_t totalMemory, double writePercent);
+
   // Puts the controller's read/write cache sizes back to its default
   // shares (C1h read, C0h write through the array); failures land in result.
   static void ResetCachePctsToDefault(Array& array, Core::OperationReturn& result);

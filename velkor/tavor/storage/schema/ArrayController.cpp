@@ -23,9 +23,86 @@ bool ArrayController::operator==(const Core::Device& other) const {
 
 void ArrayController::UpdateWith(Common::shared_ptr<Core::Device> discovered) {
   const auto* o = dynamic_cast<const ArrayController*>(discovered.get());
-  if (o == nullptr) return;
+  if (o == nullptr || o == this) return;
   Clear();
+  m_allowRAID56 = o->m_allowRAID56;
+  m_allowNWayMirror = o->m_allowNWayMirror;
+  m_raid5Supported = o->m_raid5Supported;
+  m_extendedDriveMap = o->m_extendedDriveMap;
+  m_over2TB = o->m_over2TB;
+  m_splitMirror = o->m_splitMirror;
+  m_raidMode = o->m_raidMode;
+  m_powerlessTransform = o->m_powerlessTransform;
   m_transformationMemorySize = o->m_transformationMemorySize;
+  const ConcreteBMICDevice& bmic = *o;
+  if (bmic.handle() != ConcreteBMICDevice::handle() || bmic.maxLogicalUnits() != maxLogicalUnits() ||
+      bmic.maxPhysicalUnits() != maxPhysicalUnits())
+    static_cast<ConcreteBMICDevice&>(*this) = bmic;
+  UpdateHandle(o->ConcreteSCSIDevice::handle());
+}
+
+namespace {
+
+bool bit(const std::vector<uint8_t>& b, std::size_t at, unsigned n) {
+  return at < b.size() && (b[at] >> n & 1) != 0;
+}
+
+uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
+  if (at + 4 > b.size()) return 0;
+  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+         static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+uint16_t u16(const std::vector<uint8_t>& b, std::size_t at) {
+  if (at + 2 > b.size()) return 0;
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+}  // namespace
+
+long ArrayController::getSenseFeaturePage(const std::vector<uint8_t>& senseFeature, uint8_t page,
+                                           uint8_t subpage) {
+  const std::size_t stated = u16(senseFeature, 2);
+  if (stated < 8) return -1;
+  // Never past the bytes the controller returned, whatever it states.
+  const std::size_t end = std::min(stated, senseFeature.size());
+  std::size_t cursor = 4;
+  while (cursor + 4 <= end) {
+    if (senseFeature[cursor] == page && senseFeature[cursor + 1] == subpage) return static_cast<long>(cursor);
+    cursor += 4 + static_cast<std::size_t>(u16(senseFeature, cursor + 2));
+  }
+  return -1;
+}
+
+bool ArrayController::isControllerModeFieldValid(const std::vector<uint8_t>& identify) {
+  return bit(identify, 186, 4) && u32(identify, 240) > 292 && identify.size() > 292;
+}
+
+void ArrayController::InitializeSupport(const std::vector<uint8_t>& identify,
+                                        const std::vector<uint8_t>& senseFeature, bool useSenseFeature) {
+  if (useSenseFeature) {
+    const long at = getSenseFeaturePage(senseFeature, 2, 1);
+    // Only a page whose own length covers the bytes read, inside the buffer.
+    const std::size_t end = std::min<std::size_t>(u16(senseFeature, 2), senseFeature.size());
+    if (at >= 0 && u16(senseFeature, at + 2) >= 8 && static_cast<std::size_t>(at) + 12 <= end) {
+      const std::size_t p = static_cast<std::size_t>(at);
+      const uint32_t features = u32(senseFeature, p + 8);
+      m_over2TB = bit(senseFeature, p + 4, 5);
+      m_splitMirror = bit(senseFeature, p + 4, 6);
+      m_extendedDriveMap = bit(senseFeature, p + 5, 3);
+      m_raid5Supported = (features >> 3 & 1) != 0;
+      m_allowNWayMirror = (features >> 10 & 1) != 0;
+      m_allowRAID56 = true;
+    }
+  } else {
+    m_extendedDriveMap = bit(identify, 145, 6);
+    m_raid5Supported = m_allowRAID56 = !bit(identify, 184, 0);
+    m_over2TB = bit(identify, 145, 7);
+    m_splitMirror = bit(identify, 145, 4);
+    m_allowNWayMirror = bit(identify, 123, 1);
+  }
+  m_raidMode = true;
+  if (isControllerModeFieldValid(identify) && identify[292] != 0 && identify[292] != 2) m_raidMode = false;
 }
 
 double ArrayController::calculateMaxWritePercent(const Core::Device& device, NBWCAction action) {
@@ -38,8 +115,9 @@ double ArrayController::calculateMaxWritePercent(const Core::Device& device, NBW
   const uint32_t total = Conversion::toNumber<uint32_t>(device.getValueFor(AC::ATTR_NAME_CACHE_SIZE_TOTAL));
   const uint32_t nonBacked =
       Conversion::toNumber<uint32_t>(device.getValueFor(AC::ATTR_NAME_CACHE_SIZE_TOTAL_NON_BACKED));
-  // Without a known cache size there is nothing to share out: no limit.
-  if (total == 0) return 100.0;
+  // Without a known cache size, or with no battery-backed part, nothing of
+  // the cache is backed: no write share.
+  if (total == 0 || nonBacked >= total) return 0.0;
   const double share = static_cast<double>(total - nonBacked) / total * 100.0;
   return 5.0 * static_cast<int32_t>(std::min(share, 100.0) / 5.0);
 }

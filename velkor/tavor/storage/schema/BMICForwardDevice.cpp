@@ -1,5 +1,7 @@
 #include "velkor/tavor/storage/schema/BMICForwardDevice.h"
 
+#include <cerrno>
+
 #include "velkor/tavor/core/Device.h"
 
 BMICDevice* BMICForwardDevice::parentDevice() const {
@@ -21,7 +23,13 @@ uint16_t BMICForwardDevice::maxPhysicalUnits() const {
 
 bool BMICForwardDevice::sendBMICCommand(BmicCommand& command) const {
   BMICDevice* p = parentDevice();
-  return p != nullptr && p->sendBMICCommand(command);
+  if (p == nullptr) {
+    // Not delivered: no device takes the request (ENODEV), which reads as a
+    // communication error, never as a clean answer.
+    command.Request().lowLevelStatus = ENODEV;
+    return false;
+  }
+  return p->sendBMICCommand(command);
 }
 
 uint32_t BMICForwardDevice::readSizeFromCacheFor(const uint8_t& opcode) {

@@ -1,7 +1,8 @@
 // The BMIC device of a device below a controller: every call goes to the
 // parent's BMIC device, and so on up to the controller's own. A device with
-// no parent, or whose parent takes no BMIC commands, sends nothing: the send
-// fails and reads as a failure, never as a success.
+// no parent, or whose parent takes no BMIC commands, sends nothing: the
+// request is marked undelivered (low-level status ENODEV) and reads as a
+// communication error, never as a success.
 #pragma once
 
 #include "velkor/tavor/command/bmic/BmicCommand.h"

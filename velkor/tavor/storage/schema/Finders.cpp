@@ -49,3 +49,7 @@ Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(
   finder.find(found, Core::DeviceFinder::DIRECTION_DOWN);
   return found;
 }
+
+Common::shared_ptr<Core::Device> storageVolumeFinder(Common::shared_ptr<Core::Device> device) {
+  return firstOf(device, {S::StorageVolume::ATTR_VALUE_TYPE_STORAGE_VOLUME});
+}

@@ -13,3 +13,5 @@ Common::shared_ptr<Core::Device> arrayControllerFinder(Common::shared_ptr<Core::
 // Every logical drive at or below the device, depth first, in child order.
 Common::list<Common::shared_ptr<Core::Device>> logicalDriveFinder(
     Common::shared_ptr<Core::Device> device);
+// The storage volume at or above the device; null when there is none.
+Common::shared_ptr<Core::Device> storageVolumeFinder(Common::shared_ptr<Core::Device> device);

@@ -18,17 +18,9 @@
 #include "velkor/tavor/core/OperationRegistry.h"
 #include "velkor/tavor/core/OperationReturn.h"
 #include "velkor/tavor/core/VisitorDevice.h"
+#include "velkor/tavor/storage/schema/Visitors.h"
 
 namespace Schema {
-
-// The visitor interface of one device class: an operation that can run on
-// X derives from it and from Core::DeviceOperation.
-template <class X>
-class VisitorOf {
- public:
-  virtual ~VisitorOf() = default;
-  virtual Core::OperationReturn visit(X& device) = 0;
-};
 
 template <class X>
 class Frame

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 
 #include "tests/support/FakeOs.h"
@@ -106,7 +108,8 @@ TEST(BMICForwardDevice, WithoutAControllerNothingIsSentAndItFails) {
   Core::OperationReturn result;
   SenseControllerCommand<SenseControllerParametersTrait> command;
   EXPECT_FALSE(DeviceCommandReturn::executeCommand(command, orphan, result));
-  EXPECT_EQ(result.getValueFor(R::ATTR_NAME_STATUS), R::ATTR_VALUE_STATUS_FAILURE);
+  EXPECT_EQ(result.getValueFor(R::ATTR_NAME_STATUS), "ATTR_VALUE_STATUS_COMMUNICATION_ERROR");
+  EXPECT_EQ(result.getValueFor(R::ATTR_NAME_LOW_LEVEL_STATUS), std::to_string(ENODEV));
   EXPECT_EQ(orphan.maxPhysicalUnits(), 0);
 }
 
