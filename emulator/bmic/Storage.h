@@ -1,0 +1,60 @@
+// What an array controller's BMIC reads report about its storage, typed:
+// the physical drives by drive number, the boxes that hold them and the
+// logical drives built on them. From it the firmware answers IDENTIFY
+// CONTROLLER, SENSE BUS PARAMETERS, the logical-drive senses, the special
+// inquiry and IDENTIFY PHYSICAL DRIVE. Drive maps take the controller's
+// layout: 16-byte maps up to 128 physical units, the extended maps (behind
+// their 16-bit offsets) above.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator::bmic {
+
+struct StorageDrive {
+  std::uint16_t index = 0;      // required: the drive number
+  bool nonDisk = false;         // set in the non-disk map
+  std::uint16_t blockSize = 512;
+  std::uint8_t deviceType = 0;  // the device type of its unit-serial page (0 disk, 1 tape, 20 zoned)
+  std::string vendor, product, serial, revision;
+  std::uint8_t box = 0xFF, bay = 0xFF;
+};
+
+struct StorageBox {
+  std::uint8_t box = 0;         // required: the box number the probe asks (0-15)
+  bool inquiryValid = true;
+  std::uint8_t bays = 0, expanders = 0;
+  std::vector<std::uint16_t> bus;  // the drive numbers on the box's bus
+  std::string vendor, product, serial;
+};
+
+struct StorageLogicalDrive {
+  std::uint16_t number = 0;     // required
+  std::vector<std::uint16_t> data, spares, activeSpares, original;
+  std::uint8_t flags = 0;       // bConfigurationFlags
+};
+
+struct Storage {
+  std::uint32_t physicalUnits = 128;
+  std::vector<StorageDrive> drives;
+  std::vector<StorageBox> boxes;
+  std::vector<StorageLogicalDrive> logicalDrives;
+};
+
+Storage storageFromJson(const nlohmann::json& j, const std::string& path);
+
+// The replies, before the transfer length cuts them. An empty optional: the
+// addressed drive does not exist.
+std::vector<std::uint8_t> identifyControllerReply(const Storage& s);
+std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t box);
+std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint16_t number, bool original);
+std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
+std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);
+std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storage& s, std::uint16_t index);
+
+}  // namespace emulator::bmic
