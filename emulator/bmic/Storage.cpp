@@ -90,6 +90,45 @@ const StorageLogicalDrive* logicalOf(const Storage& s, std::uint16_t number) {
   return nullptr;
 }
 
+std::vector<StorageConnector> connectors(StrictObject& o, const std::string& key, bool external) {
+  std::vector<StorageConnector> out;
+  const json& items = list(o, key);
+  if (items.size() > 8) StrictObject::fail(o.path(key), "at most 8 connectors");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    StrictObject p(items[i], o.path(key) + "[" + std::to_string(i) + "]");
+    StorageConnector c;
+    c.name = text(p, "name");
+    c.longName = text(p, "longName");
+    const std::string sas = text(p, "sas");
+    if (!sas.empty()) {
+      if (sas.size() != 16 || sas.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        StrictObject::fail(p.path("sas"), "expected 16 hexadecimal digits");
+      for (std::size_t b = 0; b < 8; ++b) c.sas[b] = static_cast<std::uint8_t>(std::stoul(sas.substr(2 * b, 2), nullptr, 16));
+    }
+    c.connection = static_cast<std::uint8_t>(number(p, "connection", 0, 0xFF));
+    c.mode = static_cast<std::uint8_t>(number(p, "mode", 0, 0xFF));
+    c.pendingMode = static_cast<std::uint8_t>(number(p, "pendingMode", 0, 0xFF));
+    c.modeSupport = static_cast<std::uint8_t>(number(p, "modeSupport", 0, 0xFF));
+    c.rateLimit = static_cast<std::uint8_t>(number(p, "rateLimit", 0, 0xFF));
+    c.boot = flag(p, "boot", false);
+    if (external) {
+      c.cableState = static_cast<std::uint32_t>(number(p, "cableState", 0, 0xFFFFFFFFu));
+      c.cablePart = text(p, "cablePart");
+      c.cableRevision = text(p, "cableRevision");
+      c.cableSerial = text(p, "cableSerial");
+      c.cableLength = static_cast<std::uint16_t>(number(p, "cableLength", 0, 0xFFFF));
+    }
+    p.done();
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A NUL-padded text in a fixed-width field.
+void nulText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t width, const std::string& t) {
+  for (std::size_t i = 0; i < width && i < t.size(); ++i) b[at + i] = static_cast<std::uint8_t>(t[i]);
+}
+
 }  // namespace storage_fields
 
 using nlohmann::json;
@@ -99,6 +138,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
   Storage s;
   s.physicalUnits = static_cast<std::uint32_t>(storage_fields::number(o, "physicalUnits", 128, 2048));
   if (s.physicalUnits == 0) StrictObject::fail(o.path("physicalUnits"), "expected at least 1");
+  s.internal = storage_fields::connectors(o, "internalConnectors", false);
+  s.external = storage_fields::connectors(o, "externalConnectors", true);
+  s.subsystemLength = static_cast<std::uint32_t>(storage_fields::number(o, "subsystemLength", 1712, 2048));
   const json& drives = storage_fields::list(o, "drives");
   for (std::size_t i = 0; i < drives.size(); ++i) {
     StrictObject d(drives[i], o.path("drives") + "[" + std::to_string(i) + "]");
@@ -230,6 +272,45 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
   padText(b, 92, 8, d->revision);
   b[114] = d->box;
   b[115] = d->bay;
+  return b;
+}
+
+std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
+  std::vector<std::uint8_t> b(2048, 0);
+  b[492] = static_cast<std::uint8_t>(s.internal.size());
+  b[493] = static_cast<std::uint8_t>(s.external.size());
+  putLe32(b.data() + 704, s.subsystemLength);
+  for (int external = 0; external < 2; ++external) {
+    const std::vector<StorageConnector>& list = external ? s.external : s.internal;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      const StorageConnector& c = list[k];
+      storage_fields::nulText(b, (external ? 592 : 496) + 12 * k + 8, 2, c.name);
+      std::uint8_t* a = b.data() + (external ? 964 : 708) + 32 * k;
+      std::copy(c.sas.begin(), c.sas.end(), a);
+      a[8] = c.connection;
+      a[9] = c.mode;
+      a[10] = c.modeSupport;
+      a[11] = c.rateLimit;
+      a[12] = c.boot ? 1 : 0;
+      storage_fields::nulText(b, (external ? 1648 : 1584) + 8 * k, 8, c.longName);
+      if (external) {
+        const std::size_t at = 1260 + 40 * k;
+        putLe32(b.data() + at, c.cableState);
+        storage_fields::nulText(b, at + 4, 16, c.cablePart);
+        storage_fields::nulText(b, at + 20, 2, c.cableRevision);
+        storage_fields::nulText(b, at + 22, 16, c.cableSerial);
+        storage_fields::putLe16(b, at + 38, c.cableLength);
+      }
+    }
+  }
+  return b;
+}
+
+std::vector<std::uint8_t> controllerParametersReply(const Storage& s) {
+  std::vector<std::uint8_t> b(512, 0);
+  for (const std::vector<StorageConnector>* list : {&s.internal, &s.external})
+    for (const StorageConnector& c : *list)
+      if (c.connection < 16) b[207 + c.connection] = c.pendingMode;
   return b;
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,8 +40,23 @@ struct StorageLogicalDrive {
   std::uint8_t flags = 0;       // bConfigurationFlags
 };
 
+// A connector as SENSE SUBSYSTEM INFORMATION and SENSE CONTROLLER
+// PARAMETERS report it.
+struct StorageConnector {
+  std::string name, longName;          // the 2-character and the 8-character name
+  std::array<std::uint8_t, 8> sas{};
+  std::uint8_t connection = 0, mode = 0, pendingMode = 0, modeSupport = 0, rateLimit = 0;
+  bool boot = false;
+  // External connectors: the managed cable.
+  std::uint32_t cableState = 0;
+  std::string cablePart, cableRevision, cableSerial;
+  std::uint16_t cableLength = 0;
+};
+
 struct Storage {
   std::uint32_t physicalUnits = 128;
+  std::vector<StorageConnector> internal, external;  // at most 8 each
+  std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
   std::vector<StorageDrive> drives;
   std::vector<StorageBox> boxes;
   std::vector<StorageLogicalDrive> logicalDrives;
@@ -56,5 +72,7 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
 std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);
 std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storage& s, std::uint16_t index);
+std::vector<std::uint8_t> subsystemInformationReply(const Storage& s);
+std::vector<std::uint8_t> controllerParametersReply(const Storage& s);
 
 }  // namespace emulator::bmic

@@ -183,6 +183,13 @@ void storedIdentifyPhysicalDrive(Command& c, Reply& r) {
   storageRead(c, r, [&c](const Storage& s) { return identifyPhysicalDriveReply(s, driveIndex(c)); });
 }
 
+void storedSubsystemInformation(Command& c, Reply& r) {
+  storageRead(c, r, [](const Storage& s) { return std::optional(subsystemInformationReply(s)); });
+}
+void storedControllerParameters(Command& c, Reply& r) {
+  storageRead(c, r, [](const Storage& s) { return std::optional(controllerParametersReply(s)); });
+}
+
 // BMIC write 0x68 carries a wrapped request to a device behind the
 // controller; the node unwraps and runs it. This row checks the wrapper.
 void carryWrapped(Command& c, Reply& r) {
@@ -320,7 +327,9 @@ Rows scsiRows() {
       {{kController, 0x26, 0x50}, "sense logical drive configuration", reads, storedSenseLogicalConfiguration},
       {{kController, 0x26, 0x55}, "sense original logical drive configuration", reads,
        storedSenseOriginalLogicalConfiguration},
+      {{kController, 0x26, 0x64}, "sense controller parameters", reads, storedControllerParameters},
       {{kController, 0x26, 0x65}, "sense bus parameters", reads, storedSenseBusParameters},
+      {{kController, 0x26, 0x66}, "sense subsystem information", reads, storedSubsystemInformation},
       {{kController, 0x26, 0x92}, "pass-through special inquiry", reads, storedSpecialInquiry},
       {{kController, 0x27, 0x68}, "bmic carry a wrapped request", reads, carryWrapped},
       {{kDrive, 0x12, kStandardInquiry}, "device inquiry", reads, driveInquiry},

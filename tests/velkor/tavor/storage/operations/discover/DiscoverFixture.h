@@ -14,7 +14,6 @@
 #include "tests/velkor/tavor/sys/BmicMachine.h"
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
 #include "velkor/tavor/core/ModRoot.h"
-#include "velkor/tavor/core/OperationRegistration.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
 
 namespace discover_fixture {
@@ -38,15 +37,13 @@ inline std::string lun(unsigned n, bool tapeClass = false) {
   return text;
 }
 
-template <class Operation>
-void registerOnControllers() {
-  static const bool once = [] {
-    RegisterSchema("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", &Schema::ArrayController::sm_operations());
-    RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER",
-                      Common::shared_ptr<DeviceOperationCreatorBase>(new DeviceOperationCreator<Operation>), true);
-    return true;
-  }();
-  (void)once;
+// The controller type's operation list holds exactly these operations, in
+// this order, as the storage module's registration would put them there.
+template <class... Operations>
+void useOperations() {
+  auto& list = Schema::ArrayController::sm_operations();
+  list.clear();
+  (list.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations)), ...);
 }
 
 // The root and the one controller of the machine under it.

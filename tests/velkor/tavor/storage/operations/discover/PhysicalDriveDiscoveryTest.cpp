@@ -56,7 +56,7 @@ std::map<int, int> bmicCounts(BmicMachine& m) {
 
 class PhysicalDriveDiscovery : public ::testing::Test {
  protected:
-  void SetUp() override { discover_fixture::registerOnControllers<Operations::DiscoverPhysicalDrive>(); }
+  void SetUp() override { discover_fixture::useOperations<Operations::DiscoverPhysicalDrive>(); }
 };
 
 TEST_F(PhysicalDriveDiscovery, TwoPassesKeepTheDrivesAndARemovedDriveGoes) {
