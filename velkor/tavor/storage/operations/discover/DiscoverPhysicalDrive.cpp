@@ -8,6 +8,7 @@
 #include "velkor/tavor/storage/operations/discover/DriveBits.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
 #include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/Array.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
@@ -110,10 +111,6 @@ bool placedHere(const Core::Device& device, const DriveBits& installed, std::siz
   return false;
 }
 
-void publish(Core::Device& drive, const char* name, const char* value) {
-  Core::AttributePublisher::Publish(drive, Core::Attribute(name, value), false);
-}
-
 // Block devices outside the maps: the system's tape-class devices that are
 // direct-access or zoned disks with a block size.
 void discoverDrivesInNonDriveMap(Common::shared_ptr<Core::Device> controller, Core::Device& device,
@@ -198,9 +195,9 @@ Core::OperationReturn discover(Core::Device& device, BMICDevice& bmic, ConcreteS
     auto* drive = new PhysicalDrive(handle, number, kind);
     Common::shared_ptr<Core::Device> child(drive);
     if (data || arrayData || isTransient) {
-      if (isTransient) publish(*drive, "ATTR_NAME_TRANSIENT_DATA_DRIVE", "ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE");
+      if (isTransient) publishText(*drive, "ATTR_NAME_TRANSIENT_DATA_DRIVE", "ATTR_VALUE_TRANSIENT_DATA_DRIVE_TRUE");
     } else if (spare || arraySpare) {
-      publish(*drive, "ATTR_NAME_IS_ACTIVE_SPARE",
+      publishText(*drive, "ATTR_NAME_IS_ACTIVE_SPARE",
               maps.activeSpare.test(n) ? "ATTR_VALUE_IS_ACTIVE_SPARE_TRUE" : "ATTR_VALUE_IS_ACTIVE_SPARE_FALSE");
     }
     device.receive(child);

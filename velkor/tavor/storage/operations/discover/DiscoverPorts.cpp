@@ -8,6 +8,7 @@
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
 #include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 
@@ -36,11 +37,7 @@ const char* const kPortAttributes[] = {
     "ATTR_NAME_PORT_MODE",        "ATTR_NAME_PENDING_PORT_MODE",  "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP",
     "ATTR_NAME_PORT_HAS_ONE_MODE", "ATTR_NAME_PORT_MODE_CHANGED", "ATTR_NAME_PORT_IS_BOOT_CONNECTOR"};
 
-void publish(Core::Device& port, const char* name, const std::string& value) {
-  Core::AttributePublisher::Publish(port, Core::Attribute(name, Core::AttributeValue(value)), false);
-}
-
-std::string number(unsigned value) { return std::to_string(value); }
+std::string decimalText(unsigned value) { return std::to_string(value); }
 
 // Up to `width` characters, to the first NUL; empty past the buffer's end.
 std::string textAt(const std::vector<uint8_t>& b, std::size_t at, std::size_t width) {
@@ -69,7 +66,7 @@ std::string portName(bool longNames, const std::vector<uint8_t>& subsystem, bool
   std::string name;
   if (longNames) name = Common::Trim(textAt(subsystem, (internal ? kLongInternal : kLongExternal) + 8 * k, 8));
   if (name.empty()) name = Common::Trim(textAt(subsystem, (internal ? kInternalInfo : kExternalInfo) + 12 * k + 8, 2));
-  if (name.empty()) name = number(static_cast<unsigned>(k + 1)) + (internal ? "I" : "E");
+  if (name.empty()) name = decimalText(static_cast<unsigned>(k + 1)) + (internal ? "I" : "E");
   return name;
 }
 
@@ -104,7 +101,7 @@ void DiscoverPorts::PublishPhyRateLimit(Schema::Port* port, const std::vector<ui
                                         unsigned long index) {
   const std::size_t at = (internal ? kAdditionalInternal : kAdditionalExternal) + 32 * index + 11;
   if (index >= kConnectors || at >= subsystem.size()) return;
-  publish(*port, "ATTR_NAME_PORT_PHY_RATE_MAX_LIMIT", ConvertPhyLimit(subsystem[at]));
+  publishText(*port, "ATTR_NAME_PORT_PHY_RATE_MAX_LIMIT", ConvertPhyLimit(subsystem[at]));
 }
 
 void DiscoverPorts::PublishExternalCableInfo(Core::Device&, Schema::Port* port, const std::vector<uint8_t>& subsystem,
@@ -114,10 +111,10 @@ void DiscoverPorts::PublishExternalCableInfo(Core::Device&, Schema::Port* port, 
   if (index >= kConnectors || le32(subsystem, kTotalLength) <= kCables || at + 40 > subsystem.size()) return;
   const uint32_t state = le32(subsystem, at);
   if ((state & 1) == 0) {
-    publish(*port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE");
+    publishText(*port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE");
     return;
   }
-  publish(*port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE");
+  publishText(*port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_TRUE");
   static const struct {
     unsigned bit;
     const char* name;
@@ -129,20 +126,20 @@ void DiscoverPorts::PublishExternalCableInfo(Core::Device&, Schema::Port* port, 
       {17, "ATTR_NAME_MANAGED_CABLE_FW_DISABLED", "ATTR_VALUE_MANAGED_CABLE_FW_DISABLED_TRUE"},
   };
   for (const auto& b : kBits)
-    if ((state >> b.bit & 1) != 0) publish(*port, b.name, b.value);
+    if ((state >> b.bit & 1) != 0) publishText(*port, b.name, b.value);
   const std::string part = textAt(subsystem, at + 4, 16), revision = textAt(subsystem, at + 20, 2),
                     serial = textAt(subsystem, at + 22, 16);
-  publish(*port, "ATTR_NAME_MANAGED_CABLE_LENGTH", number(subsystem[at + 38] | subsystem[at + 39] << 8));
-  publish(*port, "ATTR_NAME_MANAGED_CABLE_SERIALNO", Common::Trim(serial));
-  publish(*port, "ATTR_NAME_MANAGED_CABLE_REVISION", Common::Trim(revision));
-  publish(*port, "ATTR_NAME_MANAGED_CABLE_PARTNO", Common::Trim(part));
+  publishText(*port, "ATTR_NAME_MANAGED_CABLE_LENGTH", number(subsystem[at + 38] | subsystem[at + 39] << 8));
+  publishText(*port, "ATTR_NAME_MANAGED_CABLE_SERIALNO", Common::Trim(serial));
+  publishText(*port, "ATTR_NAME_MANAGED_CABLE_REVISION", Common::Trim(revision));
+  publishText(*port, "ATTR_NAME_MANAGED_CABLE_PARTNO", Common::Trim(part));
 }
 
 void DiscoverPorts::PublishPortInfo(Schema::ArrayController& controller, Schema::Port* port, const uint8_t* record,
                                     const std::vector<uint8_t>& parameters, uint8_t connectionNumber) {
-  publish(*port, "ATTR_NAME_SAS_ADDRESS", Conversion::arrayToString(record, 8, ""));
+  publishText(*port, "ATTR_NAME_SAS_ADDRESS", Conversion::arrayToString(record, 8, ""));
   if (!isTrue(controller, "ATTR_NAME_HBA_MIXED_MODE_SUPPORTED")) {
-    publish(*port, "ATTR_NAME_PORT_CONNECTION_NUMBER", number(connectionNumber));
+    publishText(*port, "ATTR_NAME_PORT_CONNECTION_NUMBER", decimalText(connectionNumber));
     return;
   }
   const uint8_t connection = record[8];
@@ -151,18 +148,18 @@ void DiscoverPorts::PublishPortInfo(Schema::ArrayController& controller, Schema:
   const unsigned pending = connection < 16 && kConnectorMode + connection < parameters.size()
                                ? std::min<unsigned>(parameters[kConnectorMode + connection], 3)
                                : 3;
-  publish(*port, "ATTR_NAME_PORT_CONNECTION_NUMBER", number(connection));
-  publish(*port, "ATTR_NAME_PORT_MODE", Schema::Port::sMode[current]);
+  publishText(*port, "ATTR_NAME_PORT_CONNECTION_NUMBER", decimalText(connection));
+  publishText(*port, "ATTR_NAME_PORT_MODE", Schema::Port::sMode[current]);
   if (!isTrue(controller, "ATTR_NAME_CONNECTOR_MODE_RUNTIME_CHANGE_SUPPORTED"))
-    publish(*port, "ATTR_NAME_PENDING_PORT_MODE", Schema::Port::sPendingMode[pending]);
+    publishText(*port, "ATTR_NAME_PENDING_PORT_MODE", Schema::Port::sPendingMode[pending]);
   const uint8_t support = record[10];
-  publish(*port, "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP", number(support));
+  publishText(*port, "ATTR_NAME_PORT_MODE_SUPPORT_BITMAP", decimalText(support));
   const int modes = __builtin_popcount(support & 0x7F);
-  publish(*port, "ATTR_NAME_PORT_HAS_ONE_MODE",
+  publishText(*port, "ATTR_NAME_PORT_HAS_ONE_MODE",
           modes <= 1 ? "ATTR_VALUE_PORT_HAS_ONE_MODE_TRUE" : "ATTR_VALUE_PORT_HAS_ONE_MODE_FALSE");
-  publish(*port, "ATTR_NAME_PORT_MODE_CHANGED",
+  publishText(*port, "ATTR_NAME_PORT_MODE_CHANGED",
           current == pending ? "ATTR_VALUE_PORT_MODE_CHANGED_FALSE" : "ATTR_VALUE_PORT_MODE_CHANGED_TRUE");
-  publish(*port, "ATTR_NAME_PORT_IS_BOOT_CONNECTOR",
+  publishText(*port, "ATTR_NAME_PORT_IS_BOOT_CONNECTOR",
           (record[12] & 1) != 0 ? "ATTR_VALUE_PORT_IS_BOOT_CONNECTOR_TRUE" : "ATTR_VALUE_PORT_IS_BOOT_CONNECTOR_FALSE");
 }
 
@@ -205,9 +202,9 @@ Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) 
       const uint8_t number = static_cast<uint8_t>(internal ? k : reportedInternal + k);
       auto* port = new Schema::Port(static_cast<ConcreteSCSIDevice&>(controller).handle(), number);
       Common::shared_ptr<Core::Device> device(port);
-      publish(*port, "ATTR_NAME_PORT_ID", std::to_string(number));
-      publish(*port, "ATTR_NAME_PORT_NAME", portName(longNames, subsystem, internal, k));
-      publish(*port, "ATTR_NAME_PORT_LOCATION",
+      publishText(*port, "ATTR_NAME_PORT_ID", std::to_string(number));
+      publishText(*port, "ATTR_NAME_PORT_NAME", portName(longNames, subsystem, internal, k));
+      publishText(*port, "ATTR_NAME_PORT_LOCATION",
               internal ? "ATTR_VALUE_PORT_LOCATION_INTERNAL" : "ATTR_VALUE_PORT_LOCATION_EXTERNAL");
       if (rateLimit) PublishPhyRateLimit(port, subsystem, internal, k);
       PublishPortInfo(controller, port, subsystem.data() + record, parameters, number);
