@@ -155,6 +155,34 @@ Storage storageFromJson(const json& j, const std::string& path) {
     drive.revision = storage_fields::text(d, "revision");
     drive.box = static_cast<std::uint8_t>(storage_fields::number(d, "box", 0xFF, 0xFF));
     drive.bay = static_cast<std::uint8_t>(storage_fields::number(d, "bay", 0xFF, 0xFF));
+    if (d.find("peripheralType") != nullptr)
+      drive.peripheralType = static_cast<std::uint8_t>(storage_fields::number(d, "peripheralType", 0, 0xFF));
+    drive.signature = storage_fields::text(d, "signature");
+    drive.pageVendor = storage_fields::text(d, "pageVendor");
+    drive.pageProduct = storage_fields::text(d, "pageProduct");
+    drive.pageRevision = storage_fields::text(d, "pageRevision");
+    drive.port = storage_fields::text(d, "port");
+    const std::string wwid = storage_fields::text(d, "wwid");
+    if (!wwid.empty()) {
+      if (wwid.size() != 16 || wwid.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        StrictObject::fail(d.path("wwid"), "expected 16 hexadecimal digits");
+      for (std::size_t b = 0; b < 8; ++b)
+        drive.wwid[b] = static_cast<std::uint8_t>(std::stoul(wwid.substr(2 * b, 2), nullptr, 16));
+    }
+    drive.pathPresent = static_cast<std::uint8_t>(storage_fields::number(d, "pathPresent", 0, 0xFF));
+    drive.pathFailure = static_cast<std::uint8_t>(storage_fields::number(d, "pathFailure", 0, 0xFF));
+    drive.activePath = static_cast<std::uint8_t>(storage_fields::number(d, "activePath", 0, 0xFF));
+    const json& paths = storage_fields::list(d, "paths");
+    if (paths.size() > 8) StrictObject::fail(d.path("paths"), "at most 8 paths");
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+      StrictObject p(paths[k], d.path("paths") + "[" + std::to_string(k) + "]");
+      StorageDrive::Path path;
+      path.port = storage_fields::text(p, "port");
+      path.connector = storage_fields::text(p, "connector");
+      path.box = static_cast<std::uint8_t>(storage_fields::number(p, "box", 0, 0xFF));
+      p.done();
+      drive.paths.push_back(path);
+    }
     d.done();
     s.drives.push_back(drive);
   }
@@ -251,7 +279,11 @@ std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, s
   const StorageDrive* d = storage_fields::driveOf(s, index);
   if (d == nullptr) return std::nullopt;
   std::vector<std::uint8_t> b(802, 0);
-  b[14] = static_cast<std::uint8_t>(d->deviceType & 0x1F);
+  b[14] = d->peripheralType ? *d->peripheralType : static_cast<std::uint8_t>(d->deviceType & 0x1F);
+  storage_fields::nulText(b, 58, 3, d->signature);
+  padText(b, 554, 8, d->pageVendor);
+  padText(b, 562, 16, d->pageProduct);
+  padText(b, 578, 4, d->pageRevision);
   padText(b, 22, 8, d->vendor);
   padText(b, 30, 16, d->product);
   padText(b, 46, 4, d->revision);
@@ -270,8 +302,18 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
   padText(b, 12, 8, d->vendor);
   padText(b, 20, 16, d->product);
   padText(b, 92, 8, d->revision);
+  storage_fields::nulText(b, 112, 2, d->port);
   b[114] = d->box;
   b[115] = d->bay;
+  std::copy(d->wwid.begin(), d->wwid.end(), b.begin() + 142);
+  b[1736] = d->pathPresent;
+  b[1737] = d->pathFailure;
+  b[1738] = d->activePath;
+  for (std::size_t k = 0; k < d->paths.size(); ++k) {
+    storage_fields::nulText(b, 1739 + 2 * k, 2, d->paths[k].port);
+    b[1755 + k] = d->paths[k].box;
+    storage_fields::nulText(b, 1951 + 8 * k, 8, d->paths[k].connector);
+  }
   return b;
 }
 

@@ -24,6 +24,17 @@ struct StorageDrive {
   std::uint8_t deviceType = 0;  // the device type of its unit-serial page (0 disk, 1 tape, 20 zoned)
   std::string vendor, product, serial, revision;
   std::uint8_t box = 0xFF, bay = 0xFF;
+  std::optional<std::uint8_t> peripheralType;  // standard INQUIRY byte 0 (default: deviceType's low 5 bits)
+  std::string signature;                        // standard INQUIRY bytes 44-46
+  std::string pageVendor, pageProduct, pageRevision;  // the vendor inquiry page
+  std::string port;                              // sPhysicalPort, 2 characters
+  std::array<std::uint8_t, 8> wwid{};
+  std::uint8_t pathPresent = 0, pathFailure = 0, activePath = 0;
+  struct Path {
+    std::string port, connector;  // 2 and 8 characters
+    std::uint8_t box = 0;
+  };
+  std::vector<Path> paths;  // at most 8
 };
 
 struct StorageBox {
