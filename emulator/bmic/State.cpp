@@ -271,6 +271,7 @@ Controller controllerFromJson(const json& j, const std::string& path) {
   for (std::size_t i = 0; i < logical.size(); ++i)
     c.logicalDrives.push_back(
         logicalFromJson(logical[i], o.path("logicalDrives") + "[" + std::to_string(i) + "]"));
+  if (const json* v = o.find("storage")) c.storage = storageFromJson(*v, o.path("storage"));
   if (const json* r = o.find("records")) {
     if (!r->is_object()) StrictObject::fail(o.path("records"), "expected an object");
     for (auto it = r->begin(); it != r->end(); ++it) {

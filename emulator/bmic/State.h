@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bmic/Storage.h"
+
 namespace emulator::bmic {
 
 using Lun = std::array<std::uint8_t, 8>;
@@ -95,6 +97,9 @@ struct Controller {
   std::vector<LogicalDrive> logicalDrives;
   // BMIC read answers kept by the controller: opcode -> bytes.
   std::map<std::uint8_t, std::vector<std::uint8_t>> records;
+  // Drives, boxes and logical drives as the BMIC reads report them; an
+  // opcode the storage answers is answered from here, not from records.
+  std::optional<Storage> storage;
 
   // "/sys/devices/<pciParent>/<pci>"
   std::string sysfsDirectory() const;

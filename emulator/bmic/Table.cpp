@@ -2,6 +2,7 @@
 // it and its logical drives answer.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "emulator/bmic/Bytes.h"
@@ -127,6 +128,66 @@ void bmicRead(Command& c, Reply& r) {
   }
   r.data = it->second;
   cut(r, std::size_t{c.cdb[7]} << 8 | c.cdb[8]);
+}
+
+// --- the storage the BMIC reads report --------------------------------------
+
+// The block's addressing: a logical drive in bytes 1 and 9, a physical drive
+// in bytes 2 and 9, a box in byte 5.
+std::uint16_t logicalNumber(const Command& c) { return static_cast<std::uint16_t>(c.cdb[9] << 8 | c.cdb[1]); }
+std::uint16_t driveIndex(const Command& c) { return static_cast<std::uint16_t>(c.cdb[9] << 8 | c.cdb[2]); }
+
+// Answers from the storage when the controller has one, else the kept record.
+template <class Build>
+void storageRead(Command& c, Reply& r, Build build) {
+  if (c.cdbLength < 10) {
+    r.status = kInvalidField;
+    return;
+  }
+  if (!c.controller.storage) {
+    bmicRead(c, r);
+    return;
+  }
+  std::optional<std::vector<std::uint8_t>> data = build(*c.controller.storage);
+  if (!data) {
+    r.status = kInvalidField;
+    return;
+  }
+  r.data = std::move(*data);
+  cut(r, std::size_t{c.cdb[7]} << 8 | c.cdb[8]);
+}
+
+void storedIdentifyController(Command& c, Reply& r) {
+  storageRead(c, r, [](const Storage& s) { return std::optional(identifyControllerReply(s)); });
+}
+void storedSenseBusParameters(Command& c, Reply& r) {
+  storageRead(c, r, [&c](const Storage& s) { return std::optional(busParametersReply(s, c.cdb[5])); });
+}
+void storedSenseLogicalConfiguration(Command& c, Reply& r) {
+  storageRead(c, r, [&c](const Storage& s) {
+    return std::optional(logicalConfigurationReply(s, logicalNumber(c), false));
+  });
+}
+void storedSenseOriginalLogicalConfiguration(Command& c, Reply& r) {
+  storageRead(c, r, [&c](const Storage& s) {
+    return std::optional(logicalConfigurationReply(s, logicalNumber(c), true));
+  });
+}
+void storedSenseLogicalStatus(Command& c, Reply& r) {
+  storageRead(c, r, [&c](const Storage& s) { return std::optional(logicalStatusReply(s, logicalNumber(c))); });
+}
+void storedSpecialInquiry(Command& c, Reply& r) {
+  storageRead(c, r, [&c](const Storage& s) { return specialInquiryReply(s, driveIndex(c)); });
+}
+void storedIdentifyPhysicalDrive(Command& c, Reply& r) {
+  storageRead(c, r, [&c](const Storage& s) { return identifyPhysicalDriveReply(s, driveIndex(c)); });
+}
+
+void storedSubsystemInformation(Command& c, Reply& r) {
+  storageRead(c, r, [](const Storage& s) { return std::optional(subsystemInformationReply(s)); });
+}
+void storedControllerParameters(Command& c, Reply& r) {
+  storageRead(c, r, [](const Storage& s) { return std::optional(controllerParametersReply(s)); });
 }
 
 // BMIC write 0x68 carries a wrapped request to a device behind the
@@ -260,6 +321,16 @@ Rows scsiRows() {
       {{kController, 0xC2}, "report logical luns", reads, reportLogicalLuns},
       {{kController, 0xC4}, "report logical luns (first-family form)", reads, reportLogicalLuns},
       {{kController, 0x26, kAny}, "bmic read of a kept record", reads, bmicRead},
+      {{kController, 0x26, 0x11}, "identify controller", reads, storedIdentifyController},
+      {{kController, 0x26, 0x12}, "sense logical drive status", reads, storedSenseLogicalStatus},
+      {{kController, 0x26, 0x15}, "identify physical drive", reads, storedIdentifyPhysicalDrive},
+      {{kController, 0x26, 0x50}, "sense logical drive configuration", reads, storedSenseLogicalConfiguration},
+      {{kController, 0x26, 0x55}, "sense original logical drive configuration", reads,
+       storedSenseOriginalLogicalConfiguration},
+      {{kController, 0x26, 0x64}, "sense controller parameters", reads, storedControllerParameters},
+      {{kController, 0x26, 0x65}, "sense bus parameters", reads, storedSenseBusParameters},
+      {{kController, 0x26, 0x66}, "sense subsystem information", reads, storedSubsystemInformation},
+      {{kController, 0x26, 0x92}, "pass-through special inquiry", reads, storedSpecialInquiry},
       {{kController, 0x27, 0x68}, "bmic carry a wrapped request", reads, carryWrapped},
       {{kDrive, 0x12, kStandardInquiry}, "device inquiry", reads, driveInquiry},
       {{kDrive, 0x12, 0x80}, "device serial number", reads, driveSerial},

@@ -253,6 +253,19 @@ TEST(BmicState, DescriptionsTheFamilyRefuses) {
        "controllers[0].colour: unknown field"},
       {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1, "pciParent": "../x"})",
        "controllers[0].pciParent"},
+      {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1, "storage": {"drives": [{"index": 128}]}})",
+       "controllers[0].storage.drives[0].index: expected a number from 0 to 127"},
+      {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1, "storage": {"drives": [{}]}})",
+       "controllers[0].storage.drives[0].index: required"},
+      {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1, "storage": {"boxes": [{"box": 16}]}})",
+       "controllers[0].storage.boxes[0].box"},
+      {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1,
+           "storage": {"physicalUnits": 256, "logicalDrives": [{"number": 0, "data": [256]}]}})",
+       "controllers[0].storage.logicalDrives[0].data: expected drive numbers below 256"},
+      {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1, "storage": {"boxes": [{"box": 1, "bay": 2}]}})",
+       "controllers[0].storage.boxes[0].bay: unknown field"},
+      {R"({"family": "bmic", "pci": "0000:01:00.0", "host": 1, "storage": {"physicalUnits": 0}})",
+       "controllers[0].storage.physicalUnits"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.controller);
@@ -264,6 +277,40 @@ TEST(BmicState, DescriptionsTheFamilyRefuses) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// The storage answers: maps at their fixed places up to 128 units, behind
+// their offsets above; boxes and logical drives by the addressed number.
+TEST(BmicStorage, RepliesPlaceTheMapsByUnitCount) {
+  using namespace emulator::bmic;
+  const Storage small = storageFromJson(nlohmann::json::parse(R"({"drives": [{"index": 9}, {"index": 10, "nonDisk": true}],
+      "boxes": [{"box": 3, "bays": 2, "bus": [9]}], "logicalDrives": [{"number": 4, "data": [9], "flags": 2}]})"),
+                                        "s");
+  std::vector<uint8_t> id = identifyControllerReply(small);
+  EXPECT_EQ(id[0], 1);
+  EXPECT_EQ(id[160], 1);
+  EXPECT_EQ(id[54 + 1], 0x06);  // drives 9 and 10 present
+  EXPECT_EQ(id[86 + 1], 0x04);  // 10 not a disk
+  EXPECT_EQ(busParametersReply(small, 3)[232 + 1], 0x02);
+  EXPECT_EQ(busParametersReply(small, 3)[266], 2);
+  EXPECT_EQ(busParametersReply(small, 2), std::vector<uint8_t>(1536, 0));
+  std::vector<uint8_t> config = logicalConfigurationReply(small, 4, false);
+  EXPECT_EQ(config[10], 1);
+  EXPECT_EQ(config[57], 2);
+  EXPECT_EQ(config[98 + 1], 0x02);
+  EXPECT_EQ(logicalConfigurationReply(small, 3, false), std::vector<uint8_t>(1024, 0));
+  EXPECT_FALSE(specialInquiryReply(small, 11));
+  EXPECT_EQ((*identifyPhysicalDriveReply(small, 9))[2], 0x00);
+  EXPECT_EQ((*identifyPhysicalDriveReply(small, 9))[3], 0x02);  // 512
+
+  const Storage big = storageFromJson(
+      nlohmann::json::parse(R"({"physicalUnits": 300, "drives": [{"index": 299}]})"), "s");
+  id = identifyControllerReply(big);
+  const std::size_t at = id[162] | id[163] << 8;
+  ASSERT_GT(at, 0u);
+  ASSERT_LT(at + 38, id.size());
+  EXPECT_EQ(id[at + 37], 0x08);  // 299 = 37 * 8 + 3
+  EXPECT_EQ(id[54 + 15], 0);
 }
 
 }  // namespace bmic_firmware_test

@@ -108,12 +108,21 @@ std::string controllerNameToOEMIDString(const std::string& name) {
   return it != m.nameToOem.end() ? it->second : kDefaultOem;
 }
 
-void setControllerMask(const std::string& type, const std::vector<std::string>& names) {
+std::vector<std::string> identifierMapNames() {
+  controllerIDTostring("", "");
+  std::vector<std::string> names;
+  for (const auto& entry : maps().idToName) names.push_back(entry.second);
+  return names;
+}
+
+bool setControllerMask(const std::string& type, const std::vector<std::string>& names) {
+  if (type != kMaskEnabled && type != kMaskDisabled) return false;
   Maps& m = maps();
   m.maskType = type;
   m.maskList.clear();
   for (const auto& n : names)
     if (std::find(m.maskList.begin(), m.maskList.end(), n) == m.maskList.end()) m.maskList.push_back(n);
+  return true;
 }
 
 std::string controllerMaskType() { return maps().maskType; }

@@ -42,10 +42,16 @@ bool searchStaticTableForName(const std::string& subsystem, const std::string& p
 bool searchStaticTableForFamily(const std::string& name, std::string& family);
 void setGenericControllerSupport(bool on);
 
+// The names of the identifier map in its key order (byte-wise order of the
+// decimal keys), one per key; builds the maps on first use.
+std::vector<std::string> identifierMapNames();
+
 // The mask: with ATTR_VALUE_MASK_TYPE_ENABLED the names are the only
 // controllers discovered, with ATTR_VALUE_MASK_TYPE_DISABLED the ones that
-// are not. Disabled with no names when the program starts.
-void setControllerMask(const std::string& type, const std::vector<std::string>& names);
+// are not. Disabled with no names when the program starts. Any other type
+// is refused (false) and the previous mask stays: a mistyped type would
+// otherwise hide every controller.
+bool setControllerMask(const std::string& type, const std::vector<std::string>& names);
 std::string controllerMaskType();
 const std::vector<std::string>& controllerMaskList();
 bool isControllerEnabled(const std::string& name);

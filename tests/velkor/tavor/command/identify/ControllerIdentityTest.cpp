@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "velkor/tavor/command/identify/ControllerIdentity.h"
 
@@ -34,6 +36,32 @@ TEST(ControllerIdentity, Names) {
   setGenericControllerSupport(false);
 }
 
+// The identifier map: a key listed twice keeps the later name; the earlier
+// name keeps its family and OEM id although no key leads to it any more.
+TEST(ControllerIdentity, IdentifierMapOrderAndRepeatedKeys) {
+  EXPECT_EQ(controllerIDTostring(dec(0x1E7A2205), dec(0x00010002)), "ATTR_VALUE_CONTROLLER_NAME_TEMBLIN_LATE");
+  EXPECT_EQ(controllerIDTostring(dec(0x3A111206), dec(0x00010002)), "ATTR_VALUE_CONTROLLER_NAME_HALVEN_VESK");
+  EXPECT_EQ(controllerNameToFamilyString("ATTR_VALUE_CONTROLLER_NAME_HALVEN_PREV"), "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PYXEN");
+  EXPECT_EQ(controllerNameToOEMIDString("ATTR_VALUE_CONTROLLER_NAME_HALVEN_PREV"), "ATTR_VALUE_CONTROLLER_OEM_ID_HALVEN");
+  const std::vector<std::string> names = identifierMapNames();
+  // One name per key, keys in byte-wise order of their decimal texts:
+  // "1277305363" (4C22:2213) first, "974197254" (3A11:1206) last.
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "ATTR_VALUE_CONTROLLER_NAME_QUORRA_TOWER");  // 1277305363
+  EXPECT_EQ(names.back(), "ATTR_VALUE_CONTROLLER_NAME_HALVEN_VESK");    // 974197254
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ATTR_VALUE_CONTROLLER_NAME_TEMBLIN_OLD"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ATTR_VALUE_CONTROLLER_NAME_GELMORN_RACK"), 2);
+}
+
+TEST(ControllerIdentity, NamesOnTwoStaticRows) {
+  EXPECT_EQ(controllerIDTostring(dec(0x1E7A1104), dec(0x1E7A0291)), "ATTR_VALUE_CONTROLLER_NAME_BRUND");
+  EXPECT_EQ(controllerIDTostring(dec(0x3A111204), dec(0x1E7A0292)), "ATTR_VALUE_CONTROLLER_NAME_HALVEN_ORTAS");
+  EXPECT_EQ(controllerNameToOEMIDString("ATTR_VALUE_CONTROLLER_NAME_HALVEN_ORTAS"), "ATTR_VALUE_CONTROLLER_OEM_ID_HALVEN");
+  EXPECT_EQ(controllerNameToFamilyString("ATTR_VALUE_CONTROLLER_NAME_TOLVE_ISTRAN"), "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_ISTRAN");
+  // The subsystem vendor is compared too.
+  EXPECT_EQ(controllerIDTostring(dec(0x1E7A1204), dec(0x1E7A0292)), "");
+}
+
 TEST(ControllerIdentity, FamiliesAndOemIds) {
   EXPECT_EQ(controllerNameToFamilyString("ATTR_VALUE_CONTROLLER_NAME_MELRO_PIER"), "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_PYXEN");
   EXPECT_EQ(controllerNameToFamilyString("ATTR_VALUE_CONTROLLER_NAME_CORBEL_AHCI"), "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_CORBEL");
@@ -52,9 +80,14 @@ TEST(ControllerIdentity, MaskAndAdmissionChecks) {
   setControllerMask("ATTR_VALUE_MASK_TYPE_ENABLED", {corrah});
   EXPECT_FALSE(isControllerEnabled(pier));
   EXPECT_TRUE(isControllerEnabled(corrah));
-  setControllerMask("", {});
-  EXPECT_FALSE(isControllerEnabled(corrah));
-  setControllerMask("ATTR_VALUE_MASK_TYPE_DISABLED", {});
+  // A missing or mistyped type is refused and the mask in force stays.
+  for (const char* type : {"", "ATTR_VALUE_MASK_TYPE_ENABLE", "attr_value_mask_type_disabled"}) {
+    EXPECT_FALSE(setControllerMask(type, {pier})) << type;
+    EXPECT_EQ(controllerMaskType(), "ATTR_VALUE_MASK_TYPE_ENABLED");
+    EXPECT_TRUE(isControllerEnabled(corrah));
+    EXPECT_FALSE(isControllerEnabled(pier));
+  }
+  EXPECT_TRUE(setControllerMask("ATTR_VALUE_MASK_TYPE_DISABLED", {}));
   EXPECT_FALSE(isControllerNodeDisallowedBSG(pier, "/dev/bsg/3:0:0:0"));
   EXPECT_TRUE(isControllerNodeDisallowedBSG(corrah, "/dev/bsg/3:0:0:0"));
   EXPECT_FALSE(isControllerNodeDisallowedBSG(corrah, "/dev/sg3"));

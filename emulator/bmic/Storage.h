@@ -1,0 +1,89 @@
+// What an array controller's BMIC reads report about its storage, typed:
+// the physical drives by drive number, the boxes that hold them and the
+// logical drives built on them. From it the firmware answers IDENTIFY
+// CONTROLLER, SENSE BUS PARAMETERS, the logical-drive senses, the special
+// inquiry and IDENTIFY PHYSICAL DRIVE. Drive maps take the controller's
+// layout: 16-byte maps up to 128 physical units, the extended maps (behind
+// their 16-bit offsets) above.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator::bmic {
+
+struct StorageDrive {
+  std::uint16_t index = 0;      // required: the drive number
+  bool nonDisk = false;         // set in the non-disk map
+  std::uint16_t blockSize = 512;
+  std::uint8_t deviceType = 0;  // the device type of its unit-serial page (0 disk, 1 tape, 20 zoned)
+  std::string vendor, product, serial, revision;
+  std::uint8_t box = 0xFF, bay = 0xFF;
+  std::optional<std::uint8_t> peripheralType;  // standard INQUIRY byte 0 (default: deviceType's low 5 bits)
+  std::string signature;                        // standard INQUIRY bytes 44-46
+  std::string pageVendor, pageProduct, pageRevision;  // the vendor inquiry page
+  std::string port;                              // sPhysicalPort, 2 characters
+  std::array<std::uint8_t, 8> wwid{};
+  std::uint8_t pathPresent = 0, pathFailure = 0, activePath = 0;
+  struct Path {
+    std::string port, connector;  // 2 and 8 characters
+    std::uint8_t box = 0;
+  };
+  std::vector<Path> paths;  // at most 8
+};
+
+struct StorageBox {
+  std::uint8_t box = 0;         // required: the box number the probe asks (0-15)
+  bool inquiryValid = true;
+  std::uint8_t bays = 0, expanders = 0;
+  std::vector<std::uint16_t> bus;  // the drive numbers on the box's bus
+  std::string vendor, product, serial;
+};
+
+struct StorageLogicalDrive {
+  std::uint16_t number = 0;     // required
+  std::vector<std::uint16_t> data, spares, activeSpares, original;
+  std::uint8_t flags = 0;       // bConfigurationFlags
+};
+
+// A connector as SENSE SUBSYSTEM INFORMATION and SENSE CONTROLLER
+// PARAMETERS report it.
+struct StorageConnector {
+  std::string name, longName;          // the 2-character and the 8-character name
+  std::array<std::uint8_t, 8> sas{};
+  std::uint8_t connection = 0, mode = 0, pendingMode = 0, modeSupport = 0, rateLimit = 0;
+  bool boot = false;
+  // External connectors: the managed cable.
+  std::uint32_t cableState = 0;
+  std::string cablePart, cableRevision, cableSerial;
+  std::uint16_t cableLength = 0;
+};
+
+struct Storage {
+  std::uint32_t physicalUnits = 128;
+  std::vector<StorageConnector> internal, external;  // at most 8 each
+  std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
+  std::vector<StorageDrive> drives;
+  std::vector<StorageBox> boxes;
+  std::vector<StorageLogicalDrive> logicalDrives;
+};
+
+Storage storageFromJson(const nlohmann::json& j, const std::string& path);
+
+// The replies, before the transfer length cuts them. An empty optional: the
+// addressed drive does not exist.
+std::vector<std::uint8_t> identifyControllerReply(const Storage& s);
+std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t box);
+std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint16_t number, bool original);
+std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
+std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);
+std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storage& s, std::uint16_t index);
+std::vector<std::uint8_t> subsystemInformationReply(const Storage& s);
+std::vector<std::uint8_t> controllerParametersReply(const Storage& s);
+
+}  // namespace emulator::bmic
