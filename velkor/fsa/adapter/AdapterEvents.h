@@ -9,6 +9,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -53,6 +55,16 @@ class FsaEventState : public FsaAdapterState {
 
   std::unique_ptr<CTaskCallbackManager> tasks;
   std::unique_ptr<FSA_BLINK_MANAGER> blink;
+
+  // The thread's start is resolved once it said it started or it ended.
+  void resetStart();
+  void resolveStart();
+  void awaitStartResolved();
+
+ private:
+  std::mutex startMutex_;
+  std::condition_variable startChanged_;
+  bool startResolved_ = false;
 };
 
 FsaEventState& fsaEventState(FSAAPI_CONTEXT& context);

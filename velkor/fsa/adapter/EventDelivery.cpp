@@ -309,8 +309,14 @@ void PopulateContainerContents(tag_FSA_CONTAINER* out, FSAAPI_CONTEXT* context, 
   out->number = number;
   out->uid = 0;
   out->adapterSerial = context->adapterSerial;
-  uint32_t uid = 0;
-  if (CTGetUid(context, number, &uid) == 1) out->uid = uid;
+  // A container the firmware no longer knows (a deleted one, or a number
+  // walked past the last) keeps unique id 0: the event still names it.
+  try {
+    uint32_t uid = 0;
+    if (CTGetUid(context, number, &uid) == 1) out->uid = uid;
+  } catch (const FsaRaised&) {
+    out->uid = 0;
+  }
 }
 
 FSA_STORAGE_DEVICE fsaDeviceRecord(FSAAPI_CONTEXT* context, uint32_t deviceId) {

@@ -32,6 +32,7 @@ void fibThreadProcessing(FSAAPI_CONTEXT* context) {
     }
   }
   state.threadEnded->SetSemaphore();
+  state.resolveStart();
 }
 
 }  // namespace
@@ -59,6 +60,24 @@ FsaEventState::~FsaEventState() {
   }
 }
 
+void FsaEventState::resetStart() {
+  std::lock_guard<std::mutex> g(startMutex_);
+  startResolved_ = false;
+}
+
+void FsaEventState::resolveStart() {
+  {
+    std::lock_guard<std::mutex> g(startMutex_);
+    startResolved_ = true;
+  }
+  startChanged_.notify_all();
+}
+
+void FsaEventState::awaitStartResolved() {
+  std::unique_lock<std::mutex> g(startMutex_);
+  startChanged_.wait(g, [this] { return startResolved_; });
+}
+
 FsaEventState& fsaEventState(FSAAPI_CONTEXT& context) {
   if (!context.eventState) context.eventState = std::make_unique<FsaEventState>(context);
   return static_cast<FsaEventState&>(*context.eventState);
@@ -74,6 +93,7 @@ FSA_STATUS AIF_StartThreadProcessing(FSAAPI_CONTEXT* context) {
   }
   state.threadActive = 1;
   state.stopping = 0;
+  state.resetStart();
   state.stopSemaphore = faos_CreateSemaphore();
   state.threadEnded = faos_CreateSemaphore();
   if (state.notThreadOwner) return 1;
@@ -88,6 +108,11 @@ FSA_STATUS AIF_StartThreadProcessing(FSAAPI_CONTEXT* context) {
     FsaRaise(FSA_STS_UX_THREAD_CREATE);
   }
   FsaUxDbgFilePrintf(kDbgThread, 2, "-- Passed FAUX_THREAD_CREATE\n");
+  // The thread either says it started or ends: its way there never blocks
+  // (the driver answers at once), so this wait is bounded. The time-out
+  // below then runs on the platform clock, whatever the real time the
+  // thread took to be scheduled.
+  state.awaitStartResolved();
   try {
     faos_WaitForSemaphore(state.threadStarted.get(), 180000);
   } catch (const FsaRaised&) {
@@ -119,7 +144,10 @@ int AdapterWaitAndGetAsyncFib(FSAAPI_CONTEXT* context, uint8_t* fib) {
       return 0;
     }
   }
-  if (!state.notThreadOwner) state.threadStarted->SetSemaphore();
+  if (!state.notThreadOwner) {
+    state.threadStarted->SetSemaphore();
+    state.resolveStart();
+  }
   const int read = faos_GetAIF(context, channel, 1, fib, &state.stopping);
   state.waitingForAif = 0;
   return read == kAifRead ? 1 : 0;

@@ -92,7 +92,9 @@ void CB_JobPRToTaskInfo(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT* lookup, const u
   const FsaBytes r = fsaBytes(report, kAifJobReportSize);
   *out = FSA_TASK_INFO{};
   const uint64_t total = r.u64(24), done = r.u64(32);
-  out->progress = total == 0 ? 0 : static_cast<uint32_t>(done * 1000 / total);
+  // Wide arithmetic: done x 1000 passes 64 bits for counts above 2^54.
+  out->progress = total == 0 ? 0
+                             : static_cast<uint32_t>(static_cast<unsigned __int128>(done) * 1000u / total);
   out->specific1 = r.u32(40);
   out->specific2 = r.u32(44);
   out->adapterSerial = from->adapterSerial;
