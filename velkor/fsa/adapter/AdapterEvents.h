@@ -50,8 +50,8 @@ class FsaEventState : public FsaAdapterState {
 
   // The general callback.
   std::atomic<uint32_t> callbackMask{0};
-  FSA_GENERAL_CALLBACK callback = nullptr;
-  void* callbackData = nullptr;
+  std::atomic<FSA_GENERAL_CALLBACK> callback{nullptr};
+  std::atomic<void*> callbackData{nullptr};
 
   std::unique_ptr<CTaskCallbackManager> tasks;
   std::unique_ptr<FSA_BLINK_MANAGER> blink;

@@ -397,9 +397,10 @@ void AIF_FilterAndProcessEvent(FSAAPI_CONTEXT* context, FSAAPI_CONTEXT*, uint32_
   // Only the flag: the container layer reads its table again on next use.
   if (stale) context->containerCacheStale = true;
   FsaEventState& state = fsaEventState(*context);
-  if ((code & state.callbackMask) != 0 && state.callback != nullptr) {
+  const FSA_GENERAL_CALLBACK callback = state.callback;
+  if ((code & state.callbackMask) != 0 && callback != nullptr) {
     FsaApiEntryExit trace("callback-from-FsaRegisterGeneralCallback");
-    if (state.callback(fsaHandleValue(context->handle), code, details, state.callbackData) == 0)
+    if (callback(fsaHandleValue(context->handle), code, details, state.callbackData) == 0)
       state.callbackMask &= ~code;
   }
 }
@@ -422,9 +423,10 @@ FSA_STATUS FsaRegisterGeneralCallback(FsaHandle handle, uint32_t mask, FSA_GENER
 void fsaNotifyClose(FSAAPI_CONTEXT* context) {
   if (!context->eventState) return;
   FsaEventState& state = fsaEventState(*context);
-  if ((state.callbackMask & 0x2u) != 0 && state.callback != nullptr) {
+  const FSA_GENERAL_CALLBACK callback = state.callback;
+  if ((state.callbackMask & 0x2u) != 0 && callback != nullptr) {
     FsaApiEntryExit trace("callback-from-FsaRegisterGeneralCallback");
-    state.callback(fsaHandleValue(context->handle), 2, nullptr, state.callbackData);
+    callback(fsaHandleValue(context->handle), 2, nullptr, state.callbackData);
   }
 }
 

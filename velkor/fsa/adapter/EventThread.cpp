@@ -37,7 +37,9 @@ void fibThreadProcessing(FSAAPI_CONTEXT* context) {
 
 }  // namespace
 
-FsaEventState::FsaEventState(FSAAPI_CONTEXT& c) : context(c) {}
+// The task callbacks are made here, not on first use: the event thread and
+// the API callers both reach them.
+FsaEventState::FsaEventState(FSAAPI_CONTEXT& c) : context(c), tasks(std::make_unique<CTaskCallbackManager>()) {}
 
 FsaEventState::~FsaEventState() {
   // The blink workers and the thread read through the node, which the
@@ -48,9 +50,9 @@ FsaEventState::~FsaEventState() {
     AifSlot* channel = nullptr;
     {
       std::lock_guard<std::mutex> g(slots.mutex);
-      channel = threadChannel;
+      if (threadChannel != nullptr && threadChannel->open != 0) channel = threadChannel;
     }
-    if (channel != nullptr && channel->open != 0) {
+    if (channel != nullptr) {
       try {
         faos_CloseAIFReceiveChannel(&context, channel);
       } catch (const FsaRaised&) {
@@ -160,9 +162,9 @@ void AIF_StopThreadProcessing(FSAAPI_CONTEXT* context) {
   {
     std::lock_guard<std::mutex> g(state.slots.mutex);
     state.stopping = 1;
-    channel = state.threadChannel;
+    if (state.threadChannel != nullptr && state.threadChannel->open != 0) channel = state.threadChannel;
   }
-  if (channel != nullptr && channel->open != 0) {
+  if (channel != nullptr) {
     try {
       faos_CloseAIFReceiveChannel(context, channel);
     } catch (const FsaRaised&) {
