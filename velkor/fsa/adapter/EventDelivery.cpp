@@ -7,6 +7,7 @@
 #include "velkor/fsa/adapter/AdapterRecord.h"
 #include "velkor/fsa/adapter/ExpandedEvent.h"
 #include "velkor/fsa/adapter/TaskCallbacks.h"
+#include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/containers/ContainerNumbers.h"
 #include "velkor/fsa/containers/ContainerState.h"
