@@ -14,6 +14,8 @@
 #include "velkor/fsa/adapter/AdapterRecord.h"
 #include "velkor/fsa/adapter/ContainerQueries.h"
 #include "velkor/fsa/adapter/DeviceNode.h"
+#include "velkor/fsa/adapter/EventDelivery.h"
+#include "velkor/fsa/adapter/EventThread.h"
 #include "velkor/fsa/adapter/GeneralInfoFill.h"
 #include "velkor/fsa/adapter/RaidQueries.h"
 #include "velkor/fsa/adapter/VelkIoConfig.h"
@@ -74,23 +76,35 @@ common::ByteView openReply(const Fib& fib) {
   return common::ByteView(fib.bytes() + kFibHeaderSize, fib.size() - kFibHeaderSize);
 }
 
-// The adapter layer's undoing of a failed open (the thread and blink manager
-// are not started before a failure can happen).
+// Ends what the adapter layer runs for an open adapter, before its node
+// closes: the event thread (joined), the blink workers (joined) and the
+// poll channel.
+void stopAdapterEvents(FSAAPI_CONTEXT* context) {
+  if (!context->eventState) return;
+  FsaEventState& state = fsaEventState(*context);
+  if (state.threadActive != 0 && !state.notThreadOwner) AIF_StopThreadProcessing(context);
+  state.blink.reset();
+  if (state.pollChannel != nullptr) {
+    AifSlot* poll = state.pollChannel;
+    state.pollChannel = nullptr;
+    try {
+      faos_CloseAIFReceiveChannel(context, poll);
+    } catch (const FsaRaised&) {
+    }
+  }
+  context->eventState.reset();
+}
+
+// The adapter layer's undoing of a failed open.
 void failOpen(FsaHandle handle) {
   if (FSAAPI_CONTEXT* context = UtilGetContextFromHandle(handle)) {
+    stopAdapterEvents(context);
     try {
       faos_CloseChannelToAdapter(context);
     } catch (const FsaRaised&) {
     }
   }
   UtilDeleteHandle(handle);
-}
-
-// The event thread of an open adapter (modes 0, 1 and 4).
-FSA_STATUS AIF_StartThreadProcessing(FSAAPI_CONTEXT*) {
-  // The adapter event channel and its thread are not part of this build: an
-  // open that needs them is refused rather than left without events.
-  return FSA_STS_NOT_IMPLEMENTED;
 }
 
 // Steps of the open after the handle exists; raises on failure.
@@ -474,6 +488,8 @@ FSA_STATUS FsaCloseAdapter(FsaHandle handle) {
   FSAAPI_CONTEXT* context = UtilGetContextFromHandle(handle);
   if (context == nullptr) return fsa_status::kInvalidHandle;
   FSA_STATUS result = 1;
+  fsaNotifyClose(context);
+  stopAdapterEvents(context);
   try {
     faos_CloseChannelToAdapter(context);
   } catch (const FsaRaised& raised) {

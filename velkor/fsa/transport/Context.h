@@ -129,6 +129,10 @@ class FSAAPI_CONTEXT {
   std::unique_ptr<FsaAdapterState> adapterState;
   // The container layer's lists and caches (velkor/fsa/containers).
   std::unique_ptr<FsaAdapterState> containerState;
+  // The adapter layer's event channels, event thread, task callbacks and
+  // blink workers. Declared last so that it goes first: its threads end
+  // while the node and the caches they use still exist.
+  std::unique_ptr<FsaAdapterState> eventState;
 };
 
 // Supplement feature bits the transport tests.

@@ -1,0 +1,109 @@
+// The adapter event record (392 bytes, the size is part of the polling
+// interface), its event codes, and the helpers that lay fields into its
+// 320-byte details.
+//
+// Offers: tag_FSA_EVENT, FSA_EVENT_GROUP_INFO, the kFsaEm... codes and
+// group kinds, FsaEventDetails (a writer and reader over the details).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "velkor/fsa/containers/ContainerInfo.h"
+
+inline constexpr unsigned kFsaEventDetailsSize = 320;
+
+struct FSA_EVENT_GROUP_INFO {
+  uint32_t kind;
+  uint8_t object[56];
+};
+
+struct tag_FSA_EVENT {
+  uint32_t code;
+  uint32_t reserved;
+  uint8_t details[kFsaEventDetailsSize];
+  uint32_t time;  // seconds since 1970; 0 when unknown (polled events)
+  FSA_EVENT_GROUP_INFO group;
+};
+static_assert(sizeof(tag_FSA_EVENT) == 392);
+inline constexpr unsigned kFsaEventSize = sizeof(tag_FSA_EVENT);
+
+// Event codes the parser gives.
+inline constexpr uint32_t kFsaEmConfigChange = 0x4;
+inline constexpr uint32_t kFsaEmDiskFailure = 0x8;
+inline constexpr uint32_t kFsaEmAdapterText = 0x10;
+inline constexpr uint32_t kFsaEmContainerChange = 0x20;
+inline constexpr uint32_t kFsaEmFileSystemChange = 0x80;
+inline constexpr uint32_t kFsaEmContainerEvent = 0x100;
+inline constexpr uint32_t kFsaEmFailoverChange = 0x1000;
+inline constexpr uint32_t kFsaEmEnclosure = 0x2000;
+inline constexpr uint32_t kFsaEmBatteryChange = 0x4000;
+inline constexpr uint32_t kFsaEmJobProgress = 0x8000;
+inline constexpr uint32_t kFsaEmContainerAdd = 0x20000;
+inline constexpr uint32_t kFsaEmContainerDelete = 0x40000;
+inline constexpr uint32_t kFsaEmSmart = 0x100000;
+inline constexpr uint32_t kFsaEmExpanded = 0x10000000;
+inline constexpr uint32_t kFsaEmGeneralUpdate = 0x20000000;
+inline constexpr uint32_t kFsaEmUnrecognized = 0x80000000;
+
+// Group kinds of the record.
+inline constexpr uint32_t kFsaEventGroupNone = 0;
+inline constexpr uint32_t kFsaEventGroupAdapter = 1;
+inline constexpr uint32_t kFsaEventGroupPhysicalDrive = 2;
+inline constexpr uint32_t kFsaEventGroupLogicalDrive = 3;
+inline constexpr uint32_t kFsaEventGroupSystem = 4;
+inline constexpr uint32_t kFsaEventGroupUnrecognised = 5;
+
+// Little-endian fields of a byte area (event details, wire payloads); an
+// access that would pass the area's end reads 0 and writes nothing.
+class FsaBytes {
+ public:
+  FsaBytes(uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+  uint32_t u32(size_t at) const {
+    uint32_t v = 0;
+    if (at + 4 <= size_) std::memcpy(&v, bytes_ + at, 4);
+    return v;
+  }
+  uint16_t u16(size_t at) const {
+    uint16_t v = 0;
+    if (at + 2 <= size_) std::memcpy(&v, bytes_ + at, 2);
+    return v;
+  }
+  uint8_t u8(size_t at) const { return at < size_ ? bytes_[at] : 0; }
+  uint64_t u64(size_t at) const {
+    uint64_t v = 0;
+    if (at + 8 <= size_) std::memcpy(&v, bytes_ + at, 8);
+    return v;
+  }
+  void put32(size_t at, uint32_t v) {
+    if (at + 4 <= size_) std::memcpy(bytes_ + at, &v, 4);
+  }
+  void put16(size_t at, uint16_t v) {
+    if (at + 2 <= size_) std::memcpy(bytes_ + at, &v, 2);
+  }
+  void put8(size_t at, uint8_t v) {
+    if (at < size_) bytes_[at] = v;
+  }
+  void copyIn(size_t at, const void* from, size_t n) {
+    if (at >= size_) return;
+    if (n > size_ - at) n = size_ - at;
+    std::memcpy(bytes_ + at, from, n);
+  }
+  void container(size_t at, const tag_FSA_CONTAINER& c) {
+    put32(at, c.number);
+    put32(at + 4, c.uid);
+    put32(at + 8, c.adapterSerial);
+  }
+  void device(size_t at, const FSA_STORAGE_DEVICE& d) { copyIn(at, &d, sizeof d); }
+  const uint8_t* at(size_t offset) const { return bytes_ + offset; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* bytes_;
+  size_t size_;
+};
+
+// A read-only view over the same kind of area.
+inline FsaBytes fsaBytes(const uint8_t* bytes, size_t size) {
+  return FsaBytes(const_cast<uint8_t*>(bytes), size);
+}
