@@ -139,6 +139,9 @@ TEST_F(PropertyWordGoldenTest, WordsAsTextAndJson) {
       {"powermonitoringinfo", capableMachine(), 0, "c0_show_power"},
       {kMissingWords, bundledMachine(0), 255, "c0_show_missing"},
       {kMissingWords, bundledMachine(3), 255, "c0_show_missing_oem3"},
+      // The schedule blocks in the alternative wording: "LD", "Data
+      // Integrity" and the legend after the rows (text only).
+      {"pr cc pi", bundledMachine(3), 255, "c0_show_schedules_oem3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
