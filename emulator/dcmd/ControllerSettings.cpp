@@ -434,18 +434,47 @@ std::string digest(const uint8_t* text, size_t room) {
   return buf;
 }
 
-uint8_t infoRaw(const json& ctrl, const char* offset) {
+// A byte of the information record as the description sets it: "raw" keys
+// are offsets in any base ("1528", "0x5F8") and a value may cover several
+// bytes. 0 when no entry covers the offset.
+// Information bytes of the security keys: 1507 bit 5 a key-management
+// server is supported, bit 2 security is on; 1528 bit 1 a key is assigned.
+constexpr size_t kSecurityByte = 1507;
+constexpr size_t kKeyAssignedByte = 1528;
+
+uint8_t infoRaw(const json& ctrl, size_t offset) {
   const json& raw = ctrl.value("info", json::object()).value("raw", json::object());
-  auto it = raw.find(offset);
-  if (it == raw.end() || !it->is_string()) return 0;
-  std::vector<uint8_t> b = parseHexBytes(it->get<std::string>());
-  return b.empty() ? 0 : b[0];
+  uint8_t value = 0;
+  for (const auto& [key, hex] : raw.items()) {
+    if (!hex.is_string()) continue;
+    size_t start = std::stoul(key, nullptr, 0);
+    std::vector<uint8_t> b = parseHexBytes(hex.get<std::string>());
+    if (offset >= start && offset - start < b.size()) value = b[offset - start];
+  }
+  return value;
 }
 
-void setInfoBit(json& ctrl, const char* offset, int bit, bool on) {
-  uint8_t v = infoRaw(ctrl, offset);
-  v = static_cast<uint8_t>(on ? v | (1u << bit) : v & ~(1u << bit));
-  ctrl["info"]["raw"][offset] = hexText({v});
+// Changes one bit of the information record: in every "raw" entry that covers
+// the byte, or in a new entry of its own.
+void setInfoBit(json& ctrl, size_t offset, int bit, bool on) {
+  const uint8_t mask = static_cast<uint8_t>(1u << bit);
+  json& raw = ctrl["info"]["raw"];
+  bool covered = false;
+  for (auto& [key, hex] : raw.items()) {
+    if (!hex.is_string()) continue;
+    size_t start = std::stoul(key, nullptr, 0);
+    std::vector<uint8_t> b = parseHexBytes(hex.get<std::string>());
+    if (offset < start || offset - start >= b.size()) continue;
+    uint8_t& v = b[offset - start];
+    v = static_cast<uint8_t>(on ? v | mask : v & ~mask);
+    hex = hexText(b);
+    covered = true;
+  }
+  if (!covered) {
+    char key[16];
+    std::snprintf(key, sizeof key, "0x%zX", offset);
+    raw[key] = hexText({static_cast<uint8_t>(on ? mask : 0)});
+  }
 }
 
 void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
@@ -455,7 +484,7 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
   const json noKeys = json::object();
   auto described = view.find("security");
   const json& keys = described != view.end() && described->is_object() ? *described : noKeys;
-  bool assigned = (infoRaw(view, "1528") & 0x02) != 0;
+  bool assigned = (infoRaw(view, kKeyAssignedByte) & 0x02) != 0;
   size_t want = opcode == kKeyCreate                               ? 364
                 : opcode == kKeySuggested || opcode == kKeyDestroy ? 0
                                                                    : 104;
@@ -479,7 +508,7 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
   switch (opcode) {
     case kKeyCreate: {
       bool rekey = (mbox[0] & 0x04) != 0, server = (mbox[0] & 0x10) != 0;
-      if (rekey != assigned || (server && (infoRaw(ctrl, "1507") & 0x20) == 0) ||
+      if (rekey != assigned || (server && (infoRaw(ctrl, kSecurityByte) & 0x20) == 0) ||
           (!server && data[0] == 0)) {
         r.status = kStatusInvalidArguments;
         return;
@@ -489,8 +518,8 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
         sec["pending"] = key;
       } else {
         sec["key"] = key;
-        setInfoBit(ctrl, "1528", 1, true);
-        setInfoBit(ctrl, "1507", 2, true);
+        setInfoBit(ctrl, kKeyAssignedByte, 1, true);
+        setInfoBit(ctrl, kSecurityByte, 2, true);
       }
       return;
     }
@@ -516,7 +545,7 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
       }
       sec.erase("key");
       sec.erase("pending");
-      setInfoBit(ctrl, "1528", 1, false);
+      setInfoBit(ctrl, kKeyAssignedByte, 1, false);
       return;
   }
 }

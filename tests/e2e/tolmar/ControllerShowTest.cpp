@@ -220,6 +220,10 @@ TEST_F(ControllerShowTest, PropertyWordsOneRowEach) {
       run(defaultMachine(), {"/c0", "show", "bgirate", "ccrate", "prrate", "cachebypass"});
   EXPECT_EQ(text.exitCode, 0);
   EXPECT_GOLDEN(text.out, "tolmar/c0_show_properties.txt");
+  testsupport::RunResult json =
+      run(defaultMachine(), {"/c0", "show", "bgirate", "ccrate", "prrate", "cachebypass", "J"});
+  EXPECT_EQ(json.exitCode, 0);
+  EXPECT_GOLDEN(json.out, "tolmar/c0_show_properties.json");
 }
 
 // The properties record cannot be read: every word gets a failure row with
@@ -231,6 +235,9 @@ TEST_F(ControllerShowTest, PropertyWordsWhoseRecordFails) {
   testsupport::RunResult result = run(machine, {"/c0", "show", "rebuildrate", "prrate", "J"});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_GOLDEN(result.out, "tolmar/c0_show_properties_failing.json");
+  testsupport::RunResult text = run(machine, {"/c0", "show", "rebuildrate", "prrate"});
+  EXPECT_EQ(text.exitCode, result.exitCode);
+  EXPECT_GOLDEN(text.out, "tolmar/c0_show_properties_failing.txt");
   const auto status =
       nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Command Status");
   EXPECT_EQ(status.at("Status"), "Failure");
@@ -260,6 +267,10 @@ TEST_F(ControllerShowTest, PropertyWordsWithStepsOfTheirOwn) {
   testsupport::RunResult result = run(machine, args);
   EXPECT_NE(result.exitCode, 0);
   EXPECT_GOLDEN(result.out, "tolmar/c0_show_own_step_properties.json");
+  testsupport::RunResult text =
+      run(machine, std::vector<std::string>(args.begin(), args.end() - 1));
+  EXPECT_EQ(text.exitCode, result.exitCode);
+  EXPECT_GOLDEN(text.out, "tolmar/c0_show_own_step_properties.txt");
   auto status =
       nlohmann::ordered_json::parse(result.out).at("Controllers").at(0).at("Command Status");
   ASSERT_EQ(status.at("Detailed Status").size(), 2u);

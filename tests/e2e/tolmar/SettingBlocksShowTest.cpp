@@ -99,6 +99,12 @@ TEST_F(SettingBlocksShowTest, DefaultMachineGoldens) {
       {{"personality", "autopdcache", "jbodhostledmgmt", "temperature"},
        true,
        "tolmar/setting_blocks/c0_show_personality.txt"},
+      {{"personality", "autopdcache", "jbodhostledmgmt", "temperature", "J"},
+       true,
+       "tolmar/setting_blocks/c0_show_personality.json"},
+      {{"pi", "bootdrive", "pdfaileventoptions", "autoconfig", "backplane", "pci"},
+       true,
+       "tolmar/setting_blocks/c0_show_settings.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -438,11 +444,14 @@ TEST_F(SettingBlocksShowTest, OneRowWordsBehindCapabilities) {
   // without a cache module).
   nlohmann::json noModule = settingsMachine();
   noModule["controllers"][0].erase("flashModuleMB");
-  testsupport::RunResult result =
-      run(noModule,
-          {"largeiosupport", "failpdonsmarterror", "alarm", "foreignautoimport", "badblocks", "J"});
+  testsupport::RunResult result = run(noModule, {"largeiosupport", "failpdonsmarterror", "alarm",
+                                                 "foreignautoimport", "badblocks", "J"});
   EXPECT_NE(result.exitCode, 0);
   EXPECT_GOLDEN(result.out, "tolmar/setting_blocks/c0_show_one_row_words.json");
+  testsupport::RunResult text = run(noModule, {"largeiosupport", "failpdonsmarterror", "alarm",
+                                               "foreignautoimport", "badblocks"});
+  EXPECT_EQ(text.exitCode, result.exitCode);
+  EXPECT_GOLDEN(text.out, "tolmar/setting_blocks/c0_show_one_row_words.txt");
   EXPECT_EQ(failedRows(reply(result)), (Rows{{"Bad Block Count", "BadBlockCount failed"}}));
 
   // With the module, its bad-block count (offset 8 of the query's answer).

@@ -234,3 +234,19 @@ TEST(WholeCommandFrames, ControllerShowFrameCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The property words that word their rows by the OEM code use the code the
+// run read at its start: none reads it again.
+TEST(WholeCommandFrames, PropertyWordsReadTheOemCodeOnlyWithTheRun) {
+  ASSERT_FALSE(testsupport::builtProgram("tolmar").empty()) << "tolmar is not built";
+  const int plain = framesOfRun({"/c0", "show", "rebuildrate"})["0x010E8481"];
+  ASSERT_GT(plain, 0);
+  for (const char* word : {"bootdrive", "autoconfig", "autopdcache"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(framesOfRun({"/c0", "show", word})["0x010E8481"], plain);
+  }
+}
+
+}  // namespace

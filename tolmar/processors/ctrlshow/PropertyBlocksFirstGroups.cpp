@@ -18,6 +18,7 @@ bool SwCtPrCp::showPropertyBlockFirstGroups(uint16_t key, Adapter* adapter, cons
   BlockContext context;
   context.adapter = adapter;
   context.ctrlInfo = ctrlInfo;
+  context.oemCode = runOem_;
   context.oem3Wording = oem3Wording;
   context.textOutput = getOutputFormat() == kOutputText;
   std::vector<BlockRow> blockRows;
@@ -26,7 +27,6 @@ bool SwCtPrCp::showPropertyBlockFirstGroups(uint16_t key, Adapter* adapter, cons
       blockRows = protectionInfoRows(context);
       break;
     case tok::TOKEN_BOOTDRIVE:
-      adapter->getOem(&context.oemCode);
       blockRows = bootDriveRows(context);
       break;
     case tok::TOKEN_PATROLREAD:
@@ -44,12 +44,10 @@ bool SwCtPrCp::showPropertyBlockFirstGroups(uint16_t key, Adapter* adapter, cons
       blockRows = driveFailureEventRows(context);
       break;
     case tok::TOKEN_PERSONALITY:
-      adapter->getOem(&context.oemCode);
       blockRows = personalityRows(context);
       break;
     case tok::TOKEN_AUTOCONFIG:
     case tok::TOKEN_AUTOPDCACHE:
-      adapter->getOem(&context.oemCode);
       blockRows = autoConfigRows(context, key == tok::TOKEN_AUTOPDCACHE);
       break;
     case tok::TOKEN_JBODHOSTLEDMGMT:

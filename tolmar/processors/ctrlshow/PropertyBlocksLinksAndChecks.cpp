@@ -139,8 +139,7 @@ bool SwCtPrCp::showPropertyBlockLinksAndChecks(uint16_t key, Adapter* adapter,
         rows.add(ctrl, *status, "Perf Mode Values", "FW doesn't support Perf Tuning");
         return true;
       }
-      int32_t oem = 0;
-      if (adapter->getOem(&oem) != 0) oem = 0;
+      const int32_t oem = runOem_;
       const uint8_t pairs = (ctrlInfo[2121] & 0x80) != 0 ? 1 : 2;
       for (uint8_t m = 0; m < pairs; ++m) {
         uint8_t flushLines = 0;

@@ -102,6 +102,7 @@ int32_t SwCtPrCp::process(CpController* cpController, CmdObject* command) {
     handleOuput(status, "getOem failed");
     return status;
   }
+  runOem_ = oem;
   // The words to show: every option but the controller and the three that
   // name no property (however often and wherever they are given).
   std::vector<uint16_t> words;

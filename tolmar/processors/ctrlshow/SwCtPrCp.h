@@ -84,6 +84,9 @@ class SwCtPrCp : public MWCliRootCp {
                       CpController* controller, const KeyValueListRef& options);
 
   bool showLegacyLegend_ = false;
+  // The OEM code the run read once at its start; the blocks that word their
+  // rows by it take it from here.
+  int32_t runOem_ = 0;
 };
 
 }  // namespace tolmar
