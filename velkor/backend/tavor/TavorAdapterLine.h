@@ -1,0 +1,48 @@
+// The second line's side of a controller object: the controller is the
+// library device that the object keeps (Adapter::getVantleArrayAdapterDevicePtr);
+// this line reads that device's attributes into the object, derives the
+// controller's alerts and refreshes it.
+#pragma once
+
+#include <string>
+
+#include "velkor/backend/AdapterLine.h"
+#include "velkor/support/Ret.h"
+
+class VelkAdapter;
+
+// What the line takes from the owning system's storage library.
+struct TavorLineSettings {
+  // Whether a refresh may re-discover the storage volumes (off with
+  // "nodiskinfo").
+  bool discoverStorageVolumes = true;
+};
+
+class TavorAdapterLine : public AdapterLine {
+ public:
+  explicit TavorAdapterLine(const TavorLineSettings& settings = TavorLineSettings{}) : settings_(settings) {}
+
+  // The library owns the device node; the controller object holds no
+  // connection of its own.
+  bool isOpen() const override { return false; }
+  void close(VelkAdapter&) override {}
+  const AdapterLineRecord& record() const override { return record_; }
+
+  // Raises the controller's alerts from its library device, after removing
+  // those of an earlier run.
+  Ret deriveAlerts(VelkAdapter& adapter) override;
+  // Whether the controller runs in HBA mode.
+  bool runsAsHba(const VelkAdapter& adapter) const override;
+  // Re-enumerates the library device, re-discovers the storage volumes and
+  // derives the alerts again.
+  Ret refresh(VelkAdapter& adapter) override;
+
+ private:
+  // The port summary: sets connectorHasOneMode and raises the port alerts.
+  void portSummary(VelkAdapter& adapter) const;
+  // Whether the cache is enabled for none of the eligible logical drives.
+  bool cacheNotEnabledForAnyLogicalDrive(const VelkAdapter& adapter) const;
+
+  TavorLineSettings settings_;
+  AdapterLineRecord record_;
+};
