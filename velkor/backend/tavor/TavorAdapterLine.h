@@ -4,12 +4,22 @@
 // controller's alerts and refreshes it.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "velkor/backend/AdapterLine.h"
 #include "velkor/support/Ret.h"
 
+class System;
 class VelkAdapter;
+namespace Core {
+class Device;
+}
+namespace Common {
+template <class T>
+class shared_ptr;
+}
 
 // What the line takes from the owning system's storage library.
 struct TavorLineSettings {
@@ -28,6 +38,13 @@ class TavorAdapterLine : public AdapterLine {
   void close(VelkAdapter&) override {}
   const AdapterLineRecord& record() const override { return record_; }
 
+  // Builds the controller numbered number of system from its library
+  // device: the initial values, the feature flags and the member limits.
+  // appName is the storage library's application name.
+  static std::unique_ptr<VelkAdapter> create(const Common::shared_ptr<Core::Device>& device, System* system,
+                                             uint64_t number, const char* appName,
+                                             const TavorLineSettings& settings = TavorLineSettings{});
+
   // Raises the controller's alerts from its library device, after removing
   // those of an earlier run.
   Ret deriveAlerts(VelkAdapter& adapter) override;
@@ -36,6 +53,11 @@ class TavorAdapterLine : public AdapterLine {
   // Re-enumerates the library device, re-discovers the storage volumes and
   // derives the alerts again.
   Ret refresh(VelkAdapter& adapter) override;
+
+ // Property writes of the feature rules: statistics collection running, and
+  // the custom-defaults and SMART-poll settings marked not supported (-1).
+  static void setStatisticsCollection(VelkAdapter& adapter, bool running);
+  static void markSettingsUnsupported(VelkAdapter& adapter);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

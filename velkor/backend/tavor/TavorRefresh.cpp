@@ -5,6 +5,7 @@
 #include <string>
 
 #include "velkor/backend/VelkAdapter.h"
+#include "velkor/backend/tavor/LibraryControllerFeatures.h"
 #include "velkor/backend/tavor/TavorAdapterLine.h"
 #include "velkor/model/AttributeTranslation.h"
 #include "velkor/support/StorDebug.h"
@@ -27,9 +28,10 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
     }
   }
 
-  // The controller's properties are read from the device by the library
-  // controller's construction, which is not built yet: nothing is re-read,
-  // and the refresh says so unless the discovery failed.
+  // The feature flags are evaluated again; the other properties that
+  // construction reads are not read yet, and the refresh says so unless the
+  // discovery failed.
+  library_features::applyAtRefresh(adapter);
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;
 
