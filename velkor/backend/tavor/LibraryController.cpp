@@ -48,8 +48,10 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
   a.minStripeSize_ = 8;
   a.maxStripeSize_ = 1024;
 
-  // The status, identity, limits, cache, encryption and interface topics
-  // that follow are not read yet.
+  a.adapterState_ = static_cast<EnumControllerState>(255);
+  if (device) static_cast<TavorAdapterLine*>(a.line())->readIdentity(a, false);
+
+  // The limits, cache, encryption and interface topics are not read yet.
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   return adapter;
 }

@@ -59,6 +59,12 @@ class TavorAdapterLine : public AdapterLine {
   static void setStatisticsCollection(VelkAdapter& adapter, bool running);
   static void markSettingsUnsupported(VelkAdapter& adapter);
 
+  // Who the controller is and in which state and mode it runs: status and
+  // state, names, versions, modes, PCI address and link, boot volumes,
+  // manufacturing data, identification LEDs and offered operations. The
+  // refresh re-reads the rows it re-reads, without the log lines.
+  void readIdentity(VelkAdapter& adapter, bool refresh);
+
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.
   void portSummary(VelkAdapter& adapter) const;

@@ -28,9 +28,10 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
     }
   }
 
-  // The feature flags are evaluated again; the other properties that
-  // construction reads are not read yet, and the refresh says so unless the
-  // discovery failed.
+  // The identity, state and modes and the feature flags are read again;
+  // the other properties that construction reads are not read yet, and the
+  // refresh says so unless the discovery failed.
+  readIdentity(adapter, true);
   library_features::applyAtRefresh(adapter);
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;

@@ -9,46 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/velkor/tavor/core/FakeTree.h"
+#include "tests/velkor/backend/tavor/LibraryDevice.h"
 #include "velkor/backend/VelkAdapter.h"
 #include "velkor/backend/tavor/TavorAdapterLine.h"
 
 namespace library_controller_test {
 
-using Attributes = std::vector<std::pair<std::string, std::string>>;
-using Flags = std::map<int, int>;  // feature index -> value
-
-// A controller device with the given attributes and operations, and the
-// controller built from it.
-struct Built {
-  Built(const Attributes& attributes, const std::vector<std::string>& operations = {}, uint64_t number = 0) {
-    for (const std::string& name : operations)
-      ops->push_back(Common::shared_ptr<Core::DeviceOperation>(
-          new faketree::Operation(name, Core::DeviceOperation::WRITE)));
-    node = new faketree::Node("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "AC:", "1", ops);
-    for (const auto& [name, value] : attributes) faketree::set(*node, name, value);
-    device = tree.add(node);
-    adapter = TavorAdapterLine::create(device, nullptr, number, "velkor");
-  }
-  ~Built() {
-    if (adapter) adapter->setVantleArrayAdapterDevicePtr(Common::shared_ptr<Core::Device>());
-  }
-  void set(const Attributes& attributes) {
-    for (const auto& [name, value] : attributes) faketree::set(*node, name, value);
-  }
-  Flags flags() const {
-    Flags out;
-    for (int i = 0; i < 418; ++i)
-      if (int v = adapter->getFeature(static_cast<FeatureEnum>(i)); v != 0) out[i] = v;
-    return out;
-  }
-
-  faketree::Tree tree;
-  faketree::Registry ops = faketree::newRegistry();
-  faketree::Node* node = nullptr;
-  Common::shared_ptr<Core::Device> device;
-  std::unique_ptr<VelkAdapter> adapter;
-};
+using librarydevice::Attributes;
+using librarydevice::Built;
+using librarydevice::Flags;
 
 // The flags of a device without attributes or operations: the unconditional
 // ones (333, 0, 1, 4, 3, 45, 202, 295; 294; 299, 16; 290) and 274 at -1.
