@@ -49,9 +49,12 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
   a.maxStripeSize_ = 1024;
 
   a.adapterState_ = static_cast<EnumControllerState>(255);
-  if (device) static_cast<TavorAdapterLine*>(a.line())->readIdentity(a, false);
+  if (device) {
+    static_cast<TavorAdapterLine*>(a.line())->readIdentity(a, false);
+    readLimitsAndPolicies(a);
+  }
 
-  // The limits, cache, encryption and interface topics are not read yet.
+  // The encryption, cache, task and interface topics are not read yet.
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   return adapter;
 }

@@ -64,6 +64,10 @@ class TavorAdapterLine : public AdapterLine {
   // manufacturing data, identification LEDs and offered operations. The
   // refresh re-reads the rows it re-reads, without the log lines.
   void readIdentity(VelkAdapter& adapter, bool refresh);
+  // Memory, limits, configuration and port counts, drive write-cache
+  // policies, RAID 1 write buffering and stripe sizes (read alike by
+  // construction and refresh).
+  static void readLimitsAndPolicies(VelkAdapter& adapter);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

@@ -32,6 +32,7 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
   // the other properties that construction reads are not read yet, and the
   // refresh says so unless the discovery failed.
   readIdentity(adapter, true);
+  readLimitsAndPolicies(adapter);
   library_features::applyAtRefresh(adapter);
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;
