@@ -52,6 +52,7 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
   if (device) {
     static_cast<TavorAdapterLine*>(a.line())->readIdentity(a, false);
     readLimitsAndPolicies(a);
+    readTaskSettings(a, false);
   }
 
   // The encryption, cache, task and interface topics are not read yet.

@@ -68,6 +68,9 @@ class TavorAdapterLine : public AdapterLine {
   // policies, RAID 1 write buffering and stripe sizes (read alike by
   // construction and refresh).
   static void readLimitsAndPolicies(VelkAdapter& adapter);
+  // Task priorities, surface analysis, sanitize lock, I/O settings, power
+  // and survival modes, performance profile and statistics collection.
+  static void readTaskSettings(VelkAdapter& adapter, bool refresh);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

@@ -33,6 +33,7 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
   // refresh says so unless the discovery failed.
   readIdentity(adapter, true);
   readLimitsAndPolicies(adapter);
+  readTaskSettings(adapter, true);
   library_features::applyAtRefresh(adapter);
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;
