@@ -53,6 +53,7 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
     static_cast<TavorAdapterLine*>(a.line())->readIdentity(a, false);
     readLimitsAndPolicies(a);
     readTaskSettings(a, false);
+    readCacheAndBackup(a);
   }
 
   // The encryption, cache, task and interface topics are not read yet.

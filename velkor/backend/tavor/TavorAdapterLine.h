@@ -71,6 +71,10 @@ class TavorAdapterLine : public AdapterLine {
   // Task priorities, surface analysis, sanitize lock, I/O settings, power
   // and survival modes, performance profile and statistics collection.
   static void readTaskSettings(VelkAdapter& adapter, bool refresh);
+  // Cache memory, cache settings, status and state, battery and capacitor
+  // texts, cache ratio and sizes, backup power and backup unit statistics
+  // (read alike by construction and refresh).
+  static void readCacheAndBackup(VelkAdapter& adapter);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

@@ -34,6 +34,7 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
   readIdentity(adapter, true);
   readLimitsAndPolicies(adapter);
   readTaskSettings(adapter, true);
+  readCacheAndBackup(adapter);
   library_features::applyAtRefresh(adapter);
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;

@@ -30,7 +30,9 @@ struct Built {
     adapter = TavorAdapterLine::create(device, nullptr, number, "velkor");
   }
   ~Built() {
-    if (adapter) adapter->setVantleArrayAdapterDevicePtr(Common::shared_ptr<Core::Device>());
+    if (!adapter) return;
+    adapter->deleteAllChildren();  // the alerts a refresh raised
+    adapter->setVantleArrayAdapterDevicePtr(Common::shared_ptr<Core::Device>());
   }
   void set(const Attributes& attributes) {
     for (const auto& [name, value] : attributes) faketree::set(*node, name, value);
