@@ -54,6 +54,7 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
     readLimitsAndPolicies(a);
     readTaskSettings(a, false);
     readCacheAndBackup(a);
+    readSsdCaching(a, false);
   }
 
   // The encryption, cache, task and interface topics are not read yet.

@@ -75,6 +75,9 @@ class TavorAdapterLine : public AdapterLine {
   // texts, cache ratio and sizes, backup power and backup unit statistics
   // (read alike by construction and refresh).
   static void readCacheAndBackup(VelkAdapter& adapter);
+  // SSD caching: counts, RAID 5 write-back, version, memory and whether it
+  // is enabled; the version and the cache array count only at construction.
+  static void readSsdCaching(VelkAdapter& adapter, bool refresh);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

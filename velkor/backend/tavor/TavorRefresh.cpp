@@ -35,6 +35,7 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
   readLimitsAndPolicies(adapter);
   readTaskSettings(adapter, true);
   readCacheAndBackup(adapter);
+  readSsdCaching(adapter, true);
   library_features::applyAtRefresh(adapter);
   VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;
