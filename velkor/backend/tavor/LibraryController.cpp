@@ -55,10 +55,11 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
     readTaskSettings(a, false);
     readCacheAndBackup(a);
     readSsdCaching(a, false);
+    static_cast<TavorAdapterLine*>(a.line())->readInterfaces(a, false);
   }
 
-  // The encryption, cache, task and interface topics are not read yet.
-  VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
+  // The encryption topic is not read yet.
+  VelkErrorPrintf(__FILE__, __LINE__, "The library controller's encryption properties are not read yet");
   return adapter;
 }
 

@@ -78,6 +78,10 @@ class TavorAdapterLine : public AdapterLine {
   // SSD caching: counts, RAID 5 write-back, version, memory and whether it
   // is enabled; the version and the cache array count only at construction.
   static void readSsdCaching(VelkAdapter& adapter, bool refresh);
+  // NVRAM checksum status, controller temperature, I2C, the out-of-band
+  // messaging interface, online firmware activation, the backplane
+  // discovery protocol and the expander scan timing.
+  void readInterfaces(VelkAdapter& adapter, bool refresh);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

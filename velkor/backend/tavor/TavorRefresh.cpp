@@ -28,16 +28,17 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
     }
   }
 
-  // The identity, state and modes and the feature flags are read again;
-  // the other properties that construction reads are not read yet, and the
-  // refresh says so unless the discovery failed.
+  // Every topic construction reads is read again except the encryption
+  // properties, which are not read yet: the refresh says so unless the
+  // discovery failed.
   readIdentity(adapter, true);
   readLimitsAndPolicies(adapter);
   readTaskSettings(adapter, true);
   readCacheAndBackup(adapter);
   readSsdCaching(adapter, true);
+  readInterfaces(adapter, true);
   library_features::applyAtRefresh(adapter);
-  VelkErrorPrintf(__FILE__, __LINE__, "The library controller's properties are not read yet");
+  VelkErrorPrintf(__FILE__, __LINE__, "The library controller's encryption properties are not read yet");
   if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;
 
   deriveAlerts(adapter);
