@@ -1,6 +1,6 @@
 // The construction of a library controller from its library device: the
-// values it starts with, its feature flags and its member limits. The other
-// properties that the device's attributes give are not read yet.
+// values it starts with, its feature flags, its member limits and the
+// properties its device's attributes give, topic by topic.
 #include <memory>
 
 #include "velkor/backend/VelkAdapter.h"
@@ -55,11 +55,9 @@ std::unique_ptr<VelkAdapter> TavorAdapterLine::create(const Common::shared_ptr<C
     readTaskSettings(a, false);
     readCacheAndBackup(a);
     readSsdCaching(a, false);
+    readEncryption(a, false);
     static_cast<TavorAdapterLine*>(a.line())->readInterfaces(a, false);
   }
-
-  // The encryption topic is not read yet.
-  VelkErrorPrintf(__FILE__, __LINE__, "The library controller's encryption properties are not read yet");
   return adapter;
 }
 

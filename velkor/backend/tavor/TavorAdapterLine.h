@@ -82,6 +82,8 @@ class TavorAdapterLine : public AdapterLine {
   // messaging interface, online firmware activation, the backplane
   // discovery protocol and the expander scan timing.
   void readInterfaces(VelkAdapter& adapter, bool refresh);
+  // The encryption status values (no password or key is read).
+  static void readEncryption(VelkAdapter& adapter, bool refresh);
 
  private:
   // The port summary: sets connectorHasOneMode and raises the port alerts.

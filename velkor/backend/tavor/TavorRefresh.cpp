@@ -28,18 +28,15 @@ Ret TavorAdapterLine::refresh(VelkAdapter& adapter) {
     }
   }
 
-  // Every topic construction reads is read again except the encryption
-  // properties, which are not read yet: the refresh says so unless the
-  // discovery failed.
+  // The topics construction reads, as the refresh reads them.
   readIdentity(adapter, true);
   readLimitsAndPolicies(adapter);
   readTaskSettings(adapter, true);
   readCacheAndBackup(adapter);
   readSsdCaching(adapter, true);
   readInterfaces(adapter, true);
+  readEncryption(adapter, true);
   library_features::applyAtRefresh(adapter);
-  VelkErrorPrintf(__FILE__, __LINE__, "The library controller's encryption properties are not read yet");
-  if (ret.returnCode == 0) ret.returnCode = Ret::kNotSupported;
 
   deriveAlerts(adapter);
   return ret;

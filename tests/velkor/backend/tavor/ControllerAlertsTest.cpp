@@ -610,13 +610,11 @@ TEST(LibraryControllerRefresh, StorageVolumeDiscoveryAndAlerts) {
     int calls;
     int32_t code, api;
   };
-  // The property re-read is not built yet: the refresh says so (-1) unless
-  // the discovery failed.
   const Row rows[] = {
-      {"discovery succeeds", true, true, "ATTR_VALUE_STATUS_SUCCESS", 1, -1, 0},
+      {"discovery succeeds", true, true, "ATTR_VALUE_STATUS_SUCCESS", 1, 0, 0},
       {"discovery fails with an unmapped status", true, true, "ATTR_VALUE_STATUS_NOT_A_KNOWN_STATUS", 1, -5, 6},
-      {"discovery switched off", false, true, "ATTR_VALUE_STATUS_NOT_A_KNOWN_STATUS", 0, -1, 0},
-      {"discovery not offered", true, false, "ATTR_VALUE_STATUS_NOT_A_KNOWN_STATUS", 0, -1, 0},
+      {"discovery switched off", false, true, "ATTR_VALUE_STATUS_NOT_A_KNOWN_STATUS", 0, 0, 0},
+      {"discovery not offered", true, false, "ATTR_VALUE_STATUS_NOT_A_KNOWN_STATUS", 0, 0, 0},
   };
   for (const Row& r : rows) {
     auto* op = new StatusOperation("OPERATION_DISCOVER_STORAGE_VOLUMES", r.status);
