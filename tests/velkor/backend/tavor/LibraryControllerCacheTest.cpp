@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/velkor/backend/fsa/RecordingWriter.h"
 #include "tests/velkor/backend/tavor/LibraryDevice.h"
 
 namespace library_cache_test {
@@ -83,6 +84,37 @@ TEST(LibraryControllerCache, StatusStateBatteryAndBackup) {
   EXPECT_EQ(a.getFenlowBackupPowerStatus(), 6);
   EXPECT_EQ(static_cast<int>(a.getCacheStatus()), 3);
   EXPECT_FALSE(a.getWaitForCacheRoom());
+}
+
+}  // namespace library_cache_test
+
+namespace library_cache_test {
+
+using testsupport::RecordingWriter;
+
+// Two refreshes of an unchanged controller leave its whole document as the
+// first left it.
+TEST(LibraryControllerRefreshTwice, UnchangedControllerKeepsItsDocument) {
+  Built b({{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+           {"ATTR_NAME_CACHE_SIZE_TOTAL", "1048576"},
+           {"ATTR_NAME_CACHE_RATIO", "ATTR_VALUE_CACHE_RATIO_75"},
+           {"ATTR_NAME_BACKUP_POWER_STATUS", "ATTR_VALUE_BACKUP_POWER_STATUS_CHARGED"},
+           {"ATTR_NAME_OOB_ACTIVE_MESSAGING_INTERFACE", "ATTR_VALUE_OOB_ACTIVE_MESSAGING_INTERFACE_OBSI"},
+           {"ATTR_NAME_SSD_CACHING_ENABLED", "ATTR_VALUE_SSD_CACHING_ENABLED_TRUE"},
+           {"ATTR_NAME_CONTROLLER_TEMPERATURE", "40"},
+           {"ATTR_NAME_BATTERY_STATUS", "ATTR_VALUE_BATTERY_STATUS_FAILED"},
+           {"ATTR_NAME_PHYSICAL_DRIVE_COUNT", "4"}});
+  b.adapter->updateAdapterDynamicProperties();
+  RecordingWriter first;
+  b.adapter->writeTo(&first);
+  b.adapter->updateAdapterDynamicProperties();
+  RecordingWriter second;
+  b.adapter->writeTo(&second);
+  EXPECT_EQ(first.items, second.items);
+  EXPECT_EQ(first.value("cacheMemory"), "512");
+  int alerts = 0;
+  for (RaidObject* c : b.adapter->childList()) alerts += c->isInstanceOf("DeviceAlerts") ? 1 : 0;
+  EXPECT_EQ(alerts, 1);  // the failed battery's, once
 }
 
 }  // namespace library_cache_test
