@@ -60,4 +60,11 @@ class AdapterLine {
   // Builds the controller's children (channels, devices, logical drives...);
   // failures go to ret. A line that cannot build them says so in ret.
   virtual void buildChildren(VelkAdapter& adapter, Ret& ret);
+  // Raises the controller's alerts; a line without alerts answers -1.
+  virtual Ret deriveAlerts(VelkAdapter& adapter);
+  // Whether the controller runs in HBA mode; false for a line without modes.
+  virtual bool runsAsHba(const VelkAdapter& adapter) const;
+  // Brings the controller's changeable properties up to date with the
+  // controller, without rebuilding the object or its children.
+  virtual Ret refresh(VelkAdapter& adapter);
 };

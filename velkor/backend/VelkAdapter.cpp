@@ -12,6 +12,12 @@ void AdapterLine::buildChildren(VelkAdapter&, Ret& ret) {
   VelkErrorPrintf(__FILE__, __LINE__, "The children of this controller line are not built yet");
 }
 
+Ret AdapterLine::deriveAlerts(VelkAdapter&) { return Ret(Ret::kNotSupported); }
+
+bool AdapterLine::runsAsHba(const VelkAdapter&) const { return false; }
+
+Ret AdapterLine::refresh(VelkAdapter&) { return Ret(Ret::kSuccess); }
+
 VelkAdapter::VelkAdapter(System* system, uint64_t number, std::unique_ptr<AdapterLine> line)
     : system_(system), line_(std::move(line)) {
   setFeatures(std::make_unique<AdapterFeatures>());
@@ -53,6 +59,26 @@ void VelkAdapter::buildChildren(Ret& ret) {
     return;
   }
   line_->buildChildren(*this, ret);
+}
+
+Ret VelkAdapter::getDeviceAlerts() {
+  if (getFeature(featVantleArrayController) != 1 || !line_) {
+    StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkAdapter::getDeviceAlerts");
+    return Ret(Ret::kNotSupported);
+  }
+  return line_->deriveAlerts(*this);
+}
+
+bool VelkAdapter::isControllerHBAOnly() const {
+  StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkAdapter::isControllerHBAOnly");
+  if (getFeature(featVantleArrayController) != 1) return true;
+  return line_ && line_->runsAsHba(*this);
+}
+
+Ret VelkAdapter::updateAdapterDynamicProperties() {
+  StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkAdapter::updateAdapterDynamicProperties()");
+  if (!line_) return Ret(Ret::kSuccess);
+  return line_->refresh(*this);
 }
 
 void VelkAdapter::setQuickstowBgCoherencyCheckStatus() {

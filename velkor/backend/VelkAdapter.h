@@ -44,6 +44,15 @@ class VelkAdapter : public Adapter {
   // Builds the objects below the controller through its line; failures are
   // recorded in ret.
   void buildChildren(Ret& ret);
+  // Derives the alerts of a library controller (-1 for any other, which
+  // gets none).
+  Ret getDeviceAlerts();
+  // True for a controller that is not a library controller, and for a
+  // library controller in HBA mode.
+  bool isControllerHBAOnly() const;
+  // Brings the controller's changeable properties up to date with the
+  // controller.
+  virtual Ret updateAdapterDynamicProperties();
   // Where the child build reports its progress (a value and a code); the
   // system passes on its storage library's.
   using ProgressSink = std::function<void(int value, int code)>;
@@ -80,6 +89,7 @@ class VelkAdapter : public Adapter {
  private:
   friend class FsaAdapterLine;
   friend class FsaChildrenBuilder;
+  friend class TavorAdapterLine;
 
   ProgressSink progress_;
 

@@ -56,6 +56,12 @@ class FsaAdapterLine : public AdapterLine {
   // Takes the values the controller's serialisation and child build read
   // from the kept records again, after a new general-information read.
   void refreshRecord() { fillRecordValues(); }
+  // Reads the general information again (cached) into the changeable
+  // properties; a failed read closes the adapter and answers -5 with the
+  // status.
+  Ret refresh(VelkAdapter& adapter) override;
+  // The changeable part of a general-information record.
+  void setAdapterDynamicProperties(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
 
   // Builds the channels, devices, enclosures, spares and logical drives
   // below the controller.
