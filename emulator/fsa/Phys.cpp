@@ -1,7 +1,9 @@
 // FIB 612 SasRequestPhyInfo: one controller PHY. Request: the PHY index in
 // data word 0, the operation in data word 4 (0 read, 1 read for an
 // error-log refresh, 2 clear the error counters). Reply: a status word at 0
-// (0 success; 22 for a PHY the controller lacks or an unknown operation)
+// (0 success; 22 for an index beyond the controller's ports or an unknown
+// operation; a port that the description leaves out answers as a PHY with
+// nothing attached)
 // and the 80-byte PHY record from data byte 32.
 #include <nlohmann/json.hpp>
 
@@ -51,8 +53,16 @@ void phyInfo(Command& c, Reply& r) {
   r.data.assign(kRecord + 80, 0);
   const auto& phys = c.adapter.phys;
   auto phy = std::find_if(phys.begin(), phys.end(), [&](const Phy& p) { return p.index == index; });
-  if (phy == phys.end() || operation > kClear) {
+  if (operation > kClear || (phy == phys.end() && index >= c.adapter.generalInfo.maxNumberPorts)) {
     put32(r.data.data(), kStInvalid);
+    return;
+  }
+  if (phy == phys.end()) {
+    // A port the description leaves out is there all the same, with
+    // nothing attached and no errors counted.
+    Phy unattached;
+    unattached.index = static_cast<std::uint8_t>(index);
+    if (operation != kClear) putPhy(r.data.data() + kRecord, unattached);
     return;
   }
   if (operation == kClear) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,15 @@ class SavedConfigRun : public ::testing::Test {
       fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-healthy/machine.json")};
 };
 
-// The first-family back end cannot export the user configuration yet: the
-// run fails, and the file saved before stays byte for byte.
+// A controller whose global-spare read fails cannot export its
+// configuration: the run fails, and the file saved before stays byte for
+// byte. Once the read works again, the save replaces the file whole.
 TEST_F(SavedConfigRun, AFailedOrRefusedSaveLeavesTheOldFile) {
+  const fs::path description = machine_.path() / "machine.json";
+  const std::string healthy = testsupport::readFile(description);
+  nlohmann::json failing = nlohmann::json::parse(healthy);
+  failing["faults"] = {{{"family", "fsa"}, {"command", "ct 43"}, {"errno", "EIO"}, {"count", "always"}}};
+  std::ofstream(description, std::ios::binary | std::ios::trunc) << failing.dump();
   const std::string old = "<?xml version=\"1.0\"?>\n<System saved=\"before\"/>\n";
   put("/var/log/x.xml", old);
   RunResult failed = run({"SAVECONFIG", "/var/log/x.xml"});
@@ -71,6 +78,13 @@ TEST_F(SavedConfigRun, AFailedOrRefusedSaveLeavesTheOldFile) {
     saved += e.path().filename().string().rfind("x.xml", 0) == 0 ? 1 : 0;
   }
   EXPECT_EQ(saved, 1u);
+
+  std::ofstream(description, std::ios::binary | std::ios::trunc) << healthy;
+  RunResult whole = run({"SAVECONFIG", "/var/log/x.xml"});
+  EXPECT_EQ(whole.exitCode, 0) << whole.out;
+  const std::string written = read("/var/log/x.xml");
+  EXPECT_NE(written, old);
+  EXPECT_NE(written.find("<Controller "), std::string::npos);
 }
 
 TEST_F(SavedConfigRun, ALinkInPlaceOfTheSavedFileIsNotWrittenThrough) {

@@ -75,9 +75,19 @@ TEST_F(SupportArchiveRun, EverythingGoesUnderTheDefaultBase) {
             std::string::npos);
   EXPECT_NE(config.find(dashes + "\nPhysical Device information\n" + dashes + "\n"),
             std::string::npos);
-  // No PHYs, no expanders and no drives reach the tree of this controller.
-  EXPECT_GOLDEN(testsupport::readFile(file("/var/log/Support/Firmware/Controller_1_Phy_log.txt")),
-                "velkor/commands/support_phy_log_no_devices.txt");
+  // One entry per port of the controller (it has 8), in port order, then
+  // the expander and drive sections.
+  const std::string phyLog =
+      testsupport::readFile(file("/var/log/Support/Firmware/Controller_1_Phy_log.txt"));
+  EXPECT_EQ(phyLog.rfind("\nController PHY Error Log:\n", 0), 0u) << phyLog;
+  const std::string label = "   PHY Identifier                             : ";
+  std::string ids;
+  for (size_t at = phyLog.find(label); at != std::string::npos; at = phyLog.find(label, at + 1))
+    ids += phyLog.substr(at + label.size(), phyLog.find('\n', at) - at - label.size()) + " ";
+  EXPECT_EQ(ids, "0 1 2 3 4 5 6 7 ");
+  EXPECT_NE(phyLog.find("\nExpander Logs\n"), std::string::npos);
+  EXPECT_NE(phyLog.find("\nDrive Logs\n"), std::string::npos);
+  EXPECT_EQ(phyLog.find("No physical devices connected"), std::string::npos);
 }
 
 TEST_F(SupportArchiveRun, KeywordRunsCollectOnlyTheirGroups) {

@@ -61,11 +61,21 @@ TEST_F(Phys, ClearingZeroesTheCountersOfThatPhyOnly) {
   EXPECT_EQ(d["controllers"][0]["phys"][1]["sasAddress"], "50 01 89 a7 f5 af 00 00");
 }
 
-TEST_F(Phys, APhyTheControllerLacksIsRefused) {
-  const Bytes f = phy(7, 0);
+TEST_F(Phys, AnIndexBeyondTheControllersPortsIsRefused) {
+  const Bytes f = phy(8, 0);  // the fixture's controller has 8 ports
   EXPECT_EQ(le32(&f[32]), 22u);
   EXPECT_EQ(Bytes(f.begin() + 64, f.begin() + 144), Bytes(80, 0));
   EXPECT_EQ(le32(&phy(0, 3)[32]), 22u) << "an unknown operation";
+}
+
+// A port that the description leaves out is a PHY all the same: its own
+// identifier, nothing attached, no errors.
+TEST_F(Phys, APortTheDescriptionLeavesOutAnswersUnattached) {
+  const Bytes f = phy(7, 0);
+  EXPECT_EQ(le32(&f[32]), 0u);
+  Bytes record(80, 0);
+  record[20] = 7;
+  EXPECT_EQ(Bytes(f.begin() + 64, f.begin() + 144), record);
 }
 
 }  // namespace fsa_phy_test

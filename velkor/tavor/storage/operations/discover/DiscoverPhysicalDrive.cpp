@@ -13,6 +13,7 @@
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/Finders.h"
+#include "velkor/tavor/storage/schema/NotBuilt.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
@@ -215,5 +216,7 @@ Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::ArrayController& cont
 Common::shared_ptr<Core::Filter> DiscoverPhysicalDrive::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverPhysicalDriveFilter);
 }
+
+Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::DriveCage&) { return Schema::NotBuiltYet(name()); }
 
 }  // namespace Operations

@@ -17,6 +17,7 @@
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/DriveDevices.h"
 #include "velkor/tavor/storage/schema/Finders.h"
+#include "velkor/tavor/storage/schema/NotBuilt.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -186,5 +187,7 @@ Core::OperationReturn DiscoverTapeDrive::visit(Schema::ArrayController& controll
 Common::shared_ptr<Core::Filter> DiscoverTapeDrive::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverTapeDriveFilter);
 }
+
+Core::OperationReturn DiscoverTapeDrive::visit(Schema::DriveCage&) { return Schema::NotBuiltYet(name()); }
 
 }  // namespace Operations

@@ -6,13 +6,19 @@
 
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
+#include "velkor/tavor/storage/schema/DriveCage.h"
 
 namespace Operations {
 
-class DiscoverTapeDrive : public Schema::VisitorArrayController, public Core::DeviceOperation {
+class DiscoverTapeDrive : public Schema::VisitorArrayController,
+                         public Schema::VisitorDriveCage,
+                         public Core::DeviceOperation {
  public:
   DiscoverTapeDrive() : Core::DeviceOperation(7) {}
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
+  // The drives behind a drive cage are not discovered yet: the visit fails
+  // and says so.
+  Core::OperationReturn visit(Schema::DriveCage& cage) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
 
  protected:
