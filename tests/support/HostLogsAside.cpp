@@ -1,6 +1,7 @@
-// The library writes its debug files (velkerror.txt, velkconfig.xml) under
-// /var/log: every test of this executable runs with /var/log kept inside a
-// temporary directory, never the host's.
+// The storage library writes its debug files (velkerror.txt,
+// velkconfig.xml) under /var/log: every test of an executable built with
+// this file runs with /var/log kept inside a temporary directory, never the
+// host's. Add it to a test executable's sources (it registers itself).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 class HostLogsAside : public ::testing::Environment {
  public:
   void SetUp() override {
-    dir_ = std::make_unique<testsupport::TempDir>("raidlib-logs");
+    dir_ = std::make_unique<testsupport::TempDir>("host-logs-aside");
     testsupport::FakeOs::Options options;
     options.root = dir_->path().string();
     options.mapTmp = false;  // the tests' own files live in gtest's temporary directory
