@@ -14,6 +14,8 @@ import csv
 import re
 import sys
 
+from genutil import write_if_changed
+
 NAME = re.compile(r'^[A-Za-z_]\w*$')
 TYPE = re.compile(r'^[A-Za-z_][\w ]*[&*]?$')
 
@@ -40,17 +42,6 @@ def read_rows(path):
             seen.add((op, tuple(types)))
             rows.append((op, cls, method, types))
     return rows
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
 
 
 def main():

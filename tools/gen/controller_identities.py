@@ -21,6 +21,8 @@ import csv
 import re
 import sys
 
+from genutil import write_if_changed
+
 HEX = re.compile(r'^[0-9A-Fa-f]{4}$')
 STEM = re.compile(r'^[A-Z][A-Z0-9_]*$')
 
@@ -54,17 +56,6 @@ def remember(owner, path, number, name, family, oem):
     previous = owner.setdefault(name, (family, oem))
     if previous != (family, oem):
         sys.exit('%s:%d: %s was given family %s and OEM id %s before' % (path, number, name, *previous))
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
 
 
 def main():

@@ -21,6 +21,8 @@ import os
 import re
 import sys
 
+
+
 NAME = re.compile(r'^[A-Za-z_]\w*$')
 CONSTANT = re.compile(r'^(TAVORMod|StorageMod|ConfigMod)::\w+::\w+$')
 # An operation name that is no constant of a vocabulary: the text itself.
@@ -115,14 +117,3 @@ def definition(row, qualifier):
     if row['kind'] != 3:
         lines.append('int %s::eTypeImpl() const { return %d; }' % (c, row['kind']))
     return lines
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)

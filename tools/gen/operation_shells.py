@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import operation_classes as oc  # noqa: E402
+from genutil import write_if_changed  # noqa: E402
 
 
 def main(argv):
@@ -44,8 +45,8 @@ def main(argv):
     for r in shells:
         d += oc.definition(r, '') + ['']
     d += ['}  // namespace Operations', '']
-    oc.write_if_changed(header, '\n'.join(h))
-    oc.write_if_changed(definitions, '\n'.join(d))
+    write_if_changed(header, '\n'.join(h))
+    write_if_changed(definitions, '\n'.join(d))
 
 
 if __name__ == '__main__':

@@ -27,6 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import operation_classes as oc  # noqa: E402
+from genutil import write_if_changed  # noqa: E402
 
 NAME = re.compile(r'^[A-Za-z_]\w*$')
 
@@ -109,7 +110,7 @@ def main(argv):
                    % (typ, schema))
         out.append('     &MakeCreator<%s>, %s},' % (cls, 'true' if at_once else 'false'))
     out += ['};', 'const std::size_t k%sCount = sizeof k%s / sizeof k%s[0];' % (name, name, name), '']
-    oc.write_if_changed(table, '\n'.join(out))
+    write_if_changed(table, '\n'.join(out))
 
 
 if __name__ == '__main__':

@@ -19,6 +19,8 @@ import os
 import re
 import sys
 
+from genutil import write_if_changed
+
 NAME = re.compile(r'^[A-Za-z_]\w*$')
 
 
@@ -56,17 +58,6 @@ def read_sections(path):
     if namespace is None:
         sys.exit('%s: empty' % path)
     return namespace, sections
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
 
 
 def main(argv):
