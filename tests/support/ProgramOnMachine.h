@@ -27,10 +27,13 @@ class ProgramOnMachineTest : public ::testing::Test {
     if (program_.empty()) GTEST_FAIL() << name_ << " is not built";
   }
 
-  RunResult run(const std::vector<std::string>& args) const {
+  // `env` adds variables to the run's environment (EMULATED_MACHINE_STATS...).
+  RunResult run(const std::vector<std::string>& args,
+                const std::map<std::string, std::string>& env = {}) const {
     std::vector<std::string> argv = {program_};
     argv.insert(argv.end(), args.begin(), args.end());
     RunOptions options;
+    options.env = env;
     options.env["EMULATED_MACHINE"] = machine_.directory();
     options.workingDirectory = cwd_.path().string();
     return runProgram(argv, options);

@@ -13,6 +13,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 
 namespace {
 
@@ -41,40 +42,17 @@ std::string emptyFlashImage() {
   return std::string(b.begin(), b.end());
 }
 
-class FirmwareCommandsRun : public ::testing::Test {
+class FirmwareCommandsRun : public velkor_e2e::VelkorOnMachineTest {
  protected:
   void SetUp() override {
-    program_ = testsupport::builtProgram("velkor");
-    if (program_.empty()) GTEST_FAIL() << "velkor is not built";
+    VelkorOnMachineTest::SetUp();
     fs::create_directories(file("/var/log"));
     std::ofstream(file("/var/log/fw.kfi"), std::ios::binary) << emptyFlashImage();
     std::string crafted = emptyFlashImage();
     crafted[68] = 33;  // more image headers than an image may hold
     std::ofstream(file("/var/log/bad.kfi"), std::ios::binary) << crafted;
   }
-  RunResult run(const std::vector<std::string>& words, const fs::path& stats = {}) {
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    if (!stats.empty()) options.env["EMULATED_MACHINE_STATS"] = stats.string();
-    std::vector<std::string> line{program_};
-    line.insert(line.end(), words.begin(), words.end());
-    return testsupport::runProgram(line, options);
-  }
-  fs::path file(const std::string& absolute) { return machine_.path() / "root" / absolute.substr(1); }
-  long fibs(const std::vector<std::string>& words) {
-    const fs::path stats = scratch_.path() / "stats.json";
-    run(words, stats);
-    return nlohmann::json::parse(testsupport::readFile(stats))
-        .at("families")
-        .at("fsa")
-        .at("total")
-        .get<long>();
-  }
-
-  std::string program_;
-  testsupport::TempDir scratch_;
-  testsupport::TempMachine machine_{testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-healthy/machine.json")};
+  long fibs(const std::vector<std::string>& words) { return fsaCounts(words).at("total").get<long>(); }
 };
 
 TEST_F(FirmwareCommandsRun, OneRowPerCase) {

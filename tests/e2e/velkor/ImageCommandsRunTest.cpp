@@ -13,45 +13,27 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::RunResult;
 
-class ImageCommandsRun : public ::testing::Test {
+class ImageCommandsRun : public velkor_e2e::VelkorOnMachineTest {
  protected:
   void SetUp() override {
-    program_ = testsupport::builtProgram("velkor");
-    if (program_.empty()) GTEST_FAIL() << "velkor is not built";
+    VelkorOnMachineTest::SetUp();
     fs::create_directories(file("/var/log"));
     std::ofstream(file("/var/log/img.bin"), std::ios::binary) << std::string(0x20000, 'i');
     std::ofstream(file("/var/log/short.bin"), std::ios::binary) << std::string(0x1FFFF, 's');
   }
-  RunResult run(const std::vector<std::string>& words, const fs::path& stats = {}) {
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    if (!stats.empty()) options.env["EMULATED_MACHINE_STATS"] = stats.string();
-    std::vector<std::string> line{program_};
-    line.insert(line.end(), words.begin(), words.end());
-    return testsupport::runProgram(line, options);
-  }
-  fs::path file(const std::string& absolute) { return machine_.path() / "root" / absolute.substr(1); }
   std::set<std::string> opcodes(const std::vector<std::string>& words) {
-    const fs::path stats = scratch_.path() / "stats.json";
-    run(words, stats);
     std::set<std::string> kinds;
-    const nlohmann::json counts = nlohmann::json::parse(testsupport::readFile(stats));
-    for (const auto& [kind, count] : counts.at("families").at("fsa").at("opcodes").items()) {
-      kinds.insert(kind);
-    }
+    const nlohmann::json counts = fsaCounts(words);
+    for (const auto& [kind, count] : counts.at("opcodes").items()) kinds.insert(kind);
     return kinds;
   }
-
-  std::string program_;
-  testsupport::TempDir scratch_;
-  testsupport::TempMachine machine_{testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-healthy/machine.json")};
 };
 
 TEST_F(ImageCommandsRun, OutputAndExitCodePerCase) {

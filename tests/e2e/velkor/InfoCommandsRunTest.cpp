@@ -13,35 +13,14 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::RunResult;
 
-std::string healthyMachine() {
-  return testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) /
-                               "tests/e2e/machines/velkor-fsa-healthy/machine.json");
-}
-
-class InfoCommandsRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    program_ = testsupport::builtProgram("velkor");
-    if (program_.empty()) GTEST_FAIL() << "velkor is not built";
-  }
-  RunResult run(const std::vector<std::string>& words) {
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    std::vector<std::string> line{program_};
-    line.insert(line.end(), words.begin(), words.end());
-    return testsupport::runProgram(line, options);
-  }
-  fs::path file(const std::string& absolute) { return machine_.path() / "root" / absolute.substr(1); }
-
-  std::string program_;
-  testsupport::TempMachine machine_{healthyMachine()};
-};
+class InfoCommandsRun : public velkor_e2e::VelkorOnMachineTest {};
 
 TEST_F(InfoCommandsRun, ControllerWordsThatNameNoController) {
   const std::string expected = "Controllers found: 1\nInvalid controller number.\n";

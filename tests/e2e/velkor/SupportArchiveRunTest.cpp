@@ -11,31 +11,19 @@
 #include "tests/support/Golden.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::RunResult;
 
-class SupportArchiveRun : public ::testing::Test {
+class SupportArchiveRun : public velkor_e2e::VelkorOnMachineTest {
  protected:
   void SetUp() override {
-    program_ = testsupport::builtProgram("velkor");
-    if (program_.empty()) GTEST_FAIL() << "velkor is not built";
+    VelkorOnMachineTest::SetUp();
     fs::create_directories(file("/var/log"));
     put("/var/log/OryxEvt.log", "event log\n");
-  }
-  RunResult run(const std::vector<std::string>& words) {
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    std::vector<std::string> line{program_};
-    line.insert(line.end(), words.begin(), words.end());
-    return testsupport::runProgram(line, options);
-  }
-  fs::path file(const std::string& absolute) { return machine_.path() / "root" / absolute.substr(1); }
-  void put(const std::string& absolute, const std::string& text) {
-    fs::create_directories(file(absolute).parent_path());
-    std::ofstream(file(absolute), std::ios::binary) << text;
   }
   std::vector<std::string> tree(const std::string& absolute) {
     std::vector<std::string> names;
@@ -46,10 +34,6 @@ class SupportArchiveRun : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  std::string program_;
-  testsupport::TempMachine machine_{testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-healthy/machine.json")};
 };
 
 TEST_F(SupportArchiveRun, EverythingGoesUnderTheDefaultBase) {
