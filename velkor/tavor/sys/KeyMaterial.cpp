@@ -5,9 +5,7 @@
 namespace Core {
 namespace SysMod {
 
-namespace {
-
-bool isKeyBmicOpcode(uint8_t opcode) {
+bool isKeyMaterialBmicOpcode(uint8_t opcode) {
   switch (opcode) {
     case 0x1E:  // encryption settings
     case 0x73:  // key records
@@ -18,14 +16,8 @@ bool isKeyBmicOpcode(uint8_t opcode) {
   }
 }
 
-}  // namespace
-
-bool carriesKeyMaterial(const uint8_t* cdb, uint32_t cdbLength) {
-  if (cdb == nullptr || cdbLength == 0) return false;
-  switch (cdb[0]) {
-    case 0x26:  // BMIC read
-    case 0x27:  // BMIC write
-      return cdbLength > 6 && isKeyBmicOpcode(cdb[6]);
+bool isKeyMaterialScsiOpcode(uint8_t opcode) {
+  switch (opcode) {
     case 0x86:  // ACCESS CONTROL IN
     case 0x87:  // ACCESS CONTROL OUT
     case 0xA2:  // SECURITY PROTOCOL IN
@@ -34,6 +26,13 @@ bool carriesKeyMaterial(const uint8_t* cdb, uint32_t cdbLength) {
     default:
       return false;
   }
+}
+
+bool carriesKeyMaterial(const uint8_t* cdb, uint32_t cdbLength) {
+  if (cdb == nullptr || cdbLength == 0) return false;
+  if (cdb[0] == 0x26 || cdb[0] == 0x27)  // BMIC read, BMIC write
+    return cdbLength > 6 && isKeyMaterialBmicOpcode(cdb[6]);
+  return isKeyMaterialScsiOpcode(cdb[0]);
 }
 
 void LogCommandData(int level, const uint8_t* cdb, uint32_t cdbLength, const void* data, int size) {

@@ -8,6 +8,14 @@
 namespace Core {
 namespace SysMod {
 
+// True for the BMIC commands whose data is key material: encryption
+// settings (1Eh) and key records (73h, 74h).
+bool isKeyMaterialBmicOpcode(uint8_t opcode);
+
+// True for the SCSI commands that carry access keys or a security protocol
+// payload.
+bool isKeyMaterialScsiOpcode(uint8_t opcode);
+
 // True when the command block moves key material: a BMIC read or write
 // (26h/27h) of the encryption or key records, or a SCSI command that
 // carries access keys or a security protocol payload.

@@ -8,6 +8,7 @@
 
 #include "velkor/tavor/sys/Command.h"
 #include "velkor/tavor/sys/DeviceHandle.h"
+#include "velkor/tavor/sys/KeyMaterial.h"
 
 namespace Interface::CommandMod {
 
@@ -164,15 +165,9 @@ StoredAnswer record(const Request& r) {
 }  // namespace
 
 bool isUncachedBMICOpcode(uint8_t opcode) {
-  switch (opcode) {
-    case 0x20:  // the first block of a logical drive: media data
-    case 0x1E:  // encryption
-    case 0x73:  // key records
-    case 0x74:
-      return true;
-    default:
-      return false;
-  }
+  // The first block of a logical drive is media data; key material is
+  // never kept either.
+  return opcode == 0x20 || Core::SysMod::isKeyMaterialBmicOpcode(opcode);
 }
 
 bool isUncachedSCSIOpcode(uint8_t opcode) {
@@ -181,12 +176,11 @@ bool isUncachedSCSIOpcode(uint8_t opcode) {
     case 0x28:  // READ(10)
     case 0x88:  // READ(16)
     case 0x3C:  // READ BUFFER
-    case 0x86:  // ACCESS CONTROL IN: carries access keys
     case 0x03:  // REQUEST SENSE
     case 0xA3:  // REPORT SUPPORTED OPERATION CODES
       return true;
     default:
-      return false;
+      return Core::SysMod::isKeyMaterialScsiOpcode(opcode);  // access keys, security payloads
   }
 }
 

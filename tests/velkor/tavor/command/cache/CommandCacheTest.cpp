@@ -95,6 +95,7 @@ TEST(CommandCache, WhatIsStored) {
       {"logical-drive block", 0x20, false, false, 0, 2},
       {"encryption", 0x1E, false, false, 0, 2},
       {"key records", 0x73, false, false, 0, 2},
+      {"more key records", 0x74, false, false, 0, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +110,17 @@ TEST(CommandCache, WhatIsStored) {
     }
     EXPECT_EQ(m.os().received.size(), c.sends);
   }
+}
+
+// The SCSI commands whose answers are never kept: media data and anything
+// that carries keys.
+TEST(CommandCache, ScsiCommandsThatAreNeverKept) {
+  const std::pair<uint8_t, bool> cases[] = {
+      {0x08, true},  {0x28, true},  {0x88, true},  {0x3C, true},  {0x03, true},
+      {0xA3, true},  {0x86, true},  {0x87, true},  {0xA2, true},  {0xB5, true},
+      {0x12, false}, {0x1A, false}, {0x25, false}, {0x9E, false},
+  };
+  for (const auto& [opcode, never] : cases) EXPECT_EQ(isUncachedSCSIOpcode(opcode), never) << int(opcode);
 }
 
 TEST(CommandCache, AnythingButAReadEmptiesTheAdapter) {
