@@ -98,6 +98,12 @@ class FsaAdapterLine : public AdapterLine {
   void setFsaEnumInfo(VelkAdapter& adapter);
   void applyFeatureRules(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
   void applyPropertyBlocks(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
+  // Values that the construction and the refresh both take from the
+  // general information, each when its flag says the record carries it
+  // (the feature values are each caller's own).
+  static void takeObsiValues(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
+  static void takeBackupUnitValues(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
+  static void takeQuickstowFactors(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
   void fillRecordValues();
 
   std::unique_ptr<_tagFSA_ADAPTER_ENUM_INFO> enumInfo_;

@@ -77,8 +77,7 @@ void FsaAdapterLine::applyPropertyBlocks(VelkAdapter& a, const FSA_GENERAL_INFO2
   }
   if (bit(o4, 9)) {
     set(featQuickstowRWFactor);
-    a.quickstowReadFactor_ = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(i.dynamicByte58)));
-    a.quickstowWriteFactor_ = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(i.dynamicByte59)));
+    takeQuickstowFactors(a, i);
   }
   if (bit(i.dynamicFlagByte, 7)) {
     a.sataNCQSupported_ = true;
@@ -101,28 +100,9 @@ void FsaAdapterLine::applyPropertyBlocks(VelkAdapter& a, const FSA_GENERAL_INFO2
   if (bit(i.backupUnitFlags, 2)) set(featSuperCapTempThreshold);
   if (bit(i.backupUnitFlags, 0)) {
     set(featSuperCapManager);
-    a.buStatus_ = static_cast<decltype(a.buStatus_)>(i.backupUnitStatus);
-    a.buFuelStatus_ = static_cast<decltype(a.buFuelStatus_)>(i.backupUnitFuelStatus);
-    a.buStorageStatus_ = static_cast<decltype(a.buStorageStatus_)>(i.backupUnitStorageStatus);
-    a.buFuelPresentTemperature_ = i.backupUnitTemperature;
-    // The ten readings: temperature threshold, lifetime maximum and minimum
-    // temperature, then present voltage, voltage, lifetime maximum voltage,
-    // current draw, maximum current draw, health and error code.
-    const int16_t* v = i.backupUnitValues;
-    a.buFuelTemperatureThreshold_ = v[0];
-    a.buFuelLifeTimeMaxTemperature_ = v[1];
-    a.buFuelLifeTimeMinTemperature_ = v[2];
-    a.buFuelPresentVoltage_ = static_cast<uint16_t>(v[3]);
-    a.buFuelMaxVoltage_ = static_cast<uint16_t>(v[4]);
-    a.buFuelLifeTimeMaxVoltage_ = static_cast<uint16_t>(v[5]);
-    a.buFuelCurrentDraw_ = v[6];
-    a.buFuelMaxCurrentDraw_ = v[7];
-    a.buHealth_ = static_cast<uint16_t>(v[8]);
-    a.buErrorCode_ = static_cast<uint16_t>(v[9]);
+    takeBackupUnitValues(a, i);
     if (bit(i.backupUnitFlags, 5)) {
       set(featSuperCapLifeEstimation);
-      a.buFuelChargeLevel_ = static_cast<uint16_t>(i.backupUnitChargeLevel);
-      a.buFuelLifeTimeEstimate_ = i.backupUnitTimeEstimate;
       size_t k = 0;
       for (; k < 15 && i.backupUnitSerialNumber[k] != 0; ++k) {
         const auto c = static_cast<uint32_t>(i.backupUnitSerialNumber[k]);
@@ -131,12 +111,7 @@ void FsaAdapterLine::applyPropertyBlocks(VelkAdapter& a, const FSA_GENERAL_INFO2
       a.buFuelSerialNumber_[k] = '\0';
     }
     set(featSuperCapLearnStatus, 0);
-    if (bit(i.backupUnitFlags, 6)) {
-      set(featSuperCapLearnStatus);
-      a.buLearnStatus_ = i.backupUnitLearnStatus;
-      a.buFuelPresentCapacitance_ = static_cast<uint16_t>(i.backupUnitCapacitance);
-      a.buTimeToScheduledLearn_ = static_cast<uint16_t>(i.backupUnitLearnTime);
-    }
+    if (bit(i.backupUnitFlags, 6)) set(featSuperCapLearnStatus);
   }
 
   for (FeatureEnum f : {featQS7Supported, featQS7RaidSV, featQS7Raid0, featQS7Raid1, featQS7Raid1E, featQS7Raid5,
@@ -148,8 +123,7 @@ void FsaAdapterLine::applyPropertyBlocks(VelkAdapter& a, const FSA_GENERAL_INFO2
     // The Quickstow options are the second byte of the dynamic option bits.
     a.quickstowBgCheckEnabled_ = bit(i.dynamicOptionBits, 8 + 3);
     a.quickstowFlushAndFetchRate_ = static_cast<uint16_t>(i.dynamicHalfWord54);
-    a.quickstowReadFactor_ = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(i.dynamicByte58)));
-    a.quickstowWriteFactor_ = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(i.dynamicByte59)));
+    takeQuickstowFactors(a, i);
     // The Quickstow feature flags and capacity come from
     // FsaGetQuickstowFeatures, which the interface does not offer yet: the
     // QS7 level features stay 0, as after a failed read.
@@ -203,12 +177,7 @@ void FsaAdapterLine::applyPropertyBlocks(VelkAdapter& a, const FSA_GENERAL_INFO2
   }
   if (bit(o5, 5)) {
     set(featOBSISupport);
-    a.obsiClockStretch_ = i.obsiBit3 != 0;
-    a.obsiSlaveAddr_ = i.obsiAddress;
-    a.obsiFrequency_ = static_cast<decltype(a.obsiFrequency_)>(i.obsiFrequency);
-    a.obsiSupportedProtocol_ = static_cast<decltype(a.obsiSupportedProtocol_)>(i.obsiBit5);
-    a.obsiConfig_ = i.obsiSettings;
-    a.obsiEnable_ = i.obsiFrequency != 0;
+    takeObsiValues(a, i);
   }
   if (bit(i.fairnessValid, 0)) {
     set(featFairnessParamSupport);
@@ -238,4 +207,49 @@ void FsaAdapterLine::applyPropertyBlocks(VelkAdapter& a, const FSA_GENERAL_INFO2
     set(featMetadead);
     a.metadeadEnabled_ = i.dynamicBit50_6 != 0;
   }
+}
+
+void FsaAdapterLine::takeObsiValues(VelkAdapter& a, const FSA_GENERAL_INFO2& i) {
+  a.obsiClockStretch_ = i.obsiBit3 != 0;
+  a.obsiSlaveAddr_ = i.obsiAddress;
+  a.obsiFrequency_ = static_cast<decltype(a.obsiFrequency_)>(i.obsiFrequency);
+  a.obsiSupportedProtocol_ = static_cast<decltype(a.obsiSupportedProtocol_)>(i.obsiBit5);
+  a.obsiConfig_ = i.obsiSettings;
+  a.obsiEnable_ = i.obsiFrequency != 0;
+}
+
+void FsaAdapterLine::takeBackupUnitValues(VelkAdapter& a, const FSA_GENERAL_INFO2& i) {
+  a.buStatus_ = static_cast<decltype(a.buStatus_)>(i.backupUnitStatus);
+  a.buFuelStatus_ = static_cast<decltype(a.buFuelStatus_)>(i.backupUnitFuelStatus);
+  a.buStorageStatus_ = static_cast<decltype(a.buStorageStatus_)>(i.backupUnitStorageStatus);
+  a.buFuelPresentTemperature_ = i.backupUnitTemperature;
+  // The ten readings: temperature threshold, lifetime maximum and minimum
+  // temperature, then present voltage, voltage, lifetime maximum voltage,
+  // current draw, maximum current draw, health and error code.
+  const int16_t* v = i.backupUnitValues;
+  a.buFuelTemperatureThreshold_ = v[0];
+  a.buFuelLifeTimeMaxTemperature_ = v[1];
+  a.buFuelLifeTimeMinTemperature_ = v[2];
+  a.buFuelPresentVoltage_ = static_cast<uint16_t>(v[3]);
+  a.buFuelMaxVoltage_ = static_cast<uint16_t>(v[4]);
+  a.buFuelLifeTimeMaxVoltage_ = static_cast<uint16_t>(v[5]);
+  a.buFuelCurrentDraw_ = v[6];
+  a.buFuelMaxCurrentDraw_ = v[7];
+  a.buHealth_ = static_cast<uint16_t>(v[8]);
+  a.buErrorCode_ = static_cast<uint16_t>(v[9]);
+  if (bit(i.backupUnitFlags, 5)) {  // charge level and life estimate
+    a.buFuelChargeLevel_ = static_cast<uint16_t>(i.backupUnitChargeLevel);
+    a.buFuelLifeTimeEstimate_ = i.backupUnitTimeEstimate;
+  }
+  if (bit(i.backupUnitFlags, 6)) {  // learn cycle
+    a.buLearnStatus_ = i.backupUnitLearnStatus;
+    a.buFuelPresentCapacitance_ = static_cast<uint16_t>(i.backupUnitCapacitance);
+    a.buTimeToScheduledLearn_ = static_cast<uint16_t>(i.backupUnitLearnTime);
+  }
+}
+
+void FsaAdapterLine::takeQuickstowFactors(VelkAdapter& a, const FSA_GENERAL_INFO2& i) {
+  // Signed bytes, widened with their sign.
+  a.quickstowReadFactor_ = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(i.dynamicByte58)));
+  a.quickstowWriteFactor_ = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(i.dynamicByte59)));
 }

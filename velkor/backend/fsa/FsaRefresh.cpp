@@ -15,8 +15,6 @@ namespace {
 
 bool dynBit(uint32_t word, int n) { return (word >> n) & 1u; }
 
-int64_t dynSignedByte(uint32_t v) { return static_cast<int64_t>(static_cast<int8_t>(v)); }
-
 }  // namespace
 
 Ret FsaAdapterLine::refresh(VelkAdapter& adapter) {
@@ -51,40 +49,12 @@ void FsaAdapterLine::setAdapterDynamicProperties(VelkAdapter& a, const FSA_GENER
   set(featOBSISupport, 0);
   if (dynBit(o5, 5)) {
     set(featOBSISupport);
-    a.obsiClockStretch_ = i.obsiBit3 != 0;
-    a.obsiSlaveAddr_ = i.obsiAddress;
-    a.obsiFrequency_ = static_cast<decltype(a.obsiFrequency_)>(i.obsiFrequency);
-    a.obsiSupportedProtocol_ = static_cast<decltype(a.obsiSupportedProtocol_)>(i.obsiBit5);
-    a.obsiConfig_ = i.obsiSettings;
-    a.obsiEnable_ = i.obsiFrequency != 0;
+    takeObsiValues(a, i);
   }
 
   if (dynBit(i.backupUnitFlags, 0)) {
     set(featSuperCapManager);
-    a.buStatus_ = static_cast<decltype(a.buStatus_)>(i.backupUnitStatus);
-    a.buFuelStatus_ = static_cast<decltype(a.buFuelStatus_)>(i.backupUnitFuelStatus);
-    a.buStorageStatus_ = static_cast<decltype(a.buStorageStatus_)>(i.backupUnitStorageStatus);
-    a.buFuelPresentTemperature_ = i.backupUnitTemperature;
-    const int16_t* v = i.backupUnitValues;
-    a.buFuelTemperatureThreshold_ = v[0];
-    a.buFuelLifeTimeMaxTemperature_ = v[1];
-    a.buFuelLifeTimeMinTemperature_ = v[2];
-    a.buFuelPresentVoltage_ = static_cast<uint16_t>(v[3]);
-    a.buFuelMaxVoltage_ = static_cast<uint16_t>(v[4]);
-    a.buFuelLifeTimeMaxVoltage_ = static_cast<uint16_t>(v[5]);
-    a.buFuelCurrentDraw_ = v[6];
-    a.buFuelMaxCurrentDraw_ = v[7];
-    a.buHealth_ = static_cast<uint16_t>(v[8]);
-    a.buErrorCode_ = static_cast<uint16_t>(v[9]);
-    if (dynBit(i.backupUnitFlags, 5)) {
-      a.buFuelChargeLevel_ = static_cast<uint16_t>(i.backupUnitChargeLevel);
-      a.buFuelLifeTimeEstimate_ = i.backupUnitTimeEstimate;
-    }
-    if (dynBit(i.backupUnitFlags, 6)) {
-      a.buLearnStatus_ = i.backupUnitLearnStatus;
-      a.buFuelPresentCapacitance_ = static_cast<uint16_t>(i.backupUnitCapacitance);
-      a.buTimeToScheduledLearn_ = static_cast<uint16_t>(i.backupUnitLearnTime);
-    }
+    takeBackupUnitValues(a, i);
   }
 
   if (dynBit(o4, 2) && dynBit(i.powerManagementFlags, 0) && dynBit(i.powerManagementFlags, 1)) {
@@ -106,15 +76,13 @@ void FsaAdapterLine::setAdapterDynamicProperties(VelkAdapter& a, const FSA_GENER
   if (dynBit(o1, 26)) a.statisticDataCollectionEnabled_ = i.dynamicBit48_4 != 0;
   if (dynBit(o4, 9)) {
     set(featQuickstowRWFactor);
-    a.quickstowReadFactor_ = static_cast<uint64_t>(dynSignedByte(i.dynamicByte58));
-    a.quickstowWriteFactor_ = static_cast<uint64_t>(dynSignedByte(i.dynamicByte59));
+    takeQuickstowFactors(a, i);
   }
   if (dynBit(o4, 17)) {
     set(featQS7Supported);
     a.quickstowBgCheckEnabled_ = dynBit(i.dynamicOptionBits, 8 + 3);
     a.quickstowFlushAndFetchRate_ = static_cast<uint16_t>(i.dynamicHalfWord54);
-    a.quickstowReadFactor_ = static_cast<uint64_t>(dynSignedByte(i.dynamicByte58));
-    a.quickstowWriteFactor_ = static_cast<uint64_t>(dynSignedByte(i.dynamicByte59));
+    takeQuickstowFactors(a, i);
   }
   if (dynBit(i.dynamicFlagByte, 7)) {
     a.sataNCQSupported_ = true;
