@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bmic/Kept.h"
 #include "emulator/bmic/Storage.h"
 
 namespace emulator::bmic {
@@ -35,6 +36,7 @@ struct Drive {
 struct LogicalDrive {
   Lun lun{};  // required; bytes 0-1 the logical unit number, byte 4 = 1 external
   std::array<std::uint8_t, 16> identifier{};
+  KeptVolume kept;  // configuration, status and blocks (Kept.h)
 };
 
 using SasAddress = std::array<std::uint8_t, 8>;
@@ -100,6 +102,8 @@ struct Controller {
   // Drives, boxes and logical drives as the BMIC reads report them; an
   // opcode the storage answers is answered from here, not from records.
   std::optional<Storage> storage;
+  // What the controller's own BMIC writes change (Kept.h).
+  KeptController kept;
 
   // "/sys/devices/<pciParent>/<pci>"
   std::string sysfsDirectory() const;
@@ -120,6 +124,8 @@ struct Settings {
 
 Settings settingsOf(const nlohmann::json& description);
 std::string hexOf(const std::vector<std::uint8_t>& bytes);
+// Bytes of a hex text (spaces between pairs allowed); throws naming `path`.
+std::vector<std::uint8_t> bytesFromHex(const std::string& text, const std::string& path);
 
 Controller controllerFromJson(const nlohmann::json& j, const std::string& path);
 
