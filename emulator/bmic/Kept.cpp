@@ -68,6 +68,7 @@ KeptController keptControllerFromJson(StrictObject& o) {
 KeptVolume keptVolumeFromJson(StrictObject& o) {
   KeptVolume k;
   k.configuration = hexField(o, "configuration");
+  k.originalConfiguration = hexField(o, "originalConfiguration");
   k.status = hexField(o, "status");
   k.blockSize = static_cast<std::uint32_t>(numberField(o, "blockSize", 512));
   if (k.blockSize != 512 && k.blockSize != 4096)
@@ -185,6 +186,21 @@ void setLogicalConfiguration(Command& c, Reply& r) {
   logicalJson(c, index)["configuration"] = hexOf(c.dataOut);
 }
 
+// 0x54: a change of a live drive's configuration; the one before it stays
+// as the original configuration.
+void changeLogicalConfiguration(Command& c, Reply& r) {
+  std::size_t index = 0;
+  const LogicalDrive* l = byNumber(c, &index);
+  if (l == nullptr || !l->kept.configuration || l->kept.deleted() || c.dataOut.size() < 12 ||
+      (c.dataOut[10] == 0 && c.dataOut[11] == 0)) {
+    r.status = kInvalidField;
+    return;
+  }
+  json& entry = logicalJson(c, index);
+  entry["originalConfiguration"] = hexOf(*l->kept.configuration);
+  entry["configuration"] = hexOf(c.dataOut);
+}
+
 // 0x63: the controller parameters as sent.
 void setControllerParameters(Command& c, Reply& r) {
   if (c.dataOut.empty()) {
@@ -294,6 +310,14 @@ bool keptLogicalConfiguration(Command& c, Reply& r) {
   return true;
 }
 
+bool keptOriginalConfiguration(Command& c, Reply& r) {
+  const LogicalDrive* l = byNumber(c);
+  if (l == nullptr || (!l->kept.originalConfiguration && !l->kept.deleted())) return false;
+  if (l->kept.deleted()) r.status = kInvalidField;
+  else answer(r, *l->kept.originalConfiguration, transferLength(c));
+  return true;
+}
+
 bool keptLogicalStatus(Command& c, Reply& r) {
   const LogicalDrive* l = byNumber(c);
   if (l == nullptr || (!l->kept.status && !l->kept.deleted())) return false;
@@ -330,6 +354,8 @@ Rows keptRows() {
   return Rows({
       {{kController, 0x27, 0x51}, "set logical drive configuration", Effect::changes({Part::Configuration}),
        setLogicalConfiguration},
+      {{kController, 0x27, 0x54}, "change logical drive configuration", Effect::changes({Part::Configuration}),
+       changeLogicalConfiguration},
       {{kController, 0x27, 0x63}, "set controller parameters", Effect::changes({Part::Settings}),
        setControllerParameters},
       {{kController, 0x26, 0xC1}, "sense cache configuration status", reads, senseCacheStatus},

@@ -8,7 +8,9 @@
 //               "deferredUpdate": {"status" (0x27 answers it), "request"
 //               (the last 0x36 request), "set" (the last 0x37 bytes)}
 //   logical drive: "configuration" (0x50 answers it, 0x51 replaces it; bytes
-//               10-11 both zero: the drive is deleted), "status" (0x12),
+//               10-11 both zero: the drive is deleted; 0x54 changes it and
+//               keeps the one before as "originalConfiguration", which 0x55
+//               answers), "status" (0x12),
 //               "blockSize", "blockCount", "blocks" ({"LBA": hex}, absent
 //               blocks read as zeros; 0x20/0x30 and READ/WRITE(16) reach them)
 #pragma once
@@ -34,6 +36,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct KeptVolume {
   std::optional<Bytes> configuration;
+  std::optional<Bytes> originalConfiguration;
   std::optional<Bytes> status;
   std::uint32_t blockSize = 512;
   std::uint64_t blockCount = 0;  // 0: no end is checked
@@ -63,6 +66,7 @@ struct Command;
 // kept for them (the caller answers as before).
 bool keptControllerParameters(Command& c, core::Reply& r);
 bool keptLogicalConfiguration(Command& c, core::Reply& r);
+bool keptOriginalConfiguration(Command& c, core::Reply& r);
 bool keptLogicalStatus(Command& c, core::Reply& r);
 // A deleted logical drive is no longer reported.
 bool reportedLogicalDrive(const Command& c, std::size_t index);

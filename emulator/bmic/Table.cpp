@@ -175,6 +175,7 @@ void storedSenseLogicalConfiguration(Command& c, Reply& r) {
   });
 }
 void storedSenseOriginalLogicalConfiguration(Command& c, Reply& r) {
+  if (c.cdbLength >= 10 && keptOriginalConfiguration(c, r)) return;
   storageRead(c, r, [&c](const Storage& s) {
     return std::optional(logicalConfigurationReply(s, logicalNumber(c), true));
   });

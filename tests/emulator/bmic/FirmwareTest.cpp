@@ -71,6 +71,7 @@ TEST(BmicFirmware, OnlyTheKeptWritesChange) {
   using emulator::core::Part;
   const std::map<std::string, Effect> changing = {
       {"set logical drive configuration", Effect::changes({Part::Configuration})},
+      {"change logical drive configuration", Effect::changes({Part::Configuration})},
       {"set controller parameters", Effect::changes({Part::Settings})},
       {"set cache configuration status", Effect::changes({Part::Settings})},
       {"write logical drive blocks", Effect::changes({Part::Drives})},

@@ -87,6 +87,12 @@ TEST(BmicKeptState, WritesChangeWhatReadsAnswerAndAreKept) {
     EXPECT_EQ(send(kController, bmic(0x27, 0x51, 12, 2), config).status, 0);
     EXPECT_EQ(read(bmic(0x26, 0x50, 12, 2), 12), config);
     EXPECT_EQ(read(bmic(0x26, 0x12, 2, 2), 2), (Bytes{5, 6}));
+    // a change keeps the configuration before it as the original
+    Bytes changed = config;
+    changed[10] = 0x43;
+    EXPECT_EQ(send(kController, bmic(0x27, 0x54, 12, 2), changed).status, 0);
+    EXPECT_EQ(read(bmic(0x26, 0x50, 12, 2), 12), changed);
+    EXPECT_EQ(read(bmic(0x26, 0x55, 12, 2), 12), config);
 
     Bytes request(204, 0x36), set = {1, 0, 0, 0};
     EXPECT_EQ(send(kController, bmic(0x27, 0x36, 204), request).status, 0);
@@ -95,7 +101,8 @@ TEST(BmicKeptState, WritesChangeWhatReadsAnswerAndAreKept) {
   }
   const nlohmann::json c = controllerOnDisk(machine);
   EXPECT_EQ(c["parameters"], "09 08 07 06 05");
-  EXPECT_EQ(c["logicalDrives"][0]["configuration"], "00 00 00 00 00 00 00 00 00 00 42 00");
+  EXPECT_EQ(c["logicalDrives"][0]["configuration"], "00 00 00 00 00 00 00 00 00 00 43 00");
+  EXPECT_EQ(c["logicalDrives"][0]["originalConfiguration"], "00 00 00 00 00 00 00 00 00 00 42 00");
   EXPECT_EQ(c["deferredUpdate"]["set"], "01 00 00 00");
   EXPECT_EQ(c["deferredUpdate"]["request"].get<std::string>().substr(0, 5), "36 36");
   // a later run reads what this one left
@@ -149,13 +156,16 @@ TEST(BmicKeptState, DeletedLogicalDriveIsGoneButItsBlocksStay) {
   testsupport::EmulatedOsGuard guard(machine.directory());
   Bytes config(12, 0);
   ASSERT_EQ(send(kController, bmic(0x27, 0x51, 12, 2), config).status, 0);
-  for (uint8_t opcode : {0x50, 0x12, 0x20}) {
+  for (uint8_t opcode : {0x50, 0x55, 0x12, 0x20}) {
     SCOPED_TRACE(static_cast<int>(opcode));
     Answer a;
     EXPECT_TRUE(read(bmic(0x26, opcode, opcode == 0x20 ? 1 : 12, 2), 512, &a).empty());
     EXPECT_EQ(a.asc, 0x24);
   }
   EXPECT_EQ(send(kController, bmic(0x27, 0x51, 12, 2), config).asc, 0x24);  // no second delete
+  Bytes change(12, 0);
+  change[10] = 1;
+  EXPECT_EQ(send(kController, bmic(0x27, 0x54, 12, 2), change).asc, 0x24);  // nor a change
   Bytes report(8 + 48, 0);
   ASSERT_EQ(send(kController, {0xC2, 1, 0, 0, 0, 0, 0, 0, 0, 56, 0, 0}, report).status, 0);
   EXPECT_EQ(report[3], 24);  // only the drive left
