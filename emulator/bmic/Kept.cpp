@@ -331,18 +331,28 @@ bool reportedLogicalDrive(const Command& c, std::size_t index) {
 }
 
 void keptLogicalRead(Command& c, Reply& r) {
+  if (c.logical->kept.deleted()) {
+    r.status = kNoSuchUnit;  // the drive is gone
+    return;
+  }
   if (c.cdbLength < 16) {
     r.status = kInvalidField;
     return;
   }
+  if (be(c.cdb + 10, 4) == 0) return;  // a transfer of no blocks moves nothing
   readBlocks(r, c.logical->kept, be(c.cdb + 2, 8), be(c.cdb + 10, 4), c.dataInLength);
 }
 
 void keptLogicalWrite(Command& c, Reply& r) {
+  if (c.logical->kept.deleted()) {
+    r.status = kNoSuchUnit;
+    return;
+  }
   if (c.cdbLength < 16) {
     r.status = kInvalidField;
     return;
   }
+  if (be(c.cdb + 10, 4) == 0 && c.dataOut.empty()) return;  // no blocks: nothing moves
   const std::size_t index = static_cast<std::size_t>(c.logical - c.controller.logicalDrives.data());
   writeBlocks(c, r, index, be(c.cdb + 2, 8), be(c.cdb + 10, 4));
 }

@@ -166,6 +166,9 @@ TEST(BmicKeptState, DeletedLogicalDriveIsGoneButItsBlocksStay) {
   Bytes change(12, 0);
   change[10] = 1;
   EXPECT_EQ(send(kController, bmic(0x27, 0x54, 12, 2), change).asc, 0x24);  // nor a change
+  Bytes block(512, 0);
+  Bytes read16 = {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+  EXPECT_EQ(send(kVolume2, read16, block).asc, 0x25);  // its LUN answers no more
   Bytes report(8 + 48, 0);
   ASSERT_EQ(send(kController, {0xC2, 1, 0, 0, 0, 0, 0, 0, 0, 56, 0, 0}, report).status, 0);
   EXPECT_EQ(report[3], 24);  // only the drive left
@@ -205,7 +208,7 @@ TEST(BmicKeptState, BlockStore) {
   } refused[] = {
       {"past the last block", kVolume2, {0x88, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 2, 0, 0}, 1024, 0x21},
       {"a length that is not the blocks'", kVolume2, {0x8A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}, 512, 0x24},
-      {"no blocks", kController, bmic(0x26, 0x20, 0, 2), 512, 0x24},
+      {"no blocks by number", kController, bmic(0x26, 0x20, 0, 2), 512, 0x24},
       {"a drive the controller has not", kController, bmic(0x26, 0x20, 1, 9), 512, 0x24},
   };
   for (const Case& k : refused) {
