@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct Command {
   // The controller's typed state as the description holds it now (kept
   // alive by the pointer while the description changes under it).
   std::shared_ptr<const Controller> controller() const;
+  // Changes the controller's typed state and writes it back to the
+  // description (only inside the command's transaction: a changing row).
+  void change(const std::function<void(Controller&)>& edit) const;
 };
 
 using Row = core::Row<Command>;

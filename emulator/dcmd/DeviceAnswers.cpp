@@ -331,7 +331,7 @@ void hBiosWrite(Command& c, DcmdReply& r) {
 }
 
 void hBiosRead(Command& c, DcmdReply& r) {
-  if (storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) return;
+  if (storedRecord(c, c.opcode, c.mbox[0], &r.data)) return;
   // Kept zeroed (no boot device, a valid checksum) until set.
   r.data.assign(64, 0);
   common::ByteWriter(r.data).u16le(0, 0xFFFF);
@@ -347,12 +347,12 @@ void hDriverData(Command& c, DcmdReply& r) {
 
 void hEnclosureList(Command& c, DcmdReply& r) {
   // A stored list takes the place of the one built from "enclosures".
-  if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data))
+  if (!storedRecord(c, c.opcode, c.mbox[0], &r.data))
     r.data = enclosureList(*c.controller(), c.mbox[0]);
 }
 
 void hStoredRecord(Command& c, DcmdReply& r) {
-  if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) r.status = kStatusInvalidOpcode;
+  if (!storedRecord(c, c.opcode, c.mbox[0], &r.data)) r.status = kStatusInvalidOpcode;
 }
 
 }  // namespace

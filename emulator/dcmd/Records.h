@@ -15,6 +15,8 @@ class Machine;
 
 namespace emulator::zorvath {
 
+struct Command;
+
 // Copies at most `room` bytes of `s` to `rec` at `off`, never past its end.
 void putText(std::vector<uint8_t>& rec, size_t off, size_t room, const std::string& s);
 
@@ -29,10 +31,23 @@ const nlohmann::json& listOf(const nlohmann::json& ctrl, const char* key);
 // The first item of `list` whose integer `key` equals `value`, or null.
 const nlohmann::json* findItem(const nlohmann::json& list, const char* key, unsigned value);
 
-// A record the description gives as hex text under "records", looked up as
+// Binary data in the description ("records", "mfgPages", "securityPages",
+// "configPages" values) is hex text ("01 02 ff") or {"file": "<name>"}: a side
+// file in the machine's blobs/ (large pages, kept out of machine.json).
+// The fault in a value's form, or "" when it has one of the two (a file's
+// name is checked, not its presence).
+std::string byteValueFault(const nlohmann::json& value);
+// The bytes of such a value; throws std::runtime_error when it has neither
+// form or its file cannot be read (the command then fails).
+std::vector<uint8_t> bytesOf(const Machine& m, const nlohmann::json& value);
+// Gives `slot` (a member of the description) new bytes: into its side file
+// when it names one (written when the command's change commits), else as
+// hex text.
+void keepBytes(Machine& m, nlohmann::json& slot, const std::vector<uint8_t>& data);
+
+// A record the description gives under "records", looked up as
 // "<opcode>/<mbox0>" first, then "<opcode>".
-bool storedRecord(const nlohmann::json& ctrl, uint32_t opcode, uint8_t mbox0,
-                  std::vector<uint8_t>* out);
+bool storedRecord(const Command& c, uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>* out);
 // Keeps `data` as the record later reads of `opcode` answer with.
 void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data);
 

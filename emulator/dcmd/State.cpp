@@ -1,5 +1,7 @@
 #include "emulator/dcmd/State.h"
 
+#include "emulator/dcmd/Records.h"
+
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/machine/StrictObject.h"
 
@@ -416,12 +418,8 @@ Controller controllerFromJson(const json& j, const std::string& where) {
     if (!field->is_object()) continue;
     for (const auto& [name, value] : field->items()) {
       const std::string at = f.at(key) + "." + name;
-      if (!value.is_string()) fail(at, "expected hex bytes (\"01 02 ff\")");
-      try {
-        parseHexBytes(value.get<std::string>());
-      } catch (const std::exception& e) {
-        fail(at, e.what());
-      }
+      if (!value.is_string() && !value.is_object()) fail(at, "expected hex bytes (\"01 02 ff\")");
+      if (std::string fault = byteValueFault(value); !fault.empty()) fail(at, fault);
     }
   }
   return c;

@@ -63,6 +63,13 @@ std::shared_ptr<const Controller> Command::controller() const {
   throw std::runtime_error("controllers[" + std::to_string(index) + "] is not a zorvath controller");
 }
 
+void Command::change(const std::function<void(Controller&)>& edit) const {
+  nlohmann::json& slot = m.mutableDescription()["controllers"][index];
+  Controller c = controllerFromJson(slot, "controllers[" + std::to_string(index) + "]");
+  edit(c);
+  slot = toJson(c);
+}
+
 const Table& commandTable() {
   static const Table table = makeTable();
   return table;

@@ -90,6 +90,12 @@ TEST(ZorvathState, ADescriptionItCannotReadIsRefusedWithOneLineNamingTheField) {
        "controllers[0].records.0x010E0301: bad hex text \"0g\""},
       {"a manufacturing page", withController(R"("mfgPages": {"49": "012"})"),
        "controllers[0].mfgPages.49: odd number of hex digits in \"012\""},
+      {"a side file outside blobs/", withController(R"("securityPages": {"0/0": {"file": "../x"}})"),
+       "controllers[0].securityPages.0/0: \"file\": expected a file name in blobs/ (letters, "
+       "digits, '.', '_', '-')"},
+      {"an object that names no file", withController(R"("records": {"0x01010000": {"hex": "00"}})"),
+       "controllers[0].records.0x01010000: expected hex bytes (\"01 02 ff\") or {\"file\": "
+       "\"<name>\"}"},
       {"a short PCI address", R"({"controllers": [{"family": "zorvath", "host": 4, "pci": "03:00.0"}]})",
        "controllers[0].pci: \"03:00.0\" is not a PCI address (such as \"0000:03:00.0\")"},
       {"a PCI address with bad digits",
