@@ -48,8 +48,6 @@ struct Command {
   common::ByteView mailbox() const { return {mbox, kMailboxSize}; }
   common::ByteView frameBytes() const { return {frame, kFrameSize}; }
 
-  // The controller's description (fresh each time: a change may move it).
-  const nlohmann::json& ctrl() const;
   // The controller's typed state as the description holds it now (kept
   // alive by the pointer while the description changes under it).
   std::shared_ptr<const Controller> controller() const;

@@ -37,20 +37,6 @@ std::string hexText(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-const json& controllerAt(Machine& m, size_t index) { return m.description()["controllers"][index]; }
-
-const json& listOf(const json& ctrl, const char* key) {
-  static const json empty = json::array();
-  auto it = ctrl.find(key);
-  return it != ctrl.end() && it->is_array() ? *it : empty;
-}
-
-const json* findItem(const json& list, const char* key, unsigned value) {
-  for (const json& item : list)
-    if (item.value(key, -1) == static_cast<int>(value)) return &item;
-  return nullptr;
-}
-
 std::string byteValueFault(const json& value) {
   if (value.is_string()) {
     try {
@@ -97,10 +83,6 @@ bool storedRecord(const Command& c, uint32_t opcode, uint8_t mbox0, std::vector<
     }
   }
   return false;
-}
-
-void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data) {
-  keepBytes(m, m.mutableDescription()["controllers"][index]["records"][opcodeText(opcode)], data);
 }
 
 }  // namespace emulator::zorvath

@@ -54,7 +54,6 @@ bool refusable(const core::Key& key) { return key.levels[0] == kFrameDirect; }
 
 }  // namespace
 
-const nlohmann::json& Command::ctrl() const { return controllerAt(m, index); }
 
 std::shared_ptr<const Controller> Command::controller() const {
   std::shared_ptr<const FamilyState> state = familyState(m);
