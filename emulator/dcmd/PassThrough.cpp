@@ -133,7 +133,7 @@ PassThroughReply answerStp(const Controller& ctrl, const uint8_t* frame) {
 PassThroughReply answerNvme(const Controller& ctrl, const uint8_t* frame,
                             const std::vector<uint8_t>& command) {
   PassThroughReply r;
-  unsigned id = frame[4] | (frame[5] << 8);
+  const unsigned id = common::ByteView(frame, 64).u16le(4).value_or(0);
   const Drive* drive = ctrl.drive(id);
   if (drive == nullptr || !drive->nvme.value_or(false)) {
     r.status = kStatusDeviceMissing;
