@@ -591,6 +591,40 @@ constexpr uint32_t kStartDiag = 0x01120100;
 constexpr uint32_t kBbuTest = 0x01120200;
 constexpr uint32_t kShutdownRestart = 0x01050000;
 constexpr uint32_t kProfileInfo = 0x011C0300;
+constexpr uint32_t kPhyLoopBack = 0x01120600;
+constexpr size_t kLoopBackHead = 72;
+constexpr size_t kLoopBackResult = 24;
+constexpr size_t kLoopBackPhys = 24;
+
+// The PHY loop-back test: a 72-byte head (its size at 0, the number of
+// results at 69) and a 24-byte result per described PHY: byte 0 bit 0 no
+// result, byte 1 failed, the link-rate code at 2 and four error counters
+// from 4. A PHY's "loopBack" object gives its result; a PHY without one
+// reports none.
+std::vector<uint8_t> loopBackResults(const Controller& ctrl) {
+  static const json none = json::array();
+  const json& phys = ctrl.phys.is_array() ? ctrl.phys : none;
+  const size_t n = std::min(phys.size(), kLoopBackPhys);
+  std::vector<uint8_t> r(kLoopBackHead + kLoopBackResult * n, 0);
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(r.size()));
+  r[69] = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = kLoopBackHead + kLoopBackResult * i;
+    const json result = phys[i].is_object() ? phys[i].value("loopBack", json()) : json();
+    if (!result.is_object()) {
+      r[at] = 1;
+      continue;
+    }
+    r[at + 1] = result.value("failed", false) ? 1 : 0;
+    w.u16le(at + 2, static_cast<uint16_t>(result.value("linkRate", 0)));
+    w.u32le(at + 4, result.value("invalidDwords", 0u));
+    w.u32le(at + 8, result.value("disparityErrors", 0u));
+    w.u32le(at + 12, result.value("lossOfSync", 0u));
+    w.u32le(at + 16, result.value("resetProblems", 0u));
+  }
+  return r;
+}
 
 void answerDiagnostics(const Command& c, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
   switch (opcode) {
@@ -617,6 +651,9 @@ void answerDiagnostics(const Command& c, uint32_t opcode, const uint8_t* mbox, D
     }
     case kShutdownRestart:
       if ((mbox[0] == 1) == (mbox[1] == 1)) r.status = kStatusInvalidArguments;
+      return;
+    case kPhyLoopBack:
+      if (!recordAt(c, opcodeText(kPhyLoopBack), &r.data)) r.data = loopBackResults(*c.controller());
       return;
     default:
       if (!recordAt(c, opcodeText(kProfileInfo), &r.data)) r.data.assign(80, 0);
@@ -765,6 +802,7 @@ Rows settingsRows() {
       {direct(kBbuTest), "test the battery", kReads, hDiagnostics},
       {direct(kShutdownRestart), "shut down or restart", kReads, hDiagnostics},
       {direct(kProfileInfo), "read the profile information", kReads, hDiagnostics},
+      {direct(kPhyLoopBack), "run the PHY loop-back test", kReads, hDiagnostics},
   };
 }
 
