@@ -14,6 +14,7 @@
 #include "emulator/Families.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/machine/Machine.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
 
 namespace ctlrqueries_test {
@@ -265,6 +266,32 @@ TEST_F(CertificateSlots, ImportFillsTheSlotAndInvalidateEmptiesIt) {
   for (const std::vector<uint8_t>& bad : std::vector<std::vector<uint8_t>>{
            {0, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 9, 1, 0, 0, 0, 0, 0}})
     EXPECT_EQ(send(0x01300300, bad).status, emulator::zorvath::kStatusInvalidArguments);
+}
+
+// The bundled machine's controller: two slot groups of four slots, 0/0 a
+// sealed chain, 0/1 a chain, the others empty; group 2 does not exist.
+TEST(BundledCertificateSlots, AsTheReadmeDescribesThem) {
+  TempMachine dir(testsupport::readFile(std::string(PROJECT_SOURCE_ROOT) +
+                                        "/machines/default/machine.json"));
+  Machine m(dir.directory(), emulator::builtInFamilies());
+  size_t zorvath = 0;
+  while (m.description()["controllers"][zorvath]["family"] != "zorvath") ++zorvath;
+  std::vector<uint8_t> mbox(12, 0);
+  for (unsigned group = 0; group < 3; ++group)
+    for (unsigned slot = 0; slot < 4; ++slot) {
+      SCOPED_TRACE(std::to_string(group) + "/" + std::to_string(slot));
+      DcmdReply r = answerDcmd(m, zorvath, 0x01400100, mbox.data(), securityRequest(group, slot));
+      if (group == 2) {
+        EXPECT_EQ(r.status, emulator::zorvath::kStatusInvalidArguments);
+      } else if (group == 0 && slot < 2) {
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(common::ByteView(r.data).u16le(31 + 10), 64);  // the chain's length
+        EXPECT_EQ(common::ByteView(r.data).u16le(31 + 168), 64);  // as the chain gives it
+        EXPECT_EQ(r.data[31 + 12], slot == 0 ? 0x05 : 0x04);
+      } else {
+        EXPECT_EQ(r.status, emulator::zorvath::kStatusSlotEmpty);
+      }
+    }
 }
 
 // A page whose side file is not there fails the read (the runner answers a
