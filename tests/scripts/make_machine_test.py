@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """scripts/make-machine writes a machine the README's main job runs on:
 `velkor GETCONFIG 1`, then `tolmar /c0 show` (and each other controller's
-summary), against a freshly generated machine directory.
+summary), against a freshly generated machine directory; and a generated
+zorvath controller answers every show as the bundled machine's does.
 
     make_machine_test.py VELKOR TOLMAR
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -60,6 +62,40 @@ class MakeMachine(unittest.TestCase):
                 # The main job reads only: the description is as generated.
                 with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
                     self.assertNotIn("version", json.load(f))
+
+    def test_every_show_of_a_generated_controller_ends_as_on_the_bundled_one(self):
+        # The summary, the show-all, the system show and every property word
+        # on each generated controller: the same status and exit status as
+        # on the bundled machine's controller (a word that the bundled
+        # controller lacks the capability for is refused on both), and the
+        # show-all's sections fail on neither more than there.
+        words_file = os.path.join(ROOT, "tests", "e2e", "tolmar", "property-words.txt")
+        with open(words_file, encoding="utf-8") as f:
+            words = [w.strip() for w in f if w.strip() and not w.startswith("#")]
+        self.assertGreater(len(words), 70)
+
+        def outcome(machine, args):
+            done = run([PROGRAMS["tolmar"], *args, "J"], machine)
+            doc = json.loads(done.stdout)
+            status = doc["Controllers"][0]["Command Status"]
+            failed = json.dumps(doc).count("Failed to get")
+            return done.returncode, status["Status"], failed
+
+        with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+            bundled = os.path.join(tmp, "bundled")
+            shutil.copytree(os.path.join(ROOT, "machines", "default"), bundled)
+            generated = self.generate(os.path.join(tmp, "m"), "--family", "zorvath",
+                                      "--controllers", "2", "--drives", "6", "--logical", "2")
+            shows = [["show"], ["show", "all"]] + [["show", *w.split()] for w in words]
+            for show in shows:
+                want = outcome(bundled, ["/c0", *show])
+                for c in range(2):
+                    with self.subTest(controller=c, show=" ".join(show)):
+                        self.assertEqual(outcome(generated, ["/c%d" % c, *show]), want)
+            system = run([PROGRAMS["tolmar"], "show", "J"], generated)
+            self.assertEqual(system.returncode, 0, system.stdout)
+            self.assertEqual(json.loads(system.stdout)["Controllers"][0]["Command Status"]
+                             ["Status"], "Success")
 
     def test_fsa_adapters_carry_raid_5_1_10_and_a_spare(self):
         # (drives, logical drives) -> (level, member count) per logical drive
