@@ -95,10 +95,13 @@ FSA_STATUS FsaGetRaid6Options(FsaHandle handle, FSA_RAID6_OPTIONS* out) {
 
 FSA_STATUS FsaStartGetConfig(FsaHandle handle) {
   return FsaRunPublic("FsaStartGetConfig", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) {
-    GetVelkIoConfig(&c);
+    // The configuration read decides the call: a caller must never take a
+    // cache the firmware did not fill for the configuration. An adapter
+    // without the logical/physical device command set has no such cache.
+    const FSA_STATUS read = GetVelkIoConfig(&c);
     // Synchronising the adapter's clock belongs to the device layer, which
-    // does not offer it yet; neither result decides this call.
-    return 1;
+    // does not offer it yet.
+    return read == fsa_status::kNotSupported ? 1 : read;
   });
 }
 
