@@ -154,4 +154,32 @@ TEST_F(DiscoveryFailureRun, WholeSystemCommandsFailAfterTheirOutput) {
   }
 }
 
+// Three adapters, the third of which fails its general-information read at
+// the open: it keeps its number and shows as Inaccessible, a command on the
+// whole system fails with the open's result, and commands on the others are
+// not touched by it.
+class ThreeAdapterDiscoveryRun : public velkor_e2e::VelkorOnMachineTest {
+ protected:
+  ThreeAdapterDiscoveryRun() : VelkorOnMachineTest("tests/e2e/machines/velkor-fsa-three-adapters") {}
+};
+
+TEST_F(ThreeAdapterDiscoveryRun, TheFailedAdapterFailsOnlyWhatReachesIt) {
+  const std::string failed = testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/golden" / kFailedGolden);
+  const std::string tail = failed.substr(failed.find('\n') + 1);
+  RunResult list = run({"LIST"});
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_NE(list.out.find("Controllers found: 3\n"), std::string::npos);
+  EXPECT_NE(list.out.find("   Controller 3:             : Inaccessible,"), std::string::npos) << list.out;
+  ASSERT_GE(list.out.size(), tail.size());
+  EXPECT_EQ(list.out.substr(list.out.size() - tail.size()), tail);
+
+  RunResult first = run({"GETCONFIG", "1", "AD"});
+  EXPECT_EQ(first.exitCode, 0) << first.out;
+  EXPECT_NE(first.out.find("Command completed successfully."), std::string::npos);
+
+  RunResult third = run({"GETCONFIG", "3"});
+  EXPECT_EQ(third.exitCode, 2);
+  EXPECT_NE(third.out.find("controller is in lockup state"), std::string::npos) << third.out;
+}
+
 }  // namespace

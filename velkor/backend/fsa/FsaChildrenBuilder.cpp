@@ -79,7 +79,11 @@ void FsaChildrenBuilder::run() {
   notify(number, 9);
   notify(0, 10);
   if (!line_.isOpen()) {
+    // A controller that could not be opened keeps the reason it was not:
+    // the open's failure tells more than "not open".
+    const Ret reason = ret_;
     busy("!isFsaOpen()", __LINE__);
+    if (reason.returnCode != 0) ret_ = reason;
     return;
   }
   try {

@@ -142,6 +142,18 @@ TEST_F(ChildBuild, AControllerThatIsNotOpenBuildsNothing) {
   EXPECT_EQ(markers, (std::vector<std::pair<int, int>>{{9, 3}, {10, 0}}));
 }
 
+// A controller whose open failed keeps the open's result: the build's
+// "not open" does not hide why.
+TEST_F(ChildBuild, AControllerThatFailedToOpenKeepsTheOpensResult) {
+  ret.returnCode = Ret::kApiFailure;
+  ret.apiReturnCode = 479;
+  build(false);
+  EXPECT_EQ(ret.GetReturnCode(), -5);
+  EXPECT_EQ(ret.GetAPIReturnCode(), 479);
+  EXPECT_EQ(count(errors(), "*** Busy: !isFsaOpen() ***"), 1u);
+  EXPECT_TRUE(src.calls.empty());
+}
+
 TEST_F(ChildBuild, AnUnreadableGeneralInformationEndsTheBuild) {
   src.generalStatus = 9;
   src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
