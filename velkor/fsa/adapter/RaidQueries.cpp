@@ -46,6 +46,10 @@ void readContainerCount(FSAAPI_CONTEXT* context, FSA_GENERAL_INFO2* info, bool a
   info->maxContainers = c.maxContainers;
   info->maxSimpleVolumes = c.maxSimpleVolumes;
   std::memcpy(info->extendedLimits, c.limits, sizeof info->extendedLimits);
+  // The container layer keeps the same count in the context and reads it
+  // only while it is 0: the count just read serves it, so the firmware is
+  // not asked again within the same open or refresh.
+  if (c.count != 0) context->containerCount = c.count;
   if (!atOpen) return;
   // The controller-mode value is the dynamic properties' functional mode,
   // which the open has not read yet: the plain range check applies then.
