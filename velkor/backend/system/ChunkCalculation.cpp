@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "velkor/model/Adapter.h"
 #include "velkor/model/HardDrive.h"
+#include "velkor/model/LogicalDrive.h"
 #include "velkor/support/Addr.h"
 #include "velkor/support/StorDebug.h"
 
@@ -49,6 +52,20 @@ std::optional<Raid6Row> raid6Row(uint64_t drives, EnumRaidLevel level) {
 }
 
 uint64_t ceilDiv(uint64_t a, uint64_t b) { return a / b + (a % b != 0 ? 1 : 0); }
+
+// The controller's hard drive on channel and device, or null.
+HardDrive* driveOf(Adapter* controller, uint64_t channel, uint64_t device) {
+  Addr addr(controller->getAddr().getAdapterID());
+  addr.setChannelID(channel);
+  addr.setDeviceID(device);
+  RaidObject* o = controller->getChild(addr, true);
+  return o != nullptr && o->isInstanceOf("HardDrive") ? static_cast<HardDrive*>(o) : nullptr;
+}
+
+constexpr int kStateFailed = 2;
+constexpr int kStateHotSpare = 4;
+constexpr int kStatePartitioned = 6;
+constexpr uint64_t kMegabyteSectors = 2048;
 
 }  // namespace
 
@@ -227,13 +244,73 @@ void VelkChunkCalculation::configEnclRedundancy(const EnclosureOf& enclosureOf) 
 
 void VelkChunkCalculation::configEnclRedundancy(Adapter* controller) {
   if (controller == nullptr) return;
-  const uint64_t number = controller->getAddr().getAdapterID();
   configEnclRedundancy([&](uint64_t channel, uint64_t device) -> std::optional<uint64_t> {
-    Addr addr(number);
-    addr.setChannelID(channel);
-    addr.setDeviceID(device);
-    RaidObject* o = controller->getChild(addr, true);
-    if (o == nullptr || !o->isInstanceOf("HardDrive")) return std::nullopt;
-    return static_cast<HardDrive*>(o)->getEnclosureID();
+    HardDrive* drive = driveOf(controller, channel, device);
+    if (drive == nullptr) return std::nullopt;
+    return drive->getEnclosureID();
   });
+}
+
+int VelkChunkCalculation::initHDFreeSpace(Adapter* controller) {
+  StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkSystem::initHDFreeSpace()");
+  if (controller == nullptr) return 4;
+  for (const ChunkSpec& piece : newSpec.chunks) {
+    HardDrive* drive = driveOf(controller, piece.channelID, piece.deviceID);
+    if (drive == nullptr) return 4;
+    const int state = static_cast<int>(drive->getState());
+    if (state == kStateFailed || state == kStateHotSpare || state == kStatePartitioned ||
+        drive->getTaskInProgress()) {
+      return 4;
+    }
+    drive->InitFreeSpace(0);
+  }
+  return 0;
+}
+
+uint64_t VelkChunkCalculation::findMaxChunk(HardDrive* drive, ChunkSpec& piece) {
+  piece.start = drive->getFreeSpace().BigFreeStartSector();
+  return drive->getFreeSpace().BigFreeNumSectors();
+}
+
+uint64_t VelkChunkCalculation::findChunk(HardDrive* drive, ChunkSpec& piece, uint64_t size) {
+  if (size == 0) return findMaxChunk(drive, piece);
+  uint64_t start = 0, count = size;
+  drive->getFreeSpace().FindAdequate(start, count);
+  piece.start = count != 0 ? start : 0;
+  return count;
+}
+
+int VelkChunkCalculation::findJBODPromoteChunkSpace(Adapter* controller, uint64_t) {
+  StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkSystem::findJBODPromoteChunkSpace()");
+  if (controller == nullptr || newSpec.chunks.size() != 1) return 4;
+  HardDrive* drive = driveOf(controller, newSpec.chunks[0].channelID, newSpec.chunks[0].deviceID);
+  if (drive == nullptr) return 4;
+  const uint64_t channel = newSpec.chunks[0].channelID;
+  const uint64_t device = newSpec.chunks[0].deviceID;
+  const std::string name = newSpec.getName();
+  newSpec.reset(newSpec.raidLevel, static_cast<EnumStripeSize>(stripeSize), name.c_str());
+  const FreeSpaceVector& free = drive->getFreeSpace();
+  newSpec.addChunk(channel, device, free.BigFreeStartSector(),
+                   free.BigFreeNumSectors() / kMegabyteSectors * kMegabyteSectors, 0,
+                   static_cast<EnumChunkType>(0), 0x7FFFFFFF);
+  return 0;
+}
+
+bool VelkChunkCalculation::containsHardDrive(LogicalDrive* logical, HardDrive* drive) {
+  if (logical == nullptr || drive == nullptr) return false;
+  std::vector<HardDrive*> drives;
+  logical->getHardDrives(drives);
+  const uint64_t device = drive->getAddr().getDeviceID();
+  return std::any_of(drives.begin(), drives.end(),
+                     [&](HardDrive* d) { return d != nullptr && d->getAddr().getDeviceID() == device; });
+}
+
+bool VelkChunkCalculation::isMemberOfLogicalDrive(Adapter* controller, HardDrive* drive) {
+  if (controller == nullptr) return false;
+  std::vector<RaidObject*> logicals;
+  controller->getChildren(logicals, "LogicalDrive", true, true);
+  for (RaidObject* o : logicals) {
+    if (containsHardDrive(static_cast<LogicalDrive*>(o), drive)) return true;
+  }
+  return false;
 }

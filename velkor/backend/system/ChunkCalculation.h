@@ -12,6 +12,8 @@
 #include "velkor/support/LogicalDriveSpec.h"
 
 class Adapter;
+class HardDrive;
+class LogicalDrive;
 
 class VelkChunkCalculation {
  public:
@@ -43,6 +45,22 @@ class VelkChunkCalculation {
   // nothing changes (members in no known enclosure included).
   void configEnclRedundancy(const EnclosureOf& enclosureOf);
   void configEnclRedundancy(Adapter* controller);
+  // Rebuilds the free space of every member drive; 4 at the first member
+  // that is missing, failed, a hot spare, partitioned or busy with a task.
+  int initHDFreeSpace(Adapter* controller);
+  // The length of the drive's largest free extent; its start goes into
+  // the piece.
+  static uint64_t findMaxChunk(HardDrive* drive, ChunkSpec& piece);
+  // The length of the smallest free extent of at least size sectors (size 0:
+  // the largest); its start goes into the piece. 0 (start 0) without one.
+  static uint64_t findChunk(HardDrive* drive, ChunkSpec& piece, uint64_t size);
+  // Turns the one member of newSpec into a piece over its drive's largest
+  // free extent, in whole megabytes; 4 when newSpec does not hold exactly
+  // one member of the controller.
+  int findJBODPromoteChunkSpace(Adapter* controller, uint64_t unused);
+  // Whether one of the logical drive's drives has the drive's device number.
+  static bool containsHardDrive(LogicalDrive* logical, HardDrive* drive);
+  static bool isMemberOfLogicalDrive(Adapter* controller, HardDrive* drive);
 
   uint64_t targetSize = 0;  // sectors of 512 bytes
   int stripeSize = 0;       // KB

@@ -185,3 +185,98 @@ TEST(ChunkCalculation, LegsAcrossEnclosures) {
 }
 
 }  // namespace
+
+// The controller's drives: free space, the JBOD promotion and membership.
+#include "velkor/model/Adapter.h"
+#include "velkor/model/Channel.h"
+#include "velkor/model/Chunk.h"
+#include "velkor/model/HardDrive.h"
+#include "velkor/model/LogicalDrive.h"
+
+namespace {
+
+// Drives 1 to 4 of 10000 sectors on channel 0; drive 1 carries a chunk over
+// sectors 0 to 2999, drive 3 is a hot spare.
+class DriveTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    channel_ = new SASChannel(&adapter_, 0, static_cast<EnumSpeed>(0));
+    adapter_.addChild(channel_);
+    for (uint64_t id = 1; id <= 4; ++id) {
+      auto* d = new HardDrive(&adapter_, channel_, id, 10000, PHYSICAL_DEVICE_READY, "V", "M", "S", "F", false,
+                              static_cast<EnumHardDriveCacheMode>(0), false, false, false, "R", false);
+      d->setEnclosureID(id % 2);
+      channel_->addChild(d);
+      drives_.push_back(d);
+    }
+    drives_[0]->addChild(new Chunk(drives_[0], nullptr, 0, 3000, static_cast<EnumChunkType>(1), 0,
+                                   static_cast<EnumChunkState>(0), 0x7FFFFFFF, 0x7FFFFFFF));
+    drives_[2]->setStateProperty(PHYSICAL_DEVICE_HOT_SPARE);
+  }
+  void TearDown() override { adapter_.deleteAllChildren(); }
+  VelkChunkCalculation members(std::vector<uint64_t> ids, EnumRaidLevel level = RAID_1) {
+    VelkChunkCalculation c;
+    c.raidLevel = level;
+    c.driveCount = static_cast<uint32_t>(ids.size());
+    for (uint64_t id : ids) c.newSpec.addChunk(0, id, 0, 0, 9, static_cast<EnumChunkType>(0), 0x7FFFFFFF);
+    return c;
+  }
+
+  Adapter adapter_;
+  Channel* channel_ = nullptr;
+  std::vector<HardDrive*> drives_;
+};
+
+TEST_F(DriveTree, FreeSpaceOfTheMembers) {
+  struct Row {
+    std::vector<uint64_t> ids;
+    int result;
+  } rows[] = {{{1, 2}, 0}, {{1, 3}, 4}, {{1, 9}, 4}, {{}, 0}};
+  for (const Row& r : rows) EXPECT_EQ(members(r.ids).initHDFreeSpace(&adapter_), r.result) << r.ids.size();
+  ChunkSpec piece(0, 1, 0, 0, 0, static_cast<EnumChunkType>(0), 0);
+  EXPECT_EQ(VelkChunkCalculation::findMaxChunk(drives_[0], piece), 7000u);
+  EXPECT_EQ(piece.start, 3000u);
+  EXPECT_EQ(VelkChunkCalculation::findChunk(drives_[0], piece, 5000), 7000u);
+  EXPECT_EQ(VelkChunkCalculation::findChunk(drives_[0], piece, 8000), 0u);
+  EXPECT_EQ(piece.start, 0u);
+}
+
+TEST_F(DriveTree, AJbodIsPromotedOverItsLargestExtentInWholeMegabytes) {
+  VelkChunkCalculation two = members({1, 2});
+  EXPECT_EQ(two.findJBODPromoteChunkSpace(&adapter_, 0), 4);
+  EXPECT_EQ(two.newSpec.chunks.size(), 2u);
+  VelkChunkCalculation missing = members({9});
+  EXPECT_EQ(missing.findJBODPromoteChunkSpace(&adapter_, 0), 4);
+
+  drives_[0]->InitFreeSpace(0);
+  VelkChunkCalculation one = members({1}, RAID_SIMPLE_VOLUME);
+  one.newSpec.setName("keep");
+  one.newSpec.raidLevel = RAID_SIMPLE_VOLUME;  // the specification's own level is kept
+  one.stripeSize = 256;
+  ASSERT_EQ(one.findJBODPromoteChunkSpace(&adapter_, 0), 0);
+  ASSERT_EQ(one.newSpec.chunks.size(), 1u);
+  const ChunkSpec& p = one.newSpec.chunks[0];
+  EXPECT_EQ(p.start, 3000u);
+  EXPECT_EQ(p.size, 6144u);  // 7000 down to a multiple of 2048
+  EXPECT_EQ(p.group, 0u);
+  EXPECT_EQ(p.arrayID, 0x7FFFFFFFu);
+  EXPECT_STREQ(one.newSpec.getName(), "keep");
+  EXPECT_EQ(one.newSpec.raidLevel, RAID_SIMPLE_VOLUME);
+}
+
+TEST_F(DriveTree, EnclosuresAndMembership) {
+  // Drives 1 and 3 in enclosure 1, 2 and 4 in enclosure 0.
+  VelkChunkCalculation c = members({1, 2, 3, 4}, RAID_10);
+  c.configEnclRedundancy(&adapter_);
+  EXPECT_EQ(groups(c), (std::vector<uint64_t>{1, 1, 0, 0}));
+
+  auto* logical = new BasicLogicalDrive(&adapter_, 0);
+  adapter_.addChild(logical);
+  logical->addHardDriveVector(drives_[1]);
+  EXPECT_TRUE(VelkChunkCalculation::containsHardDrive(logical, drives_[1]));
+  EXPECT_FALSE(VelkChunkCalculation::containsHardDrive(logical, drives_[3]));
+  EXPECT_TRUE(VelkChunkCalculation::isMemberOfLogicalDrive(&adapter_, drives_[1]));
+  EXPECT_FALSE(VelkChunkCalculation::isMemberOfLogicalDrive(&adapter_, drives_[0]));
+}
+
+}  // namespace
