@@ -152,6 +152,15 @@ TEST_F(DiscoveryFailureRun, WholeSystemCommandsFailAfterTheirOutput) {
     EXPECT_EQ(r.exitCode, 0) << c.command << "\n" << r.out;
     EXPECT_EQ(r.out.find(kIoctlFailed), std::string::npos);
   }
+  // A machine without adapters is an empty system, not a failed discovery.
+  nlohmann::json empty = nlohmann::json::parse(healthy_);
+  empty["controllers"] = nlohmann::json::array();
+  std::ofstream(description(), std::ios::binary | std::ios::trunc) << empty.dump();
+  for (const char* command : {"LIST", "GETVERSION"}) {
+    RunResult r = run({command});
+    EXPECT_EQ(r.exitCode, 0) << command << "\n" << r.out;
+    EXPECT_EQ(r.out, "Controllers found: 0\n\nCommand completed successfully.\n") << command;
+  }
 }
 
 // Three adapters, the third of which fails its general-information read at
