@@ -1,6 +1,7 @@
 #include "velkor/fsa/containers/PartitionList.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 
 #include "common/ByteView.h"
@@ -322,6 +323,7 @@ std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_GetSortedPartitionList(FSAAPI_CONTEX
 }
 
 FSA_STATUS CT_UpdateCache(FSAAPI_CONTEXT* c) {
+  const std::lock_guard<std::recursive_mutex> lock(c->containerCacheMutex);
   FsaContainerState& state = FsaContainerStateOf(*c);
   if (state.cacheValid && !c->containerCacheStale) return 1;
   state.partitionList = CT_GetSortedPartitionList(c, 0);
@@ -350,8 +352,12 @@ FSA_STATUS CT_UpdateCache(FSAAPI_CONTEXT* c) {
   return 1;
 }
 
-const std::vector<FSA_PARTITION_CACHE_ELEMENT>& CT_CachedPartitions(FSAAPI_CONTEXT* c) {
+std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_CachedPartitions(FSAAPI_CONTEXT* c) {
+  const std::lock_guard<std::recursive_mutex> lock(c->containerCacheMutex);
   return FsaContainerStateOf(*c).partitionList;
 }
 
-const std::vector<FsaUidItem>& CT_CachedUids(FSAAPI_CONTEXT* c) { return FsaContainerStateOf(*c).uidTable; }
+std::vector<FsaUidItem> CT_CachedUids(FSAAPI_CONTEXT* c) {
+  const std::lock_guard<std::recursive_mutex> lock(c->containerCacheMutex);
+  return FsaContainerStateOf(*c).uidTable;
+}

@@ -37,5 +37,7 @@ uint32_t CT_GetMaxNumberOfCtrPartitions(FSAAPI_CONTEXT* c, uint32_t partitionLim
 
 std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_GetSortedPartitionList(FSAAPI_CONTEXT* c, int retry = 0);
 FSA_STATUS CT_UpdateCache(FSAAPI_CONTEXT* c);
-const std::vector<FSA_PARTITION_CACHE_ELEMENT>& CT_CachedPartitions(FSAAPI_CONTEXT* c);
-const std::vector<FsaUidItem>& CT_CachedUids(FSAAPI_CONTEXT* c);
+// Copies taken under the context's container-cache mutex: a rebuild on
+// another thread never changes a table a caller is walking.
+std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_CachedPartitions(FSAAPI_CONTEXT* c);
+std::vector<FsaUidItem> CT_CachedUids(FSAAPI_CONTEXT* c);
