@@ -94,7 +94,6 @@ class VelkSystem : public System {
   // getVantleControllerCount counts them (discovering again when asked);
   // vantleArrayBuild builds one controller object per device (or the one
   // numbered index), re-enumerating each first.
-  static void RegisterOperations();
   void initpRoot();
   Ret doDiscoverArrayControllersOp();
   uint64_t getVantleControllerCount(Ret& ret, bool performDiscoverArrayControllers);
