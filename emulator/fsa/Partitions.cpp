@@ -257,7 +257,8 @@ void partitionUid(Command& c, Reply& r) {
   if (c.dataSize < kCtRequestPayload + kPartitionRecord || level > 2) return ctAnswer(c, r, kNotFound, 0, 0, {});
   const std::uint8_t* p = c.data + kCtRequestPayload;
   const std::uint32_t number = level == 0 ? le16(p + 52) : level == 1 ? le16(p + 72) : p[79];
-  const LaidOutContainer* k = partitionLayout(c.adapter).container(number);
+  const PartitionLayout layout = partitionLayout(c.adapter);
+  const LaidOutContainer* k = layout.container(number);
   if (k == nullptr) return ctAnswer(c, r, kNotFound, 0, 0, {});
   ctAnswer(c, r, kCtOk, k->uid, 0, {});
 }
