@@ -43,6 +43,11 @@ class FsaContainerState : public FsaAdapterState {
   // its containers.
   std::vector<FSA_PARTITION_CACHE_ELEMENT> partitionList;
   std::vector<FsaUidItem> uidTable;
+  // Where a walk of the partitions stands: the list position and the
+  // drive, offset and length of the partition reported last.
+  int32_t partitionWalkIndex = -1;
+  uint32_t partitionWalkBus = 0, partitionWalkTarget = 0, partitionWalkLun = 0;
+  uint64_t partitionWalkOffset = 0, partitionWalkLength = 0;
   // Lent by the adapter layer (which owns them for the context's life);
   // absent: the adapter has no configuration cache / no OS view yet.
   ConfigCacheView* configCache = nullptr;

@@ -19,6 +19,7 @@
 #include "tests/velkor/fsa/adapter/EmulatedAdapter.h"
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/containers/ContainerState.h"
+#include "velkor/fsa/containers/PartitionInfo.h"
 #include "velkor/fsa/devices/MissingDrives.h"
 #include "velkor/fsa/devices/SmartInfo.h"
 #include "velkor/fsa/devices/StorageDevice.h"
@@ -33,14 +34,16 @@ constexpr uint64_t kSector = 512;
 
 class PartitionReads : public ::testing::Test {
  protected:
-  void open(const std::function<void(json& adapter)>& change = {}) {
+  // Opens adapter `node` (1: partition-based, 0: logical devices).
+  void open(const std::function<void(json& adapter)>& change = {}, int node = 1) {
     json d = fixture("velkor-fsa-two-models");
-    if (change) change(d["controllers"][1]);
+    if (change) change(d["controllers"][node]);
     guard_.reset();
     machine_.reset();
     machine_ = std::make_unique<testsupport::TempMachine>(d.dump());
     guard_ = std::make_unique<testsupport::EmulatedOsGuard>(machine_->directory());
-    ASSERT_EQ(FsaOpenAdapter2A("kel1", nullptr, 20884, 0, 1, nullptr, nullptr, &h_, nullptr, 1), 1);
+    const std::string name = "kel" + std::to_string(node);
+    ASSERT_EQ(FsaOpenAdapter2A(name.c_str(), nullptr, 20884, 0, 1, nullptr, nullptr, &h_, nullptr, 1), 1);
   }
   void TearDown() override {
     if (h_ != nullptr) FsaCloseAdapter(h_);
@@ -134,6 +137,212 @@ TEST_F(PartitionReads, WalkReportsEveryContainerWithItsMembers) {
       EXPECT_EQ(r.members[m].device.locationFlag, 0xA00000u + e.containers[m]);
     }
   }
+}
+
+
+constexpr uint64_t kDriveSectors = 1953525168;
+
+struct PartitionRow {
+  uint32_t target;
+  uint64_t start, sectors;
+  int32_t type, primaryType;
+  uint32_t primary;
+  int32_t secondaryType;
+  uint32_t secondary;
+  int32_t slave;
+};
+
+// The walk: per slice its partition (an in-memory entry the on-disk table
+// confirms: active, type 1) and the free space behind it up to the slice's
+// end (its size + 128 = the drive's sectors); the spare's slice is all free
+// space; the entries standing for the RAID 10's mirrors end the walk.
+TEST_F(PartitionReads, PartitionWalkReportsPartitionsAndFreeSpace) {
+  open();
+  const uint64_t r5 = 1953125000, m = 1953000000;
+  std::vector<PartitionRow> expected;
+  const struct {
+    uint64_t share;
+    int32_t primaryType;
+    uint32_t primary;
+    int32_t secondaryType;
+    uint32_t secondary;
+    int32_t slave;
+  } slices[9] = {{r5, 4, 0, 0, 0, 0},  {r5, 4, 0, 0, 0, 1}, {r5, 4, 0, 0, 0, 1},
+                 {m, 1, 1, 0, 0, 0},   {m, 1, 1, 0, 0, 1},  {m, 1, 63, 2, 2, 0},
+                 {m, 1, 63, 2, 2, 1},           {m, 1, 62, 2, 2, 0},          {m, 1, 62, 2, 2, 1}};
+  for (uint32_t s = 0; s < 9; ++s) {
+    expected.push_back({s, 128, slices[s].share, 1, slices[s].primaryType, slices[s].primary, slices[s].secondaryType,
+                        slices[s].secondary, slices[s].slave});
+    expected.push_back({s, 128 + slices[s].share, kDriveSectors - 128 - slices[s].share, 0, 0, 0xFFFFFFFF, 0,
+                        0xFFFFFFFF, 0});
+  }
+  expected.push_back({9, 128, kDriveSectors - 128, 0, 0, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0});
+
+  FSA_PARTITION_INFO info;
+  const FSA_PARTITION* previous = nullptr;
+  FSA_PARTITION last;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const PartitionRow& e = expected[i];
+    SCOPED_TRACE(i);
+    ASSERT_EQ(FsaGetFsaPartitionInfo(h_, 1, previous, &info), 1);
+    EXPECT_EQ(info.device.target, e.target);
+    EXPECT_EQ(info.offset, e.start * kSector);
+    EXPECT_EQ(info.length, e.sectors * kSector);
+    EXPECT_EQ(info.partitionType, e.type);
+    EXPECT_EQ(info.primaryContainerType, e.primaryType);
+    EXPECT_EQ(info.primaryContainer.number, e.primary);
+    if (e.primary != 0xFFFFFFFF) EXPECT_EQ(info.primaryContainer.uid, 0xA00000u + e.primary);
+    EXPECT_EQ(info.secondaryContainerType, e.secondaryType);
+    EXPECT_EQ(info.secondaryContainer.number, e.secondary);
+    EXPECT_EQ(info.mirrorSlaveSpace, e.slave);
+    last.device = info.device;
+    last.offset = info.offset;
+    last.length = info.length;
+    previous = &last;
+  }
+  EXPECT_EQ(FsaGetFsaPartitionInfo(h_, 1, previous, &info), kFsaNoMorePartitions);
+}
+
+// A container's member entry handed back as the partition; an offset of 0
+// names the drive's first element; a partition the drive lacks gives 13.
+TEST_F(PartitionReads, OnePartitionByItsMemberEntry) {
+  open();
+  auto record = std::make_unique<FSA_CONTAINER_INFO_EXTND>();
+  tag_FSA_CONTAINER mirror;
+  mirror.number = 1;
+  ASSERT_EQ(FsaGetContainerInfo2(h_, 0, &mirror, record.get(), sizeof(FSA_CONTAINER_INFO_EXTND)), 1);
+  FSA_PARTITION_INFO info;
+  ASSERT_EQ(FsaGetFsaPartitionInfo(h_, 0, &record->members[1], &info), 1);
+  EXPECT_EQ(info.device.target, 4u);
+  EXPECT_EQ(info.partitionType, 1);
+  EXPECT_EQ(info.primaryContainer.number, 1u);
+  EXPECT_EQ(info.mirrorSlaveSpace, 1);
+
+  FSA_PARTITION first = record->members[1];
+  first.offset = 0;
+  ASSERT_EQ(FsaGetFsaPartitionInfo(h_, 0, &first, &info), 1);
+  EXPECT_EQ(info.offset, 128 * kSector);
+
+  FSA_PARTITION elsewhere = record->members[1];
+  elsewhere.offset += kSector;
+  EXPECT_EQ(FsaGetFsaPartitionInfo(h_, 0, &elsewhere, &info), kFsaNoMorePartitions);
+  EXPECT_EQ(FsaGetFsaPartitionInfo(h_, 0, nullptr, &info), 7);
+}
+
+// Adapters that report logical devices answer from the cached segments:
+// RAID type 7 is container type 4; a segment of stripe order 0 is the
+// "slave space"; a walk or an offset off every segment gives 13.
+TEST_F(PartitionReads, LogicalDeviceAdaptersAnswerFromTheirSegments) {
+  open({}, 0);
+  FSA_PARTITION p;
+  p.device = at(0, 1);
+  p.offset = 128 * kSector;
+  p.length = 1953125000 * kSector;
+  FSA_PARTITION_INFO info;
+  ASSERT_EQ(FsaGetFsaPartitionInfo(h_, 0, &p, &info), 1);
+  EXPECT_EQ(info.partitionType, 1);
+  EXPECT_EQ(info.primaryContainerType, 4);
+  EXPECT_EQ(info.primaryContainer.number, 0u);
+  EXPECT_EQ(info.offset, p.offset);
+  EXPECT_EQ(info.mirrorSlaveSpace, 0) << "the second member's segment has stripe order 1";
+  EXPECT_EQ(FsaGetFsaPartitionInfo(h_, 1, &p, &info), kFsaNoMorePartitions);
+  p.offset += kSector;
+  EXPECT_EQ(FsaGetFsaPartitionInfo(h_, 0, &p, &info), kFsaNoMorePartitions);
+  EXPECT_EQ(info.partitionType, 4);
+  EXPECT_EQ(info.primaryContainerType, 22);
+  EXPECT_EQ(info.primaryContainer.number, 0xFFFFFFFFu);
+}
+
+// Cache settings from the first member partition (bytes 137 and 136), modes
+// from the cache statistics; a number nothing uses gives 11.
+TEST_F(PartitionReads, CacheWordsOfPartitionBasedContainers) {
+  open();
+  struct Row {
+    uint32_t number;
+    FSA_STATUS status;
+    uint32_t read, write, readMode, writeMode;
+  } rows[] = {{0, 1, 1, 1, 1, 8}, {1, 1, 0, 0, 0, 0}, {5, 11, 0, 0, 0, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.number);
+    tag_FSA_CONTAINER_PARAMS params{}, mode{};
+    EXPECT_EQ(FsaContainerGetCacheParams(h_, containerRecord(r.number), &params, 0), r.status);
+    EXPECT_EQ(params.readSetting, r.read);
+    EXPECT_EQ(params.writeSetting, r.write);
+    EXPECT_EQ(FsaContainerGetCacheMode(h_, containerRecord(r.number), &mode), r.status);
+    EXPECT_EQ(mode.readSetting, r.readMode);
+    EXPECT_EQ(mode.writeSetting, r.writeMode);
+  }
+}
+
+// Devices asked one by one: the walk visits the ten disks in handle order
+// and ends with 10; a disk reports its capacity and slice sizes, speed
+// and channel type from the probe answer, usage 1 (its slice carries the
+// container MBR) and the spare's fail-over marks.
+TEST_F(PartitionReads, DeviceWalkByDeviceCommands) {
+  open();
+  FSA_STORAGE_DEVICE_INFO info;
+  const FSA_STORAGE_DEVICE* previous = nullptr;
+  FSA_STORAGE_DEVICE last;
+  for (uint32_t t = 0; t < 10; ++t) {
+    SCOPED_TRACE(t);
+    ASSERT_EQ(FsaGetStorageDeviceInfo(h_, true, previous, &info), 1);
+    EXPECT_EQ(info.device.target, t);
+    EXPECT_EQ(info.numBlocks, kDriveSectors);
+    EXPECT_EQ(info.bytesPerBlock, 512u);
+    EXPECT_EQ(info.numUsableBlocks, kDriveSectors - 128);
+    EXPECT_EQ(info.negotiatedSpeedInMbps, 12000u);
+    EXPECT_EQ(info.storageDeviceUsage, 1u);
+    EXPECT_EQ(info.storageDeviceClass, 0u);
+    EXPECT_EQ(info.adapterManaged, 1u);
+    EXPECT_EQ(std::string(info.vendorId.data(), 4), "VNDR");
+    last = info.device;
+    previous = &last;
+  }
+  EXPECT_EQ(FsaGetStorageDeviceInfo(h_, true, previous, &info), FSA_STS_NO_MORE_DEVICES);
+  FSA_STORAGE_DEVICE absent = at(0, 37);
+  EXPECT_EQ(FsaGetStorageDeviceInfo(h_, false, &absent, &info), 12) << "both probe answers refused";
+}
+
+// The missing-drive list from a hand-made physical-presence table (the
+// open never makes one): missing entries of kinds 1 and 3 whose drive does
+// not answer, one per handle, sorted; a bundle of another kind is skipped
+// whole.
+TEST_F(PartitionReads, MissingDrives) {
+  open();
+  FSAAPI_CONTEXT* c = UtilGetContextFromHandle(h_);
+  ASSERT_NE(c, nullptr);
+  FsaContainerState& state = FsaContainerStateOf(*c);
+  auto entry = [](uint32_t handle, uint8_t bundle, uint8_t flags) {
+    FSA_PPI_ENTRY e;
+    e.driveHandle = handle;
+    e.bundleCount = bundle;
+    e.flags = flags;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::vector<FSA_PPI_ENTRY> table;
+    std::vector<uint32_t> listed;
+  } cases[] = {
+      {"no table", {}, {}},
+      {"nothing missing", {entry(0x25, 1, 0x01)}, {}},
+      {"one handle twice", {entry(0x25, 1, 0x81), entry(0x25, 1, 0x81)}, {0x25}},
+      {"a present drive (target 3)", {entry(0x03, 1, 0x83)}, {}},
+      {"a bundle of kind 2 skips itself and two more",
+       {entry(0x31, 3, 0x82), entry(0x32, 0, 0x81), entry(0x33, 1, 0x81), entry(0x34, 1, 0x81)},
+       {0x34}},
+      {"sorted by handle", {entry(0x43, 1, 0x81), entry(0x25, 1, 0x83), entry(0x31, 1, 0x81)}, {0x25, 0x31, 0x43}},
+      {"no drive (0xFFFF)", {entry(0xFFFF, 1, 0x81)}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    state.ppiTable = k.table;
+    ASSERT_EQ(CT_GetMissingDiskList(*c), 1);
+    std::vector<uint32_t> listed;
+    for (const FSA_PPI_ENTRY& e : state.missingDrives) listed.push_back(e.driveHandle);
+    EXPECT_EQ(listed, k.listed);
+  }
+  state.ppiTable.clear();
 }
 
 }  // namespace
