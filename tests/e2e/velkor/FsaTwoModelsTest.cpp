@@ -167,4 +167,44 @@ TEST_F(FsaTwoModels, XmlIsWellFormedAndCarriesBothAdapters) {
   EXPECT_EQ(occurrences("numSectors=\"1953125000\""), 12u);
 }
 
+// The commands GETCONFIG costs on the partition-based adapter alone
+// (counted by EMULATED_MACHINE_STATS). The container cache keeps the
+// sorted partition list to one build (one in-memory table, one on-disk
+// table per slice that holds partitions); one call's reads of a record are
+// kept for that call. The re-reads the reads are specified with stay:
+//   ct 178: 64 numbers walked, then per container the task, second-level
+//     and clear-task checks read its record again (3 each; 2 for the stripe,
+//     which has no drive member), the stripe's extended type reads its two
+//     mirrors, and the cache settings and modes read each record (5 + 5):
+//     64 + 14 + 2 + 10 = 90;
+//   ct 213: per container its first partition, the morph roles' re-read of
+//     it, the other members, the second-level check's walk and the cache
+//     settings' first partition: RAID 5 6, mirror 5, stripe 8 (its two
+//     member entries and the four mirror partitions of its checks), two
+//     hidden mirrors 5 each = 29;
+//   ct 15: the MBR of each of the 10 slices twice while the list is built,
+//     and once per disk of the device walk = 30;
+//   ct 63: each slice once for the list, once per disk of the walk, once per
+//     drive member (9) and once for the global spare = 30;
+//   aif 101: the task and clear-task checks of the 5 containers = 10.
+TEST_F(FsaTwoModels, PartitionBasedDiscoveryCommandCounts) {
+  json d = json::parse(testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / kTwoModels));
+  json adapter = d["controllers"][1];
+  adapter["node"] = 0;
+  d["controllers"] = json::array({adapter});
+  testsupport::TempMachine machine(d.dump());
+  const fs::path stats = machine.path() / "stats.json";
+  testsupport::RunOptions options;
+  options.env["EMULATED_MACHINE"] = machine.directory();
+  options.env["EMULATED_MACHINE_STATS"] = stats.string();
+  const RunResult r = testsupport::runProgram({testsupport::builtProgram("velkor"), "GETCONFIG", "1"}, options);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json counts = json::parse(testsupport::readFile(stats)).at("families").at("fsa").at("opcodes");
+  const std::vector<std::pair<const char*, int>> expected = {
+      {"ct 2", 1},   {"ct 212", 1},  {"ct 214", 9},  {"ct 1", 1},  {"ct 11", 1},   {"ct 178", 90},
+      {"ct 213", 29}, {"ct 15", 30}, {"ct 63", 30},  {"aif 101", 10}, {"ct 167", 5}, {"ct 112", 5},
+  };
+  for (const auto& [name, n] : expected) EXPECT_EQ(counts.value(name, 0), n) << name;
+}
+
 }  // namespace two_models
