@@ -12,7 +12,8 @@
 //   167 the unique id of a partition's container at level 0, 1 or 2
 //       (answer word 1; 218)
 //   178 a container's 1160-byte record, the firmware type as the command
-//       status (0 and an empty record for a number not in use)
+//       status (0 and an empty record for a number not in use, or for a
+//       logical drive with "listed" false, whose partitions stay)
 //   212 the whole in-memory table (202), 213 one entry (68)
 //   214 a slice's on-disk table (204)
 //
@@ -210,6 +211,10 @@ bool hiddenContainerUid(const Adapter& a, std::uint32_t number, std::uint32_t* u
 
 namespace {
 
+// A container the firmware still lists: not one of a logical drive whose
+// listing was taken away (its partitions stay, a phantom).
+bool listed(const LaidOutContainer& k) { return k.drive == nullptr || k.drive->listed; }
+
 void sliceCount(Command& c, Reply& r) {
   std::uint32_t count = 0;
   for (const Drive& d : c.adapter.drives) count = std::max(count, d.id + 1);
@@ -237,7 +242,8 @@ void cacheStats(Command& c, Reply& r) {
   const PartitionLayout layout = partitionLayout(c.adapter);
   std::vector<std::uint8_t> d(kCacheStatsHeader + kCacheStatsEntry * c.adapter.containerLimits.count, 0);
   for (const LaidOutContainer& k : layout.containers) {
-    if (k.drive == nullptr || k.drive->id != k.number || k.number >= c.adapter.containerLimits.count) continue;
+    if (k.drive == nullptr || k.drive->id != k.number || !listed(k) || k.number >= c.adapter.containerLimits.count)
+      continue;
     const LogicalDrive& l = *k.drive;
     std::uint8_t* e = d.data() + kCacheStatsHeader + kCacheStatsEntry * k.number;
     put32(e + 8, l.readCache);
@@ -248,7 +254,9 @@ void cacheStats(Command& c, Reply& r) {
 }
 
 void containerExists(Command& c, Reply& r) {
-  const bool used = partitionLayout(c.adapter).container(ctParameter(c, 1)) != nullptr;
+  const PartitionLayout layout = partitionLayout(c.adapter);
+  const LaidOutContainer* k = layout.container(ctParameter(c, 1));
+  const bool used = k != nullptr && listed(*k);
   ctAnswer(c, r, used ? 1 : 0, 0, 0, {});
 }
 
@@ -267,7 +275,7 @@ void containerInfo(Command& c, Reply& r) {
   const PartitionLayout layout = partitionLayout(c.adapter);
   const LaidOutContainer* k = layout.container(ctParameter(c, 1));
   std::vector<std::uint8_t> d(kContainerRecord, 0);
-  if (k == nullptr) return ctAnswer(c, r, 0, 0, 0, d);
+  if (k == nullptr || !listed(*k)) return ctAnswer(c, r, 0, 0, 0, d);
   put32(d.data(), static_cast<std::uint32_t>(k->partitions.size()));
   put64(d.data() + 4, k->sectors);
   for (std::size_t i = 0; i < k->partitions.size() && i < 128; ++i) put32(d.data() + 20 + 4 * i, k->partitions[i]);

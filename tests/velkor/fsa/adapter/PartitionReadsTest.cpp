@@ -191,7 +191,9 @@ TEST_F(PartitionReads, PartitionWalkReportsPartitionsAndFreeSpace) {
     EXPECT_EQ(info.partitionType, e.type);
     EXPECT_EQ(info.primaryContainerType, e.primaryType);
     EXPECT_EQ(info.primaryContainer.number, e.primary);
-    if (e.primary != 0xFFFFFFFF) EXPECT_EQ(info.primaryContainer.uid, 0xA00000u + e.primary);
+    if (e.primary != 0xFFFFFFFF) {
+      EXPECT_EQ(info.primaryContainer.uid, 0xA00000u + e.primary);
+    }
     EXPECT_EQ(info.secondaryContainerType, e.secondaryType);
     EXPECT_EQ(info.secondaryContainer.number, e.secondary);
     EXPECT_EQ(info.mirrorSlaveSpace, e.slave);
@@ -343,6 +345,64 @@ TEST_F(PartitionReads, MissingDrives) {
     EXPECT_EQ(listed, k.listed);
   }
   state.ppiTable.clear();
+}
+
+
+// Phantoms: a logical drive the firmware no longer lists while its
+// partitions stay. Its record is rebuilt from the partitions: a RAID 5 of
+// three shares of 1953125000 sectors reports two shares of data; the RAID
+// 10 is a stripe (extended type 13) of the mirrors 63 and 62, two mirror
+// lengths of data. Neither is configured (usage 3).
+TEST_F(PartitionReads, PhantomContainersFromTheirPartitions) {
+  open([](json& a) {
+    a["logicalDrives"][0]["listed"] = false;
+    a["logicalDrives"][2]["listed"] = false;
+  });
+  auto record = std::make_unique<FSA_CONTAINER_INFO_EXTND>();
+  tag_FSA_CONTAINER t;
+  t.number = 0;
+  ASSERT_EQ(FsaGetContainerInfo2(h_, 0, &t, record.get(), sizeof(FSA_CONTAINER_INFO_EXTND)), 1);
+  EXPECT_EQ(record->container.number, 0u);
+  EXPECT_EQ(record->container.uid, 0xA00000u);
+  EXPECT_EQ(record->containerType, 4);
+  EXPECT_EQ(record->sizeInBytes, kSector * 2 * 1953125000);
+  EXPECT_EQ(record->containerUsage, 3);
+  EXPECT_EQ(record->notConfigured, 1);
+  EXPECT_EQ(record->hasDeviceMembers, 1);
+  EXPECT_EQ(record->chunkSize, 512 * kSector);
+  ASSERT_EQ(record->numberOfElements, 3u);
+  for (uint32_t m = 0; m < 3; ++m) {
+    EXPECT_EQ(record->members[m].device.target, m);
+    EXPECT_EQ(record->members[m].offset, 128 * kSector);
+    EXPECT_EQ(record->members[m].length, 1953125000 * kSector);
+  }
+
+  t.number = 2;
+  ASSERT_EQ(FsaGetContainerInfo2(h_, 0, &t, record.get(), sizeof(FSA_CONTAINER_INFO_EXTND)), 1);
+  EXPECT_EQ(record->containerType, 2);
+  EXPECT_EQ(record->extendedContainerType, 13);
+  EXPECT_EQ(record->mirrorStatus, 1);
+  EXPECT_EQ(record->hasDeviceMembers, 0);
+  EXPECT_EQ(record->sizeInBytes, kSector * 2 * 1953000000);
+  ASSERT_EQ(record->numberOfElements, 2u);
+  EXPECT_EQ(record->members[0].device.storageDeviceType, 63u);
+  EXPECT_EQ(record->members[1].device.storageDeviceType, 62u);
+
+  // Room for one member: the phantom RAID 5 of three does not fit.
+  t.number = 0;
+  EXPECT_EQ(FsaGetContainerInfo2(h_, 0, &t, record.get(),
+                                 static_cast<uint32_t>(kFsaContainerInfoHeaderSize + sizeof(FSA_PARTITION))),
+            5);
+  // A number with no partitions is no phantom.
+  t.number = 9;
+  EXPECT_EQ(FsaGetContainerInfo2(h_, 0, &t, record.get(), sizeof(FSA_CONTAINER_INFO_EXTND)), 11);
+
+  // The walk reports the phantoms in their places.
+  FSA_STATUS end = 0;
+  std::vector<uint32_t> numbers;
+  for (const FSA_CONTAINER_INFO_EXTND& r : walk(&end)) numbers.push_back(r.container.number);
+  EXPECT_EQ(end, 17);
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 2, 62, 63}));
 }
 
 }  // namespace
