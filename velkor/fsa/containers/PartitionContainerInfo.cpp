@@ -296,10 +296,93 @@ void creationFrom(const Partition& p, FSA_CONTAINER_INFO_EXTND* info) {
 
 enum class Outcome { Filled, PassedOver, MirrorPassedOver };
 
+// A member entry that names a container: its identifier in the first three
+// words of the device.
+void containerMember(FSA_PARTITION& m, const tag_FSA_CONTAINER& t) {
+  m = FSA_PARTITION{};
+  m.device.storageDeviceType = t.number;
+  m.device.locationFlag = t.uid;
+  m.device.busNumber = t.adapterSerial;
+}
+
+struct Raid6Entry {
+  uint32_t parity = 0, data = 0;
+};
+
+// The adapter's RAID 6 geometry for n members (none below 4 or beyond the
+// table's 32 entries).
+Raid6Entry raid6Entry(const FSAAPI_CONTEXT& c, uint64_t n) {
+  Raid6Entry g;
+  if (n < 4 || n - 4 >= 32) return g;
+  const uint32_t flags = u32(c.raid6Options.data(), 16);
+  const size_t at = ((flags & 1) != 0 ? 212 : 84) + 4 * (n - 4);
+  g.parity = c.raid6Options[at + 1];
+  g.data = static_cast<uint32_t>(c.raid6Options[at + 2] | c.raid6Options[at + 3] << 8);
+  return g;
+}
+
+// A missing member's drive from the physical-presence table: each entry
+// whose word 1 is the key of the partition held before the member's gives
+// the entry at (second-level index x first-level count + member index + 1
+// + its own place); the last such entry wins.
+void presenceLookup(FSAAPI_CONTEXT& c, const Partition* held, const Partition* p, FSA_STORAGE_DEVICE& d) {
+  const auto& table = FsaContainerStateOf(c).ppiTable;
+  if (table.empty() || held == nullptr || p == nullptr) return;
+  const uint32_t key = u32(*held, 164);
+  for (size_t j = 0; j < table.size(); ++j) {
+    if (table[j].word1 != key) continue;
+    const size_t at = static_cast<size_t>(u16(*p, 80)) * u16(*p, 56) + u16(*p, 60) + 1 + j;
+    if (at >= table.size()) continue;
+    const int h = static_cast<int>(table[at].driveHandle);
+    d.busNumber = FsaApiGetBusFromDeviceHandle(&c, h);
+    d.target = FsaApiGetTargetFromDeviceHandle(&c, h);
+    d.lun = FsaApiGetLunFromDeviceHandle(&c, h);
+  }
+}
+
 struct Filled {
   Outcome outcome = Outcome::Filled;
   FSA_STATUS status = 1;
 };
+
+// A reconfiguration in progress (type 7): its participants, from the
+// record's related numbers, become its member entries.
+Filled morphRecord(FSAAPI_CONTEXT& c, uint32_t n, const cttype& record, FSA_CONTAINER_INFO_EXTND* info,
+                   uint32_t size) {
+  info->containerType = 16;
+  info->morphStatus = 1;
+  info->taskInProgress = 1;
+  FsaContainerState& state = FsaContainerStateOf(c);
+  if (state.osView != nullptr) {
+    info->containerUsage = state.osView->usage(n);
+    info->driveLetter = state.osView->driveLetter(n);
+    info->diskNumber = state.osView->diskNumber(n);
+  }
+  CT_GetContainerDelay(&c, n, &info->containerDelay);
+  info->morphContainer = standardId(c, n);
+  const struct {
+    size_t at;
+    tag_FSA_CONTAINER FSA_CONTAINER_INFO_EXTND::*field;
+  } peers[] = {{556, &FSA_CONTAINER_INFO_EXTND::morphPeer5},
+               {552, &FSA_CONTAINER_INFO_EXTND::morphPeer7},
+               {548, &FSA_CONTAINER_INFO_EXTND::morphPeer4},
+               {544, &FSA_CONTAINER_INFO_EXTND::morphDestination},
+               {540, &FSA_CONTAINER_INFO_EXTND::morphSource}};
+  uint32_t count = 0;
+  for (const auto& peer : peers) {
+    const uint32_t number = u32(record.bytes, peer.at);
+    if (number == 0) continue;
+    const tag_FSA_CONTAINER id = standardId(c, number);
+    info->*(peer.field) = id;
+    if (size < kFsaContainerInfoHeaderSize + sizeof(FSA_PARTITION) * (count + 1)) {
+      return {Outcome::Filled, fsa_status::kBufferTooSmall};
+    }
+    containerMember(info->members[count++], id);
+  }
+  info->numberOfElements = count;
+  if (CT_GetName(&c, n, info->name) != 1) std::memset(info->name, 0, 2);
+  return {};
+}
 
 // Fills the record of container N (type T, record R).
 Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const cttype& record,
@@ -390,10 +473,15 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       break;
     case 5:
     case 6:
+      info->containerType = static_cast<int32_t>(type);
+      info->snapshotOriginal = standardId(c, u32(record.bytes, type == 5 ? 552 : 548));
+      containerMember(info->members[0], standardId(c, u32(record.bytes, type == 5 ? 540 : 544)));
+      if (record.bytes[559] != 0) info->containerFlags |= 0x10;
+      if (record.bytes[558] != 0) info->containerFlags |= 0x20;
+      elements = 1;
+      break;
     case 7:
-      // Snapshots and reconfigurations in progress: their records are
-      // not built on this path yet.
-      return {Outcome::Filled, FSA_STS_NOT_IMPLEMENTED};
+      return morphRecord(c, n, record, info, size);
     default:
       info->containerType = 22;
       return {Outcome::Filled, kUnknownType};
@@ -437,6 +525,14 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
   info->numberOfElements = elements;
   if (size < kFsaContainerInfoHeaderSize + sizeof(FSA_PARTITION) * static_cast<size_t>(elements)) {
     return {Outcome::Filled, fsa_status::kBufferTooSmall};
+  }
+  // G6: a snapshot has no member entries beyond its first and no name.
+  if (type == 5 || type == 6) {
+    if (state.osView != nullptr) {
+      info->driveLetter = state.osView->driveLetter(n);
+      info->diskNumber = state.osView->diskNumber(n);
+    }
+    return result;
   }
   // Member entries.
   bool firstMember = true;
@@ -491,11 +587,7 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       firstMember = false;
     } else if (p != nullptr && u32(*p, 40) != kNone) {
       const uint32_t memberNumber = u32(*p, 40);
-      const tag_FSA_CONTAINER id = standardId(c, memberNumber);
-      m.device = FSA_STORAGE_DEVICE{};
-      m.device.storageDeviceType = id.number;
-      m.device.locationFlag = id.uid;
-      m.device.busNumber = id.adapterSerial;
+      containerMember(m, standardId(c, memberNumber));
       cttype member{};
       uint32_t memberType = 0;
       const bool readable = reads.container(memberNumber, &member, &memberType);
@@ -540,15 +632,20 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       m.device.storageDeviceType = 1;
       m.device.busNumber = m.device.target = m.device.lun = 255;
       m.offset = 0;
-      (void)held;  // the physical-presence table that would name its drive is never built here
+      presenceLookup(c, held, last, m.device);
       const uint64_t total = u64(record.bytes, 4) * 512;
       const uint32_t k = memberCount(record);
+      // Each divisor is guarded: a record with too few members, or a RAID 6
+      // table entry without data members, leaves the length 0.
       if (type == 2 || type == 7 || type == 17) {
         m.length = total;
       } else if (type == 4 && k > 1) {
         m.length = total / (k - 1);
       } else if (type == 15 && k > 2) {
         m.length = total / (k - 2);
+      } else if (type == 18 && k != 0) {
+        const Raid6Entry g = raid6Entry(c, k);
+        if (g.data != 0) m.length = (total / k) * (g.parity + g.data) / g.data;
       }
       info->hasDeviceMembers = 1;
     }
@@ -625,7 +722,8 @@ FSA_STATUS FsaPartitionGetMostContainerInfo2(FSAAPI_CONTEXT& c, int32_t next, co
     return CT_GetPhantomContainer2(&c, n, info, size) == 1 ? 1 : kNoSuchContainer;
   }
   uint64_t n = 0;
-  if (container == nullptr || container->number == kNone) {
+  const bool fromTheStart = container == nullptr || container->number == kNone;
+  if (fromTheStart) {
     if (onlineListPresent(c)) CT_UpdateContainerLists(&c);
   } else {
     n = uint64_t{container->number} + 1;
@@ -649,8 +747,13 @@ FSA_STATUS FsaPartitionGetMostContainerInfo2(FSAAPI_CONTEXT& c, int32_t next, co
     if (!read) continue;
     const Filled f = fill(c, reads, number, type, record, info, size);
     if (f.outcome == Outcome::Filled) return f.status;
-    if (f.outcome == Outcome::PassedOver && n > CT_GetContainerCount(&c, nullptr, nullptr, nullptr, nullptr, 0)) {
-      return kFsaNoMoreContainers;
+    // A container passed over: a walk asked without a container ends with
+    // 11; one asked after a container ends with 17 past the container
+    // count, else goes on with the next number (as it always does after a
+    // mirror passed over).
+    if (f.outcome == Outcome::PassedOver) {
+      if (container == nullptr) return kNoSuchContainer;
+      if (n > CT_GetContainerCount(&c, nullptr, nullptr, nullptr, nullptr, 0)) return kFsaNoMoreContainers;
     }
   }
   return kFsaNoMoreContainers;
