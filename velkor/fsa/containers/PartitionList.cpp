@@ -9,6 +9,7 @@
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/transport/OsServices.h"
+#include "velkor/fsa/transport/Trace.h"
 
 namespace {
 
@@ -176,8 +177,30 @@ void CT_GetSliceInfo(FSAAPI_CONTEXT* c, uint32_t slice, uint64_t* size, uint64_t
   if (type != nullptr) *type = v.u32le(20).value_or(0);
   if (size != nullptr) *size = v.u32le(24).value_or(0);
   if (maxSize != nullptr) *maxSize = v.u32le(28).value_or(0);
-  // The 64-bit sizes from the configuration cache are not read yet: the
-  // adapter layer has not lent the physical-device records' sizes.
+  if ((c->supplementOptions2 & kSecondOptions64BitPartitions) == 0) return;
+  // With 64-bit partition records the sizes are the cached physical
+  // device's usable and largest usable blocks (none cached: 0 and 0).
+  uint64_t size64 = 0, max64 = 0;
+  CT_GetSliceInfoNew64(c, slice, &size64, &max64, v.u32le(12).value_or(0));
+  if (size != nullptr) *size = size64;
+  if (maxSize != nullptr) *maxSize = max64;
+  if (word1 != nullptr) *word1 = 0;
+}
+
+void CT_GetSliceInfoNew64(FSAAPI_CONTEXT* c, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint32_t handle) {
+  *size = 0;
+  *maxSize = 0;
+  ConfigCacheView* cache = FsaContainerStateOf(*c).configCache;
+  if (cache == nullptr) return;
+  for (const CachedPhyDevView& phy : cache->physicalDevices()) {
+    const common::ByteView r(phy.record);
+    if (r.u32le(8).value_or(0) != handle) continue;
+    *size = r.u64le(48).value_or(0);
+    *maxSize = r.u64le(56).value_or(0);
+    FsaDebugPrintf("for Slice:%u, handle:%#x SliceSize:%llu MaxSliceSize:%llu\n", slice, handle,
+                   static_cast<unsigned long long>(*size), static_cast<unsigned long long>(*maxSize));
+    return;
+  }
 }
 
 uint32_t CT_GetMaxNumberOfCtrPartitions(FSAAPI_CONTEXT*, uint32_t partitionLimit) { return partitionLimit / 3; }
