@@ -8,6 +8,8 @@
 #include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
+#include "velkor/fsa/transport/CallFrame.h"
+#include "velkor/fsa/transport/HandleTable.h"
 #include "velkor/fsa/transport/OsServices.h"
 #include "velkor/fsa/transport/Trace.h"
 
@@ -378,3 +380,17 @@ const std::vector<FSA_PARTITION_CACHE_ELEMENT>& CT_CachedPartitions(FSAAPI_CONTE
 }
 
 const std::vector<FsaUidItem>& CT_CachedUids(FSAAPI_CONTEXT* c) { return FsaContainerStateOf(*c).uidTable; }
+
+FSA_STATUS FsaGetSortedPartitionList(FsaHandle handle, uint32_t* count, std::vector<FSA_PARTITION_CACHE_ELEMENT>* list) {
+  // No busy flag is taken: the list is built from reads only.
+  FsaApiEntryExit trace("FsaGetSortedPartitionList");
+  FSAAPI_CONTEXT* c = UtilGetContextFromHandle(handle);
+  if (c == nullptr) return fsa_status::kInvalidHandle;
+  if (!kFsaReadAccess.allows(c->accessMode)) return kFsaReadAccess.refusal;
+  if (count == nullptr || list == nullptr) return fsa_status::kBadParameter;
+  return FsaCatch([&] {
+    *list = CT_GetSortedPartitionList(c, 0);
+    *count = static_cast<uint32_t>(list->size());
+    return FSA_STATUS{1};
+  });
+}

@@ -20,6 +20,7 @@
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/PartitionInfo.h"
+#include "velkor/fsa/containers/PartitionList.h"
 #include "velkor/fsa/devices/MissingDrives.h"
 #include "velkor/fsa/devices/SmartInfo.h"
 #include "velkor/fsa/devices/StorageDevice.h"
@@ -403,6 +404,26 @@ TEST_F(PartitionReads, PhantomContainersFromTheirPartitions) {
   for (const FSA_CONTAINER_INFO_EXTND& r : walk(&end)) numbers.push_back(r.container.number);
   EXPECT_EQ(end, 17);
   EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 2, 62, 63}));
+}
+
+
+// The public sorted list: per slice its partition and the free space
+// behind it, the spare's slice all free, then the two entries standing for
+// the RAID 10's mirrors (21 elements); an unknown handle gives 9.
+TEST_F(PartitionReads, PublicSortedPartitionList) {
+  open();
+  uint32_t count = 0;
+  std::vector<FSA_PARTITION_CACHE_ELEMENT> list;
+  ASSERT_EQ(FsaGetSortedPartitionList(h_, &count, &list), 1);
+  EXPECT_EQ(count, 21u);
+  ASSERT_EQ(list.size(), 21u);
+  EXPECT_EQ(list[0].kind, kPceConfirmed);
+  EXPECT_EQ(list[1].kind, kPceFree);
+  EXPECT_EQ(list[18].kind, kPceFree);
+  EXPECT_EQ(list[18].count(), kDriveSectors - 128);
+  EXPECT_EQ(list[19].kind, kPceNotPlaced);
+  EXPECT_EQ(list[20].kind, kPceNotPlaced);
+  EXPECT_EQ(FsaGetSortedPartitionList(fsaHandleFromValue(77), &count, &list), 9);
 }
 
 }  // namespace
