@@ -122,12 +122,34 @@ class MakeMachine(unittest.TestCase):
                 self.assertGreaterEqual(velkor.returncode, 0, velkor.stderr)
                 self.assertNotIn("Sanitizer", velkor.stderr)
 
+    def test_fsa_partition_based_adapters_show_the_same_logical_drives(self):
+        # --partitions: the same layout read as containers and partitions;
+        # velkor shows every logical drive, the RAID 10 as two mirror groups.
+        with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+            machine = self.generate(os.path.join(tmp, "m"), "--family", "fsa", "--partitions",
+                                    "--drives", "10", "--logical", "3")
+            with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
+                adapter = json.load(f)["controllers"][0]
+            self.assertEqual(adapter["generalInfo"]["supportedOptions2"], 0)
+            self.assertEqual([d["id"] for d in adapter["drives"]], list(range(10)))
+            velkor = run([PROGRAMS["velkor"], "GETCONFIG", "1", "LD"], machine)
+            self.assertEqual(velkor.returncode, 0, velkor.stderr)
+            for number, level in enumerate([5, 1, 10]):
+                self.assertIn("Logical Device number %d\n" % number, velkor.stdout)
+                self.assertIn("RAID level                                 : %d\n" % level,
+                              velkor.stdout)
+            self.assertIn("Group 1, Segment 1", velkor.stdout)
+            self.assertNotIn("Logical Device number 63", velkor.stdout, "hidden mirrors stay hidden")
+
     def test_refusals(self):
         with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
             cases = [
                 (["--family", "nosuch"], 2, "has no generator"),
                 (["--family", "zorvath", "--controllers", "0"], 2, "at least 1"),
                 (["--family", "zorvath", "--drives", "-1"], 2, "must not be negative"),
+                (["--family", "zorvath", "--partitions"], 2, "for the fsa family"),
+                (["--family", "fsa", "--partitions", "--drives", "80", "--logical", "33"], 2,
+                 "at most 32 logical drives"),
             ]
             for args, status, message in cases:
                 with self.subTest(args=args):
