@@ -477,7 +477,8 @@ class Phantom {
   FSA_CONTAINER_INFO_EXTND* r_;
   int depth_;
   uint32_t capacity_;
-  const std::vector<FSA_PARTITION_CACHE_ELEMENT>& list_;
+  // A copy: the cache may be rebuilt by the event thread meanwhile.
+  const std::vector<FSA_PARTITION_CACHE_ELEMENT> list_;
   uint32_t chosenC_ = 0, chosenD_ = 0;
   int match_ = 0;
   bool morph_ = false;

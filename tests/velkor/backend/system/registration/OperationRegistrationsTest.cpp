@@ -1,3 +1,5 @@
+// Registration is process-wide: this executable builds no system before
+// these tests look at what the devices offer.
 // The back end's registration of the device-management library's
 // operations: the table's rows, what the devices offer afterwards, and a
 // second registration that changes nothing.
