@@ -183,6 +183,20 @@ Storage storageFromJson(const json& j, const std::string& path) {
       p.done();
       drive.paths.push_back(path);
     }
+    drive.protocol = static_cast<std::uint8_t>(storage_fields::number(d, "protocol", 0, 0xFF));
+    const json& phys = storage_fields::list(d, "phys");
+    if (phys.size() > 256) StrictObject::fail(d.path("phys"), "at most 256 phys");
+    for (std::size_t k = 0; k < phys.size(); ++k) {
+      StrictObject p(phys[k], d.path("phys") + "[" + std::to_string(k) + "]");
+      StorageDrive::Phy phy;
+      phy.attachedType = static_cast<std::uint8_t>(storage_fields::number(p, "attachedType", 0xFF, 0xFF));
+      phy.attachedIndex = static_cast<std::uint16_t>(storage_fields::number(p, "attachedIndex", 0, 0xFFFF));
+      phy.negotiated = static_cast<std::uint8_t>(storage_fields::number(p, "negotiated", 0, 0xFF));
+      phy.physical = static_cast<std::uint8_t>(storage_fields::number(p, "physical", 0, 0xFF));
+      phy.maximum = static_cast<std::uint8_t>(storage_fields::number(p, "maximum", 0, 0xFF));
+      p.done();
+      drive.phys.push_back(phy);
+    }
     d.done();
     s.drives.push_back(drive);
   }
@@ -313,6 +327,16 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     storage_fields::nulText(b, 1739 + 2 * k, 2, d->paths[k].port);
     b[1755 + k] = d->paths[k].box;
     storage_fields::nulText(b, 1951 + 8 * k, 8, d->paths[k].connector);
+  }
+  b[120] = d->protocol;
+  storage_fields::putLe16(b, 194, static_cast<std::uint32_t>(d->phys.size()));
+  for (std::size_t p = 0; p < d->phys.size(); ++p) {
+    const StorageDrive::Phy& phy = d->phys[p];
+    b[196 + p] = phy.attachedType;
+    storage_fields::putLe16(b, 708 + 2 * p, phy.attachedIndex);
+    b[1224 + p] = phy.negotiated;
+    b[2031 + p] = phy.maximum;
+    b[2287 + p] = phy.physical;
   }
   return b;
 }

@@ -35,6 +35,14 @@ struct StorageDrive {
     std::uint8_t box = 0;
   };
   std::vector<Path> paths;  // at most 8
+  std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
+  // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
+  struct Phy {
+    std::uint8_t attachedType = 0xFF;  // 0xFF: nothing attached
+    std::uint16_t attachedIndex = 0;
+    std::uint8_t negotiated = 0, physical = 0, maximum = 0;  // link-rate codes
+  };
+  std::vector<Phy> phys;
 };
 
 struct StorageBox {

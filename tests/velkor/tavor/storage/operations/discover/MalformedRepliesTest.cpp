@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/velkor/tavor/storage/operations/discover/DiscoverFixture.h"
+#include "velkor/tavor/storage/operations/discover/DiscoverPhy.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverPhysicalDrive.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverPorts.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverTapeDrive.h"
@@ -92,6 +93,25 @@ TEST(MalformedReplies, TapeActivePathPastThePathArrays) {
   for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r);
   EXPECT_EQ(tree.text({"ATTR_NAME_PORT", "ATTR_NAME_MULTI_DOMAIN_STATUS"}),
             "AC:K1,TD:10 ATTR_NAME_PORT=P1 ATTR_NAME_MULTI_DOMAIN_STATUS=ATTR_VALUE_MULTI_DOMAIN_STATUS_OK\n");
+}
+
+TEST(MalformedReplies, PhyCountPastThePhyArrays) {
+  discover_fixture::useOperations<Operations::DiscoverPhysicalDrive>();
+  discover_fixture::useOperationsOn<Schema::PhysicalDrive, Operations::DiscoverPhy>();
+  // Drive 3 present and unassigned; its status reports 65535 phys.
+  testsupport::BmicMachine m(machine({lun(3)}, {{"0x11", record(1024, {{54, 0x08}})},
+                                                {"0x15", record(3072, {{194, 0xFF}, {195, 0xFF}})}}));
+  Tree tree(64, 128);
+  for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r);
+  ASSERT_EQ(tree.children().size(), 1u);
+  Core::Device* drive = tree.children().front();
+  std::size_t phys = 0;
+  std::string last;
+  for (auto it = drive->beginChild(); it != drive->endChild(); ++it, ++phys)
+    last = (*it)->getValueFor("ATTR_NAME_UNIQUE_ID");
+  EXPECT_EQ(phys, 256u);
+  EXPECT_EQ(last, "AC:K1,PD:3,PY:255");
+  discover_fixture::useOperations<>();
 }
 
 }  // namespace malformed_replies
