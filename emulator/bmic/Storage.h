@@ -35,6 +35,7 @@ struct StorageDrive {
     std::uint8_t box = 0;
   };
   std::vector<Path> paths;  // at most 8
+  std::uint8_t boxIndex = 0xFF;  // bBoxIndex of a SEP (0xFF: the controller's own)
   std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
   // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
   struct Phy {
@@ -51,6 +52,20 @@ struct StorageBox {
   std::uint8_t bays = 0, expanders = 0;
   std::vector<std::uint16_t> bus;  // the drive numbers on the box's bus
   std::string vendor, product, serial;
+  std::uint8_t physicalBox = 0;  // bPhysicalBox (default: the box number)
+  std::uint8_t alarm = 0, temperature = 0, validAlarms = 0;  // bAlarmStatus, bTempStatus, bValidAlarmBits
+  std::uint16_t connectionFlags = 0;
+  std::string revision, port;   // 4 and 2 characters
+  std::uint8_t firstSepType = 0;  // bSEPDeviceTypes[0]
+  std::vector<std::uint16_t> seps;  // wSEPDeviceNumbers (at most 16); their count is bSEPCount
+  std::uint8_t pathPresent = 0, pathFailure = 0, activePath = 0;
+  struct Path {
+    std::string port, connector;  // 2 and 8 characters
+    std::uint8_t box = 0;
+  };
+  std::vector<Path> paths;  // at most 8
+  std::uint32_t fixedLength = 0;  // dwFixedStructureLength
+  std::uint8_t activeConnectors = 0, connectors = 0;  // bActiveConnectorMap, bConnectorMap
 };
 
 struct StorageLogicalDrive {
@@ -78,6 +93,7 @@ struct Storage {
   std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
   std::vector<StorageDrive> drives;
   std::vector<StorageBox> boxes;
+  std::optional<std::uint8_t> enclosureCount;  // bEnclosureCount (default: the number of boxes)
   std::vector<StorageLogicalDrive> logicalDrives;
 };
 

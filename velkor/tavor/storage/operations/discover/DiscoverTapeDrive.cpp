@@ -89,9 +89,10 @@ void publishTape(Schema::TapeDrive& tape, const Core::Device* controller, const 
           Core::AttributeValue(active == i ? "ATTR_VALUE_IS_PATH_ACTIVE_TRUE" : "ATTR_VALUE_IS_PATH_ACTIVE_FALSE");
       paths.push_back(Core::AttributeValue(Common::Any(path)));
     }
+    // A list of one record has no text of its own: it is set whenever it
+    // holds a record.
     if (!paths.empty())
-      Core::AttributePublisher::Publish(tape, Core::Attribute("ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(Common::Any(paths))),
-                                        false);
+      tape.Receive(Core::Attribute("ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(Common::Any(paths))));
   }
   publishText(tape, "ATTR_NAME_WWID", Conversion::arrayToString(s + 142, 8, ""));
   publishText(tape, "ATTR_NAME_PRODUCT_ID", field(inquiry + 30, 16));
