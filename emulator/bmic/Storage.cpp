@@ -184,6 +184,20 @@ Storage storageFromJson(const json& j, const std::string& path) {
       drive.paths.push_back(path);
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
+    if (d.find("partVersions") != nullptr) {
+      const json& parts = storage_fields::list(d, "partVersions");
+      if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
+      drive.partVersions.emplace();
+      for (std::size_t k = 0; k < parts.size(); ++k) {
+        StrictObject p(parts[k], d.path("partVersions") + "[" + std::to_string(k) + "]");
+        StorageDrive::PartVersion part;
+        part.type = static_cast<std::uint8_t>(storage_fields::number(p, "type", 0, 0xFF, true));
+        part.revision = storage_fields::text(p, "revision");
+        p.done();
+        drive.partVersions->push_back(part);
+      }
+    }
+    if (d.find("sesRevision") != nullptr) drive.sesRevision = storage_fields::text(d, "sesRevision");
     drive.protocol = static_cast<std::uint8_t>(storage_fields::number(d, "protocol", 0, 0xFF));
     const json& phys = storage_fields::list(d, "phys");
     if (phys.size() > 256) StrictObject::fail(d.path("phys"), "at most 256 phys");
@@ -391,6 +405,8 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
   }
   return b;
 }
+
+const StorageDrive* storageDriveOf(const Storage& s, std::uint16_t index) { return storage_fields::driveOf(s, index); }
 
 std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
   std::vector<std::uint8_t> b(2048, 0);

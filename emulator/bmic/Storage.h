@@ -35,6 +35,15 @@ struct StorageDrive {
     std::uint8_t box = 0;
   };
   std::vector<Path> paths;  // at most 8
+  // A SEP's answers to READ BUFFER D0h (its parts' versions: part type 0-6
+  // and a 4-character revision) and to the SES configuration page (its
+  // enclosure's revision); without them the SEP refuses those commands.
+  struct PartVersion {
+    std::uint8_t type = 0;
+    std::string revision;
+  };
+  std::optional<std::vector<PartVersion>> partVersions;
+  std::optional<std::string> sesRevision;
   std::uint8_t boxIndex = 0xFF;  // bBoxIndex of a SEP (0xFF: the controller's own)
   std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
   // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
@@ -107,6 +116,7 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
 std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);
 std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storage& s, std::uint16_t index);
+const StorageDrive* storageDriveOf(const Storage& s, std::uint16_t index);
 std::vector<std::uint8_t> subsystemInformationReply(const Storage& s);
 std::vector<std::uint8_t> controllerParametersReply(const Storage& s);
 

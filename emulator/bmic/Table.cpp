@@ -9,6 +9,7 @@
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/Nvme.h"
+#include "emulator/bmic/SepPages.h"
 
 namespace emulator::bmic {
 
@@ -350,7 +351,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, sepRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

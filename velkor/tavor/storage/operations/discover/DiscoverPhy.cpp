@@ -13,8 +13,8 @@ namespace Operations {
 namespace {
 
 constexpr const char* kPhyType = "ATTR_VALUE_TYPE_PHY";
-constexpr std::size_t kDeviceType = 120, kPhyCount = 194, kConnectedType = 196, kAttachedIndex = 708,
-                      kNegotiatedLogical = 1224, kMaximum = 2031, kNegotiatedPhysical = 2287, kStatusSize = 3072;
+constexpr std::size_t kPhyDeviceType = 120, kPhyCount = 194, kConnectedType = 196, kAttachedIndex = 708,
+                      kNegotiatedLogical = 1224, kMaximum = 2031, kNegotiatedPhysical = 2287, kPhyStatusSize = 3072;
 // The per-phy arrays of the status have this many entries.
 constexpr std::size_t kMaxPhys = 256;
 
@@ -41,14 +41,14 @@ class WriteDiscoverPhyFilter : public Core::Filter {
   }
 };
 
-void publish(Core::Device& phy, const char* name, Core::AttributeValue value) {
+void publishOnPhy(Core::Device& phy, const char* name, Core::AttributeValue value) {
   Core::AttributePublisher::Publish(phy, Core::Attribute(name, value), false);
 }
 
 }  // namespace
 
 Core::OperationReturn DiscoverPhy::discover(Core::Device& device, BMICDevice& bmic, const unsigned short& index) {
-  std::vector<uint8_t> status(kStatusSize, 0);
+  std::vector<uint8_t> status(kPhyStatusSize, 0);
   Core::OperationReturn result =
       Schema::PhysicalDrive::identifyPhysicalDrive(device.getDevicePtr(), bmic, index, status);
   if (!result) {
@@ -56,26 +56,26 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& device, BMICDevice& bm
     return result;
   }
   // A reply shorter than the status reads as zeros past its end.
-  status.resize(kStatusSize, 0);
-  const bool nvme = status[kDeviceType] == 9;
+  status.resize(kPhyStatusSize, 0);
+  const bool nvme = status[kPhyDeviceType] == 9;
   const std::size_t count = std::min<std::size_t>(status[kPhyCount] | status[kPhyCount + 1] << 8, kMaxPhys);
   for (std::size_t p = 0; p < count; ++p) {
     auto* phy = new Schema::Phy(static_cast<uint16_t>(p));
     Common::shared_ptr<Core::Device> child(phy);
     const uint8_t connected = status[kConnectedType + p];
     if (connected == 0xFF) {
-      publish(*phy, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED");
+      publishOnPhy(*phy, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_DEVICE_NOT_ATTACHED");
     } else {
-      publish(*phy, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK");
-      publish(*phy, "ATTR_NAME_NEGOTIATED_LINK_RATE",
+      publishOnPhy(*phy, "ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK");
+      publishOnPhy(*phy, "ATTR_NAME_NEGOTIATED_LINK_RATE",
               Schema::PhysicalDrive::negotiatedLinkRate(status[kNegotiatedLogical + p], nvme));
-      publish(*phy, "ATTR_NAME_NEGOTIATED_PHYSICAL_LINK_RATE",
+      publishOnPhy(*phy, "ATTR_NAME_NEGOTIATED_PHYSICAL_LINK_RATE",
               Schema::PhysicalDrive::negotiatedPhysicalLinkRate(status[kNegotiatedPhysical + p], nvme));
-      publish(*phy, "ATTR_NAME_MAXIMUM_LINK_RATE", Schema::PhysicalDrive::maximumLinkRate(status[kMaximum + p], nvme));
-      publish(*phy, "ATTR_NAME_ATTACHED_DEVICE_TYPE", Core::AttributeValue(Common::Any(connected)));
+      publishOnPhy(*phy, "ATTR_NAME_MAXIMUM_LINK_RATE", Schema::PhysicalDrive::maximumLinkRate(status[kMaximum + p], nvme));
+      publishOnPhy(*phy, "ATTR_NAME_ATTACHED_DEVICE_TYPE", Core::AttributeValue(Common::Any(connected)));
       const uint16_t attached =
           static_cast<uint16_t>(status[kAttachedIndex + 2 * p] | status[kAttachedIndex + 2 * p + 1] << 8);
-      publish(*phy, "ATTR_NAME_ATTACHED_BMIC_INDEX", Core::AttributeValue(Common::Any(attached)));
+      publishOnPhy(*phy, "ATTR_NAME_ATTACHED_BMIC_INDEX", Core::AttributeValue(Common::Any(attached)));
     }
     for (auto it = device.beginChild(); it != device.endChild(); ++it)
       if (**it == *phy)

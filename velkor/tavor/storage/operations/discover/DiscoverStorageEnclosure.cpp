@@ -21,7 +21,7 @@ namespace Operations {
 namespace {
 
 constexpr const char* kEnclosureType = "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE";
-constexpr std::size_t kBusSize = 1536;
+constexpr std::size_t kEnclosureBusSize = 1536;
 
 // The fields of one box's SENSE BUS PARAMETERS.
 struct Box {
@@ -50,7 +50,7 @@ struct Box {
   std::string longName(unsigned n) const { return text(1210 + 8 * n, 8); }
 };
 
-bool isTrue(const Core::Device& device, const char* name, const char* trueValue) {
+bool enclosureFlag(const Core::Device& device, const char* name, const char* trueValue) {
   return device.hasAttribute(name) && device.getValueFor(name) == trueValue;
 }
 
@@ -187,11 +187,11 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, BMICDevice& bm
   if (!sense(bmic)) return false;
   // A reply shorter than the record reads as zeros past its end.
   std::vector<uint8_t> data(sense.data(), sense.data() + sense.capacity());
-  data.resize(std::max<std::size_t>(data.size(), kBusSize), 0);
+  data.resize(std::max<std::size_t>(data.size(), kEnclosureBusSize), 0);
   const Box box(data.data());
   if (!box.present()) return false;
 
-  const bool longNames = isTrue(*controllerPtr, "ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED",
+  const bool longNames = enclosureFlag(*controllerPtr, "ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED",
                                 "ATTR_VALUE_LONG_CONNECTOR_NAMES_SUPPORTED_TRUE");
   const std::string serial = box.text(268, 24);
   auto* enclosure = new Schema::StorageEnclosure(
@@ -224,7 +224,7 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, BMICDevice& bm
       enclosure->Receive(Core::Attribute("ATTR_NAME_VENDOR_ID", Core::AttributeValue(box.text(8, 8))));
       enclosure->Receive(Core::Attribute("ATTR_NAME_FIRMWARE_REVISION", Core::AttributeValue(box.text(32, 4))));
     }
-    if (isTrue(*controllerPtr, "ATTR_NAME_DUAL_DOMAIN_ENABLED", "ATTR_VALUE_DUAL_DOMAIN_ENABLED_TRUE"))
+    if (enclosureFlag(*controllerPtr, "ATTR_NAME_DUAL_DOMAIN_ENABLED", "ATTR_VALUE_DUAL_DOMAIN_ENABLED_TRUE"))
       publishPaths(*enclosure, box, longNames);
     for (auto it = unmatchedEnclosures.begin(); it != unmatchedEnclosures.end(); ++it)
       if (*enclosure == **it) {

@@ -40,6 +40,13 @@ inline std::string lun(unsigned n, bool tapeClass = false) {
   return text;
 }
 
+// A physical-LUN entry of a device of another type (6: a SEP).
+inline std::string lunOfType(unsigned n, unsigned type) {
+  char text[160];
+  std::snprintf(text, sizeof text, R"({"lun": "000000000000%02X%02X", "type": %u})", n & 0xFF, (n >> 8) + 1, type);
+  return text;
+}
+
 // The device type's operation list holds exactly these operations, in this
 // order, as the storage module's registration would put them there.
 template <class Type, class... Operations>
