@@ -259,6 +259,22 @@ Storage storageFromJson(const json& j, const std::string& path) {
   }
   if (o.find("enclosureCount") != nullptr)
     s.enclosureCount = static_cast<std::uint8_t>(storage_fields::number(o, "enclosureCount", 0, 0xFF));
+  const json& sensors = storage_fields::list(o, "sensors");
+  if (sensors.size() > 32) StrictObject::fail(o.path("sensors"), "at most 32 sensors");
+  for (std::size_t i = 0; i < sensors.size(); ++i) {
+    StrictObject t(sensors[i], o.path("sensors") + "[" + std::to_string(i) + "]");
+    StorageSensor sensor;
+    sensor.location = static_cast<std::uint8_t>(storage_fields::number(t, "location", 0, 0xFF));
+    sensor.current = static_cast<std::uint32_t>(storage_fields::number(t, "current", 0, 0xFFFFFFFFu));
+    sensor.maximum = static_cast<std::uint32_t>(storage_fields::number(t, "maximum", 0, 0xFFFFFFFFu));
+    sensor.legacy = static_cast<std::uint16_t>(storage_fields::number(t, "legacy", 1, 0xFFFF));
+    t.done();
+    s.sensors.push_back(sensor);
+  }
+  if (o.find("sensorCount") != nullptr)
+    s.sensorCount = static_cast<std::uint32_t>(storage_fields::number(o, "sensorCount", 0, 0xFFFFFFFFu));
+  if (o.find("surfaceDelay") != nullptr)
+    s.surfaceDelay = static_cast<std::uint16_t>(storage_fields::number(o, "surfaceDelay", 0, 0xFFFF));
   const json& logical = storage_fields::list(o, "logicalDrives");
   for (std::size_t i = 0; i < logical.size(); ++i) {
     StrictObject l(logical[i], o.path("logicalDrives") + "[" + std::to_string(i) + "]");
@@ -436,6 +452,27 @@ std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
       }
     }
   }
+  return b;
+}
+
+std::vector<std::uint8_t> sensorInfoReply(const Storage& s) {
+  std::vector<std::uint8_t> b(1516, 0);
+  putLe32(b.data(), s.sensorCount ? *s.sensorCount : static_cast<std::uint32_t>(s.sensors.size()));
+  for (std::size_t i = 0; i < s.sensors.size(); ++i) {
+    std::uint8_t* r = b.data() + 12 + 47 * i;
+    putLe32(r + 4, s.sensors[i].current);
+    r[10] = s.sensors[i].location;
+    r[13] = static_cast<std::uint8_t>(s.sensors[i].legacy);
+    r[14] = static_cast<std::uint8_t>(s.sensors[i].legacy >> 8);
+    putLe32(r + 15, s.sensors[i].maximum);
+  }
+  return b;
+}
+
+std::optional<std::vector<std::uint8_t>> surfaceStatusReply(const Storage& s) {
+  if (!s.surfaceDelay) return std::nullopt;
+  std::vector<std::uint8_t> b(7168, 0);
+  storage_fields::putLe16(b, 100, *s.surfaceDelay);
   return b;
 }
 

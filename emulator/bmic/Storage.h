@@ -96,13 +96,23 @@ struct StorageConnector {
   std::uint16_t cableLength = 0;
 };
 
+// A temperature sensor as SENSE SENSOR INFO reports it.
+struct StorageSensor {
+  std::uint8_t location = 0;     // 0 inlet ambient, 1 ASIC ... 7 capacitor
+  std::uint32_t current = 0, maximum = 0;
+  std::uint16_t legacy = 1;      // the record's 16-bit field at byte 13 (0: no copy to the controller)
+};
+
 struct Storage {
   std::uint32_t physicalUnits = 128;
   std::vector<StorageConnector> internal, external;  // at most 8 each
   std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
   std::vector<StorageDrive> drives;
   std::vector<StorageBox> boxes;
-  std::optional<std::uint8_t> enclosureCount;  // bEnclosureCount (default: the number of boxes)
+  std::optional<std::uint8_t> enclosureCount;
+  std::vector<StorageSensor> sensors;           // at most 32
+  std::optional<std::uint32_t> sensorCount;     // dwNumberOfSensors (default: the number of sensors)
+  std::optional<std::uint16_t> surfaceDelay;    // SENSE SURFACE STATUS's delay; absent: the opcode is refused  // bEnclosureCount (default: the number of boxes)
   std::vector<StorageLogicalDrive> logicalDrives;
 };
 
@@ -118,6 +128,8 @@ std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, s
 std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storage& s, std::uint16_t index);
 const StorageDrive* storageDriveOf(const Storage& s, std::uint16_t index);
 std::vector<std::uint8_t> subsystemInformationReply(const Storage& s);
+std::vector<std::uint8_t> sensorInfoReply(const Storage& s);
+std::optional<std::vector<std::uint8_t>> surfaceStatusReply(const Storage& s);
 std::vector<std::uint8_t> controllerParametersReply(const Storage& s);
 
 }  // namespace emulator::bmic

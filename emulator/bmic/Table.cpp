@@ -7,6 +7,7 @@
 
 #include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
+#include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
@@ -351,7 +352,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, sepRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, sepRows, controllerReadingRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
