@@ -14,7 +14,6 @@
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
-#include "velkor/tavor/storage/schema/NotBuilt.h"
 
 namespace Operations {
 
@@ -289,9 +288,6 @@ Core::OperationReturn DiscoverStorageEnclosure::visit(Schema::ArrayController& c
   return result;
 }
 
-Core::OperationReturn DiscoverStorageEnclosure::visit(Schema::HostBusAdapter&) {
-  return Schema::NotBuiltYet(name());
-}
 
 Common::shared_ptr<Core::Filter> DiscoverStorageEnclosure::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverStorageEnclosureFilter);

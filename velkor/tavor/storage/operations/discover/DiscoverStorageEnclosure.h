@@ -8,6 +8,7 @@
 #include <string>
 
 #include "velkor/tavor/common/List.h"
+#include "velkor/tavor/common/Map.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
 #include "velkor/tavor/storage/schema/DriveDevices.h"
@@ -40,6 +41,14 @@ class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
                        const uint8_t& boxIndexHigh, Common::list<std::string>& seenKeys,
                        Common::list<Common::shared_ptr<Core::Device>>& unmatchedEnclosures,
                        Common::shared_ptr<Core::Device> controllerPtr);
+
+  using KeyLists = Common::map<std::string, Common::list<std::string>>;
+  // One expander behind a host bus adapter: an enclosure from its SEP, then
+  // the expanders behind it one level deeper. `path` holds the expanders
+  // above it, so that a loop in the reported topology ends.
+  static void ProcessCSMIEnclosure(Schema::HostBusAdapter& adapter, const std::string& expanderKey,
+                                   KeyLists& childrenByKey, KeyLists& expandersByParentKey, unsigned long depth,
+                                   Common::list<std::string>& path);
 };
 
 }  // namespace Operations

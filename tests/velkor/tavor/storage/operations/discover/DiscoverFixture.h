@@ -65,6 +65,7 @@ void useOperations() {
   useOperationsOn<Schema::SEP>();
   useOperationsOn<Schema::Expander>();
   useOperationsOn<Schema::StorageEnclosure>();
+  useOperationsOn<Schema::HostBusAdapter>();
   useOperationsOn<Schema::ArrayController, Operations...>();
 }
 
