@@ -257,6 +257,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
     b.done();
     s.boxes.push_back(box);
   }
+  s.drivesPerBus = static_cast<std::uint8_t>(storage_fields::number(o, "drivesPerBus", 0, 0xFF));
   if (o.find("enclosureCount") != nullptr)
     s.enclosureCount = static_cast<std::uint8_t>(storage_fields::number(o, "enclosureCount", 0, 0xFF));
   const json& sensors = storage_fields::list(o, "sensors");
@@ -301,6 +302,7 @@ std::vector<std::uint8_t> identifyControllerReply(const Storage& s) {
     b[0] = 255;
     storage_fields::putLe16(b, 154, static_cast<std::uint32_t>(count));
   }
+  b[53] = s.drivesPerBus;
   b[160] = s.enclosureCount ? *s.enclosureCount : static_cast<std::uint8_t>(std::min<std::size_t>(s.boxes.size(), 255));
   std::vector<std::uint16_t> present, nonDisk;
   for (const StorageDrive& d : s.drives) {

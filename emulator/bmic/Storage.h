@@ -110,6 +110,7 @@ struct Storage {
   std::vector<StorageDrive> drives;
   std::vector<StorageBox> boxes;
   std::optional<std::uint8_t> enclosureCount;
+  std::uint8_t drivesPerBus = 0;                // bDrivesPerBus of IDENTIFY CONTROLLER
   std::vector<StorageSensor> sensors;           // at most 32
   std::optional<std::uint32_t> sensorCount;     // dwNumberOfSensors (default: the number of sensors)
   std::optional<std::uint16_t> surfaceDelay;    // SENSE SURFACE STATUS's delay; absent: the opcode is refused  // bEnclosureCount (default: the number of boxes)
