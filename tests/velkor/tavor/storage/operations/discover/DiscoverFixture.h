@@ -15,6 +15,7 @@
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
+#include "velkor/tavor/storage/schema/DriveCage.h"
 #include "velkor/tavor/storage/schema/DriveDevices.h"
 #include "velkor/tavor/storage/schema/ExpanderDevices.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
@@ -66,6 +67,7 @@ void useOperations() {
   useOperationsOn<Schema::Expander>();
   useOperationsOn<Schema::StorageEnclosure>();
   useOperationsOn<Schema::HostBusAdapter>();
+  useOperationsOn<Schema::DriveCage>();
   useOperationsOn<Schema::ArrayController, Operations...>();
 }
 
