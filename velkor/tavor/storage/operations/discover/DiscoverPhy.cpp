@@ -106,4 +106,6 @@ Common::shared_ptr<Core::Filter> DiscoverPhy::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new WriteDiscoverPhyFilter);
 }
 
+void DiscoverPhy::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_PHY"); }
+
 }  // namespace Operations

@@ -25,6 +25,8 @@ class DiscoverPhy : public Schema::VisitorExpander,
   Core::OperationReturn visit(Schema::TapeDrive& tape) override;
   Core::OperationReturn visit(Schema::SEP& sep) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
   // IDENTIFY PHYSICAL DRIVE for the index through the device's BMIC
   // interface, and a phy child per phy it reports. A failed command keeps

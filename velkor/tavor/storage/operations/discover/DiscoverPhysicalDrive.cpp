@@ -225,4 +225,6 @@ Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::DriveCage& cage) {
   return discover(cage, cage, *scsi);
 }
 
+void DiscoverPhysicalDrive::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"); }
+
 }  // namespace Operations

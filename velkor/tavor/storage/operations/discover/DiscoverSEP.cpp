@@ -1,5 +1,7 @@
 #include "velkor/tavor/storage/operations/discover/DiscoverSEP.h"
 
+#include "velkor/tavor/storage/operations/discover/KeepChildren.h"
+
 #include <string>
 #include <vector>
 
@@ -265,5 +267,7 @@ Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure) {
 Common::shared_ptr<Core::Filter> DiscoverSEP::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverSEPFilter);
 }
+
+void DiscoverSEP::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_SEP"); }
 
 }  // namespace Operations

@@ -21,6 +21,8 @@ class DiscoverSEP : public Schema::VisitorArrayController,
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
   Core::OperationReturn visit(Schema::StorageEnclosure& enclosure) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
   // The versions of the SEP's parts, read from the SEP by the pages its
   // product family reports them in; nothing for other products.

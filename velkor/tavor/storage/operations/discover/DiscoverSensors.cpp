@@ -97,4 +97,6 @@ Common::shared_ptr<Core::Filter> DiscoverSensors::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverSensorsFilter);
 }
 
+void DiscoverSensors::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_SENSOR"); }
+
 }  // namespace Operations

@@ -17,6 +17,8 @@ class DiscoverSensors : public Schema::VisitorArrayController, public Core::Devi
   DiscoverSensors() : Core::DeviceOperation(7) {}
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
   static std::string DecodeLocation(unsigned char code);
 

@@ -293,4 +293,6 @@ Common::shared_ptr<Core::Filter> DiscoverStorageEnclosure::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverStorageEnclosureFilter);
 }
 
+void DiscoverStorageEnclosure::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_STORAGE_ENCLOSURE"); }
+
 }  // namespace Operations

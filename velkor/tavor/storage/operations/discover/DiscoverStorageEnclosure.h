@@ -23,6 +23,8 @@ class DiscoverStorageEnclosure : public Schema::VisitorArrayController,
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
   Core::OperationReturn visit(Schema::HostBusAdapter& adapter) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
   // The identity key of a box: its trimmed serial text (the controller's
   // unique id when blank), its box index and the index's high byte, each

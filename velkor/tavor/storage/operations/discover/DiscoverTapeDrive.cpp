@@ -213,4 +213,6 @@ Common::shared_ptr<Core::Filter> DiscoverTapeDrive::pFilterImpl() const {
 }
 
 
+void DiscoverTapeDrive::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_TAPE_DRIVE"); }
+
 }  // namespace Operations

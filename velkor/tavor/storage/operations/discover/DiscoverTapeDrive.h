@@ -20,6 +20,8 @@ class DiscoverTapeDrive : public Schema::VisitorArrayController,
   // drives when the controller does not number drives by bus.
   Core::OperationReturn visit(Schema::DriveCage& cage) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
  protected:
   std::string nameImpl() const override { return "OPERATION_DISCOVER_TAPE_DRIVES"; }

@@ -1,5 +1,7 @@
 #include "velkor/tavor/storage/operations/discover/DiscoverTasks.h"
 
+#include "velkor/tavor/storage/operations/discover/KeepChildren.h"
+
 #include "velkor/tavor/storage/operations/discover/OfaFilter.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
@@ -43,5 +45,7 @@ Core::OperationReturn DiscoverTasks::visit(Schema::ArrayController& controller) 
 Common::shared_ptr<Core::Filter> DiscoverTasks::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverTasksFilter);
 }
+
+void DiscoverTasks::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_TASK"); }
 
 }  // namespace Operations
