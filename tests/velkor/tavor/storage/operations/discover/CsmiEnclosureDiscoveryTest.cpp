@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/velkor/tavor/storage/operations/discover/DiscoverFixture.h"
+#include "tests/velkor/tavor/storage/operations/discover/SampleMachine.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverSEP.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverStorageEnclosure.h"
 
@@ -15,33 +15,7 @@ namespace csmi_enclosure_discovery {
 
 using testsupport::BmicMachine;
 
-// Adapter phy 4 reaches expander A; A holds SEP A, two drives and, on its
-// last phy, expander B with SEP B and two drives. SEP C sits on the adapter
-// itself. `extra` adds targets.
-std::string adapter(const std::string& sepA = R"("peripheral": 13, "vendor": "MAKER", "product": "BX1200 SEP", "serial": "  SEPA-SN ")") {
-  return R"({"family": "bmic", "driver": "hbx2sas", "pci": "0000:81:00.0", "host": 6, "node": "none",
-    "csmi": {"sas": "500605B000000000",
-      "phys": [{"phy": 4, "attachedType": 32, "protocols": 2, "attached": "500605B0000000A0"},
-               {"phy": 5, "attachedType": 16, "protocols": 8, "attached": "5000CCCC000000C0"}],
-      "expanders": [
-        {"sas": "500605B0000000A0", "phys": [
-          {"attachedType": 1, "protocols": 8, "attached": "5000CCCC000000A0"},
-          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000A1"},
-          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000A2"},
-          {"attachedType": 2, "protocols": 2, "attached": "500605B0000000B0"}]},
-        {"sas": "500605B0000000B0", "phys": [
-          {"attachedType": 1, "protocols": 8, "attached": "5000CCCC000000B0"},
-          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000B1"},
-          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000B2"}]}],
-      "targets": [
-        {"sas": "5000CCCC000000A0", )" + sepA + R"(},
-        {"sas": "5000CCCC000000B0", "peripheral": 13, "vendor": "MAKER", "product": "BX1200", "serial": "SEPB-SN"},
-        {"sas": "5000CCCC000000C0", "peripheral": 13, "vendor": "MAKER", "product": "LONE SEP", "serial": "C"},
-        {"sas": "5000C500000000A1", "vendor": "MAKER", "product": "SAS DISK"},
-        {"sas": "5000C500000000A2", "vendor": "MAKER", "product": "SAS DISK"},
-        {"sas": "5000C500000000B1", "vendor": "MAKER", "product": "SAS DISK"},
-        {"sas": "5000C500000000B2", "vendor": "MAKER", "product": "SAS DISK"}]}})";
-}
+using sample_machine::csmiAdapter;
 
 const std::vector<std::string> kShown = {"ATTR_NAME_BOX", "ATTR_NAME_PORT", "ATTR_NAME_WWID",
                                          "ATTR_NAME_SERIAL_NUMBER", "ATTR_NAME_PRODUCT_ID",
@@ -81,7 +55,7 @@ class CsmiEnclosureDiscovery : public ::testing::Test {
 };
 
 TEST_F(CsmiEnclosureDiscovery, TwoCascadedExpandersGiveTwoEnclosures) {
-  BmicMachine m(testsupport::machineWith({adapter()}));
+  BmicMachine m(testsupport::machineWith({csmiAdapter()}));
   HbaTree tree;
   ASSERT_TRUE(tree.hba);
   for (const auto& r : tree.hba->Reenumerate(Core::Device::ReenumeratePredicate())) EXPECT_TRUE(r);
@@ -112,7 +86,7 @@ TEST_F(CsmiEnclosureDiscovery, TwoCascadedExpandersGiveTwoEnclosures) {
 // An expander whose SEP is not there gives no enclosure; the expander
 // behind it is still found, one level deeper.
 TEST_F(CsmiEnclosureDiscovery, AnExpanderWithoutSepGivesNoEnclosure) {
-  std::string description = testsupport::machineWith({adapter()});
+  std::string description = testsupport::machineWith({csmiAdapter()});
   const std::string sepA = R"({"sas": "5000CCCC000000A0", )";
   description.replace(description.find(sepA), sepA.size(), R"({"sas": "5000CCCC0000FFFF", )");
   BmicMachine m(description);

@@ -61,4 +61,32 @@ inline std::string controller(unsigned units, const std::string& extraDrives = "
   return discover_fixture::controller(luns(), storage(units, extraDrives), remote());
 }
 
+// Adapter phy 4 reaches expander A; A holds SEP A, two drives and, on its
+// last phy, expander B with SEP B and two drives. SEP C sits on the adapter
+// itself.
+inline std::string csmiAdapter(const std::string& sepA = R"("peripheral": 13, "vendor": "MAKER", "product": "BX1200 SEP", "serial": "  SEPA-SN ")") {
+  return R"({"family": "bmic", "driver": "hbx2sas", "pci": "0000:81:00.0", "host": 6, "node": "none",
+    "csmi": {"sas": "500605B000000000",
+      "phys": [{"phy": 4, "attachedType": 32, "protocols": 2, "attached": "500605B0000000A0"},
+               {"phy": 5, "attachedType": 16, "protocols": 8, "attached": "5000CCCC000000C0"}],
+      "expanders": [
+        {"sas": "500605B0000000A0", "phys": [
+          {"attachedType": 1, "protocols": 8, "attached": "5000CCCC000000A0"},
+          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000A1"},
+          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000A2"},
+          {"attachedType": 2, "protocols": 2, "attached": "500605B0000000B0"}]},
+        {"sas": "500605B0000000B0", "phys": [
+          {"attachedType": 1, "protocols": 8, "attached": "5000CCCC000000B0"},
+          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000B1"},
+          {"attachedType": 1, "protocols": 8, "attached": "5000C500000000B2"}]}],
+      "targets": [
+        {"sas": "5000CCCC000000A0", )" + sepA + R"(},
+        {"sas": "5000CCCC000000B0", "peripheral": 13, "vendor": "MAKER", "product": "BX1200", "serial": "SEPB-SN"},
+        {"sas": "5000CCCC000000C0", "peripheral": 13, "vendor": "MAKER", "product": "LONE SEP", "serial": "C"},
+        {"sas": "5000C500000000A1", "vendor": "MAKER", "product": "SAS DISK"},
+        {"sas": "5000C500000000A2", "vendor": "MAKER", "product": "SAS DISK"},
+        {"sas": "5000C500000000B1", "vendor": "MAKER", "product": "SAS DISK"},
+        {"sas": "5000C500000000B2", "vendor": "MAKER", "product": "SAS DISK"}]}})";
+}
+
 }  // namespace sample_machine
