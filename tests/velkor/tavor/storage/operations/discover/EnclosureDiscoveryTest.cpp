@@ -108,10 +108,13 @@ TEST_F(EnclosureDiscovery, BoxesBecomeEnclosuresAndTwoPassesKeepThem) {
   ASSERT_NE(cage, nullptr);
   EXPECT_EQ(cage->driveCageLocationList().size(), 1u);
 
+  // What another operation read onto an enclosure stays over a pass.
+  first[0]->Receive(Core::Attribute("ATTR_NAME_READ_BY_ANOTHER", Core::AttributeValue("kept")));
   for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r);
   EXPECT_EQ(tree.children(), first);
   EXPECT_EQ(tree.text(kShown), testsupport::golden("enclosures.txt"));
   EXPECT_EQ(cage->driveCageLocationList().size(), 1u);
+  EXPECT_EQ(first[0]->getValueFor("ATTR_NAME_READ_BY_ANOTHER"), "kept");
 }
 
 TEST_F(EnclosureDiscovery, WithoutDualDomainNoPaths) {
