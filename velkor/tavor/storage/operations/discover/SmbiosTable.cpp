@@ -174,8 +174,9 @@ std::string SmbiosTable::stringAt(const Structure& s, std::size_t at) const {
 }
 
 bool SmbiosTable::Update(Schema::Server* newServer, Schema::ModRoot& root) const {
-  if (!found_) return false;
+  // Owned from here: without a table the server is released unattached.
   Common::shared_ptr<Core::Device> device(newServer);
+  if (!found_) return false;
   Schema::Server& server = *newServer;
   publishText(server, "ATTR_NAME_SMBIOS_VERSION", version());
   unsigned long long cursor = 0;

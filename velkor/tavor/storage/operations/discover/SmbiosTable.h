@@ -42,8 +42,8 @@ class SmbiosTable {
   std::string stringAt(const Structure& structure, std::size_t at) const;
 
   // Publishes the server's firmware and product attributes from the table,
-  // names it by its product name and hands it to the root; false (and
-  // nothing done) without a table.
+  // names it by its product name and hands it to the root; false (and the
+  // server released unattached) without a table. Takes the server over.
   bool Update(Schema::Server* server, Schema::ModRoot& root) const;
 
  private:
