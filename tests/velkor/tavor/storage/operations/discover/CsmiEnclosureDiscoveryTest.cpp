@@ -76,6 +76,14 @@ TEST_F(CsmiEnclosureDiscovery, TwoCascadedExpandersGiveTwoEnclosures) {
     first.push_back(it->get());
     EXPECT_EQ(static_cast<Schema::StorageEnclosure&>(**it).m_deviceHandleList.size(), 2u);
   }
+  // Each SEP that answered is asked its serial-number page once.
+  int serialPages = 0;
+  for (const auto& frame : m.firmware().log()) {
+    const auto& h = frame.header;
+    if (frame.request == 0xCC770018u && h.size() >= 47 && h[44] == 0x12 && (h[45] & 1) != 0 && h[46] == 0x80)
+      ++serialPages;
+  }
+  EXPECT_EQ(serialPages, 2);
   for (const auto& r : tree.hba->Reenumerate(Core::Device::ReenumeratePredicate())) EXPECT_TRUE(r);
   std::vector<Core::Device*> second;
   for (auto it = tree.hba->beginChild(); it != tree.hba->endChild(); ++it) second.push_back(it->get());
