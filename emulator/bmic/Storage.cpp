@@ -183,6 +183,35 @@ Storage storageFromJson(const json& j, const std::string& path) {
       p.done();
       drive.paths.push_back(path);
     }
+    drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
+    if (d.find("partVersions") != nullptr) {
+      const json& parts = storage_fields::list(d, "partVersions");
+      if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
+      drive.partVersions.emplace();
+      for (std::size_t k = 0; k < parts.size(); ++k) {
+        StrictObject p(parts[k], d.path("partVersions") + "[" + std::to_string(k) + "]");
+        StorageDrive::PartVersion part;
+        part.type = static_cast<std::uint8_t>(storage_fields::number(p, "type", 0, 0xFF, true));
+        part.revision = storage_fields::text(p, "revision");
+        p.done();
+        drive.partVersions->push_back(part);
+      }
+    }
+    if (d.find("sesRevision") != nullptr) drive.sesRevision = storage_fields::text(d, "sesRevision");
+    drive.protocol = static_cast<std::uint8_t>(storage_fields::number(d, "protocol", 0, 0xFF));
+    const json& phys = storage_fields::list(d, "phys");
+    if (phys.size() > 256) StrictObject::fail(d.path("phys"), "at most 256 phys");
+    for (std::size_t k = 0; k < phys.size(); ++k) {
+      StrictObject p(phys[k], d.path("phys") + "[" + std::to_string(k) + "]");
+      StorageDrive::Phy phy;
+      phy.attachedType = static_cast<std::uint8_t>(storage_fields::number(p, "attachedType", 0xFF, 0xFF));
+      phy.attachedIndex = static_cast<std::uint16_t>(storage_fields::number(p, "attachedIndex", 0, 0xFFFF));
+      phy.negotiated = static_cast<std::uint8_t>(storage_fields::number(p, "negotiated", 0, 0xFF));
+      phy.physical = static_cast<std::uint8_t>(storage_fields::number(p, "physical", 0, 0xFF));
+      phy.maximum = static_cast<std::uint8_t>(storage_fields::number(p, "maximum", 0, 0xFF));
+      p.done();
+      drive.phys.push_back(phy);
+    }
     d.done();
     s.drives.push_back(drive);
   }
@@ -198,9 +227,55 @@ Storage storageFromJson(const json& j, const std::string& path) {
     box.vendor = storage_fields::text(b, "vendor");
     box.product = storage_fields::text(b, "product");
     box.serial = storage_fields::text(b, "serial");
+    box.physicalBox = static_cast<std::uint8_t>(storage_fields::number(b, "physicalBox", box.box, 0xFF));
+    box.alarm = static_cast<std::uint8_t>(storage_fields::number(b, "alarm", 0, 0xFF));
+    box.temperature = static_cast<std::uint8_t>(storage_fields::number(b, "temperature", 0, 0xFF));
+    box.validAlarms = static_cast<std::uint8_t>(storage_fields::number(b, "validAlarms", 0, 0xFF));
+    box.connectionFlags = static_cast<std::uint16_t>(storage_fields::number(b, "connectionFlags", 0, 0xFFFF));
+    box.revision = storage_fields::text(b, "revision");
+    box.port = storage_fields::text(b, "port");
+    box.firstSepType = static_cast<std::uint8_t>(storage_fields::number(b, "firstSepType", 0, 0xFF));
+    box.seps = storage_fields::numbers(b, "seps", s.physicalUnits);
+    if (box.seps.size() > 16) StrictObject::fail(b.path("seps"), "at most 16 SEP numbers");
+    box.pathPresent = static_cast<std::uint8_t>(storage_fields::number(b, "pathPresent", 0, 0xFF));
+    box.pathFailure = static_cast<std::uint8_t>(storage_fields::number(b, "pathFailure", 0, 0xFF));
+    box.activePath = static_cast<std::uint8_t>(storage_fields::number(b, "activePath", 0, 0xFF));
+    const json& boxPaths = storage_fields::list(b, "paths");
+    if (boxPaths.size() > 8) StrictObject::fail(b.path("paths"), "at most 8 paths");
+    for (std::size_t k = 0; k < boxPaths.size(); ++k) {
+      StrictObject p(boxPaths[k], b.path("paths") + "[" + std::to_string(k) + "]");
+      StorageBox::Path path;
+      path.port = storage_fields::text(p, "port");
+      path.connector = storage_fields::text(p, "connector");
+      path.box = static_cast<std::uint8_t>(storage_fields::number(p, "box", 0, 0xFF));
+      p.done();
+      box.paths.push_back(path);
+    }
+    box.fixedLength = static_cast<std::uint32_t>(storage_fields::number(b, "fixedLength", 0, 0xFFFFFFFFu));
+    box.activeConnectors = static_cast<std::uint8_t>(storage_fields::number(b, "activeConnectors", 0, 0xFF));
+    box.connectors = static_cast<std::uint8_t>(storage_fields::number(b, "connectors", 0, 0xFF));
     b.done();
     s.boxes.push_back(box);
   }
+  s.drivesPerBus = static_cast<std::uint8_t>(storage_fields::number(o, "drivesPerBus", 0, 0xFF));
+  if (o.find("enclosureCount") != nullptr)
+    s.enclosureCount = static_cast<std::uint8_t>(storage_fields::number(o, "enclosureCount", 0, 0xFF));
+  const json& sensors = storage_fields::list(o, "sensors");
+  if (sensors.size() > 32) StrictObject::fail(o.path("sensors"), "at most 32 sensors");
+  for (std::size_t i = 0; i < sensors.size(); ++i) {
+    StrictObject t(sensors[i], o.path("sensors") + "[" + std::to_string(i) + "]");
+    StorageSensor sensor;
+    sensor.location = static_cast<std::uint8_t>(storage_fields::number(t, "location", 0, 0xFF));
+    sensor.current = static_cast<std::uint32_t>(storage_fields::number(t, "current", 0, 0xFFFFFFFFu));
+    sensor.maximum = static_cast<std::uint32_t>(storage_fields::number(t, "maximum", 0, 0xFFFFFFFFu));
+    sensor.legacy = static_cast<std::uint16_t>(storage_fields::number(t, "legacy", 1, 0xFFFF));
+    t.done();
+    s.sensors.push_back(sensor);
+  }
+  if (o.find("sensorCount") != nullptr)
+    s.sensorCount = static_cast<std::uint32_t>(storage_fields::number(o, "sensorCount", 0, 0xFFFFFFFFu));
+  if (o.find("surfaceDelay") != nullptr)
+    s.surfaceDelay = static_cast<std::uint16_t>(storage_fields::number(o, "surfaceDelay", 0, 0xFFFF));
   const json& logical = storage_fields::list(o, "logicalDrives");
   for (std::size_t i = 0; i < logical.size(); ++i) {
     StrictObject l(logical[i], o.path("logicalDrives") + "[" + std::to_string(i) + "]");
@@ -227,7 +302,8 @@ std::vector<std::uint8_t> identifyControllerReply(const Storage& s) {
     b[0] = 255;
     storage_fields::putLe16(b, 154, static_cast<std::uint32_t>(count));
   }
-  b[160] = static_cast<std::uint8_t>(std::min<std::size_t>(s.boxes.size(), 255));
+  b[53] = s.drivesPerBus;
+  b[160] = s.enclosureCount ? *s.enclosureCount : static_cast<std::uint8_t>(std::min<std::size_t>(s.boxes.size(), 255));
   std::vector<std::uint16_t> present, nonDisk;
   for (const StorageDrive& d : s.drives) {
     present.push_back(d.index);
@@ -246,10 +322,30 @@ std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t numb
     padText(b, 8, 8, box.vendor);
     padText(b, 16, 16, box.product);
     b[36] = box.inquiryValid ? 1 : 0;
-    b[105] = box.box;
+    padText(b, 32, 4, box.revision);
+    b[105] = box.physicalBox;
+    b[107] = box.alarm;
+    b[108] = box.temperature;
+    b[109] = box.validAlarms;
+    storage_fields::putLe16(b, 128, box.connectionFlags);
+    storage_fields::nulText(b, 214, 2, box.port);
     b[266] = box.bays;
     b[267] = box.expanders;
     padText(b, 268, 40, box.serial);
+    b[324] = static_cast<std::uint8_t>(box.seps.size());
+    b[325] = box.firstSepType;
+    for (std::size_t k = 0; k < box.seps.size(); ++k) storage_fields::putLe16(b, 341 + 2 * k, box.seps[k]);
+    b[423] = box.pathPresent;
+    b[424] = box.pathFailure;
+    b[425] = box.activePath;
+    for (std::size_t k = 0; k < box.paths.size(); ++k) {
+      storage_fields::nulText(b, 426 + 2 * k, 2, box.paths[k].port);
+      b[442 + k] = box.paths[k].box;
+      storage_fields::nulText(b, 1210 + 8 * k, 8, box.paths[k].connector);
+    }
+    putLe32(b.data() + 482, box.fixedLength);
+    b[1274] = box.activeConnectors;
+    b[1275] = box.connectors;
     storage_fields::putMap(s, b, 232, 407, 1024, box.bus);
     break;
   }
@@ -314,8 +410,21 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     b[1755 + k] = d->paths[k].box;
     storage_fields::nulText(b, 1951 + 8 * k, 8, d->paths[k].connector);
   }
+  b[1220] = d->boxIndex;
+  b[120] = d->protocol;
+  storage_fields::putLe16(b, 194, static_cast<std::uint32_t>(d->phys.size()));
+  for (std::size_t p = 0; p < d->phys.size(); ++p) {
+    const StorageDrive::Phy& phy = d->phys[p];
+    b[196 + p] = phy.attachedType;
+    storage_fields::putLe16(b, 708 + 2 * p, phy.attachedIndex);
+    b[1224 + p] = phy.negotiated;
+    b[2031 + p] = phy.maximum;
+    b[2287 + p] = phy.physical;
+  }
   return b;
 }
+
+const StorageDrive* storageDriveOf(const Storage& s, std::uint16_t index) { return storage_fields::driveOf(s, index); }
 
 std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
   std::vector<std::uint8_t> b(2048, 0);
@@ -345,6 +454,27 @@ std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
       }
     }
   }
+  return b;
+}
+
+std::vector<std::uint8_t> sensorInfoReply(const Storage& s) {
+  std::vector<std::uint8_t> b(1516, 0);
+  putLe32(b.data(), s.sensorCount ? *s.sensorCount : static_cast<std::uint32_t>(s.sensors.size()));
+  for (std::size_t i = 0; i < s.sensors.size(); ++i) {
+    std::uint8_t* r = b.data() + 12 + 47 * i;
+    putLe32(r + 4, s.sensors[i].current);
+    r[10] = s.sensors[i].location;
+    r[13] = static_cast<std::uint8_t>(s.sensors[i].legacy);
+    r[14] = static_cast<std::uint8_t>(s.sensors[i].legacy >> 8);
+    putLe32(r + 15, s.sensors[i].maximum);
+  }
+  return b;
+}
+
+std::optional<std::vector<std::uint8_t>> surfaceStatusReply(const Storage& s) {
+  if (!s.surfaceDelay) return std::nullopt;
+  std::vector<std::uint8_t> b(7168, 0);
+  storage_fields::putLe16(b, 100, *s.surfaceDelay);
   return b;
 }
 

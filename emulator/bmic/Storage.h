@@ -35,6 +35,24 @@ struct StorageDrive {
     std::uint8_t box = 0;
   };
   std::vector<Path> paths;  // at most 8
+  // A SEP's answers to READ BUFFER D0h (its parts' versions: part type 0-6
+  // and a 4-character revision) and to the SES configuration page (its
+  // enclosure's revision); without them the SEP refuses those commands.
+  struct PartVersion {
+    std::uint8_t type = 0;
+    std::string revision;
+  };
+  std::optional<std::vector<PartVersion>> partVersions;
+  std::optional<std::string> sesRevision;
+  std::uint8_t boxIndex = 0xFF;  // bBoxIndex of a SEP (0xFF: the controller's own)
+  std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
+  // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
+  struct Phy {
+    std::uint8_t attachedType = 0xFF;  // 0xFF: nothing attached
+    std::uint16_t attachedIndex = 0;
+    std::uint8_t negotiated = 0, physical = 0, maximum = 0;  // link-rate codes
+  };
+  std::vector<Phy> phys;
 };
 
 struct StorageBox {
@@ -43,6 +61,20 @@ struct StorageBox {
   std::uint8_t bays = 0, expanders = 0;
   std::vector<std::uint16_t> bus;  // the drive numbers on the box's bus
   std::string vendor, product, serial;
+  std::uint8_t physicalBox = 0;  // bPhysicalBox (default: the box number)
+  std::uint8_t alarm = 0, temperature = 0, validAlarms = 0;  // bAlarmStatus, bTempStatus, bValidAlarmBits
+  std::uint16_t connectionFlags = 0;
+  std::string revision, port;   // 4 and 2 characters
+  std::uint8_t firstSepType = 0;  // bSEPDeviceTypes[0]
+  std::vector<std::uint16_t> seps;  // wSEPDeviceNumbers (at most 16); their count is bSEPCount
+  std::uint8_t pathPresent = 0, pathFailure = 0, activePath = 0;
+  struct Path {
+    std::string port, connector;  // 2 and 8 characters
+    std::uint8_t box = 0;
+  };
+  std::vector<Path> paths;  // at most 8
+  std::uint32_t fixedLength = 0;  // dwFixedStructureLength
+  std::uint8_t activeConnectors = 0, connectors = 0;  // bActiveConnectorMap, bConnectorMap
 };
 
 struct StorageLogicalDrive {
@@ -64,12 +96,24 @@ struct StorageConnector {
   std::uint16_t cableLength = 0;
 };
 
+// A temperature sensor as SENSE SENSOR INFO reports it.
+struct StorageSensor {
+  std::uint8_t location = 0;     // 0 inlet ambient, 1 ASIC ... 7 capacitor
+  std::uint32_t current = 0, maximum = 0;
+  std::uint16_t legacy = 1;      // the record's 16-bit field at byte 13 (0: no copy to the controller)
+};
+
 struct Storage {
   std::uint32_t physicalUnits = 128;
   std::vector<StorageConnector> internal, external;  // at most 8 each
   std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
   std::vector<StorageDrive> drives;
   std::vector<StorageBox> boxes;
+  std::optional<std::uint8_t> enclosureCount;
+  std::uint8_t drivesPerBus = 0;                // bDrivesPerBus of IDENTIFY CONTROLLER
+  std::vector<StorageSensor> sensors;           // at most 32
+  std::optional<std::uint32_t> sensorCount;     // dwNumberOfSensors (default: the number of sensors)
+  std::optional<std::uint16_t> surfaceDelay;    // SENSE SURFACE STATUS's delay; absent: the opcode is refused  // bEnclosureCount (default: the number of boxes)
   std::vector<StorageLogicalDrive> logicalDrives;
 };
 
@@ -83,7 +127,10 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
 std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);
 std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storage& s, std::uint16_t index);
+const StorageDrive* storageDriveOf(const Storage& s, std::uint16_t index);
 std::vector<std::uint8_t> subsystemInformationReply(const Storage& s);
+std::vector<std::uint8_t> sensorInfoReply(const Storage& s);
+std::optional<std::vector<std::uint8_t>> surfaceStatusReply(const Storage& s);
 std::vector<std::uint8_t> controllerParametersReply(const Storage& s);
 
 }  // namespace emulator::bmic

@@ -7,9 +7,11 @@
 
 #include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
+#include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
 #include "emulator/bmic/Nvme.h"
+#include "emulator/bmic/SepPages.h"
 
 namespace emulator::bmic {
 
@@ -348,7 +350,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -73,6 +73,12 @@ class DeviceOperation : public VisitorDevice, public AttributePublisher {
   void SetArgumentsFromCapabilityClassParent(EnSetDefaultArguments& status,
                                              Common::shared_ptr<Capability> parent);
 
+  // Called when the operation's filter refuses it on a device during a
+  // re-enumeration: a discover operation reports the children it owns again,
+  // so that a refusal does not remove devices that still exist. By default
+  // nothing is kept.
+  virtual void keepChildrenWhenRefused(Device& /*device*/) const {}
+
   Common::shared_ptr<OperationContext> getOperationContext() const { return context_; }
   void SetOperationContext(const Common::shared_ptr<OperationContext>& context);
 

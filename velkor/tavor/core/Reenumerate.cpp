@@ -171,6 +171,7 @@ void Device::ReenumerateChildrenFor(Common::shared_ptr<Device> device,
     FilterReturn verdict = operation->pFilter()->applyImpl(device);
     if (!verdict.isAvailable()) {
       d.addUnavailableReason(verdict, name);
+      if (kind == DeviceOperation::DISCOVER) operation->keepChildrenWhenRefused(d);
       continue;
     }
     const bool allowed = kind == DeviceOperation::READ ? predicate.canPerformReadFor(device, name)

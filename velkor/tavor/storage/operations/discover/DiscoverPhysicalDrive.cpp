@@ -13,7 +13,6 @@
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/Finders.h"
-#include "velkor/tavor/storage/schema/NotBuilt.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
@@ -144,7 +143,9 @@ Core::OperationReturn discover(Core::Device& device, BMICDevice& bmic, ConcreteS
   const std::size_t length = DriveBits::lengthFor(bmic);
   Maps maps(length);
   const uint8_t* id = identify.data();
-  if (device.getValueFor(kTypeName) != kDriveCageType && id[160] != 0)
+  if (auto* cage = dynamic_cast<Schema::DriveCage*>(&device))
+    maps.installed |= cage->installedDriveList();
+  else if (id[160] != 0)
     probeBoxes(bmic, id[160], length, maps.installed);
   maps.present = DriveBits::read(bmic, Layout::kIdentify18, id, identify.capacity(), length);
   maps.nonDisk = DriveBits::read(bmic, Layout::kIdentify31, id, identify.capacity(), length);
@@ -217,6 +218,13 @@ Common::shared_ptr<Core::Filter> DiscoverPhysicalDrive::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverPhysicalDriveFilter);
 }
 
-Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::DriveCage&) { return Schema::NotBuiltYet(name()); }
+Core::OperationReturn DiscoverPhysicalDrive::visit(Schema::DriveCage& cage) {
+  Common::shared_ptr<Core::Device> controller = arrayControllerFinder(cage.getDevicePtr());
+  auto* scsi = dynamic_cast<ConcreteSCSIDevice*>(controller.get());
+  if (scsi == nullptr) return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
+  return discover(cage, cage, *scsi);
+}
+
+void DiscoverPhysicalDrive::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_PHYSICAL_DRIVE"); }
 
 }  // namespace Operations

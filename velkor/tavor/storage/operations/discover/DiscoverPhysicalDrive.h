@@ -18,10 +18,11 @@ class DiscoverPhysicalDrive : public Schema::VisitorArrayController,
  public:
   DiscoverPhysicalDrive() : Core::DeviceOperation(7) {}
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
-  // The drives behind a drive cage are not discovered yet: the visit fails
-  // and says so.
+  // The cage's own drives: those of its installed-drive list.
   Core::OperationReturn visit(Schema::DriveCage& cage) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
  protected:
   std::string nameImpl() const override { return "OPERATION_DISCOVER_PHYSICAL_DRIVES"; }

@@ -224,4 +224,6 @@ Common::shared_ptr<Core::Filter> DiscoverPorts::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverPortsFilter);
 }
 
+void DiscoverPorts::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_PORT"); }
+
 }  // namespace Operations

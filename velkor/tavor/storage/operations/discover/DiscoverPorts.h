@@ -19,6 +19,8 @@ class DiscoverPorts : public Schema::VisitorArrayController, public Core::Device
   DiscoverPorts() : Core::DeviceOperation(7) {}
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
   static std::string ConvertPhyLimit(uint8_t code);
   // The subsystem information (2048 bytes as the controller filled them)

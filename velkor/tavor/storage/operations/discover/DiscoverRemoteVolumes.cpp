@@ -1,5 +1,7 @@
 #include "velkor/tavor/storage/operations/discover/DiscoverRemoteVolumes.h"
 
+#include "velkor/tavor/storage/operations/discover/KeepChildren.h"
+
 #include <string>
 
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
@@ -40,5 +42,7 @@ Core::OperationReturn DiscoverRemoteVolumes::visit(Schema::ArrayController& cont
 Common::shared_ptr<Core::Filter> DiscoverRemoteVolumes::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverRemoteVolumeFilter);
 }
+
+void DiscoverRemoteVolumes::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_REMOTE_VOLUME"); }
 
 }  // namespace Operations

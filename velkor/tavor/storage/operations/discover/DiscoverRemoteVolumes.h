@@ -13,6 +13,8 @@ class DiscoverRemoteVolumes : public Schema::VisitorArrayController, public Core
   DiscoverRemoteVolumes() : Core::DeviceOperation(7) {}
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
  protected:
   std::string nameImpl() const override { return "OPERATION_DISCOVER_REMOTE_VOLUMES"; }

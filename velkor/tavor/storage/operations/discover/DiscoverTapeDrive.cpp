@@ -17,7 +17,6 @@
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/DriveDevices.h"
 #include "velkor/tavor/storage/schema/Finders.h"
-#include "velkor/tavor/storage/schema/NotBuilt.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 
 namespace Operations {
@@ -89,9 +88,10 @@ void publishTape(Schema::TapeDrive& tape, const Core::Device* controller, const 
           Core::AttributeValue(active == i ? "ATTR_VALUE_IS_PATH_ACTIVE_TRUE" : "ATTR_VALUE_IS_PATH_ACTIVE_FALSE");
       paths.push_back(Core::AttributeValue(Common::Any(path)));
     }
+    // A list of one record has no text of its own: it is set whenever it
+    // holds a record.
     if (!paths.empty())
-      Core::AttributePublisher::Publish(tape, Core::Attribute("ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(Common::Any(paths))),
-                                        false);
+      tape.Receive(Core::Attribute("ATTR_NAME_MULTI_DOMAIN_PATHS", Core::AttributeValue(Common::Any(paths))));
   }
   publishText(tape, "ATTR_NAME_WWID", Conversion::arrayToString(s + 142, 8, ""));
   publishText(tape, "ATTR_NAME_PRODUCT_ID", field(inquiry + 30, 16));
@@ -127,47 +127,63 @@ const char* const kTapeAttributes[] = {
 
 }  // namespace
 
-Core::OperationReturn DiscoverTapeDrive::visit(Schema::ArrayController& controller) {
+namespace {
+
+// The tape drives the visited device reports: a controller those off the
+// box buses, a drive cage its own.
+Core::OperationReturn discoverTapes(Core::Device& device, BMICDevice& bmic) {
   Core::OperationReturn result;
-  BMICDevice& bmic = controller;
+  Common::shared_ptr<Core::Device> found = arrayControllerFinder(device.getDevicePtr());
+  auto* controller = dynamic_cast<Schema::ArrayController*>(found.get());
+  if (controller == nullptr) return Core::OperationReturn("ATTR_VALUE_STATUS_FAILURE");
   SenseControllerCommand<IdentifyControllerTrait> identify;
   if (!DeviceCommandReturn::executeCommand(identify, bmic, result) || identify.capacity() < 161) {
-    keepChildrenOfType(controller, kTapeType);
+    keepChildrenOfType(device, kTapeType);
     return result;
   }
   const std::size_t length = DriveBits::lengthFor(bmic);
   DriveBits selected(length);
-  const uint8_t boxes = identify.data()[160];
-  unsigned found = 0;
-  for (uint32_t box = 0; found < boxes && box <= 15; ++box) {
-    SenseControllerCommand<SenseBusParametersTrait> sense;
-    sense.setAddress(box);
-    if (!sense(bmic) || sense.capacity() < 268) continue;
-    const uint8_t* b = sense.data();
-    if ((b[36] | b[266] | b[267]) == 0) continue;
-    selected |= DriveBits::read(bmic, kTapeBusMap, b, sense.capacity(), length);
-    ++found;
+  auto* cage = dynamic_cast<Schema::DriveCage*>(&device);
+  if (cage == nullptr) {
+    const uint8_t boxes = identify.data()[160];
+    unsigned found = 0;
+    for (uint32_t box = 0; found < boxes && box <= 15; ++box) {
+      SenseControllerCommand<SenseBusParametersTrait> sense;
+      sense.setAddress(box);
+      if (!sense(bmic) || sense.capacity() < 268) continue;
+      const uint8_t* b = sense.data();
+      if ((b[36] | b[266] | b[267]) == 0) continue;
+      selected |= DriveBits::read(bmic, kTapeBusMap, b, sense.capacity(), length);
+      ++found;
+    }
+  } else if (const uint8_t perBus = identify.data()[53]; perBus != 0) {
+    // The cage's sixteen numbers, counted in 32 bits: a cage on bus 16 or
+    // above does not wrap onto the numbers of a low bus.
+    const uint32_t base = (static_cast<uint32_t>(cage->busNumber()) * (perBus / 16) + cage->targetNumber()) * 16;
+    for (uint32_t n = base; n < base + 16; ++n) selected.set(n);
+  } else {
+    selected |= cage->installedDriveList();
   }
 
-  ConcreteSCSIDevice& scsi = controller;
+  ConcreteSCSIDevice& scsi = *controller;
   PhysicalDeviceIterator devices(scsi);
   const std::vector<std::string> tapes(devices.begin(1), devices.end(1));
-  Common::shared_ptr<Core::Device> self = controller.getDevicePtr();
   for (const std::string& handle : tapes) {
     Core::SysMod::HandleFields fields;
     Core::SysMod::toPropertyTable(handle, fields);
     const uint16_t n = static_cast<uint16_t>(Conversion::toNumber<unsigned>(fields[Core::SysMod::FIELD_DEVICE_INDEX]));
-    if (n < selected.size() && selected.test(n)) continue;
+    const bool marked = n < selected.size() && selected.test(n);
+    if (cage == nullptr ? marked : !marked) continue;
     SensePhysicalDriveCommand<PassThroughSpecialInquiryTrait, false> inquiry(n);
     if (!inquiry(bmic) || inquiry.capacity() < 802) continue;
     const uint8_t type = inquiry.data()[280] & 0x7F;
     if (type != 1 && type != 4 && type != 7) continue;
     std::vector<uint8_t> status(3072, 0);
-    const bool identified = Schema::PhysicalDrive::identifyPhysicalDrive(self, bmic, n, status) ? true : false;
+    const bool identified = Schema::PhysicalDrive::identifyPhysicalDrive(found, bmic, n, status) ? true : false;
     auto* tape = new Schema::TapeDrive(handle, n);
     Common::shared_ptr<Core::Device> child(tape);
     if (identified) {
-      publishTape(*tape, &controller, inquiry.data(), status);
+      publishTape(*tape, controller, inquiry.data(), status);
     } else {
       // Without the drive's status its place and paths are unknown; a zero
       // buffer would read as box 0, bay 0.
@@ -176,18 +192,27 @@ Core::OperationReturn DiscoverTapeDrive::visit(Schema::ArrayController& controll
       publishTape(*tape, nullptr, inquiry.data(), none);
       tape->Clear("ATTR_NAME_WWID");
     }
-    for (auto it = controller.beginChild(); it != controller.endChild(); ++it)
+    for (auto it = device.beginChild(); it != device.endChild(); ++it)
       if (**it == *tape)
         for (const char* name : kTapeAttributes) (*it)->Clear(name);
-    controller.receive(child);
+    device.receive(child);
   }
   return result;
 }
+
+}  // namespace
+
+Core::OperationReturn DiscoverTapeDrive::visit(Schema::ArrayController& controller) {
+  return discoverTapes(controller, controller);
+}
+
+Core::OperationReturn DiscoverTapeDrive::visit(Schema::DriveCage& cage) { return discoverTapes(cage, cage); }
 
 Common::shared_ptr<Core::Filter> DiscoverTapeDrive::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverTapeDriveFilter);
 }
 
-Core::OperationReturn DiscoverTapeDrive::visit(Schema::DriveCage&) { return Schema::NotBuiltYet(name()); }
+
+void DiscoverTapeDrive::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, "ATTR_VALUE_TYPE_TAPE_DRIVE"); }
 
 }  // namespace Operations

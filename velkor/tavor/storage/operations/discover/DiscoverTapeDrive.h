@@ -16,10 +16,12 @@ class DiscoverTapeDrive : public Schema::VisitorArrayController,
  public:
   DiscoverTapeDrive() : Core::DeviceOperation(7) {}
   Core::OperationReturn visit(Schema::ArrayController& controller) override;
-  // The drives behind a drive cage are not discovered yet: the visit fails
-  // and says so.
+  // The cage's own tape drives: its sixteen drive numbers, or its installed
+  // drives when the controller does not number drives by bus.
   Core::OperationReturn visit(Schema::DriveCage& cage) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
+  // Refused, the operation keeps the children it reported before.
+  void keepChildrenWhenRefused(Core::Device& device) const override;
 
  protected:
   std::string nameImpl() const override { return "OPERATION_DISCOVER_TAPE_DRIVES"; }

@@ -15,6 +15,10 @@
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
+#include "velkor/tavor/storage/schema/DriveCage.h"
+#include "velkor/tavor/storage/schema/DriveDevices.h"
+#include "velkor/tavor/storage/schema/ExpanderDevices.h"
+#include "velkor/tavor/storage/schema/PhysicalDrive.h"
 
 namespace discover_fixture {
 
@@ -37,13 +41,34 @@ inline std::string lun(unsigned n, bool tapeClass = false) {
   return text;
 }
 
-// The controller type's operation list holds exactly these operations, in
-// this order, as the storage module's registration would put them there.
-template <class... Operations>
-void useOperations() {
-  auto& list = Schema::ArrayController::sm_operations();
+// A physical-LUN entry of a device of another type (6: a SEP).
+inline std::string lunOfType(unsigned n, unsigned type) {
+  char text[160];
+  std::snprintf(text, sizeof text, R"({"lun": "000000000000%02X%02X", "type": %u})", n & 0xFF, (n >> 8) + 1, type);
+  return text;
+}
+
+// The device type's operation list holds exactly these operations, in this
+// order, as the storage module's registration would put them there.
+template <class Type, class... Operations>
+void useOperationsOn() {
+  auto& list = Type::sm_operations();
   list.clear();
   (list.push_back(Common::shared_ptr<Core::DeviceOperation>(new Operations)), ...);
+}
+
+// The controller type's list holds these operations; the types below a
+// controller hold none.
+template <class... Operations>
+void useOperations() {
+  useOperationsOn<Schema::PhysicalDrive>();
+  useOperationsOn<Schema::TapeDrive>();
+  useOperationsOn<Schema::SEP>();
+  useOperationsOn<Schema::Expander>();
+  useOperationsOn<Schema::StorageEnclosure>();
+  useOperationsOn<Schema::HostBusAdapter>();
+  useOperationsOn<Schema::DriveCage>();
+  useOperationsOn<Schema::ArrayController, Operations...>();
 }
 
 // The root and the one controller of the machine under it.

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "tests/velkor/tavor/storage/operations/discover/DiscoverFixture.h"
+#include "velkor/tavor/storage/operations/discover/DiscoverPhy.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverPhysicalDrive.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverPorts.h"
+#include "velkor/tavor/storage/operations/discover/DiscoverSEP.h"
+#include "velkor/tavor/storage/operations/discover/DiscoverStorageEnclosure.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverTapeDrive.h"
 
 namespace malformed_replies {
@@ -92,6 +95,51 @@ TEST(MalformedReplies, TapeActivePathPastThePathArrays) {
   for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r);
   EXPECT_EQ(tree.text({"ATTR_NAME_PORT", "ATTR_NAME_MULTI_DOMAIN_STATUS"}),
             "AC:K1,TD:10 ATTR_NAME_PORT=P1 ATTR_NAME_MULTI_DOMAIN_STATUS=ATTR_VALUE_MULTI_DOMAIN_STATUS_OK\n");
+}
+
+TEST(MalformedReplies, PhyCountPastThePhyArrays) {
+  discover_fixture::useOperations<Operations::DiscoverPhysicalDrive>();
+  discover_fixture::useOperationsOn<Schema::PhysicalDrive, Operations::DiscoverPhy>();
+  // Drive 3 present and unassigned; its status reports 65535 phys.
+  testsupport::BmicMachine m(machine({lun(3)}, {{"0x11", record(1024, {{54, 0x08}})},
+                                                {"0x15", record(3072, {{194, 0xFF}, {195, 0xFF}})}}));
+  Tree tree(64, 128);
+  for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r);
+  ASSERT_EQ(tree.children().size(), 1u);
+  Core::Device* drive = tree.children().front();
+  std::size_t phys = 0;
+  std::string last;
+  for (auto it = drive->beginChild(); it != drive->endChild(); ++it, ++phys)
+    last = (*it)->getValueFor("ATTR_NAME_UNIQUE_ID");
+  EXPECT_EQ(phys, 256u);
+  EXPECT_EQ(last, "AC:K1,PD:3,PY:255");
+  discover_fixture::useOperations<>();
+}
+
+// A box whose active path, SEP count and fixed length reach past their
+// tables: the enclosure is made from what lies inside, the SEPs are chosen
+// by their box, and a SEP's own active path past its tables gives no path.
+TEST(MalformedReplies, BoxAndSepPathsAndCountsPastTheirTables) {
+  discover_fixture::useOperations<Operations::DiscoverStorageEnclosure, Operations::DiscoverSEP>();
+  discover_fixture::useOperationsOn<Schema::StorageEnclosure, Operations::DiscoverSEP>();
+  std::map<std::size_t, int> box{{36, 1}, {105, 0}, {268, 'S'}, {269, 'N'}, {214, 'P'}, {215, '1'},
+                                 {324, 200}, {423, 0xFF}, {425, 200}, {482, 0xFF}, {483, 0xFF}, {1274, 0xFF},
+                                 {1275, 0xFF}};
+  for (std::size_t k = 0; k < 16; ++k) box[341 + 2 * k] = 12;  // every listed number: SEP 12
+  testsupport::BmicMachine m(machine(
+      {discover_fixture::lunOfType(12, 6)},
+      {{"0x11", record(1024, {{160, 1}})},
+       {"0x65", record(1536, box)},
+       {"0x15", record(3072, {{1220, 0}, {112, 'Q'}, {113, '2'}, {1736, 0xFF}, {1738, 250}})}}));
+  Tree tree(64, 128);
+  for (const char* flag : {"LONG_CONNECTOR_NAMES_SUPPORTED", "MULTI_PATH_SUPPORTED", "DUAL_DOMAIN_ENABLED"})
+    tree.controller->Receive(Core::Attribute(std::string("ATTR_NAME_") + flag,
+                                             Core::AttributeValue(std::string("ATTR_VALUE_") + flag + "_TRUE")));
+  tree.controller->Receive(Core::Attribute("ATTR_NAME_STATUS", Core::AttributeValue("ATTR_VALUE_STATUS_OK")));
+  for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r) << r.getValueFor("ATTR_NAME_OPERATION_NAME");
+  EXPECT_EQ(tree.text({"ATTR_NAME_PORT", "ATTR_NAME_ACTIVE_PATH_PORT"}),
+            "AC:K1,SE:SN|0|0 ATTR_NAME_PORT=P1\nAC:K1,S:12 ATTR_NAME_PORT=Q2\n");
+  discover_fixture::useOperations<>();
 }
 
 }  // namespace malformed_replies

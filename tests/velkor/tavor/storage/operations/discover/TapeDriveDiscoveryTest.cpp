@@ -94,6 +94,26 @@ TEST_F(TapeDriveDiscovery, WithoutMultiPathSupportOnlyTheStatus) {
             "ATTR_NAME_MULTI_DOMAIN_STATUS=ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE\n");
 }
 
+// A tape with one path keeps its one-record path list.
+TEST_F(TapeDriveDiscovery, OnePathIsAPathList) {
+  BmicMachine m(testsupport::machineWith({controller(
+      {lun(20, true)}, R"({"drives": [{"index": 20, "nonDisk": true, "deviceType": 1, "pathPresent": 1,
+                          "paths": [{"port": "3E", "box": 7}]}]})")}));
+  Tree tree(64, 128);
+  tree.controller->Receive(Core::Attribute("ATTR_NAME_MULTI_PATH_SUPPORTED",
+                                           Core::AttributeValue("ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE")));
+  tree.reenumerate();
+  ASSERT_EQ(tree.children().size(), 1u);
+  const Core::Device* tape = tree.children().front();
+  ASSERT_TRUE(tape->hasAttribute("ATTR_NAME_MULTI_DOMAIN_PATHS"));
+  const auto paths =
+      tape->getPublicValueFor("ATTR_NAME_MULTI_DOMAIN_PATHS").value().value<Common::list<Core::AttributeValue>>();
+  ASSERT_EQ(paths.size(), 1u);
+  const auto record = paths.front().value().value<Common::map<std::string, Core::AttributeValue>>();
+  EXPECT_EQ(record.find("ATTR_NAME_PORT")->second.text(), "3E");
+  EXPECT_EQ(record.find("ATTR_NAME_BOX")->second.text(), "7");
+}
+
 // A tape whose IDENTIFY PHYSICAL DRIVE fails is still a tape drive, with
 // its place unknown rather than box 0, bay 0.
 TEST_F(TapeDriveDiscovery, IdentifyFailureGivesAnUnknownPlace) {
