@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "velkor/fsa/containers/ConfigCache.h"
+#include "velkor/fsa/containers/CreationLimits.h"
+#include "velkor/fsa/containers/TaskView.h"
 #include "velkor/fsa/containers/PartitionElement.h"
 #include "velkor/fsa/transport/Context.h"
 
@@ -36,6 +39,11 @@ class FsaContainerState : public FsaAdapterState {
   // absent: the adapter has no configuration cache / no OS view yet.
   ConfigCacheView* configCache = nullptr;
   FsaContainerOsView* osView = nullptr;
+  // What the adapter allows a new container to be (read on first use).
+  std::optional<FsaCreationLimits> creationLimits;
+  // The task lists of containers and drives, lent by the adapter layer
+  // (absent: the checks that need them answer "not built").
+  const FsaContainerTaskView* taskView = nullptr;
 };
 
 FsaContainerState& FsaContainerStateOf(FSAAPI_CONTEXT& context);
