@@ -36,6 +36,8 @@ struct Part {
   uint16_t container;
   uint32_t type = 4;
   uint16_t members = 3;
+  std::map<size_t, uint32_t> words = {};    // further 32-bit fields
+  std::map<size_t, uint16_t> halves = {};   // further 16-bit fields
 };
 
 struct Sent {
@@ -58,6 +60,18 @@ struct Firmware {
   uint32_t containerSlots = 64, visible = 32, partitionLimit = 300;
   std::optional<uint32_t> noSliceTarget;  // command 154 answers -1 for this target
   std::vector<uint8_t> params = defaultParams();
+
+  // A container record: member count, state flags, member partition
+  // indexes (1-based places in `parts`).
+  void container(uint32_t number, uint32_t type, std::vector<uint32_t> indexes, uint32_t flags = 0,
+                 uint32_t memberCount = 0) {
+    std::vector<uint8_t> r(1160, 0);
+    put32(r.data(), 0, memberCount != 0 ? memberCount : static_cast<uint32_t>(indexes.size()));
+    put32(r.data(), 12, flags);
+    for (size_t i = 0; i < indexes.size(); ++i) put32(r.data(), 20 + 4 * i, indexes[i]);
+    records[number] = r;
+    types[number] = type;
+  }
 
   static std::vector<uint8_t> defaultParams() {
     // Eight groups of nine words: members 2-32 (RAID 5: 3-16), stripes of
@@ -112,6 +126,8 @@ struct Firmware {
     std::memcpy(r.data() + 52, &p.container, 2);
     std::memcpy(r.data() + 56, &p.members, 2);
     put32(r.data(), 112, 1);  // active
+    for (const auto& [at, v] : p.words) put32(r.data(), at, v);
+    for (const auto& [at, v] : p.halves) std::memcpy(r.data() + at, &v, 2);
     return r;
   }
 
