@@ -58,7 +58,8 @@ struct Firmware {
   uint32_t createStatus = 297;
   uint32_t createVmStatus = 0;      // non-zero: the newer creation commands are unknown
   uint32_t containerSlots = 64, visible = 32, partitionLimit = 300;
-  std::optional<uint32_t> noSliceTarget;  // command 154 answers -1 for this target
+  std::optional<uint32_t> noSliceTarget;
+  bool allNumbersInUse = false;             // command 153 answers every number in use  // command 154 answers -1 for this target
   std::vector<uint8_t> params = defaultParams();
 
   // A container record: member count, state flags, member partition
@@ -174,7 +175,7 @@ struct Firmware {
         break;
       }
       case 13: data.assign(kControllerSerial, kControllerSerial + 8); break;
-      case 153: st = records.count(p1) != 0 ? 1 : 0; break;
+      case 153: st = allNumbersInUse || records.count(p1) != 0 ? 1 : 0; break;
       case 165: w1 = 0xA00000 + p1; break;
       case 178:
         if (records.count(p1) == 0) {

@@ -13,7 +13,7 @@
 #include "velkor/fsa/transport/CallFrame.h"
 
 namespace creation_test {
-namespace {
+namespace checks_test {
 
 struct Tasks : FsaContainerTaskView {
   std::map<uint32_t, std::vector<uint32_t>> byContainer, byDrive;
@@ -265,5 +265,5 @@ TEST(FreeSpaceChecks, TooManyPartitionsOnOneDrive) {
             1);
 }
 
-}  // namespace
+}  // namespace checks_test
 }  // namespace creation_test
