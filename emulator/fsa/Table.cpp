@@ -19,6 +19,8 @@ Table makeTable() {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
+  Rows changes = containerChangeRows();  // creation and deletion of containers, spares
+  rows.insert(rows.end(), changes.begin(), changes.end());
   return Table(std::move(rows));
 }
 
