@@ -23,6 +23,15 @@
 // bytes), read and write cache at 2 and 3; entries from 64 of 20 bytes
 // (RAID code 1) or 12, each starting with target | LUN << 16 | bus << 24.
 // Members of different block sizes are refused.
+//
+// Deletion: 17 destroys the container named by parameter 1 (its unique id
+// when parameter 3 is 2) and answers 59, or 12 for none; 264 takes
+// {count, unique ids} and deletes each it knows, answering 59 when all went,
+// else 60 with the request buffer listing the ones that stay. Spares: 41
+// assigns and 42 clears a fail-over slice (parameter 2: a drive id) for the
+// container of unique id parameter 1, or the adapter's global spares
+// (0x80000000, or 99); 82 on success, 0 for a drive that is no drive, has
+// no blocks or is (not) a spare already.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -48,6 +57,10 @@ constexpr std::uint32_t kCreated = 297;
 constexpr std::uint32_t kRefused = 298;
 
 enum ChangeCode : std::uint32_t {
+  kCtDestroy = 17,
+  kCtAssignFailover = 41,
+  kCtClearFailover = 42,
+  kCtMultipleDelete = 264,
   kCtCreateOld = 124,
   kCtCreate = 179,
   kCtCreate64 = 221,
@@ -260,6 +273,96 @@ void createLogicalDrive(Command& c, Reply& r) {
   accept(c, r, n);
 }
 
+constexpr std::uint32_t kDestroyed = 59;
+constexpr std::uint32_t kSomeStay = 60;
+constexpr std::uint32_t kNoContainer = 12;
+constexpr std::uint32_t kFailoverDone = 82;
+constexpr std::uint32_t kFailoverRefused = 0;
+constexpr std::uint32_t kGlobal = 0x80000000u, kGlobalOld = 99;
+constexpr std::size_t kMultiDeleteSize = 1284;
+
+std::uint32_t uidOf(std::uint32_t id) { return 0xA00000u + id; }
+
+// The place of a logical drive in the description's list, or -1.
+long placeOf(const Adapter& a, bool byUid, std::uint32_t key) {
+  for (std::size_t i = 0; i < a.logicalDrives.size(); ++i) {
+    const std::uint32_t id = a.logicalDrives[i].id;
+    if ((byUid ? uidOf(id) : id) == key) return static_cast<long>(i);
+  }
+  return -1;
+}
+
+void removeDrives(Command& c, std::vector<long> places) {
+  json& adapter = c.m.mutableDescription()["controllers"][c.index];
+  std::sort(places.rbegin(), places.rend());
+  for (long p : places) adapter["logicalDrives"].erase(static_cast<std::size_t>(p));
+  adapter["configAge"] = c.adapter.configAge + 1;
+}
+
+void destroy(Command& c, Reply& r) {
+  const long place = placeOf(c.adapter, ctParameter(c, 3) == 2, ctParameter(c, 1));
+  if (place < 0) return ctAnswer(c, r, kNoContainer, 0, 0, {});
+  removeDrives(c, {place});
+  ctAnswer(c, r, kDestroyed, 0, 0, {});
+}
+
+void multipleDelete(Command& c, Reply& r) {
+  const Payload p = payloadOf(c);
+  const std::uint32_t n = std::min<std::uint32_t>(p.u32(0), 256);
+  std::vector<long> gone;
+  std::vector<std::uint32_t> stay;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t uid = p.u32(4 + 4 * i);
+    const long place = placeOf(c.adapter, true, uid);
+    if (place < 0 || std::find(gone.begin(), gone.end(), place) != gone.end()) {
+      stay.push_back(uid);
+    } else {
+      gone.push_back(place);
+    }
+  }
+  if (!gone.empty()) removeDrives(c, gone);
+  std::vector<std::uint8_t> answer(kMultiDeleteSize, 0);
+  for (std::size_t i = 0; i < answer.size(); ++i) answer[i] = p.u8(i);
+  put32(answer.data(), static_cast<std::uint32_t>(stay.size()));
+  for (std::size_t i = 0; i < stay.size(); ++i) put32(answer.data() + 4 + 4 * i, stay[i]);
+  ctAnswer(c, r, stay.empty() ? kDestroyed : kSomeStay, 0, 0, answer);
+}
+
+void failover(Command& c, Reply& r, bool assign) {
+  const std::uint32_t which = ctParameter(c, 1), slice = ctParameter(c, 2);
+  const Drive* d = driveWithId(c.adapter, slice);
+  if (d == nullptr || d->blocks == 0) return ctAnswer(c, r, kFailoverRefused, 0, 0, {});
+  json& adapter = c.m.mutableDescription()["controllers"][c.index];
+  if (which == kGlobal || which == kGlobalOld) {
+    if (d->globalSpare == assign) return ctAnswer(c, r, kFailoverRefused, 0, 0, {});
+    for (json& drive : adapter["drives"]) {
+      if (drive.value("id", 0u) == slice) drive["globalSpare"] = assign;
+    }
+    return ctAnswer(c, r, kFailoverDone, 0, 0, {});
+  }
+  const long place = placeOf(c.adapter, true, which);
+  if (place < 0) return ctAnswer(c, r, kFailoverRefused, 0, 0, {});
+  const auto& spares = c.adapter.logicalDrives[static_cast<std::size_t>(place)].spares;
+  const bool present = std::find(spares.begin(), spares.end(), slice) != spares.end();
+  if (present == assign) return ctAnswer(c, r, kFailoverRefused, 0, 0, {});
+  std::vector<std::uint32_t> now = spares;
+  if (assign) {
+    now.push_back(slice);
+  } else {
+    now.erase(std::find(now.begin(), now.end(), slice));
+  }
+  json& ld = adapter["logicalDrives"][static_cast<std::size_t>(place)];
+  if (now.empty()) {
+    ld.erase("spares");
+  } else {
+    ld["spares"] = now;
+  }
+  ctAnswer(c, r, kFailoverDone, 0, 0, {});
+}
+
+void assignFailover(Command& c, Reply& r) { failover(c, r, true); }
+void clearFailover(Command& c, Reply& r) { failover(c, r, false); }
+
 }  // namespace
 
 Rows containerChangeRows() {
@@ -271,6 +374,12 @@ Rows containerChangeRows() {
       {{fib, ct, kCtCreate}, "create a container", creates, createContainer},
       {{fib, ct, kCtCreate64}, "create a container (64-bit record)", creates, createContainer},
       {{fib, ct, kCtCreateLogicalDrive}, "create a logical drive", creates, createLogicalDrive},
+      {{fib, ct, kCtDestroy}, "delete a container", creates, destroy},
+      {{fib, ct, kCtMultipleDelete}, "delete containers by unique id", creates, multipleDelete},
+      {{fib, ct, kCtAssignFailover}, "assign a hot spare", Effect::changes({Part::Configuration, Part::Drives}),
+       assignFailover},
+      {{fib, ct, kCtClearFailover}, "remove a hot spare", Effect::changes({Part::Configuration, Part::Drives}),
+       clearFailover},
   };
 }
 

@@ -46,6 +46,7 @@ struct Sample {
 const std::map<uint32_t, Sample> kSamples = {
     {131, {1, 0, "renamed"}}, {106, {0, 5, ""}}, {238, {0, 3, ""}},
     {191, {1, 0, "\x02"}}, {192, {1, 0, "\x01"}},
+    {17, {0, 0, ""}}, {41, {0x80000000, 5, ""}}, {42, {0x80000000, 6, ""}},
 };
 // Creation requests, whose payloads are records: each names free numbers
 // and drives 1 to 3 of the fixture (slices 1 to 3; bus 0, targets 0 to 2).
@@ -62,12 +63,15 @@ std::vector<uint8_t> creationSample(uint32_t code) {
     case 221:  // a RAID 5 of slices 1 to 3
       u32(0, 4), u32(4, 7), u32(8, 2000), u32(12, 128), u32(36, 3), u32(40, 1), u32(48, 2), u32(56, 3);
       break;
+    case 264:  // delete the container of unique id 0xA00001
+      u32(0, 1), u32(4, 0xA00001), r[1028] = 2;
+      break;
     case 237:  // a RAID 0 logical drive of targets 0 and 1
       r[0] = 1, r[8] = 2, u32(12, 8), fsa_test::putLe(&r[30], 2, 2), u32(32, 4096), u32(64, 0), u32(76, 1);
       break;
     default: return {};
   }
-  r.resize(code == 221 ? 1068 : 432);
+  r.resize(code == 221 ? 1068 : code == 264 ? 1284 : 432);
   return r;
 }
 

@@ -152,4 +152,63 @@ TEST_F(ContainerChanges, LogicalDriveHeaderNamingAMissingDriveIsRefused) {
   EXPECT_EQ(adapter(), before);
 }
 
+TEST_F(ContainerChanges, DestroyByNumberOrUniqueId) {
+  auto destroy = [&](uint32_t key, uint32_t p3) {
+    Bytes f = fsa_test::containerCommand(17, key);
+    fsa_test::putLe(&f[48], p3, 4);
+    EXPECT_EQ(send(fd_, f), 0);
+    return le32(&f[40]);
+  };
+  EXPECT_EQ(destroy(0, 0), 59u);
+  EXPECT_EQ(destroy(0xA00001, 2), 59u);
+  EXPECT_EQ(destroy(0, 0), 12u) << "gone already";
+  EXPECT_TRUE(adapter()["logicalDrives"].empty());
+  EXPECT_EQ(adapter()["configAge"], 3);
+}
+
+TEST_F(ContainerChanges, MultipleDeleteHandsBackTheOnesThatStay) {
+  Bytes request(1284, 0);
+  fsa_test::putLe(&request[0], 3, 4);
+  fsa_test::putLe(&request[4], 0xA00000, 4);
+  fsa_test::putLe(&request[8], 0xA00005, 4);  // no such container
+  fsa_test::putLe(&request[12], 0xA00001, 4);
+  request[1028] = request[1029] = request[1030] = 2;
+  Bytes f = fsa_test::largeContainerCommand(264, request);
+  ASSERT_EQ(send(fd_, f), 0);
+  EXPECT_EQ(le32(&f[40]), 60u);
+  // The answer keeps the request's layout: the count and the unique ids left.
+  EXPECT_EQ(le32(&f[64]), 1u);
+  EXPECT_EQ(le32(&f[68]), 0xA00005u);
+  EXPECT_TRUE(adapter()["logicalDrives"].empty());
+}
+
+TEST_F(ContainerChanges, HotSparesAssignedAndCleared) {
+  auto failover = [&](uint32_t code, uint32_t which, uint32_t slice) {
+    Bytes f = fsa_test::containerCommand(code, which);
+    fsa_test::putLe(&f[44], slice, 4);
+    EXPECT_EQ(send(fd_, f), 0);
+    return le32(&f[40]);
+  };
+  EXPECT_EQ(failover(41, 0x80000000, 5), 82u);
+  EXPECT_EQ(failover(41, 0x80000000, 5), 0u) << "a global spare already";
+  EXPECT_EQ(failover(42, 0x80000000, 6), 82u);
+  EXPECT_EQ(failover(41, 0xA00001, 6), 82u) << "dedicated to container 1";
+  EXPECT_EQ(failover(42, 0xA00000, 6), 0u) << "not a spare of container 0";
+  EXPECT_EQ(failover(41, 0xA00001, 7), 0u) << "a device without blocks";
+  EXPECT_EQ(failover(41, 0xA00009, 6), 0u) << "no such container";
+  const nlohmann::json a = adapter();
+  EXPECT_EQ(a["drives"][4]["globalSpare"], true);
+  EXPECT_FALSE(a["drives"][5].value("globalSpare", false));
+  EXPECT_EQ(a["logicalDrives"][1]["spares"], nlohmann::json::array({6}));
+  // The spare lists of a new run (command 43).
+  const std::string saved = machine_->description();
+  openWith([&](nlohmann::json& d) { d = nlohmann::json::parse(saved); });
+  Bytes f = fsa_test::containerCommand(43, 0xA00001);
+  ASSERT_EQ(send(fd_, f), 0);
+  EXPECT_EQ(le32(&f[64]), 1u);
+  EXPECT_EQ(le32(&f[68]), 6u);
+  EXPECT_EQ(failover(42, 0xA00001, 6), 82u);
+  EXPECT_FALSE(adapter()["logicalDrives"][1].contains("spares"));
+}
+
 }  // namespace fsa_changes_test

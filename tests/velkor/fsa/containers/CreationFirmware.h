@@ -59,7 +59,8 @@ struct Firmware {
   uint32_t createVmStatus = 0;      // non-zero: the newer creation commands are unknown
   uint32_t containerSlots = 64, visible = 32, partitionLimit = 300;
   std::optional<uint32_t> noSliceTarget;
-  bool allNumbersInUse = false;             // command 153 answers every number in use  // command 154 answers -1 for this target
+  bool allNumbersInUse = false;
+  std::vector<uint32_t> survivors;          // unique ids a multiple delete leaves             // command 153 answers every number in use  // command 154 answers -1 for this target
   std::vector<uint8_t> params = defaultParams();
 
   // A container record: member count, state flags, member partition
@@ -112,7 +113,9 @@ struct Firmware {
   // Codes of the requests that change the configuration.
   bool anyChange() const {
     for (const Sent& s : sent)
-      if (s.code == 124 || s.code == 179 || s.code == 221 || s.code == 237 || s.code == 34) return true;
+      if (s.code == 124 || s.code == 179 || s.code == 221 || s.code == 237 || s.code == 34 || s.code == 17 ||
+          s.code == 264 || s.code == 41 || s.code == 42)
+        return true;
     return false;
   }
 
@@ -189,6 +192,12 @@ struct Firmware {
       case 221: vmStatus = createVmStatus; st = createStatus; break;
       case 124:
       case 237: st = createStatus; break;
+      case 264:
+        st = survivors.empty() ? 59 : 60;
+        data.assign(b + 64, b + 64 + 1284);
+        put32(data.data(), 0, static_cast<uint32_t>(survivors.size()));
+        for (size_t i = 0; i < survivors.size(); ++i) put32(data.data(), 4 + 4 * i, survivors[i]);
+        break;
       default: break;
     }
     put32(b, 32, vmStatus);
