@@ -1,11 +1,12 @@
 // A scripted first-family firmware for the creation and check tests: drives
-// as slices (slice s is the drive at target s, bus 0), the in-memory
+// as slices (see command 63 below), the in-memory
 // partition table, container records, the container count, the controller
 // serial and the creation commands, whose requests it keeps.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -60,7 +61,9 @@ struct Firmware {
   uint32_t containerSlots = 64, visible = 32, partitionLimit = 300;
   std::optional<uint32_t> noSliceTarget;
   bool allNumbersInUse = false;
-  std::vector<uint32_t> survivors;          // unique ids a multiple delete leaves             // command 153 answers every number in use  // command 154 answers -1 for this target
+  std::vector<uint32_t> survivors;          // unique ids a multiple delete leaves
+  std::map<uint32_t, std::vector<int32_t>> failover;  // fail-over slices by unique id (0x80000000 global)
+  std::optional<uint32_t> refuseSlice;      // commands 41 and 42 refuse this slice             // command 153 answers every number in use  // command 154 answers -1 for this target
   std::vector<uint8_t> params = defaultParams();
 
   // A container record: member count, state flags, member partition
@@ -168,7 +171,9 @@ struct Firmware {
       case 214: st = 204; break;
       case 63:
         data.assign(32, 0);
-        put32(data.data(), 12, p1);  // slice s is the drive at target s
+        // A slice of `slices` is the drive at target s (the partition tables'
+        // slices); any other is one command 154 named (target s - 10).
+        put32(data.data(), 12, slices.count(p1) != 0 || p1 < 10 ? p1 : p1 - 10);
         put32(data.data(), 20, slices.count(p1) != 0 ? 6 : 0);
         put32(data.data(), 24, static_cast<uint32_t>(slices.count(p1) != 0 ? slices[p1] : 0));
         break;
@@ -192,6 +197,34 @@ struct Firmware {
       case 221: vmStatus = createVmStatus; st = createStatus; break;
       case 124:
       case 237: st = createStatus; break;
+      case 41:
+      case 42: {
+        uint32_t p2;
+        std::memcpy(&p2, b + 44, 4);
+        auto& list = failover[p1];
+        const auto at = std::find(list.begin(), list.end(), static_cast<int32_t>(p2));
+        if (refuseSlice && *refuseSlice == p2) {
+          st = 0;
+        } else if (code == 41) {
+          list.push_back(static_cast<int32_t>(p2));
+          st = 82;
+        } else if (at != list.end()) {
+          list.erase(at);
+          st = 82;
+        } else {
+          st = 0;
+        }
+        break;
+      }
+      case 43: {
+        st = 86;
+        data.assign(260, 0xFF);
+        const auto& list = failover[p1];
+        put32(data.data(), 0, static_cast<uint32_t>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i) put32(data.data(), 4 + 4 * i, static_cast<uint32_t>(list[i]));
+        break;
+      }
+      case 208: data.assign(384, 0); break;
       case 264:
         st = survivors.empty() ? 59 : 60;
         data.assign(b + 64, b + 64 + 1284);
