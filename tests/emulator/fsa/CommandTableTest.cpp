@@ -75,6 +75,22 @@ std::vector<uint8_t> creationSample(uint32_t code) {
   return r;
 }
 
+// Device commands that change a drive: a secure-erase task and a password
+// set, both on drive 1 (handle 0). Payload words from data byte 20.
+std::vector<uint8_t> deviceSample(uint32_t control) {
+  std::vector<uint8_t> p(56, 0);
+  if (control == 48) {
+    p[0] = 9;
+  } else if (control == 52) {
+    p[0] = 12;
+    p[23] = 'p';
+    p[24] = 'w';
+  } else {
+    return {};
+  }
+  return p;
+}
+
 // AIF requests: the task each changing request acts on (running 9 and 10, suspended 11).
 const std::map<uint32_t, uint32_t> kTaskSamples = {
     {104, 9}, {105, 10}, {106, 11}, {109, 10}, {110, 11},
@@ -133,6 +149,8 @@ class CommandTable : public fsa_test::FsaAdapter {
       }
     } else if (key.levels[1] == 3) {
       f = fsa_test::deviceCommand(level(2), 156);
+      const std::vector<uint8_t> payload = deviceSample(level(2));
+      std::copy(payload.begin(), payload.end(), f.begin() + 52);
     } else {
       f = fsa_test::fib(500, 480);
       fsa_test::putLe(&f[32], level(1), 4);
