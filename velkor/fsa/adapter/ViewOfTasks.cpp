@@ -1,7 +1,10 @@
 #include "velkor/fsa/adapter/ViewOfTasks.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
+#include "velkor/fsa/adapter/EventDelivery.h"
 #include "velkor/fsa/adapter/Tasks.h"
 #include "velkor/fsa/containers/ContainerState.h"
 
@@ -23,6 +26,31 @@ class AdapterTaskView : public FsaContainerTaskView {
     std::array<FSA_TASK_DESCRIPTOR, kMaxTaskDescriptors> list{};
     return functionsOf(list.data(), AIF_GetTaskListForScsi(c, handle, list.data()));
   }
+  FSA_STATUS stopDriveTasks(FSAAPI_CONTEXT* c, uint32_t handle) const override {
+    std::array<FSA_TASK_DESCRIPTOR, kMaxTaskDescriptors> list{};
+    const unsigned n = std::min<unsigned>(AIF_GetTaskListForScsi(c, handle, list.data()), kMaxTaskDescriptors);
+    for (unsigned i = 0; i < n; ++i) {
+      std::array<uint8_t, kStopRequestSize> request{};
+      std::memcpy(request.data(), &kStopRequest, 4);
+      std::memcpy(request.data() + 8, &list[i].taskId, 4);
+      std::array<uint8_t, 512> answer{};
+      AIF_SendFIB(c, request.data(), kStopRequestSize, answer.data(), 1);
+      uint32_t outcome = 0;
+      std::memcpy(&outcome, answer.data() + 36, 4);
+      if (outcome != 1 && (outcome < 4 || outcome > 7)) return fsa_status::kGeneralFailure;
+    }
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        fsaTaskCallbacks(*c).WaitForTaskFinish(c, list[i].taskId);
+      } catch (const FsaRaised&) {
+      }
+    }
+    return 1;
+  }
+
+ private:
+  static constexpr uint32_t kStopRequest = 104;
+  static constexpr unsigned kStopRequestSize = 72;
 };
 
 }  // namespace

@@ -63,7 +63,11 @@ struct Firmware {
   bool allNumbersInUse = false;
   std::vector<uint32_t> survivors;          // unique ids a multiple delete leaves
   std::map<uint32_t, std::vector<int32_t>> failover;  // fail-over slices by unique id (0x80000000 global)
-  std::optional<uint32_t> refuseSlice;      // commands 41 and 42 refuse this slice             // command 153 answers every number in use  // command 154 answers -1 for this target
+  std::optional<uint32_t> refuseSlice;      // commands 41 and 42 refuse this slice
+  int mbr = 1;                              // 1 the slices carry the cookie, 0 not, 2 unreadable
+  uint32_t phyDevStatus = 218;              // command 251's answer
+  std::map<uint32_t, uint32_t> statusFor;   // a command's status, whatever it asks
+  std::optional<std::vector<uint32_t>> phyDevLeft;  // the slices 251 hands back (default: all)             // command 153 answers every number in use  // command 154 answers -1 for this target
   std::vector<uint8_t> params = defaultParams();
 
   // A container record: member count, state flags, member partition
@@ -117,7 +121,7 @@ struct Firmware {
   bool anyChange() const {
     for (const Sent& s : sent)
       if (s.code == 124 || s.code == 179 || s.code == 221 || s.code == 237 || s.code == 34 || s.code == 17 ||
-          s.code == 264 || s.code == 41 || s.code == 42)
+          s.code == 264 || s.code == 41 || s.code == 42 || s.code == 6 || s.code == 251)
         return true;
     return false;
   }
@@ -149,6 +153,7 @@ struct Firmware {
     sent.push_back({code, std::vector<uint8_t>(b + 64, b + room), sizeField, request});
     uint32_t vmStatus = 0, st = 218, w1 = 0, w2 = 0;
     std::vector<uint8_t> data;
+    if (auto fixed = statusFor.find(code); fixed != statusFor.end()) code = 0xFFFF, st = fixed->second;
     switch (code) {
       case 4: st = containerSlots; w1 = visible; w2 = partitionLimit; break;
       case 73: st = 192; data = params; break;
@@ -167,7 +172,20 @@ struct Firmware {
         if (p1 >= 1 && p1 <= parts.size()) data = partitionRecord(parts[p1 - 1]);
         break;
       case 1: st = slices.empty() ? 0 : slices.rbegin()->first + 1; break;
-      case 15: st = 132; data.assign(8, 0); put32(data.data(), 0, 0x21956); break;
+      case 15:
+        st = mbr == 2 ? 0 : 132;
+        data.assign(8, 0);
+        put32(data.data(), 0, mbr == 1 ? 0x21956 : 0);
+        break;
+      case 251: {
+        st = phyDevStatus;
+        data.assign(b + 64, b + 64 + 1032);
+        if (phyDevLeft) {
+          put32(data.data(), 4, static_cast<uint32_t>(phyDevLeft->size()));
+          for (size_t i = 0; i < phyDevLeft->size(); ++i) put32(data.data(), 8 + 4 * i, (*phyDevLeft)[i]);
+        }
+        break;
+      }
       case 214: st = 204; break;
       case 63:
         data.assign(32, 0);
@@ -233,6 +251,7 @@ struct Firmware {
         break;
       default: break;
     }
+    std::memcpy(&code, b + 36, 4);
     put32(b, 32, vmStatus);
     put32(b, 36, code);
     put32(b, 40, st);

@@ -21,6 +21,7 @@ struct Tasks : FsaContainerTaskView {
     auto it = byContainer.find(n);
     return it == byContainer.end() ? std::vector<uint32_t>{} : it->second;
   }
+  FSA_STATUS stopDriveTasks(FSAAPI_CONTEXT*, uint32_t) const override { return 1; }
   std::vector<uint32_t> driveTasks(FSAAPI_CONTEXT*, uint32_t h) const override {
     auto it = byDrive.find(h);
     return it == byDrive.end() ? std::vector<uint32_t>{} : it->second;

@@ -159,6 +159,7 @@ TEST(SecureErase, TheSettingIsPerHandle) {
 
 struct Views : FsaContainerTaskView {
   std::vector<uint32_t> containerTasks(FSAAPI_CONTEXT*, uint32_t) const override { return {}; }
+  FSA_STATUS stopDriveTasks(FSAAPI_CONTEXT*, uint32_t) const override { return 1; }
   std::vector<uint32_t> driveTasks(FSAAPI_CONTEXT*, uint32_t) const override { return busy ? std::vector<uint32_t>{4} : std::vector<uint32_t>{}; }
   bool busy = false;
 };
