@@ -41,6 +41,8 @@ inline std::uint32_t raidTypeOf(std::uint32_t level) {
     case 50: return 8;
     case 6: return 11;
     case 60: return 12;
+    case 101: return 5;   // RAID 1E
+    case 105: return 9;   // RAID 5EE
     default: return 1;
   }
 }
@@ -55,6 +57,8 @@ inline std::uint64_t memberBlocks(const LogicalDrive& l) {
     case 10: data = n / 2 == 0 ? 1 : n / 2; break;
     case 5: data = n > 1 ? n - 1 : 1; break;
     case 6: data = n > 2 ? n - 2 : 1; break;
+    case 101: data = n / 2 == 0 ? 1 : n / 2; break;
+    case 105: data = n > 2 ? n - 2 : 1; break;
     default: break;
   }
   return (l.blocks + data - 1) / data;

@@ -532,6 +532,9 @@ void readDriveExtras(Fields& df, Drive& d) {
   if (d.peripheralType > 31) Fields::fail(df.path("peripheralType"), "out of range (0 to 31)");
   df.flag("removable", d.removable);
   df.flag("globalSpare", d.globalSpare);
+  df.text("ataPassword", d.ataPassword, 32);
+  df.flag("eraseFails", d.eraseFails);
+  df.num("secureErases", d.secureErases);
   df.num("speed", d.speed);
   df.num("wwn", d.wwn);
   if (const json* v = df.find("smart")) {
@@ -567,6 +570,9 @@ void writeDriveExtras(const Drive& d, json& j) {
   if (d.peripheralType != 0) j["peripheralType"] = d.peripheralType;
   if (d.removable) j["removable"] = true;
   if (d.globalSpare) j["globalSpare"] = true;
+  if (!d.ataPassword.empty()) j["ataPassword"] = d.ataPassword;
+  if (d.eraseFails) j["eraseFails"] = true;
+  if (d.secureErases != 0) j["secureErases"] = d.secureErases;
   if (d.speed != 0) j["speed"] = d.speed;
   if (d.wwn != 0) j["wwn"] = d.wwn;
   if (d.smart)

@@ -226,6 +226,11 @@ struct Drive {
   std::uint8_t peripheralType = 0;  // SCSI peripheral device type
   bool removable = false;
   bool globalSpare = false;
+  // ATA security: the password set on the drive (empty: none), whether its
+  // next secure erase fails, and how many secure erases it went through.
+  std::string ataPassword;
+  bool eraseFails = false;
+  std::uint32_t secureErases = 0;
   std::uint32_t speed = 0;  // negotiated, Mb/s
   std::uint64_t wwn = 0;
   std::optional<Smart> smart;

@@ -21,6 +21,10 @@ Table makeTable() {
   }
   Rows partitions = partitionRows();
   rows.insert(rows.end(), partitions.begin(), partitions.end());
+  Rows changes = containerChangeRows();  // creation and deletion of containers, spares
+  rows.insert(rows.end(), changes.begin(), changes.end());
+  Rows security = driveSecurityRows();  // drive tasks and ATA security
+  rows.insert(rows.end(), security.begin(), security.end());
   return Table(std::move(rows));
 }
 

@@ -35,6 +35,7 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"alarm", emulator::core::Part::Settings},
     {"tasks", emulator::core::Part::Tasks},
     {"phys", emulator::core::Part::Settings},
+    {"configAge", emulator::core::Part::Configuration},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -45,7 +46,51 @@ struct Sample {
 const std::map<uint32_t, Sample> kSamples = {
     {131, {1, 0, "renamed"}}, {106, {0, 5, ""}}, {238, {0, 3, ""}},
     {191, {1, 0, "\x02"}}, {192, {1, 0, "\x01"}},
+    {17, {0, 0, ""}}, {41, {0x80000000, 5, ""}}, {42, {0x80000000, 6, ""}},
 };
+// Creation requests, whose payloads are records: each names free numbers
+// and drives 1 to 3 of the fixture (slices 1 to 3; bus 0, targets 0 to 2).
+std::vector<uint8_t> creationSample(uint32_t code) {
+  std::vector<uint8_t> r(1068, 0);
+  auto u32 = [&](size_t at, uint32_t v) { fsa_test::putLe(&r[at], v, 4); };
+  switch (code) {
+    case 124:  // a stripe of slices 1 and 2, old form
+      u32(0, 3), u32(4, 5), u32(8, 1000), u32(12, 128), u32(32, 2), u32(40, 1), u32(48, 2);
+      break;
+    case 179:  // a mirror of slices 1 and 2
+      u32(0, 2), u32(4, 6), u32(8, 1000), u32(32, 1), u32(40, 2);
+      break;
+    case 221:  // a RAID 5 of slices 1 to 3
+      u32(0, 4), u32(4, 7), u32(8, 2000), u32(12, 128), u32(36, 3), u32(40, 1), u32(48, 2), u32(56, 3);
+      break;
+    case 264:  // delete the container of unique id 0xA00001
+      u32(0, 1), u32(4, 0xA00001), r[1028] = 2;
+      break;
+    case 237:  // a RAID 0 logical drive of targets 0 and 1
+      r[0] = 1, r[8] = 2, u32(12, 8), fsa_test::putLe(&r[30], 2, 2), u32(32, 4096), u32(64, 0), u32(76, 1);
+      break;
+    default: return {};
+  }
+  r.resize(code == 221 ? 1068 : code == 264 ? 1284 : 432);
+  return r;
+}
+
+// Device commands that change a drive: a secure-erase task and a password
+// set, both on drive 1 (handle 0). Payload words from data byte 20.
+std::vector<uint8_t> deviceSample(uint32_t control) {
+  std::vector<uint8_t> p(56, 0);
+  if (control == 48) {
+    p[0] = 9;
+  } else if (control == 52) {
+    p[0] = 12;
+    p[23] = 'p';
+    p[24] = 'w';
+  } else {
+    return {};
+  }
+  return p;
+}
+
 // AIF requests: the task each changing request acts on (running 9 and 10, suspended 11).
 const std::map<uint32_t, uint32_t> kTaskSamples = {
     {104, 9}, {105, 10}, {106, 11}, {109, 10}, {110, 11},
@@ -98,8 +143,14 @@ class CommandTable : public fsa_test::FsaAdapter {
         std::copy(sample->second.payload, sample->second.payload + std::strlen(sample->second.payload),
                   f.begin() + 64);
       }
+      if (const std::vector<uint8_t> record = creationSample(level(2)); !record.empty()) {
+        if (record.size() > 448) f = fsa_test::largeContainerCommand(level(2), record);
+        std::copy(record.begin(), record.end(), f.begin() + 64);
+      }
     } else if (key.levels[1] == 3) {
       f = fsa_test::deviceCommand(level(2), 156);
+      const std::vector<uint8_t> payload = deviceSample(level(2));
+      std::copy(payload.begin(), payload.end(), f.begin() + 52);
     } else {
       f = fsa_test::fib(500, 480);
       fsa_test::putLe(&f[32], level(1), 4);

@@ -51,6 +51,19 @@ inline std::vector<uint8_t> containerCommand(uint32_t code, uint32_t p1 = 0) {
   return f;
 }
 
+// A container command carrying a payload longer than 432 bytes, as the
+// transport sends it: a 2048-byte FIB whose Size field is the payload's
+// length rounded up to 8 plus 48.
+inline std::vector<uint8_t> largeContainerCommand(uint32_t code, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> f = fib(500, static_cast<uint16_t>(((payload.size() + 7) & ~size_t{7}) + 48), 2048);
+  putLe(&f[32], 2, 4);
+  putLe(&f[36], code, 4);
+  putLe(&f[52], 0xFFFFFFFF, 4);
+  putLe(&f[60], 1984, 4);
+  std::copy(payload.begin(), payload.end(), f.begin() + 64);
+  return f;
+}
+
 // A device command (FIB 500, VM 3) with a payload of `payload` bytes.
 inline std::vector<uint8_t> deviceCommand(uint32_t control, uint16_t payload) {
   std::vector<uint8_t> f = fib(500, static_cast<uint16_t>(payload + 20));

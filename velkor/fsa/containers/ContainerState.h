@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "velkor/fsa/containers/ConfigCache.h"
+#include "velkor/fsa/containers/CreationLimits.h"
+#include "velkor/fsa/containers/TaskView.h"
 #include "velkor/fsa/containers/PartitionElement.h"
 #include "velkor/fsa/transport/Context.h"
 
@@ -52,15 +55,15 @@ class FsaContainerState : public FsaAdapterState {
   // absent: the adapter has no configuration cache / no OS view yet.
   ConfigCacheView* configCache = nullptr;
   FsaContainerOsView* osView = nullptr;
-  // The function codes of a container's tasks (the adapter's task list),
-  // lent by the adapter layer; absent: the adapter was not opened.
-  std::vector<uint32_t> (*containerTasks)(FSAAPI_CONTEXT& context, uint32_t container) = nullptr;
   // The physical-presence table (none is made when an adapter is opened:
   // an empty table) and the missing-drive list built from it.
   std::vector<FSA_PPI_ENTRY> ppiTable;
   std::vector<FSA_PPI_ENTRY> missingDrives;
-  // The number of tasks running on a drive (by its handle), lent alike.
-  unsigned (*deviceTaskCount)(FSAAPI_CONTEXT& context, uint32_t handle) = nullptr;
+  // What the adapter allows a new container to be (read on first use).
+  std::optional<FsaCreationLimits> creationLimits;
+  // The task lists of containers and drives, lent by the adapter layer
+  // (absent: the checks that need them answer "not built").
+  const FsaContainerTaskView* taskView = nullptr;
 };
 
 FsaContainerState& FsaContainerStateOf(FSAAPI_CONTEXT& context);

@@ -9,6 +9,7 @@
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerNumbers.h"
 #include "velkor/fsa/containers/ContainerState.h"
+#include "velkor/fsa/containers/TaskView.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/containers/PartitionList.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
@@ -120,8 +121,8 @@ bool containerIs(FSAAPI_CONTEXT& c, uint32_t number, uint64_t mask) {
   if (number >= CT_GetLogicalDeviceSlots(&c)) return true;  // above the highest number: fails, exists
   FsaContainerState& state = FsaContainerStateOf(c);
   if ((mask & (kHasTasks | kHasClearTask)) != 0) {
-    if (state.containerTasks == nullptr) FsaRaise(FSA_STS_NOT_IMPLEMENTED);  // no task list lent
-    const std::vector<uint32_t> tasks = state.containerTasks(c, number);
+    if (state.taskView == nullptr) FsaRaise(FSA_STS_NOT_IMPLEMENTED);  // no task list lent
+    const std::vector<uint32_t> tasks = state.taskView->containerTasks(&c, number);
     if ((mask & kHasTasks) != 0 && !tasks.empty()) return true;
     if ((mask & kHasClearTask) != 0) {
       for (uint32_t f : tasks)

@@ -9,6 +9,8 @@
 #include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/PartitionList.h"
+#include "velkor/fsa/containers/ParameterChecks.h"
+#include "velkor/fsa/devices/SpareChanges.h"
 #include "velkor/fsa/devices/StorageDevice.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
 #include "velkor/fsa/transport/CallFrame.h"
@@ -16,6 +18,8 @@
 namespace {
 
 constexpr unsigned kMaxSpares = 64;
+constexpr int32_t kFsaAddCheckedFailover = 6;          // as 0, after a size check (older adapters)
+constexpr uint32_t kFeatureSnapshotSpares = 0x100000;  // snapshot containers may take dedicated spares
 constexpr FSA_STATUS kBadSubCommand = 29;
 constexpr size_t kSpareTypeByte = 4;   // cached physical device: the firmware's device type
 constexpr size_t kSpareFlagsByte = 5;  // and its spare flags
@@ -114,10 +118,26 @@ FSA_STATUS FsaFailoverSpace(FsaHandle handle, const tag_FSA_CONTAINER* container
       case FSA_FF_ADDFAILOVER:
       case FSA_FF_REMOVEFAILOVER:
       case FSA_FF_ADD_GLOBAL_SPARE:
-      case FSA_FF_REMOVE_GLOBAL_SPARE:
+      case FSA_FF_REMOVE_GLOBAL_SPARE: {
+        const bool dedicated = subCommand == FSA_FF_ADDFAILOVER || subCommand == FSA_FF_REMOVEFAILOVER;
+        if (dedicated && container == nullptr) return fsa_status::kBadParameter;
+        uint32_t uid = 0;
+        if (container != nullptr) {
+          // Snapshot containers take dedicated spares only where the adapter says so.
+          if ((c.supplementFeatureBits & kFeatureSnapshotSpares) == 0 &&
+              PCK_ContainerIs(&c, container->number, kPckSnapshot, 1)) {
+            return fsa_status::kNotSupported;
+          }
+          const FSA_STATUS found = CT_GetContainerSerialNumber(handle, container->number, &uid);
+          if (found != 1) return found;
+        }
+        return FsaChangeSpares(c, uid, subCommand, *count, devices);
+      }
       case FSA_FF_ADD_CANDIDATE_SPARE:
       case FSA_FF_REMOVE_CANDIDATE_SPARE:
-        return FSA_STS_NOT_IMPLEMENTED;  // spare changes: not built yet
+        return FsaChangeCandidateSpares(c, subCommand, *count, devices);
+      case kFsaAddCheckedFailover:
+        return FSA_STS_NOT_IMPLEMENTED;  // the size check of the proposed spares is not built yet
       default:
         return kBadSubCommand;
     }

@@ -5,6 +5,7 @@
 
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerState.h"
+#include "velkor/fsa/containers/TaskView.h"
 #include "velkor/fsa/containers/DriveSlice.h"
 #include "velkor/fsa/containers/PartitionList.h"
 #include "velkor/fsa/devices/DeviceProbe.h"
@@ -200,8 +201,8 @@ Result readOne(FSAAPI_CONTEXT& c, bool next, uint32_t handle, FSA_STORAGE_DEVICE
   }
   info->failoverSpaceUsage = static_cast<uint32_t>(CT_GetSliceFailoverCount(&c, static_cast<uint32_t>(slice)));
   FsaContainerState& state = FsaContainerStateOf(c);
-  if (state.deviceTaskCount == nullptr) FsaRaise(FSA_STS_NOT_IMPLEMENTED);  // no task list lent
-  info->taskInProgress = state.deviceTaskCount(c, handle) != 0 ? 1 : 0;
+  if (state.taskView == nullptr) FsaRaise(FSA_STS_NOT_IMPLEMENTED);  // no task list lent
+  info->taskInProgress = state.taskView->driveTasks(&c, handle).empty() ? 0 : 1;
   return {};
 }
 

@@ -133,6 +133,8 @@ class FSAAPI_CONTEXT {
   std::unique_ptr<FsaAdapterState> adapterState;
   // The container layer's lists and caches (velkor/fsa/containers).
   std::unique_ptr<FsaAdapterState> containerState;
+  // The device layer's settings (velkor/fsa/devices).
+  std::unique_ptr<FsaAdapterState> deviceState;
   // The adapter layer's event channels, event thread, task callbacks and
   // blink workers. Declared last so that it goes first: its threads end
   // while the node and the caches they use still exist.
