@@ -330,6 +330,14 @@ struct IoctlFailure {
   int error = 5;
 };
 
+// One image the adapter's flash holds (device command 82): how its writing
+// began, its length and the side file with its bytes.
+struct FlashImage {
+  std::uint32_t begin = 0;  // the begin operation (0x1205A, 0x12 or 0x1206D)
+  std::uint32_t length = 0;
+  std::string file;
+};
+
 struct Adapter {
   std::uint32_t node = 0;  // /dev/kel<node>: the adapter's stable id
   std::uint32_t host = 0;  // SCSI host number
@@ -371,6 +379,8 @@ struct Adapter {
   // The connector map (FIB 708): connector records (12 bytes each) and lane
   // records (16 bytes each); empty: the adapter has none.
   std::vector<std::vector<std::uint8_t>> connectors, lanes;
+  // The flash images, in the order written (the latest write of a run last).
+  std::vector<FlashImage> flash;
 };
 
 // A node under /dev made before the run (for instance left from another

@@ -35,6 +35,7 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"alarm", emulator::core::Part::Settings},
     {"tasks", emulator::core::Part::Tasks},
     {"phys", emulator::core::Part::Settings},
+    {"flash", emulator::core::Part::Settings},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -54,6 +55,8 @@ const std::map<uint32_t, uint32_t> kTaskSamples = {
 class CommandTable : public fsa_test::FsaAdapter {
  protected:
   void SetUp() override { openFixture(); }
+  // Frames a row's sample needed before its own (the flash's begin and write).
+  size_t extraFrames_ = 0;
 
   // Sends the frame of `key`; returns the name it was counted under.
   std::string sendRow(int fd, const emulator::core::Key& key) {
@@ -98,6 +101,20 @@ class CommandTable : public fsa_test::FsaAdapter {
         std::copy(sample->second.payload, sample->second.payload + std::strlen(sample->second.payload),
                   f.begin() + 64);
       }
+    } else if (key.levels[1] == 3 && level(2) == 82) {
+      // The flash: a 4-byte image begun and written; the sample ends it.
+      auto flash = [](uint32_t operation, uint32_t length) {
+        std::vector<uint8_t> r = fsa_test::deviceCommand(82, 236);
+        fsa_test::putLe(&r[44], 0x10610299, 4);
+        fsa_test::putLe(&r[56], length, 4);
+        fsa_test::putLe(&r[60], operation, 4);
+        return r;
+      };
+      std::vector<uint8_t> begin = flash(0x1205A, 4), write = flash(0x12033, 4);
+      EXPECT_EQ(send(fd, begin), 0);
+      EXPECT_EQ(send(fd, write), 0);
+      extraFrames_ += 2;
+      f = flash(0x12066, 0);
     } else if (key.levels[1] == 3) {
       f = fsa_test::deviceCommand(level(2), 156);
     } else {
@@ -139,7 +156,7 @@ TEST_F(CommandTable, EveryRowAnswersAndChangesNothingItDoesNotDeclare) {
       EXPECT_TRUE(row.effect.mayChange(part->second)) << it.key() << " changed";
     }
   }
-  EXPECT_EQ(runner().log().size(), emulator::fsa::commandTable().rows().size())
+  EXPECT_EQ(runner().log().size(), emulator::fsa::commandTable().rows().size() + extraFrames_)
       << "every frame is in the frame log";
 }
 

@@ -1,0 +1,15 @@
+// The adapter's flash images in the machine description: "flash", a list of
+// {"begin", "length", "file"} where file names the side file with the bytes.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "emulator/fsa/JsonFields.h"
+#include "emulator/fsa/State.h"
+
+namespace emulator::fsa {
+
+void readFlashState(Fields& f, Adapter& a);
+void writeFlashState(const Adapter& a, nlohmann::json& j);
+
+}  // namespace emulator::fsa
