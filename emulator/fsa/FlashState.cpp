@@ -33,4 +33,29 @@ void writeFlashState(const Adapter& a, nlohmann::json& j) {
     j["flash"].push_back({{"begin", image.begin}, {"length", image.length}, {"file", image.file}});
 }
 
+void readLogState(Fields& f, Adapter& a) {
+  const nlohmann::json* v = f.find("logs");
+  if (v == nullptr) return;
+  Fields lf(*v, f.path("logs"));
+  lf.list("nvLines", [&](const nlohmann::json& e, const std::string& p) {
+    if (!e.is_string()) Fields::fail(p, "expected a text");
+    a.logs.nvLines.push_back(e.get<std::string>());
+  }, 4096);
+  lf.num("startLine", a.logs.startLine);
+  if (!a.logs.nvLines.empty() && a.logs.startLine >= a.logs.nvLines.size())
+    Fields::fail(lf.path("startLine"), "past the last line");
+  lf.text("nvText", a.logs.nvText, 1 << 20);
+  lf.text("historyText", a.logs.historyText, 1 << 20);
+  lf.num("historyMethod", a.logs.historyMethod);
+  lf.done();
+}
+
+void writeLogState(const Adapter& a, nlohmann::json& j) {
+  const Logs& l = a.logs;
+  if (l.nvLines.empty() && l.nvText.empty() && l.historyText.empty() && l.historyMethod == 0xFFFFFFFF) return;
+  j["logs"] = {{"nvLines", l.nvLines},         {"startLine", l.startLine},
+               {"nvText", l.nvText},           {"historyText", l.historyText},
+               {"historyMethod", l.historyMethod}};
+}
+
 }  // namespace emulator::fsa

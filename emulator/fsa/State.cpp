@@ -916,6 +916,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   f.num("pausedOpens", a.pausedOpens);
   readConfigurationExtras(f, a);
   readFlashState(f, a);
+  readLogState(f, a);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
     Fields xf(e, p);
@@ -1019,6 +1020,7 @@ json toJson(const Adapter& a) {
   j["pausedOpens"] = a.pausedOpens;
   writeConfigurationExtras(a, j);
   writeFlashState(a, j);
+  writeLogState(a, j);
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)
     j["ioctlFailures"].push_back({{"command", x.command}, {"from", x.from}, {"count", x.count},

@@ -338,6 +338,18 @@ struct FlashImage {
   std::string file;
 };
 
+// The controller's text logs (container commands 189, 57, 231 and 232): the
+// NV log as lines of a ring (the older line form; its first line) or as one
+// text read in pieces, and the history buffer with its obfuscation method
+// (0xFFFFFFFF plain text).
+struct Logs {
+  std::vector<std::string> nvLines;
+  std::uint32_t startLine = 0;
+  std::string nvText;
+  std::string historyText;
+  std::uint32_t historyMethod = 0xFFFFFFFF;
+};
+
 struct Adapter {
   std::uint32_t node = 0;  // /dev/kel<node>: the adapter's stable id
   std::uint32_t host = 0;  // SCSI host number
@@ -381,6 +393,7 @@ struct Adapter {
   std::vector<std::vector<std::uint8_t>> connectors, lanes;
   // The flash images, in the order written (the latest write of a run last).
   std::vector<FlashImage> flash;
+  Logs logs;
 };
 
 // A node under /dev made before the run (for instance left from another

@@ -9,6 +9,7 @@
 
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerLists.h"
+#include "velkor/fsa/containers/ControllerLogs.h"
 #include "velkor/fsa/containers/PartitionList.h"
 #include "velkor/fsa/devices/Battery.h"
 #include "velkor/fsa/devices/DeviceProbe.h"
@@ -113,6 +114,162 @@ void cacheBattery(FSAAPI_CONTEXT& c, FsaDumpCallback cb, void* data) {
   show("\nNext recondition date:     %s", valid(0x80000000u), dumpValue("0x%x", static_cast<int>(info.nextReconditionDate)));
 }
 
+bool isHalvikLegacy(const FSAAPI_CONTEXT& c) { return c.platformCode == 8 || isHalvikRomb(c); }
+
+constexpr uint32_t kOptionsNewLogInterface = 0x10000;
+constexpr size_t kMeasuredText = 255;
+constexpr uint32_t kLegacyEntries = 100;
+
+// A piece of text whose length goes to the first u32 of the caller's record
+// before the callback gets it.
+void emitMeasured(FsaDumpCallback cb, void* data, const std::string& text) {
+  if (data != nullptr) {
+    const auto length = static_cast<uint32_t>(text.size());
+    std::memcpy(data, &length, 4);
+  }
+  if (cb != nullptr) cb(text.c_str(), data);
+}
+
+// The history text cut into numbered lines: a line that starts in a piece
+// gets "[nn]: " before it; the unterminated tail of a piece is printed as it
+// is and continues in the next one (unless the piece reached beyond the
+// log's end: then it is dropped). Measured output cuts every text to 255
+// characters and records its length.
+class LogLines {
+ public:
+  LogLines(FsaDumpCallback cb, void* data, bool measured) : cb_(cb), data_(data), measured_(measured) {}
+
+  void piece(std::string text, bool beyond) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    size_t from = 0;
+    while (from < text.size()) {
+      const size_t newline = text.find('\n', from);
+      if (newline == std::string::npos) {
+        if (beyond) return;
+        prefix();
+        emit(text.substr(from));
+        lineStart_ = false;
+        return;
+      }
+      prefix();
+      std::string line = text.substr(from, newline - from);
+      if (measured_ && line.size() > kMeasuredText - 1) line.resize(kMeasuredText - 1);
+      emit(line + "\n");
+      lineStart_ = true;
+      from = newline + 1;
+    }
+  }
+
+ private:
+  void prefix() {
+    if (!lineStart_) return;
+    char number[32];
+    std::snprintf(number, sizeof number, "[%02d]: ", ++number_);
+    emit(number);
+  }
+  void emit(std::string text) {
+    if (!measured_) return MSC_DTprintf(cb_, data_, "%s", text.c_str());
+    if (text.size() > kMeasuredText) text.resize(kMeasuredText);
+    emitMeasured(cb_, data_, text);
+  }
+
+  FsaDumpCallback cb_;
+  void* data_;
+  bool measured_;
+  bool lineStart_ = true;
+  int number_ = 0;
+};
+
+// Reads a log of `size` bytes in pieces of at most 432 with `command`,
+// handing each to each(piece, beyond). A piece of nothing before the end
+// stops the read.
+template <class Each>
+void readPieces(FSAAPI_CONTEXT* c, uint32_t size, unsigned command, Each&& each) {
+  uint32_t position = 0, read = 0;
+  std::array<uint8_t, kLogPieceSize> buffer{};
+  while (read < size) {
+    uint32_t length = std::min<uint32_t>(kLogPieceSize, size - read);
+    CT_NewGetNvLogEntry(c, &position, &length, buffer.data(), command);
+    if (length == 0) return;
+    const bool beyond = uint64_t{read} + length > size;
+    each(std::string(reinterpret_cast<const char*>(buffer.data()), length), beyond);
+    read += length;
+  }
+}
+
+std::string entryText(const uint8_t* entry, size_t size) {
+  const auto* text = reinterpret_cast<const char*>(entry);
+  return std::string(text, strnlen(text, size));
+}
+
+void oldInterfaceHistory(FSAAPI_CONTEXT* c, uint32_t options, FsaDumpCallback cb, void* data) {
+  if ((options & (kDumpHistory | kDumpHistoryLastRun)) == 0) return;
+  try {
+    CT_GetLogSize(c);
+  } catch (const FsaRaised& raised) {
+    if (raised.status != 37 || !isHalvikLegacy(*c)) throw;
+    std::array<uint8_t, kNvLogLegacyLineSize> entry{};
+    const struct {
+      uint32_t option, selector;
+      const char* banner;
+    } runs[] = {{kDumpHistoryLastRun, 1, "\n\n *** HISTORY BUFFER FROM LAST RUN ***\n\n"},
+                {kDumpHistory, 0, "\n\n *** HISTORY BUFFER FROM CURRENT CONTROLLER RUN ***\n\n"}};
+    for (const auto& run : runs) {
+      if ((options & run.option) == 0) continue;
+      MSC_DTprintf(cb, data, "%s", run.banner);
+      for (uint32_t i = 0; i < kLegacyEntries; ++i) {
+        CT_GetLegacyNvLogEntry(c, i, run.selector, entry.data());
+        MSC_DTprintf(cb, data, "%s", entryText(entry.data(), entry.size()).c_str());
+      }
+      MSC_DTprintf(cb, data, "\n");
+    }
+    return;
+  }
+  if ((options & kDumpHistory) == 0) return;
+  MSC_DTprintf(cb, data, "\n\n");
+  MSC_DTprintf(cb, data, " ***      HISTORY BUFFER FROM CONTROLLER     ***\n");
+  MSC_DTprintf(cb, data, " ***      Note: Times present elapsed or     ***\n");
+  MSC_DTprintf(cb, data, " ***            Greenwich Mean Time once     ***\n");
+  MSC_DTprintf(cb, data, " ***            host time update is sent     ***\n\n");
+  const FsaNvLogRing ring = FsaNvLogRingState();
+  std::array<uint8_t, kNvLogLineSize> entry{};
+  bool lineStart = true;
+  int lastNumber = 0;
+  auto show = [&](uint32_t line, int number) {
+    CT_GetNvLogEntry(c, line, 0, entry.data());
+    const std::string text = entryText(entry.data(), entry.size());
+    if (lineStart) {
+      MSC_DTprintf(cb, data, "[%02d]: %s", number, text.c_str());
+      lastNumber = number;
+    } else {
+      MSC_DTprintf(cb, data, "%s", text.c_str());
+    }
+    lineStart = !text.empty() && text.back() == '\n';
+  };
+  for (uint32_t line = ring.startLine; line < ring.logLines; ++line)
+    show(line, static_cast<int>(line - ring.startLine));
+  // The wrapped part counts on from the last number the first part showed.
+  const int base = lastNumber;
+  for (uint32_t line = 0; line < ring.startLine && line < ring.logLines; ++line)
+    show(line, base + static_cast<int>(line));
+  MSC_DTprintf(cb, data, "\n");
+}
+
+void newInterfaceHistory(FSAAPI_CONTEXT* c, FsaDumpCallback cb, void* data) {
+  try {
+    uint32_t size = 0, w2 = 0, w3 = 0;
+    CT_NewGetLogSize(c, &size, &w2, &w3, kCtGetLogSize);
+    if (size == 0) return;
+    MSC_DTprintf(cb, data, "\n\n");
+    MSC_DTprintf(cb, data, " ***      HISTORY BUFFER FROM CONTROLLER     ***\n");
+    LogLines lines(cb, data, false);
+    readPieces(c, size, kCtGetNvLogEntry, [&](const std::string& piece, bool beyond) { lines.piece(piece, beyond); });
+    MSC_DTprintf(cb, data, "\n");
+  } catch (const FsaRaised&) {
+    // A read that fails ends the dump quietly.
+  }
+}
+
 }  // namespace
 
 int MSC_ShowContainer(FSAAPI_CONTEXT* c, FsaDumpCallback cb, void* data, uint32_t number, int header, int numberFirst) {
@@ -166,8 +323,29 @@ void MSC_ShowBattery(FSAAPI_CONTEXT* c, FsaDumpCallback cb, void* data) {
   }
 }
 
-FSA_STATUS MSC_DumpMonitorArchive(FSAAPI_CONTEXT*, uint32_t, FsaDumpCallback, void*) {
-  return FSA_STS_NOT_IMPLEMENTED;  // the history log commands are not built yet
+FSA_STATUS MSC_DumpMonitorArchive(FSAAPI_CONTEXT* c, uint32_t options, FsaDumpCallback cb, void* data) {
+  if ((options & kDumpHistory) == 0) return 1;
+  try {
+    uint32_t size = 0, w2 = 0, w3 = 0;
+    CT_NewGetLogSize(c, &size, &w2, &w3, kCtGetHistLogSize);
+    if (size == 0) return 1;
+    uint32_t method = 1;
+    CT_SetGetNvLogObfuscationMethod(c, &method);
+    const bool plain = method == kNvLogPlainText;
+    if (plain) {
+      emitMeasured(cb, data, "\n\n");
+      emitMeasured(cb, data, " ***      HISTORY BUFFER FROM CONTROLLER     ***\n");
+    }
+    LogLines lines(cb, data, true);
+    readPieces(c, size, kCtGetHistLogEntry, [&](const std::string& piece, bool beyond) {
+      if (!plain) return emitMeasured(cb, data, piece);
+      lines.piece(piece, beyond);
+      emitMeasured(cb, data, "\n");
+    });
+  } catch (const FsaRaised&) {
+    // A read that fails ends the dump; what was printed stays.
+  }
+  return 1;
 }
 
 FSA_STATUS MSC_DumpMassiveTextData(FSAAPI_CONTEXT* c, uint32_t options, FsaDumpCallback cb, void* data) {
@@ -186,7 +364,11 @@ FSA_STATUS MSC_DumpMassiveTextData(FSAAPI_CONTEXT* c, uint32_t options, FsaDumpC
     MSC_DTprintf(cb, data, "\n\n");
   }
   if ((options & kDumpBattery) != 0) MSC_ShowBattery(c, cb, data);
-  if ((options & (kDumpHistory | kDumpHistoryLastRun)) != 0) return FSA_STS_NOT_IMPLEMENTED;
+  if ((c->adapterInfoOptions & kOptionsNewLogInterface) == 0) {
+    oldInterfaceHistory(c, options, cb, data);
+  } else if ((options & kDumpHistory) != 0) {
+    newInterfaceHistory(c, cb, data);
+  }
   return 1;
 }
 

@@ -3,10 +3,6 @@
 // piece by piece to the caller's output; and FsaDiagnostic, the public call
 // that runs them (or has the adapter reconfigure).
 //
-// The history-buffer dumps need the log commands of the container layer,
-// which are not built yet: asking for them answers 66 (not implemented)
-// after the other parts were printed.
-//
 // Offers: MSC_DumpMassiveTextData, MSC_ShowContainer, MSC_ShowBattery,
 // MSC_DumpMonitorArchive, MSC_ResetPrintedContainers, FsaDiagnostic.
 #pragma once
@@ -23,15 +19,16 @@ inline constexpr uint32_t kDumpHistoryLastRun = 0x4;
 inline constexpr uint32_t kDumpHistory = 0x8;
 inline constexpr uint32_t kDumpBattery = 0x10;
 
-// 1, 66 when a history buffer was asked for, or a raised status (the
-// partition reads).
+// 1, or a raised status (the partition reads, the old log interface's
+// reads).
 FSA_STATUS MSC_DumpMassiveTextData(FSAAPI_CONTEXT* context, uint32_t options, FsaDumpCallback callback, void* data);
 // 1 when container `number` was printed, 0 when it cannot be read, has no
 // members (and is no snapshot) or was printed since the last table header.
 int MSC_ShowContainer(FSAAPI_CONTEXT* context, FsaDumpCallback callback, void* data, uint32_t number, int header,
                       int numberFirst);
 void MSC_ShowBattery(FSAAPI_CONTEXT* context, FsaDumpCallback callback, void* data);
-// 66: the history log commands are not built yet.
+// With option 0x8 the history log: data must point to a record whose first
+// u32 receives the length of every piece before the callback gets it.
 FSA_STATUS MSC_DumpMonitorArchive(FSAAPI_CONTEXT* context, uint32_t options, FsaDumpCallback callback, void* data);
 
 // type 0 the massive dump with *options, 2 reconfigure (mode 2), 3
