@@ -104,6 +104,7 @@ Rows driverCallRows();
 Rows configurationRows();  // FIB 500: the logical/physical-device configuration, spares, preserved cache
 Rows peripheralRows();
 Rows logRows();            // container commands 57, 189, 231, 232: the NV log and the history buffer
+Rows maintenanceRows();    // FIB 913: maintenance requests
 Rows flashRows();          // device command 82: the flash image store and the PCI ids
 Rows driveReadRows();      // a drive's block count (device command 6) and block reads (container command 90)
 Rows probeRows();          // device-by-device description of older adapters: walk, probe, mode page, slice     // battery, enclosure processors, error-handling profile, expanders (FIB 910)     // revision check, PCI, version, host bus adapter, event channel

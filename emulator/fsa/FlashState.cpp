@@ -58,4 +58,36 @@ void writeLogState(const Adapter& a, nlohmann::json& j) {
                {"historyMethod", l.historyMethod}};
 }
 
+void readMaintenanceState(Fields& f, Adapter& a) {
+  const nlohmann::json* v = f.find("maintenance");
+  if (v == nullptr) return;
+  Fields mf(*v, f.path("maintenance"));
+  Maintenance& m = a.maintenance;
+  mf.text("controllerWwn", m.controllerWwn, 16);
+  mf.text("serialNumber", m.serialNumber, 11);
+  mf.text("backupUnitFlash", m.backupUnitFlash, 11);
+  mf.num("customDefaultsApplied", m.customDefaultsApplied);
+  mf.list("uartCommands", [&](const nlohmann::json& e, const std::string& p) {
+    if (!e.is_string()) Fields::fail(p, "expected a text");
+    m.uartCommands.push_back(e.get<std::string>());
+  }, 1024);
+  mf.num("consoleSize", m.consoleSize);
+  mf.num("consolePosition", m.consolePosition);
+  mf.done();
+}
+
+void writeMaintenanceState(const Adapter& a, nlohmann::json& j) {
+  const Maintenance& m = a.maintenance;
+  if (m.controllerWwn.empty() && m.serialNumber.empty() && m.backupUnitFlash.empty() && m.customDefaultsApplied == 0 &&
+      m.uartCommands.empty() && m.consoleSize == 0 && m.consolePosition == 0)
+    return;
+  j["maintenance"] = {{"controllerWwn", m.controllerWwn},
+                      {"serialNumber", m.serialNumber},
+                      {"backupUnitFlash", m.backupUnitFlash},
+                      {"customDefaultsApplied", m.customDefaultsApplied},
+                      {"uartCommands", m.uartCommands},
+                      {"consoleSize", m.consoleSize},
+                      {"consolePosition", m.consolePosition}};
+}
+
 }  // namespace emulator::fsa

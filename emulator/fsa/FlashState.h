@@ -15,5 +15,8 @@ void readFlashState(Fields& f, Adapter& a);
 void writeFlashState(const Adapter& a, nlohmann::json& j);
 void readLogState(Fields& f, Adapter& a);
 void writeLogState(const Adapter& a, nlohmann::json& j);
+// "maintenance": what the maintenance requests wrote and read.
+void readMaintenanceState(Fields& f, Adapter& a);
+void writeMaintenanceState(const Adapter& a, nlohmann::json& j);
 
 }  // namespace emulator::fsa

@@ -917,6 +917,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   readConfigurationExtras(f, a);
   readFlashState(f, a);
   readLogState(f, a);
+  readMaintenanceState(f, a);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
     Fields xf(e, p);
@@ -1021,6 +1022,7 @@ json toJson(const Adapter& a) {
   writeConfigurationExtras(a, j);
   writeFlashState(a, j);
   writeLogState(a, j);
+  writeMaintenanceState(a, j);
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)
     j["ioctlFailures"].push_back({{"command", x.command}, {"from", x.from}, {"count", x.count},

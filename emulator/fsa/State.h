@@ -350,6 +350,17 @@ struct Logs {
   std::uint32_t historyMethod = 0xFFFFFFFF;
 };
 
+// What the maintenance requests (FIB 913) wrote: the manufacturing sector's
+// controller WWN and serial number texts, the backup unit's flash text, how
+// often the custom defaults were applied and the UART command lines; and
+// the runtime console parameters they read.
+struct Maintenance {
+  std::string controllerWwn, serialNumber, backupUnitFlash;
+  std::uint32_t customDefaultsApplied = 0;
+  std::vector<std::string> uartCommands;
+  std::uint32_t consoleSize = 0, consolePosition = 0;
+};
+
 struct Adapter {
   std::uint32_t node = 0;  // /dev/kel<node>: the adapter's stable id
   std::uint32_t host = 0;  // SCSI host number
@@ -394,6 +405,7 @@ struct Adapter {
   // The flash images, in the order written (the latest write of a run last).
   std::vector<FlashImage> flash;
   Logs logs;
+  Maintenance maintenance;
 };
 
 // A node under /dev made before the run (for instance left from another

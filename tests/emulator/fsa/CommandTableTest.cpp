@@ -36,6 +36,7 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"tasks", emulator::core::Part::Tasks},
     {"phys", emulator::core::Part::Settings},
     {"flash", emulator::core::Part::Settings},
+    {"maintenance", emulator::core::Part::Settings},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -91,6 +92,9 @@ class CommandTable : public fsa_test::FsaAdapter {
     } else if (key.levels[0] == 612) {
       f = fsa_test::fib(612, 20);
       fsa_test::putLe(&f[48], 2, 4);  // clear PHY 0's counters
+    } else if (key.depth == 1 && level(0) == 913) {
+      f = fsa_test::fib(913, 480);
+      fsa_test::putLe(&f[40], 18, 4);  // apply the custom defaults
     } else if (key.depth == 1) {
       f = fsa_test::fib(static_cast<uint16_t>(level(0)), 4);
     } else if (key.levels[1] == 2) {
