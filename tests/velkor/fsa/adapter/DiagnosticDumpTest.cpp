@@ -10,6 +10,7 @@
 #include "tests/support/Golden.h"
 #include "tests/velkor/fsa/adapter/EmulatedAdapter.h"
 #include "velkor/fsa/devices/DiagnosticDump.h"
+#include "velkor/fsa/devices/HardwareDiagnostics.h"
 
 namespace diagnostic_dump_test {
 
@@ -32,6 +33,11 @@ TEST_F(DiagnosticDump, TheBatteryTextOfTheFixture) {
   uint32_t options = kDumpBattery;
   ASSERT_EQ(FsaDiagnostic(h_, 0, &options, collect, &massive), 1);
   EXPECT_EQ(massive, text);
+
+  // The same dump for the adapter chosen by its index.
+  std::string byIndex;
+  ASSERT_EQ(FsaDiagnosticEx(h_, 0, 5, nullptr, collect, &byIndex), 1);
+  EXPECT_EQ(byIndex, text);
 }
 
 TEST_F(DiagnosticDump, TypesAndAccess) {
