@@ -55,6 +55,17 @@ struct Session {
     std::size_t sent = 0;
   };
   std::map<std::size_t, SmpExchange> smp;
+  // Flash writing (device command 82), per adapter: the image being
+  // written (its begin operation and length; 0: none), the images this run
+  // wrote and began to read back, and the image being read back.
+  struct FlashSession {
+    std::uint32_t begin = 0;
+    std::uint32_t length = 0;
+    std::size_t written = 0;
+    std::size_t reads = 0;
+    std::size_t readImage = 0;
+  };
+  std::map<std::size_t, FlashSession> flash;
 };
 
 struct Command {
@@ -94,6 +105,9 @@ Rows phyRows();            // FIB 612: the controller's PHYs           // FIB 70
 Rows driverCallRows();
 Rows configurationRows();  // FIB 500: the logical/physical-device configuration, spares, preserved cache
 Rows peripheralRows();
+Rows logRows();            // container commands 57, 189, 231, 232: the NV log and the history buffer
+Rows maintenanceRows();    // FIB 913: maintenance requests
+Rows flashRows();          // device command 82: the flash image store and the PCI ids
 Rows driveReadRows();      // a drive's block count (device command 6) and block reads (container command 90)
 Rows partitionRows();      // containers and partitions of adapters that do not report logical devices
 Rows probeRows();          // device-by-device description of older adapters: walk, probe, mode page, slice     // battery, enclosure processors, error-handling profile, expanders (FIB 910)     // revision check, PCI, version, host bus adapter, event channel

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "emulator/fsa/FlashState.h"
 #include "emulator/fsa/JsonFields.h"
 #include "emulator/machine/Faults.h"
 
@@ -921,6 +922,9 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
   uniqueIds(a.tasks, f.path("tasks"));
   f.num("pausedOpens", a.pausedOpens);
   readConfigurationExtras(f, a);
+  readFlashState(f, a);
+  readLogState(f, a);
+  readMaintenanceState(f, a);
   f.list("ioctlFailures", [&](const json& e, const std::string& p) {
     IoctlFailure x;
     Fields xf(e, p);
@@ -1024,6 +1028,9 @@ json toJson(const Adapter& a) {
   for (const Job& t : a.tasks) j["tasks"].push_back(writeJob(t));
   j["pausedOpens"] = a.pausedOpens;
   writeConfigurationExtras(a, j);
+  writeFlashState(a, j);
+  writeLogState(a, j);
+  writeMaintenanceState(a, j);
   j["ioctlFailures"] = json::array();
   for (const IoctlFailure& x : a.ioctlFailures)
     j["ioctlFailures"].push_back({{"command", x.command}, {"from", x.from}, {"count", x.count},

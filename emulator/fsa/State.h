@@ -338,6 +338,37 @@ struct IoctlFailure {
   int error = 5;
 };
 
+// One image the adapter's flash holds (device command 82): how its writing
+// began, its length and the side file with its bytes.
+struct FlashImage {
+  std::uint32_t begin = 0;  // the begin operation (0x1205A, 0x12 or 0x1206D)
+  std::uint32_t length = 0;
+  std::string file;
+};
+
+// The controller's text logs (container commands 189, 57, 231 and 232): the
+// NV log as lines of a ring (the older line form; its first line) or as one
+// text read in pieces, and the history buffer with its obfuscation method
+// (0xFFFFFFFF plain text).
+struct Logs {
+  std::vector<std::string> nvLines;
+  std::uint32_t startLine = 0;
+  std::string nvText;
+  std::string historyText;
+  std::uint32_t historyMethod = 0xFFFFFFFF;
+};
+
+// What the maintenance requests (FIB 913) wrote: the manufacturing sector's
+// controller WWN and serial number texts, the backup unit's flash text, how
+// often the custom defaults were applied and the UART command lines; and
+// the runtime console parameters they read.
+struct Maintenance {
+  std::string controllerWwn, serialNumber, backupUnitFlash;
+  std::uint32_t customDefaultsApplied = 0;
+  std::vector<std::string> uartCommands;
+  std::uint32_t consoleSize = 0, consolePosition = 0;
+};
+
 struct Adapter {
   std::uint32_t node = 0;  // /dev/kel<node>: the adapter's stable id
   std::uint32_t host = 0;  // SCSI host number
@@ -379,6 +410,10 @@ struct Adapter {
   // The connector map (FIB 708): connector records (12 bytes each) and lane
   // records (16 bytes each); empty: the adapter has none.
   std::vector<std::vector<std::uint8_t>> connectors, lanes;
+  // The flash images, in the order written (the latest write of a run last).
+  std::vector<FlashImage> flash;
+  Logs logs;
+  Maintenance maintenance;
 };
 
 // A node under /dev made before the run (for instance left from another

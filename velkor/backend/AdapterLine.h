@@ -67,4 +67,12 @@ class AdapterLine {
   // Brings the controller's changeable properties up to date with the
   // controller, without rebuilding the object or its children.
   virtual Ret refresh(VelkAdapter& adapter);
+  // Opens the controller for writing for the length of one operation: the
+  // handle, or null with the failure in ret (when given). A line without
+  // such handles answers null. closeWriteHandle takes a non-null handle.
+  virtual void* openWriteHandle(VelkAdapter& adapter, Ret* ret);
+  virtual void closeWriteHandle(void* handle);
+  // Puts the firmware of the image file on the controller; a line that
+  // cannot flash answers not supported.
+  virtual Ret upgradeFirmware(VelkAdapter& adapter, const char* image, bool oneShot);
 };

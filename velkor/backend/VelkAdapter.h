@@ -53,6 +53,11 @@ class VelkAdapter : public Adapter {
   // Brings the controller's changeable properties up to date with the
   // controller.
   virtual Ret updateAdapterDynamicProperties();
+  // Flashes the controller's firmware from an image file (the first
+  // family's path; the second line's is not built yet and answers not
+  // supported).
+  Ret upgradeControllerFirmware(const char* image, bool skip, bool oneShot, bool flashTwice,
+                                bool toggleActiveRomImage, EnumOFACommand ofa, int delay) override;
   // Where the child build reports its progress (a value and a code); the
   // system passes on its storage library's.
   using ProgressSink = std::function<void(int value, int code)>;

@@ -68,11 +68,12 @@ TEST_F(FirmwareCommandsRun, OneRowPerCase) {
        1},
       {{"ROMUPDATE", "1", "/var/log/none", "noprompt"},
        found + "Image /var/log/none.kfi does not exist.\n\nCommand aborted.\n", 2},
-      // FW.kfi is not there; the base name in lower case is.
+      // FW.kfi is not there; the base name in lower case is. The image is
+      // well formed but has no flash directory naming its OEM.
       {{"ROMUPDATE", "1", "/var/log/FW", "noprompt"},
-       found + "\nUpdating controller 1 firmware...\nFailed\nThe requested action is not "
-               "supported\n\n\nCommand aborted.\n",
-       2},
+       found + "\nUpdating controller 1 firmware...\nThe specified file does not contain firmware "
+               "for this controller type.\n\nCommand failed.\n",
+       1},
       {{"ROMUPDATE", "1", "/var/log/fw.kfi", "newversion", "1", "noprompt"},
        found + "\nCannot flash controller 1 with downlevel firmware.  Use 'force' to "
                "override.\n\nCommand aborted.\n",

@@ -36,6 +36,8 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"tasks", emulator::core::Part::Tasks},
     {"phys", emulator::core::Part::Settings},
     {"configAge", emulator::core::Part::Configuration},
+    {"flash", emulator::core::Part::Settings},
+    {"maintenance", emulator::core::Part::Settings},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -99,6 +101,8 @@ const std::map<uint32_t, uint32_t> kTaskSamples = {
 class CommandTable : public fsa_test::FsaAdapter {
  protected:
   void SetUp() override { openFixture(); }
+  // Frames a row's sample needed before its own (the flash's begin and write).
+  size_t extraFrames_ = 0;
 
   // Sends the frame of `key`; returns the name it was counted under.
   std::string sendRow(int fd, const emulator::core::Key& key) {
@@ -133,6 +137,9 @@ class CommandTable : public fsa_test::FsaAdapter {
     } else if (key.levels[0] == 612) {
       f = fsa_test::fib(612, 20);
       fsa_test::putLe(&f[48], 2, 4);  // clear PHY 0's counters
+    } else if (key.depth == 1 && level(0) == 913) {
+      f = fsa_test::fib(913, 480);
+      fsa_test::putLe(&f[40], 18, 4);  // apply the custom defaults
     } else if (key.depth == 1) {
       f = fsa_test::fib(static_cast<uint16_t>(level(0)), 4);
     } else if (key.levels[1] == 2) {
@@ -147,6 +154,20 @@ class CommandTable : public fsa_test::FsaAdapter {
         if (record.size() > 448) f = fsa_test::largeContainerCommand(level(2), record);
         std::copy(record.begin(), record.end(), f.begin() + 64);
       }
+    } else if (key.levels[1] == 3 && level(2) == 82) {
+      // The flash: a 4-byte image begun and written; the sample ends it.
+      auto flash = [](uint32_t operation, uint32_t length) {
+        std::vector<uint8_t> r = fsa_test::deviceCommand(82, 236);
+        fsa_test::putLe(&r[44], 0x10610299, 4);
+        fsa_test::putLe(&r[56], length, 4);
+        fsa_test::putLe(&r[60], operation, 4);
+        return r;
+      };
+      std::vector<uint8_t> begin = flash(0x1205A, 4), write = flash(0x12033, 4);
+      EXPECT_EQ(send(fd, begin), 0);
+      EXPECT_EQ(send(fd, write), 0);
+      extraFrames_ += 2;
+      f = flash(0x12066, 0);
     } else if (key.levels[1] == 3) {
       f = fsa_test::deviceCommand(level(2), 156);
       const std::vector<uint8_t> payload = deviceSample(level(2));
@@ -190,7 +211,7 @@ TEST_F(CommandTable, EveryRowAnswersAndChangesNothingItDoesNotDeclare) {
       EXPECT_TRUE(row.effect.mayChange(part->second)) << it.key() << " changed";
     }
   }
-  EXPECT_EQ(runner().log().size(), emulator::fsa::commandTable().rows().size())
+  EXPECT_EQ(runner().log().size(), emulator::fsa::commandTable().rows().size() + extraFrames_)
       << "every frame is in the frame log";
 }
 

@@ -60,6 +60,13 @@ class FsaAdapterLine : public AdapterLine {
   // properties; a failed read closes the adapter and answers -5 with the
   // status.
   Ret refresh(VelkAdapter& adapter) override;
+  // A read-write handle of the adapter for one operation (opens retried
+  // while the adapter is paused), and its close.
+  void* openWriteHandle(VelkAdapter& adapter, Ret* ret) override;
+  void closeWriteHandle(void* handle) override;
+  // Reads and checks the flash image file, writes and verifies it, then
+  // takes the adapter's general information again.
+  Ret upgradeFirmware(VelkAdapter& adapter, const char* image, bool oneShot) override;
   // The changeable part of a general-information record.
   void setAdapterDynamicProperties(VelkAdapter& adapter, const FSA_GENERAL_INFO2& info);
 

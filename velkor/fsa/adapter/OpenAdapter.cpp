@@ -154,6 +154,8 @@ void commonContextInit(FSAAPI_CONTEXT* context, int clientBuild, const std::wstr
   _tagFSA_ADAPTER_ENUM_INFO enumRecord{};
   PopulateOSIndependentPartAdapterEnum(&enumRecord, &adapterInfo, supplement ? &*supplement : nullptr);
   info.adapterType = enumRecord.adapterType;
+  context->adapterTypeCode = enumRecord.adapterType;
+  context->platformCode = adapterInfo.u32(AdapterInfoField::platform);
   std::copy(enumRecord.adapterTypeText, enumRecord.adapterTypeText + 19, info.adapterTypeText);
   fillFromSupplement(&info, supplement ? &*supplement : nullptr);
   FsaInitSupportedOptions(&info, supplement ? &*supplement : nullptr);

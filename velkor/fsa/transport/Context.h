@@ -126,6 +126,12 @@ class FSAAPI_CONTEXT {
   uint32_t supplementOptions2 = 0;        // FIB 706 data offset 144
   uint32_t supplementOptions3 = 0;        // FIB 706 data offset 196
   uint32_t adapterSerial = 0;
+  uint32_t adapterTypeCode = 0;           // FSA_ADAPTER_TYPE learnt at open (0: unknown)
+  uint32_t platformCode = 0;              // FIB 703 platform code learnt at open
+  // The two 64-bit supplement values (706 data offsets 104 and 116) as the
+  // last supplement read gave them; a flash update refreshes them.
+  uint64_t supplementValue104 = 0;
+  uint64_t supplementValue116 = 0;
   uint32_t busCount = 0;
   uint32_t highestTarget = 0;
 
