@@ -40,12 +40,6 @@ FSA_STATUS security(FSAAPI_CONTEXT* c, uint32_t operation, uint32_t handle, cons
 
 }  // namespace
 
-void SCSI_StartVerify(FSAAPI_CONTEXT* c, uint32_t handle, int fix) {
-  startTask(c, kFsaTaskVerify, handle, fix != 0 ? 1 : 0);
-}
-
-void SCSI_StartZero(FSAAPI_CONTEXT* c, uint32_t handle) { startTask(c, kFsaTaskZero, handle, 0); }
-
 void SCSI_SetATAPassword(FSAAPI_CONTEXT* c, uint32_t handle, const common::Secret& password) {
   const FSA_STATUS st = security(c, kFsaSecuritySetPassword, handle, password);
   if (st != 1) FsaRaise(st);

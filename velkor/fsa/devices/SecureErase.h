@@ -1,6 +1,6 @@
-// Background tasks and ATA security on one drive through device commands:
-// verify, zero and secure-erase tasks (control 48) and the drive security
-// operations (control 52: set, clear, erase) that carry a password.
+// The secure-erase task (control 48) and the drive security operations
+// (control 52: set, clear, erase) that carry a password. The verify and zero
+// tasks are DeviceControls'.
 //
 // The password travels only in the device command's payload, which the
 // transport never traces, and every buffer that held it is wiped. An ATA
@@ -8,7 +8,6 @@
 // password again, so no drive is left locked.
 //
 // Offers:
-//   SCSI_StartVerify, SCSI_StartZero                task payloads (raise)
 //   SCSI_SetATAPassword (raises), SCSI_ClearATAPassword (returns)
 //   SCSI_StartATASecureErase, SCSI_StartSecureErase
 #pragma once
@@ -20,11 +19,9 @@
 #include "velkor/fsa/transport/FsaStatus.h"
 
 inline constexpr unsigned kFsaTaskPayloadSize = 56;
-inline constexpr uint32_t kFsaTaskVerify = 4, kFsaTaskZero = 6, kFsaTaskSecureErase = 9;
+inline constexpr uint32_t kFsaTaskSecureErase = 9;
 inline constexpr uint32_t kFsaSecurityErase = 11, kFsaSecuritySetPassword = 12, kFsaSecurityClearPassword = 13;
 
-void SCSI_StartVerify(FSAAPI_CONTEXT* c, uint32_t handle, int fix);
-void SCSI_StartZero(FSAAPI_CONTEXT* c, uint32_t handle);
 void SCSI_SetATAPassword(FSAAPI_CONTEXT* c, uint32_t handle, const common::Secret& password);
 FSA_STATUS SCSI_ClearATAPassword(FSAAPI_CONTEXT* c, uint32_t handle, const common::Secret& password);
 // Clear, set, erase; a failure after the set clears the password again.

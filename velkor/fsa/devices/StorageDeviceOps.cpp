@@ -11,6 +11,7 @@
 #include "velkor/fsa/devices/DeviceProbe.h"
 #include "velkor/fsa/devices/DeviceSettings.h"
 #include "velkor/fsa/devices/DeviceTransport.h"
+#include "velkor/fsa/devices/DeviceControls.h"
 #include "velkor/fsa/devices/SecureErase.h"
 #include "velkor/fsa/transport/CallFrame.h"
 
@@ -80,7 +81,7 @@ FSA_STATUS operate(FSAAPI_CONTEXT& c, const FSA_STORAGE_DEVICE* device, int32_t 
     case FSA_SDO_VERIFY:
     case FSA_SDO_VERIFY_REPLACE:
       PCK_ScsiDeviceIs(&c, handle, 1, 0);
-      SCSI_StartVerify(&c, handle, sub == FSA_SDO_VERIFY_REPLACE);
+      SCSI_StartVerify(&c, handle, sub == FSA_SDO_VERIFY_REPLACE ? 1 : 0);
       return 1;
     case FSA_SDO_DEVICE_CACHE:
       if ((c.supplementFeatureBits & kFeatureDeviceCachePolicy) == 0) return fsa_status::kNotSupported;

@@ -13,6 +13,7 @@
 #include "tests/velkor/fsa/support/FibDriver.h"
 #include "velkor/fsa/containers/ContainerInfo.h"
 #include "velkor/fsa/containers/ContainerState.h"
+#include "velkor/fsa/containers/TaskView.h"
 
 namespace partinfo_test {
 
@@ -38,7 +39,13 @@ std::vector<uint8_t> drivePartition(uint32_t slice, uint32_t start, uint32_t cou
   return p;
 }
 
-std::vector<std::uint32_t> noTasks(FSAAPI_CONTEXT&, uint32_t) { return {}; }
+// No task runs anywhere.
+struct NoTasks : FsaContainerTaskView {
+  std::vector<uint32_t> containerTasks(FSAAPI_CONTEXT*, uint32_t) const override { return {}; }
+  std::vector<uint32_t> driveTasks(FSAAPI_CONTEXT*, uint32_t) const override { return {}; }
+  FSA_STATUS stopDriveTasks(FSAAPI_CONTEXT*, uint32_t) const override { return 1; }
+};
+const NoTasks kNoTasks;
 
 struct Firmware {
   ScopedFibDriver driver;
@@ -48,7 +55,7 @@ struct Firmware {
   std::map<uint32_t, int> sent;
   Firmware() {
     adapter.context().containerCount = 8;
-    FsaContainerStateOf(adapter.context()).containerTasks = noTasks;
+    FsaContainerStateOf(adapter.context()).taskView = &kNoTasks;
     driver.os().script = [this](unsigned long, uint8_t* b, size_t) {
       uint32_t code, p1;
       std::memcpy(&code, b + 36, 4);
