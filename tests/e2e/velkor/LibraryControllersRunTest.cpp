@@ -35,11 +35,11 @@ RunResult runOn(const testsupport::TempMachine& machine, const std::vector<std::
 // reports the slot given (short layout).
 std::string identifyRecord(int slot) {
   std::vector<uint8_t> b(1024, 0);
-  b[152] = 64;    // logical units
-  b[157] = 1;     // 256 physical units
-  b[186] = 0x10;  // the even-more flags are valid...
+  b[152] = 64;   // logical units
+  b[157] = 1;    // 256 physical units
+  b[186] = 0x10; // the even-more flags are valid...
   b[189] = static_cast<uint8_t>(slot);
-  b[240] = 44;  // ...in a structure of 300 bytes
+  b[240] = 44;   // ...in a structure of 300 bytes
   b[241] = 1;
   std::string hex;
   char cell[4];
@@ -53,23 +53,18 @@ std::string identifyRecord(int slot) {
 // A second-line controller of a known model at PCI bus `bus`; slot < 0: it
 // does not answer IDENTIFY CONTROLLER (a failed controller).
 json libraryController(const std::string& bus, int host, int slot) {
-  json c = {{"family", "bmic"},
-            {"driver", "vantlepqi"},
-            {"pci", "0000:" + bus + ":00.0"},
-            {"pciParent", "pci0000:" + bus + "/0000:" + bus + ":00.0"},
-            {"vendor", "0x1e7a"},
-            {"device", "0x0291"},
-            {"subsystemVendor", "0x1e7a"},
-            {"subsystemDevice", "0x1101"},
-            {"host", host},
-            {"records", json::object()}};
+  json c = {{"family", "bmic"},          {"driver", "vantlepqi"},
+            {"pci", "0000:" + bus + ":00.0"}, {"pciParent", "pci0000:" + bus + "/0000:" + bus + ":00.0"},
+            {"vendor", "0x1e7a"},        {"device", "0x0291"},
+            {"subsystemVendor", "0x1e7a"}, {"subsystemDevice", "0x1101"},
+            {"host", host},              {"records", json::object()}};
   if (slot >= 0) c["records"]["0x11"] = identifyRecord(slot);
   return c;
 }
 
 json threeAdapters() {
-  return json::parse(testsupport::readFile(
-      fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-three-adapters/machine.json"));
+  return json::parse(
+      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-three-adapters/machine.json"));
 }
 
 void requireVelkor() {
@@ -103,8 +98,7 @@ TEST(LibraryControllers, SecondLineComesFirstAndTheInaccessibleAdapterIsDropped)
   // Controller 2 is the first first-family adapter, built alone.
   const RunResult second = runOn(machine, {"GETCONFIG", "2", "AD"});
   EXPECT_EQ(second.exitCode, 0) << second.err;
-  EXPECT_NE(second.out.find("Controller Model                           : Corvane KV-24i"),
-            std::string::npos);
+  EXPECT_NE(second.out.find("Controller Model                           : Corvane KV-24i"), std::string::npos);
 }
 
 // The three first-family adapters of ThreeFirstFamilyAdapters.h (a skipped
@@ -184,11 +178,10 @@ TEST(LibraryControllers, SkippedModelAndDroppedAdapterBesideTheSecondLine) {
 TEST(LibraryControllers, NumberedInSlotOrder) {
   requireVelkor();
   json m = {{"controllers", json::array()}};
-  const std::vector<std::pair<std::string, int>> controllers = {{"3b", 5},  {"3c", 2}, {"3d", 9},
+  const std::vector<std::pair<std::string, int>> controllers = {{"3b", 5}, {"3c", 2}, {"3d", 9},
                                                                 {"3e", -1}, {"3f", 4}, {"40", 4}};
   int host = 3;
-  for (const auto& [bus, slot] : controllers)
-    m["controllers"].push_back(libraryController(bus, host++, slot));
+  for (const auto& [bus, slot] : controllers) m["controllers"].push_back(libraryController(bus, host++, slot));
   testsupport::TempMachine machine(m.dump());
 
   const RunResult xml = runOn(machine, {"GETXML"});
@@ -198,22 +191,18 @@ TEST(LibraryControllers, NumberedInSlotOrder) {
   const std::string document = xml.out.substr(start, xml.out.rfind('>') + 1 - start);
   EXPECT_EQ(modeltest::xmlProblem(document), "");
 
-  const std::regex controller(
-      R"re(<Controller [^>]*controllerID="(\d+)"[^>]* physicalSlot="(\d+)"[^>]* pciAddress="([^"]*)")re");
+  const std::regex controller(R"re(<Controller [^>]*controllerID="(\d+)"[^>]* physicalSlot="(\d+)"[^>]* pciAddress="([^"]*)")re");
   std::vector<std::string> seen;
-  for (auto it = std::sregex_iterator(document.begin(), document.end(), controller);
-       it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), controller); it != std::sregex_iterator(); ++it)
     seen.push_back((*it)[1].str() + " slot " + (*it)[2].str() + " at " + (*it)[3].str());
-  const std::vector<std::string> expected = {"0 slot 0 at 0:3e:0:0", "1 slot 2 at 0:3c:0:0",
-                                             "2 slot 4 at 0:3f:0:0", "3 slot 4 at 0:40:0:0",
-                                             "4 slot 5 at 0:3b:0:0", "5 slot 9 at 0:3d:0:0"};
+  const std::vector<std::string> expected = {"0 slot 0 at 0:3e:0:0", "1 slot 2 at 0:3c:0:0", "2 slot 4 at 0:3f:0:0",
+                                             "3 slot 4 at 0:40:0:0", "4 slot 5 at 0:3b:0:0", "5 slot 9 at 0:3d:0:0"};
   EXPECT_EQ(seen, expected);
 
   const RunResult list = runOn(machine, {"LIST"});
   EXPECT_EQ(list.exitCode, 0);
   EXPECT_NE(list.out.find("Controllers found: 6\n"), std::string::npos);
-  EXPECT_NE(list.out.find("   Controller 1:             : Inaccessible, Slot 0,"),
-            std::string::npos);
+  EXPECT_NE(list.out.find("   Controller 1:             : Inaccessible, Slot 0,"), std::string::npos);
 }
 
 }  // namespace library_controllers_run
