@@ -92,6 +92,12 @@ class VelkAdapter : public Adapter {
   int32_t getMaxChannelsLimit() const { return maxChannels_; }
 
  private:
+  // The document tables' helpers (VelkAdapterWrite.cpp): whether entries
+  // of a kind are written for this controller, and the fairness detail
+  // bytes.
+  bool writesEntry(int when) const;
+  static uint32_t fairnessDetails(const VelkAdapter& adapter);
+
   friend class FsaAdapterLine;
   friend class FsaChildrenBuilder;
   friend class TavorAdapterLine;

@@ -1,5 +1,7 @@
 // The controller's documents: the full form (every property) and the user
-// configuration form (the settings a saved configuration replays).
+// configuration form (the settings a saved configuration replays). Each form
+// is one table of entries in document order: the name, the writer call, when
+// the entry is written and where its value comes from.
 #include <cstdint>
 
 #include "velkor/backend/VelkAdapter.h"
@@ -9,225 +11,435 @@ namespace {
 
 unsigned long ul(uint64_t v) { return static_cast<unsigned long>(v); }
 
+// The writer call of an entry.
+// The feature table writes its own entries, in the full form or in the user
+// configuration form.
+enum Call {
+  kBool,
+  kInt,
+  kUInt,
+  kShort,
+  kUShort,
+  kLong,
+  kULong,
+  kU64,
+  kText,
+  kFeatureTable,
+  kFeatureTableXML
+};
+
+// When an entry is written.
+enum When {
+  kAlways,
+  kFsaLine,         // a first-family controller (featVantleArrayController 0)
+  kLibraryLine,     // a second-line controller (featVantleArrayController 1)
+  kRaid1E,          // featRaid1E
+  kRaid5EE,         // featRaid5EE
+  kRaid6,           // featRaid6 or featRaid6RS
+  kRaid6FsaLine,    // both of the above
+  kRaid6RSFsaLine,  // and featRaid6RS
+  kHeatSensor,      // featHeatSensor
+  kFairness,        // featFairnessParamSupport is 1
+  kMetadead,        // featMetadead is 1
+};
+
+using NumberOf = int64_t (*)(const VelkAdapter&, const AdapterLineRecord&);
+using TextOf = const char* (*)(const VelkAdapter&, const AdapterLineRecord&);
+
+struct Entry {
+  const char* name;
+  Call call;
+  When when;
+  NumberOf number;  // for the calls of one value but kText
+  TextOf text;      // for kText
+};
+
+void writeEntry(Writer* w, const Entry& e, const VelkAdapter& a, const AdapterLineRecord& r) {
+  if (e.call == kText) {
+    w->writeUnformattedString(e.name, e.text(a, r));
+    return;
+  }
+  if (e.call == kFeatureTable || e.call == kFeatureTableXML) {
+    if (a.getFeatures() == nullptr) return;
+    if (e.call == kFeatureTable)
+      a.getFeatures()->writeTo(w);
+    else
+      a.getFeatures()->writeToXML(w);
+    return;
+  }
+  const int64_t v = e.number(a, r);
+  switch (e.call) {
+    case kBool:
+      w->writeBool(e.name, v != 0);
+      break;
+    case kInt:
+      w->writeInt(e.name, static_cast<int>(v));
+      break;
+    case kUInt:
+      w->writeUInt(e.name, static_cast<unsigned>(v));
+      break;
+    case kShort:
+      w->writeShort(e.name, static_cast<short>(v));
+      break;
+    case kUShort:
+      w->writeUShort(e.name, static_cast<unsigned short>(v));
+      break;
+    case kLong:
+      w->writeLong(e.name, static_cast<long>(v));
+      break;
+    case kULong:
+      w->writeULong(e.name, static_cast<unsigned long>(v));
+      break;
+    case kU64:
+      w->writeU64(e.name, static_cast<uint64_t>(v));
+      break;
+    case kText:
+    case kFeatureTable:
+    case kFeatureTableXML:
+      break;
+  }
+}
+
+const AdapterLineRecord& noRecord() {
+  static const AdapterLineRecord kNoRecord;
+  return kNoRecord;
+}
+
 }  // namespace
+
+// An entry's value, read from the controller (a) or the stored records (r).
+#define NUMBER(expr)                                           \
+  []([[maybe_unused]] const VelkAdapter& a,                    \
+     [[maybe_unused]] const AdapterLineRecord& r) -> int64_t { \
+    return static_cast<int64_t>(expr);                         \
+  }
+#define TEXT(expr)                          \
+  []([[maybe_unused]] const VelkAdapter& a, \
+     [[maybe_unused]] const AdapterLineRecord& r) -> const char* { return expr; }
+
+bool VelkAdapter::writesEntry(int when) const {
+  const bool fsaLine = getFeature(featVantleArrayController) == 0;
+  const bool raid6 = getFeature(featRaid6) || getFeature(featRaid6RS);
+  switch (static_cast<When>(when)) {
+    case kAlways:
+      return true;
+    case kFsaLine:
+      return fsaLine;
+    case kLibraryLine:
+      return getFeature(featVantleArrayController) == 1;
+    case kRaid1E:
+      return getFeature(featRaid1E) != 0;
+    case kRaid5EE:
+      return getFeature(featRaid5EE) != 0;
+    case kRaid6:
+      return raid6;
+    case kRaid6FsaLine:
+      return raid6 && fsaLine;
+    case kRaid6RSFsaLine:
+      return raid6 && fsaLine && getFeature(featRaid6RS) != 0;
+    case kHeatSensor:
+      return getFeature(featHeatSensor) != 0;
+    case kFairness:
+      return getFeature(featFairnessParamSupport) == 1;
+    case kMetadead:
+      return getFeature(featMetadead) == 1;
+  }
+  return false;
+}
+
+uint32_t VelkAdapter::fairnessDetails(const VelkAdapter& a) {
+  return static_cast<uint32_t>(a.fairnessParameterDetails_);
+}
 
 void VelkAdapter::writeTo(Writer* w) const {
   Adapter::writeTo(w);
-  static const AdapterLineRecord kNoRecord;
-  const AdapterLineRecord& r = line_ ? line_->record() : kNoRecord;
-  const bool fsaLine = getFeature(featVantleArrayController) == 0;
-
-  w->writeBool("hasFilterDriver", hasFilterDriver_);
-  w->writeInt("maxConfiguredDrives", static_cast<int>(maxConfiguredDrives_));
-  w->writeInt("maxGlobalSpares", maxGlobalSpares_);
-  w->writeUnformattedString("deviceVendor", deviceVendor_);
-  w->writeUnformattedString("deviceName", deviceName_);
-  w->writeInt("pciVendorID", pciVendorID_);
-  w->writeInt("pciDeviceID", pciDeviceID_);
-  w->writeInt("pciSubVendor", pciSubVendor_);
-  w->writeInt("pciSubDevice", pciSubDevice_);
-  w->writeInt("reservedInBeginning", reservedInBeginning_);
-  w->writeInt("reservedInEnd", reservedInEnd_);
-  w->writeUInt("installedMemory", installedMemory_);
-  w->writeInt("cacheMemory", static_cast<int>(cacheMemory_));
-  w->writeBool("isClustered", clustered_);
-  w->writeInt("batStatus", batStatus_);
-  w->writeBool("batTempWarning", batTempWarning_);
-  w->writeULong("batteryTemperature", static_cast<unsigned long>(batteryTemperature_));
-  w->writeBool("batReconditionRequired", batReconditionRequired_);
-  w->writeULong("batFullCapacity", static_cast<unsigned long>(batFullCapacity_));
-  w->writeULong("batRemainingCapacity", static_cast<unsigned long>(batRemainingCapacity_));
-  w->writeULong("batCurrentDraw", static_cast<unsigned long>(batCurrentDraw_));
-  w->writeBool("blbuPresent", bLBUPresent_);
-  w->writeInt("blbuStatus", bLBUStatus_);
-  w->writeInt("maxDedicatedSparesPerLogicalDrive", static_cast<int>(maxDedicatedSparesPerLogicalDrive_));
-  w->writeInt("maxLogicalDriveMembers", static_cast<int>(maxLogicalDriveMembers_));
-  w->writeInt("maxRaid0Members", static_cast<int>(maxRaid0Members_));
-  w->writeInt("maxRaid5Members", static_cast<int>(maxRaid5Members_));
-  w->writeInt("maxRaidVolumeMembers", static_cast<int>(maxRaidVolumeMembers_));
-  w->writeInt("maxSpannedVolumeMembers", static_cast<int>(maxSpannedVolumeMembers_));
-  w->writeInt("maxRaid1ZADMembers", static_cast<int>(maxRaid1ZADMembers_));
-  w->writeInt("maxRaid10ZADMembers", static_cast<int>(maxRaid10ZADMembers_));
-  w->writeInt("maxStripeSize", maxStripeSize_);
-  w->writeInt("maxTopLevelLogicalDrives", maxTopLevelLogicalDrives_);
-  w->writeInt("maxSnapshots", maxSnapshots_);
-  w->writeInt("minStripeSize", minStripeSize_);
-  w->writeInt("fsaBuildNum", static_cast<int>(static_cast<uint32_t>(buildNum_)));
-  w->writeBool("asyncRescanActive", asyncRescanActive_);
-  w->writeBool("dataScrubbingActive", dataScrubbingActive_);
-  w->writeBool("copyBackEnabled", copyBackEnabled_);
-  w->writeInt("versionMatchStatus", static_cast<int>(versionMatchStatus_));
-  w->writeULong("maxNumPhy", ul(maxNumPhy_));
-  w->writeULong("maxSasPorts", ul(maxSasPorts_));
-  w->writeULong("serialNum0", ul(serialNum0_));
-  w->writeULong("serialNum1", ul(serialNum1_));
-  w->writeUnformattedString("serialNumber", serialNumString_);
-  if (fsaLine) {
-    w->writeUnformattedString("vpdAssemblyPn", vpdAssemblyPn_);
-    w->writeUnformattedString("vpdFruPn", vpdFruPn_);
-    w->writeUnformattedString("vpdBatteryFruPn", vpdBatteryFruPn_);
-    w->writeUnformattedString("vpdECVersion", vpdECVersion_);
-    w->writeULong("fsaApiBuildNum", ul(fsaApiBuildNum_));
-    w->writeUnformattedString("fsaApiVersion", fsaApiVersion_);
-    w->writeULong("stagedFwBuildNum", ul(stagedFwBuildNum_));
-    w->writeUnformattedString("stagedFwVersion", stagedVersion_);
-  }
-  w->writeULong("dataScrubErrCount", ul(dataScrubErrCount_));
-  w->writeULong("dataScrubFixedErrCount", ul(dataScrubFixedErrCount_));
-  w->writeULong("dataScrubRate", ul(dataScrubRate_));
-  if (getFeature(featRaid1E)) w->writeULong("maxRaid1EMembers", maxRaid1EMembers_);
-  if (getFeature(featRaid5EE)) w->writeULong("maxRaid5EEMembers", maxRaid5EEMembers_);
-  const bool raid6 = getFeature(featRaid6) || getFeature(featRaid6RS);
-  if (raid6) w->writeULong("maxRaid6Members", maxRaid6Members_);
-  if (raid6 && fsaLine) {
-    w->writeULong("maxRaid6MajorCycle", ul(r.raid6MajorCycle));
-    w->writeUnformattedString("raid6DriveCounts", r.raid6DriveCounts.c_str());
-    if (getFeature(featRaid6RS)) w->writeUnformattedString("raid6RSDriveCounts", r.raid6RSDriveCounts.c_str());
-  }
-  w->writeULong("maxRaid10Members", ul(r.maxRaid10Members));
-  w->writeULong("maxRaid50Members", ul(r.maxRaid10Members));
-  w->writeULong("maxRaid60Members", ul(r.maxRaid10Members));
-  if (getFeature(featHeatSensor)) {
-    w->writeUShort("heatSensorTemperature", r.heatSensorTemperature);
-    w->writeUShort("heatSensorThresholdLo", r.heatSensorThresholdLo);
-    w->writeULong("heatSensorThresholdHi", static_cast<unsigned long>(hSThresholdHi_));
-    w->writeULong("heatSensorThresholdDead", static_cast<unsigned long>(hSThresholdDead_));
-    w->writeULong("heatSensorThresholdWarning", static_cast<unsigned long>(hSThresholdWarning_));
-    w->writeULong("heatSensorThresholdMaxContinous", static_cast<unsigned long>(hSThresholdMaxContinous_));
-  }
-  w->writeInt("fsaAvailability", r.availability);
-  w->writeULong("fsaOem", ul(r.oem));
-  w->writeULong("fsaOemId", ul(r.oemId));
-  w->writeULong("fsaSupportedOptions", ul(r.supportedOptions));
-  w->writeULong("fsaSupportedOptions2", ul(r.supportedOptions2));
-  w->writeULong("fsaMaxContainerNumber", ul(r.maxContainerNumber));
-  w->writeULong("fsaMaxAccessibleContainers", ul(r.maxAccessibleContainers));
-  w->writeULong("fsaLongSerialNum", ul(r.longSerialNum));
-  w->writeULong("fsaNumOfSnapshots", ul(r.numOfSnapshots));
-  w->writeULong("fsaPCIBusID", static_cast<unsigned long>(static_cast<long>(r.pciBusId)));
-  w->writeULong("fsaPCIPhysicalSlotNumber", ul(r.pciPhysicalSlotNumber));
-  w->writeULong("fsaPCISlotNumber", static_cast<unsigned long>(static_cast<long>(r.pciSlotNumber)));
-  w->writeInt("fsaAdapAlarmState", r.adapAlarmState);
-  w->writeULong("fsaMaxNumberPorts", ul(r.maxNumberPorts));
-  w->writeULong("fsaNumSasPorts", ul(r.numSasPorts));
-  w->writeULong("fsaMorphSupportMask", ul(r.morphSupportMask));
-  w->writeULong("fsaProcessorClockSpeedInMhz", ul(r.processorClockSpeedInMhz));
-  w->writeULong("fsaAdapterMemorySizeInBytes", ul(r.adapterMemorySizeInBytes));
-  w->writeULong("fsaAdapterExecutionMemoryInBytes", ul(r.adapterExecutionMemoryInBytes));
-  w->writeULong("fsaAdapterBufferMemoryInBytes", ul(r.adapterBufferMemoryInBytes));
-  w->writeULong("fsaNumberOfBuses", ul(r.numberOfBuses));
-  w->writeULong("fsaDevicesAvailablePerBus", ul(r.devicesAvailablePerBus));
-  w->writeULong("fsaDeviceCachePolicy", ul(r.deviceCachePolicy));
-  w->writeBool("pmStayAwakeEnabled", (r.powerManagementFlags >> 2) & 1);
-  w->writeBool("pmEnabled", r.powerManagementFlags & 1);
-  w->writeBool("pmDriverSupport", (r.powerManagementFlags >> 1) & 1);
-  w->writeInt("fsaHostBusType", r.hostBusType);
-  w->writeInt("fsaHostBusWidth", r.hostBusWidth);
-  w->writeInt("fsaHostBusSpeed", r.hostBusSpeed);
-  w->writeInt("hostbustypeversion", static_cast<int>(hostBusTypeVersion_));
-  w->writeBool("pmStayAwakeDaysSupported", pMStayAwakeDaysSupported_);
-  w->writeBool("pmStayAwakeMainEnabled", pMStayAwakeMainEnabled_);
-  w->writeLong("pmStayAwakeDays", pMStayAwakeDays_);
-  w->writeULong("numQuickstowAssignedDrives", ul(numQuickstowAssignedDrives_));
-  w->writeULong("maxNumQuickstowAssignedDrives", ul(maxNumQuickstowAssignedDrives_));
-  w->writeULong("quickstowFlushAndFetchRate", ul(quickstowFlushAndFetchRate_));
-  w->writeULong("dirtyPageThresholdValue", ul(dirtyPageThresholdValue_));
-  w->writeBool("sataNCQSupported", sataNCQSupported_);
-  w->writeBool("sataNCQEnabled", sataNCQEnabled_);
-  w->writeBool("isQuickstowDirtyStatus", quickstowDirty_);
-  w->writeBool("smartStatsSupported", smartStatsSupported_);
-  w->writeBool("StatisticDataCollectionEnabled", statisticDataCollectionEnabled_);
-  w->writeULong("rBalanceFactor", ul(quickstowReadFactor_));
-  w->writeULong("wBalanceFactor", ul(quickstowWriteFactor_));
-  w->writeBool("quickstowReadCachePoolSizeSupported", quickstowReadCachePoolSizeSupported_);
-  w->writeBool("quickstowBgCheckEnabled", quickstowBgCheckEnabled_);
-  w->writeInt("isBackgroundCoherencyCheckStatus", static_cast<int>(quickstowBgCoherencyCheckStatus_));
-  w->writeU64("quickstowReadCachePoolSize", static_cast<uint64_t>(quickstowReadCachePoolSize_));
-  w->writeU64("quickstowCapacity", static_cast<uint64_t>(quickstowCapacity_));
-  w->writeBool("quickstowCapacitySupported", quickstowCapacitySupported_);
-  w->writeUInt("maxDiskXtasks", static_cast<unsigned>(maxDiskXtasks_));
-  w->writeBool("maxDiskXtasksSupported", maxDiskXtasksSupported_);
-  w->writeUShort("bsuperCapBUFuelChargeLevel", static_cast<unsigned short>(buFuelChargeLevel_));
-  w->writeShort("bsuperCapBUFuelCurrentDraw", static_cast<short>(buFuelCurrentDraw_));
-  w->writeInt("bsuperCapBUFuelLifeTimeEstimate", static_cast<int>(buFuelLifeTimeEstimate_));
-  w->writeInt("bsuperCapBUFuelLifeTimeMaxTemperature", static_cast<int>(buFuelLifeTimeMaxTemperature_));
-  w->writeUShort("bsuperCapBUFuelLifeTimeMaxVoltage", static_cast<unsigned short>(buFuelLifeTimeMaxVoltage_));
-  w->writeUShort("bsuperCapBUFuelVoltage", static_cast<unsigned short>(buFuelPresentVoltage_));
-  w->writeUShort("bsuperCapBUHealth", static_cast<unsigned short>(buHealth_));
-  w->writeUnformattedString("bsuperCapSerialNumber", buFuelSerialNumber_);
-  w->writeInt("superCapBUFuelCurrentTemp", static_cast<int>(buFuelPresentTemperature_));
-  w->writeInt("superCapBUFuelStatus", static_cast<int>(buFuelStatus_));
-  w->writeInt("superCapBUFuelTempThreshold", static_cast<int>(buFuelTemperatureThreshold_));
-  w->writeInt("superCapBUStatus", static_cast<int>(buStatus_));
-  w->writeInt("superCapBUStorageStatus", static_cast<int>(buStorageStatus_));
-  w->writeUInt("superCapBULearnStatus", static_cast<unsigned>(buLearnStatus_));
-  w->writeUShort("superCapBUFuelPresentCapacitance", static_cast<unsigned short>(buFuelPresentCapacitance_));
-  w->writeUShort("superCapBUTimeToScheduledLearn", static_cast<unsigned short>(buTimeToScheduledLearn_));
-  w->writeBool("automaticFailOver", autoFailoverEnabled_);
-  w->writeU64("cpldVersionLoaded", static_cast<uint64_t>(cpldLoadVersion_));
-  w->writeU64("cpldVersionInFlash", static_cast<uint64_t>(cpldFlashVersion_));
-  w->writeU64("seepromVersionLoaded", static_cast<uint64_t>(seepromLoadVersion_));
-  w->writeU64("seepromVersionInFlash", static_cast<uint64_t>(seepromFlashVersion_));
-  w->writeUShort("fctCustInitStringVersion", static_cast<unsigned short>(fctCustInitStringVersion_));
-  w->writeInt("globalPhysicalDevicesWriteCachePolicy",
-              getFeature(featGlobalPhysicalDevicesWriteCachePolicy)
-                  ? static_cast<int>(globalPhysicalDevicesWriteCachePolicy_)
-                  : 3);
-  w->writeInt("globalPhysicalDevicesReadCachePolicy",
-              getFeature(featGlobalPhysicalDevicesReadCachePolicy)
-                  ? static_cast<int>(globalPhysicalDevicesReadCachePolicy_)
-                  : 3);
-  w->writeInt("globalMaxSASPhyLinkRate",
-              getFeature(featGlobalMaxSASPhyLinkRate) ? static_cast<int>(globalMaxSASPhyLinkRate_) : 13);
-  w->writeInt("maxSimpleVolumes", static_cast<int>(maxSimpleVolumes_));
-  w->writeBool("controllerModeSupportsQuickstow", controllerModeSupportsQuickstow_);
-  const bool fairness = getFeature(featFairnessParamSupport) == 1;
-  w->writeUInt("fairnessMode", fairness ? static_cast<unsigned>(fairnessMode_) : 0u);
-  if (fairness) {
-    const auto details = static_cast<uint32_t>(fairnessParameterDetails_);
-    w->writeUInt("fainressReadIo256KTo512K", details & 0xFF);
-    w->writeUInt("fairnessWriteIo256KTo512K", (details >> 8) & 0xFF);
-    w->writeUInt("fairnessReadIoAbove512K", (details >> 16) & 0xFF);
-    w->writeUInt("fairnessWriteIoAbove512K", (details >> 24) & 0xFF);
-  }
-  w->writeInt("verifyWriteSetting", getFeature(featVerifyWriteSupport) ? static_cast<int>(verifyWriteSetting_) : -1);
-  if (getFeature(featMetadead) == 1) w->writeBool("metadeadEnabled", metadeadEnabled_);
-  if (getFeatures() != nullptr) getFeatures()->writeTo(w);
+  static const Entry kEntries[] = {
+      {"hasFilterDriver", kBool, kAlways, NUMBER(a.hasFilterDriver_), nullptr},
+      {"maxConfiguredDrives", kInt, kAlways, NUMBER(static_cast<int>(a.maxConfiguredDrives_)),
+       nullptr},
+      {"maxGlobalSpares", kInt, kAlways, NUMBER(a.maxGlobalSpares_), nullptr},
+      {"deviceVendor", kText, kAlways, nullptr, TEXT(a.deviceVendor_)},
+      {"deviceName", kText, kAlways, nullptr, TEXT(a.deviceName_)},
+      {"pciVendorID", kInt, kAlways, NUMBER(a.pciVendorID_), nullptr},
+      {"pciDeviceID", kInt, kAlways, NUMBER(a.pciDeviceID_), nullptr},
+      {"pciSubVendor", kInt, kAlways, NUMBER(a.pciSubVendor_), nullptr},
+      {"pciSubDevice", kInt, kAlways, NUMBER(a.pciSubDevice_), nullptr},
+      {"reservedInBeginning", kInt, kAlways, NUMBER(a.reservedInBeginning_), nullptr},
+      {"reservedInEnd", kInt, kAlways, NUMBER(a.reservedInEnd_), nullptr},
+      {"installedMemory", kUInt, kAlways, NUMBER(a.installedMemory_), nullptr},
+      {"cacheMemory", kInt, kAlways, NUMBER(static_cast<int>(a.cacheMemory_)), nullptr},
+      {"isClustered", kBool, kAlways, NUMBER(a.clustered_), nullptr},
+      {"batStatus", kInt, kAlways, NUMBER(a.batStatus_), nullptr},
+      {"batTempWarning", kBool, kAlways, NUMBER(a.batTempWarning_), nullptr},
+      {"batteryTemperature", kULong, kAlways,
+       NUMBER(static_cast<unsigned long>(a.batteryTemperature_)), nullptr},
+      {"batReconditionRequired", kBool, kAlways, NUMBER(a.batReconditionRequired_), nullptr},
+      {"batFullCapacity", kULong, kAlways, NUMBER(static_cast<unsigned long>(a.batFullCapacity_)),
+       nullptr},
+      {"batRemainingCapacity", kULong, kAlways,
+       NUMBER(static_cast<unsigned long>(a.batRemainingCapacity_)), nullptr},
+      {"batCurrentDraw", kULong, kAlways, NUMBER(static_cast<unsigned long>(a.batCurrentDraw_)),
+       nullptr},
+      {"blbuPresent", kBool, kAlways, NUMBER(a.bLBUPresent_), nullptr},
+      {"blbuStatus", kInt, kAlways, NUMBER(a.bLBUStatus_), nullptr},
+      {"maxDedicatedSparesPerLogicalDrive", kInt, kAlways,
+       NUMBER(static_cast<int>(a.maxDedicatedSparesPerLogicalDrive_)), nullptr},
+      {"maxLogicalDriveMembers", kInt, kAlways, NUMBER(static_cast<int>(a.maxLogicalDriveMembers_)),
+       nullptr},
+      {"maxRaid0Members", kInt, kAlways, NUMBER(static_cast<int>(a.maxRaid0Members_)), nullptr},
+      {"maxRaid5Members", kInt, kAlways, NUMBER(static_cast<int>(a.maxRaid5Members_)), nullptr},
+      {"maxRaidVolumeMembers", kInt, kAlways, NUMBER(static_cast<int>(a.maxRaidVolumeMembers_)),
+       nullptr},
+      {"maxSpannedVolumeMembers", kInt, kAlways,
+       NUMBER(static_cast<int>(a.maxSpannedVolumeMembers_)), nullptr},
+      {"maxRaid1ZADMembers", kInt, kAlways, NUMBER(static_cast<int>(a.maxRaid1ZADMembers_)),
+       nullptr},
+      {"maxRaid10ZADMembers", kInt, kAlways, NUMBER(static_cast<int>(a.maxRaid10ZADMembers_)),
+       nullptr},
+      {"maxStripeSize", kInt, kAlways, NUMBER(a.maxStripeSize_), nullptr},
+      {"maxTopLevelLogicalDrives", kInt, kAlways, NUMBER(a.maxTopLevelLogicalDrives_), nullptr},
+      {"maxSnapshots", kInt, kAlways, NUMBER(a.maxSnapshots_), nullptr},
+      {"minStripeSize", kInt, kAlways, NUMBER(a.minStripeSize_), nullptr},
+      {"fsaBuildNum", kInt, kAlways, NUMBER(static_cast<int>(static_cast<uint32_t>(a.buildNum_))),
+       nullptr},
+      {"asyncRescanActive", kBool, kAlways, NUMBER(a.asyncRescanActive_), nullptr},
+      {"dataScrubbingActive", kBool, kAlways, NUMBER(a.dataScrubbingActive_), nullptr},
+      {"copyBackEnabled", kBool, kAlways, NUMBER(a.copyBackEnabled_), nullptr},
+      {"versionMatchStatus", kInt, kAlways, NUMBER(static_cast<int>(a.versionMatchStatus_)),
+       nullptr},
+      {"maxNumPhy", kULong, kAlways, NUMBER(ul(a.maxNumPhy_)), nullptr},
+      {"maxSasPorts", kULong, kAlways, NUMBER(ul(a.maxSasPorts_)), nullptr},
+      {"serialNum0", kULong, kAlways, NUMBER(ul(a.serialNum0_)), nullptr},
+      {"serialNum1", kULong, kAlways, NUMBER(ul(a.serialNum1_)), nullptr},
+      {"serialNumber", kText, kAlways, nullptr, TEXT(a.serialNumString_)},
+      {"vpdAssemblyPn", kText, kFsaLine, nullptr, TEXT(a.vpdAssemblyPn_)},
+      {"vpdFruPn", kText, kFsaLine, nullptr, TEXT(a.vpdFruPn_)},
+      {"vpdBatteryFruPn", kText, kFsaLine, nullptr, TEXT(a.vpdBatteryFruPn_)},
+      {"vpdECVersion", kText, kFsaLine, nullptr, TEXT(a.vpdECVersion_)},
+      {"fsaApiBuildNum", kULong, kFsaLine, NUMBER(ul(a.fsaApiBuildNum_)), nullptr},
+      {"fsaApiVersion", kText, kFsaLine, nullptr, TEXT(a.fsaApiVersion_)},
+      {"stagedFwBuildNum", kULong, kFsaLine, NUMBER(ul(a.stagedFwBuildNum_)), nullptr},
+      {"stagedFwVersion", kText, kFsaLine, nullptr, TEXT(a.stagedVersion_)},
+      {"dataScrubErrCount", kULong, kAlways, NUMBER(ul(a.dataScrubErrCount_)), nullptr},
+      {"dataScrubFixedErrCount", kULong, kAlways, NUMBER(ul(a.dataScrubFixedErrCount_)), nullptr},
+      {"dataScrubRate", kULong, kAlways, NUMBER(ul(a.dataScrubRate_)), nullptr},
+      {"maxRaid1EMembers", kULong, kRaid1E, NUMBER(a.maxRaid1EMembers_), nullptr},
+      {"maxRaid5EEMembers", kULong, kRaid5EE, NUMBER(a.maxRaid5EEMembers_), nullptr},
+      {"maxRaid6Members", kULong, kRaid6, NUMBER(a.maxRaid6Members_), nullptr},
+      {"maxRaid6MajorCycle", kULong, kRaid6FsaLine, NUMBER(ul(r.raid6MajorCycle)), nullptr},
+      {"raid6DriveCounts", kText, kRaid6FsaLine, nullptr, TEXT(r.raid6DriveCounts.c_str())},
+      {"raid6RSDriveCounts", kText, kRaid6RSFsaLine, nullptr, TEXT(r.raid6RSDriveCounts.c_str())},
+      {"maxRaid10Members", kULong, kAlways, NUMBER(ul(r.maxRaid10Members)), nullptr},
+      {"maxRaid50Members", kULong, kAlways, NUMBER(ul(r.maxRaid10Members)), nullptr},
+      {"maxRaid60Members", kULong, kAlways, NUMBER(ul(r.maxRaid10Members)), nullptr},
+      {"heatSensorTemperature", kUShort, kHeatSensor, NUMBER(r.heatSensorTemperature), nullptr},
+      {"heatSensorThresholdLo", kUShort, kHeatSensor, NUMBER(r.heatSensorThresholdLo), nullptr},
+      {"heatSensorThresholdHi", kULong, kHeatSensor,
+       NUMBER(static_cast<unsigned long>(a.hSThresholdHi_)), nullptr},
+      {"heatSensorThresholdDead", kULong, kHeatSensor,
+       NUMBER(static_cast<unsigned long>(a.hSThresholdDead_)), nullptr},
+      {"heatSensorThresholdWarning", kULong, kHeatSensor,
+       NUMBER(static_cast<unsigned long>(a.hSThresholdWarning_)), nullptr},
+      {"heatSensorThresholdMaxContinous", kULong, kHeatSensor,
+       NUMBER(static_cast<unsigned long>(a.hSThresholdMaxContinous_)), nullptr},
+      {"fsaAvailability", kInt, kAlways, NUMBER(r.availability), nullptr},
+      {"fsaOem", kULong, kAlways, NUMBER(ul(r.oem)), nullptr},
+      {"fsaOemId", kULong, kAlways, NUMBER(ul(r.oemId)), nullptr},
+      {"fsaSupportedOptions", kULong, kAlways, NUMBER(ul(r.supportedOptions)), nullptr},
+      {"fsaSupportedOptions2", kULong, kAlways, NUMBER(ul(r.supportedOptions2)), nullptr},
+      {"fsaMaxContainerNumber", kULong, kAlways, NUMBER(ul(r.maxContainerNumber)), nullptr},
+      {"fsaMaxAccessibleContainers", kULong, kAlways, NUMBER(ul(r.maxAccessibleContainers)),
+       nullptr},
+      {"fsaLongSerialNum", kULong, kAlways, NUMBER(ul(r.longSerialNum)), nullptr},
+      {"fsaNumOfSnapshots", kULong, kAlways, NUMBER(ul(r.numOfSnapshots)), nullptr},
+      {"fsaPCIBusID", kULong, kAlways,
+       NUMBER(static_cast<unsigned long>(static_cast<long>(r.pciBusId))), nullptr},
+      {"fsaPCIPhysicalSlotNumber", kULong, kAlways, NUMBER(ul(r.pciPhysicalSlotNumber)), nullptr},
+      {"fsaPCISlotNumber", kULong, kAlways,
+       NUMBER(static_cast<unsigned long>(static_cast<long>(r.pciSlotNumber))), nullptr},
+      {"fsaAdapAlarmState", kInt, kAlways, NUMBER(r.adapAlarmState), nullptr},
+      {"fsaMaxNumberPorts", kULong, kAlways, NUMBER(ul(r.maxNumberPorts)), nullptr},
+      {"fsaNumSasPorts", kULong, kAlways, NUMBER(ul(r.numSasPorts)), nullptr},
+      {"fsaMorphSupportMask", kULong, kAlways, NUMBER(ul(r.morphSupportMask)), nullptr},
+      {"fsaProcessorClockSpeedInMhz", kULong, kAlways, NUMBER(ul(r.processorClockSpeedInMhz)),
+       nullptr},
+      {"fsaAdapterMemorySizeInBytes", kULong, kAlways, NUMBER(ul(r.adapterMemorySizeInBytes)),
+       nullptr},
+      {"fsaAdapterExecutionMemoryInBytes", kULong, kAlways,
+       NUMBER(ul(r.adapterExecutionMemoryInBytes)), nullptr},
+      {"fsaAdapterBufferMemoryInBytes", kULong, kAlways, NUMBER(ul(r.adapterBufferMemoryInBytes)),
+       nullptr},
+      {"fsaNumberOfBuses", kULong, kAlways, NUMBER(ul(r.numberOfBuses)), nullptr},
+      {"fsaDevicesAvailablePerBus", kULong, kAlways, NUMBER(ul(r.devicesAvailablePerBus)), nullptr},
+      {"fsaDeviceCachePolicy", kULong, kAlways, NUMBER(ul(r.deviceCachePolicy)), nullptr},
+      {"pmStayAwakeEnabled", kBool, kAlways, NUMBER((r.powerManagementFlags >> 2) & 1), nullptr},
+      {"pmEnabled", kBool, kAlways, NUMBER(r.powerManagementFlags & 1), nullptr},
+      {"pmDriverSupport", kBool, kAlways, NUMBER((r.powerManagementFlags >> 1) & 1), nullptr},
+      {"fsaHostBusType", kInt, kAlways, NUMBER(r.hostBusType), nullptr},
+      {"fsaHostBusWidth", kInt, kAlways, NUMBER(r.hostBusWidth), nullptr},
+      {"fsaHostBusSpeed", kInt, kAlways, NUMBER(r.hostBusSpeed), nullptr},
+      {"hostbustypeversion", kInt, kAlways, NUMBER(static_cast<int>(a.hostBusTypeVersion_)),
+       nullptr},
+      {"pmStayAwakeDaysSupported", kBool, kAlways, NUMBER(a.pMStayAwakeDaysSupported_), nullptr},
+      {"pmStayAwakeMainEnabled", kBool, kAlways, NUMBER(a.pMStayAwakeMainEnabled_), nullptr},
+      {"pmStayAwakeDays", kLong, kAlways, NUMBER(a.pMStayAwakeDays_), nullptr},
+      {"numQuickstowAssignedDrives", kULong, kAlways, NUMBER(ul(a.numQuickstowAssignedDrives_)),
+       nullptr},
+      {"maxNumQuickstowAssignedDrives", kULong, kAlways,
+       NUMBER(ul(a.maxNumQuickstowAssignedDrives_)), nullptr},
+      {"quickstowFlushAndFetchRate", kULong, kAlways, NUMBER(ul(a.quickstowFlushAndFetchRate_)),
+       nullptr},
+      {"dirtyPageThresholdValue", kULong, kAlways, NUMBER(ul(a.dirtyPageThresholdValue_)), nullptr},
+      {"sataNCQSupported", kBool, kAlways, NUMBER(a.sataNCQSupported_), nullptr},
+      {"sataNCQEnabled", kBool, kAlways, NUMBER(a.sataNCQEnabled_), nullptr},
+      {"isQuickstowDirtyStatus", kBool, kAlways, NUMBER(a.quickstowDirty_), nullptr},
+      {"smartStatsSupported", kBool, kAlways, NUMBER(a.smartStatsSupported_), nullptr},
+      {"StatisticDataCollectionEnabled", kBool, kAlways, NUMBER(a.statisticDataCollectionEnabled_),
+       nullptr},
+      {"rBalanceFactor", kULong, kAlways, NUMBER(ul(a.quickstowReadFactor_)), nullptr},
+      {"wBalanceFactor", kULong, kAlways, NUMBER(ul(a.quickstowWriteFactor_)), nullptr},
+      {"quickstowReadCachePoolSizeSupported", kBool, kAlways,
+       NUMBER(a.quickstowReadCachePoolSizeSupported_), nullptr},
+      {"quickstowBgCheckEnabled", kBool, kAlways, NUMBER(a.quickstowBgCheckEnabled_), nullptr},
+      {"isBackgroundCoherencyCheckStatus", kInt, kAlways,
+       NUMBER(static_cast<int>(a.quickstowBgCoherencyCheckStatus_)), nullptr},
+      {"quickstowReadCachePoolSize", kU64, kAlways,
+       NUMBER(static_cast<uint64_t>(a.quickstowReadCachePoolSize_)), nullptr},
+      {"quickstowCapacity", kU64, kAlways, NUMBER(static_cast<uint64_t>(a.quickstowCapacity_)),
+       nullptr},
+      {"quickstowCapacitySupported", kBool, kAlways, NUMBER(a.quickstowCapacitySupported_),
+       nullptr},
+      {"maxDiskXtasks", kUInt, kAlways, NUMBER(static_cast<unsigned>(a.maxDiskXtasks_)), nullptr},
+      {"maxDiskXtasksSupported", kBool, kAlways, NUMBER(a.maxDiskXtasksSupported_), nullptr},
+      {"bsuperCapBUFuelChargeLevel", kUShort, kAlways,
+       NUMBER(static_cast<unsigned short>(a.buFuelChargeLevel_)), nullptr},
+      {"bsuperCapBUFuelCurrentDraw", kShort, kAlways,
+       NUMBER(static_cast<short>(a.buFuelCurrentDraw_)), nullptr},
+      {"bsuperCapBUFuelLifeTimeEstimate", kInt, kAlways,
+       NUMBER(static_cast<int>(a.buFuelLifeTimeEstimate_)), nullptr},
+      {"bsuperCapBUFuelLifeTimeMaxTemperature", kInt, kAlways,
+       NUMBER(static_cast<int>(a.buFuelLifeTimeMaxTemperature_)), nullptr},
+      {"bsuperCapBUFuelLifeTimeMaxVoltage", kUShort, kAlways,
+       NUMBER(static_cast<unsigned short>(a.buFuelLifeTimeMaxVoltage_)), nullptr},
+      {"bsuperCapBUFuelVoltage", kUShort, kAlways,
+       NUMBER(static_cast<unsigned short>(a.buFuelPresentVoltage_)), nullptr},
+      {"bsuperCapBUHealth", kUShort, kAlways, NUMBER(static_cast<unsigned short>(a.buHealth_)),
+       nullptr},
+      {"bsuperCapSerialNumber", kText, kAlways, nullptr, TEXT(a.buFuelSerialNumber_)},
+      {"superCapBUFuelCurrentTemp", kInt, kAlways,
+       NUMBER(static_cast<int>(a.buFuelPresentTemperature_)), nullptr},
+      {"superCapBUFuelStatus", kInt, kAlways, NUMBER(static_cast<int>(a.buFuelStatus_)), nullptr},
+      {"superCapBUFuelTempThreshold", kInt, kAlways,
+       NUMBER(static_cast<int>(a.buFuelTemperatureThreshold_)), nullptr},
+      {"superCapBUStatus", kInt, kAlways, NUMBER(static_cast<int>(a.buStatus_)), nullptr},
+      {"superCapBUStorageStatus", kInt, kAlways, NUMBER(static_cast<int>(a.buStorageStatus_)),
+       nullptr},
+      {"superCapBULearnStatus", kUInt, kAlways, NUMBER(static_cast<unsigned>(a.buLearnStatus_)),
+       nullptr},
+      {"superCapBUFuelPresentCapacitance", kUShort, kAlways,
+       NUMBER(static_cast<unsigned short>(a.buFuelPresentCapacitance_)), nullptr},
+      {"superCapBUTimeToScheduledLearn", kUShort, kAlways,
+       NUMBER(static_cast<unsigned short>(a.buTimeToScheduledLearn_)), nullptr},
+      {"automaticFailOver", kBool, kAlways, NUMBER(a.autoFailoverEnabled_), nullptr},
+      {"cpldVersionLoaded", kU64, kAlways, NUMBER(static_cast<uint64_t>(a.cpldLoadVersion_)),
+       nullptr},
+      {"cpldVersionInFlash", kU64, kAlways, NUMBER(static_cast<uint64_t>(a.cpldFlashVersion_)),
+       nullptr},
+      {"seepromVersionLoaded", kU64, kAlways, NUMBER(static_cast<uint64_t>(a.seepromLoadVersion_)),
+       nullptr},
+      {"seepromVersionInFlash", kU64, kAlways,
+       NUMBER(static_cast<uint64_t>(a.seepromFlashVersion_)), nullptr},
+      {"fctCustInitStringVersion", kUShort, kAlways,
+       NUMBER(static_cast<unsigned short>(a.fctCustInitStringVersion_)), nullptr},
+      {"globalPhysicalDevicesWriteCachePolicy", kInt, kAlways,
+       NUMBER(a.getFeature(featGlobalPhysicalDevicesWriteCachePolicy)
+                  ? static_cast<int>(a.globalPhysicalDevicesWriteCachePolicy_)
+                  : 3),
+       nullptr},
+      {"globalPhysicalDevicesReadCachePolicy", kInt, kAlways,
+       NUMBER(a.getFeature(featGlobalPhysicalDevicesReadCachePolicy)
+                  ? static_cast<int>(a.globalPhysicalDevicesReadCachePolicy_)
+                  : 3),
+       nullptr},
+      {"globalMaxSASPhyLinkRate", kInt, kAlways,
+       NUMBER(a.getFeature(featGlobalMaxSASPhyLinkRate)
+                  ? static_cast<int>(a.globalMaxSASPhyLinkRate_)
+                  : 13),
+       nullptr},
+      {"maxSimpleVolumes", kInt, kAlways, NUMBER(static_cast<int>(a.maxSimpleVolumes_)), nullptr},
+      {"controllerModeSupportsQuickstow", kBool, kAlways,
+       NUMBER(a.controllerModeSupportsQuickstow_), nullptr},
+      {"fairnessMode", kUInt, kAlways,
+       NUMBER(a.getFeature(featFairnessParamSupport) == 1 ? static_cast<unsigned>(a.fairnessMode_)
+                                                          : 0u),
+       nullptr},
+      {"fainressReadIo256KTo512K", kUInt, kFairness, NUMBER(fairnessDetails(a) & 0xFF), nullptr},
+      {"fairnessWriteIo256KTo512K", kUInt, kFairness, NUMBER((fairnessDetails(a) >> 8) & 0xFF),
+       nullptr},
+      {"fairnessReadIoAbove512K", kUInt, kFairness, NUMBER((fairnessDetails(a) >> 16) & 0xFF),
+       nullptr},
+      {"fairnessWriteIoAbove512K", kUInt, kFairness, NUMBER((fairnessDetails(a) >> 24) & 0xFF),
+       nullptr},
+      {"verifyWriteSetting", kInt, kAlways,
+       NUMBER(a.getFeature(featVerifyWriteSupport) ? static_cast<int>(a.verifyWriteSetting_) : -1),
+       nullptr},
+      {"metadeadEnabled", kBool, kMetadead, NUMBER(a.metadeadEnabled_), nullptr},
+      // The feature table closes the element.
+      {"features", kFeatureTable, kAlways, nullptr, nullptr},
+  };
+  const AdapterLineRecord& r = line_ ? line_->record() : noRecord();
+  for (const Entry& e : kEntries)
+    if (writesEntry(e.when)) writeEntry(w, e, *this, r);
 }
 
 void VelkAdapter::writeToXML(Writer* w) const {
   Adapter::writeToXML(w);
-  w->writeUnformattedString("deviceName", deviceName_);
-  if (getFeature(featVantleArrayController) == 1) {
-    if (getFeatures() != nullptr) getFeatures()->writeToXML(w);
-  } else {
-    static const AdapterLineRecord kNoRecord;
-    const AdapterLineRecord& r = line_ ? line_->record() : kNoRecord;
-    w->writeBool("dataScrubbingActive", dataScrubbingActive_);
-    w->writeULong("dataScrubRate", ul(dataScrubRate_));
-    w->writeBool("copyBackEnabled", copyBackEnabled_);
-    w->writeBool("pmStayAwakeEnabled", (r.powerManagementFlags >> 2) & 1);
-    w->writeBool("pmEnabled", r.powerManagementFlags & 1);
-    w->writeBool("pmStayAwakeDaysSupported", pMStayAwakeDaysSupported_);
-    w->writeBool("pmStayAwakeMainEnabled", pMStayAwakeMainEnabled_);
-    w->writeLong("pmStayAwakeDays", pMStayAwakeDays_);
-    w->writeULong("numQuickstowAssignedDrives", ul(numQuickstowAssignedDrives_));
-    w->writeULong("quickstowFlushAndFetchRate", ul(quickstowFlushAndFetchRate_));
-    w->writeULong("dirtyPageThresholdValue", ul(dirtyPageThresholdValue_));
-    w->writeBool("sataNCQSupported", sataNCQSupported_);
-    w->writeBool("sataNCQEnabled", sataNCQEnabled_);
-    w->writeBool("isQuickstowDirtyStatus", quickstowDirty_);
-    w->writeU64("quickstowReadCachePoolSize", static_cast<uint64_t>(quickstowReadCachePoolSize_));
-    w->writeBool("quickstowBgCheckEnabled", quickstowBgCheckEnabled_);
-    w->writeBool("automaticFailOver", autoFailoverEnabled_);
-    w->writeInt("globalMaxSASPhyLinkRate", static_cast<int>(globalMaxSASPhyLinkRate_));
-    w->writeUnformattedString("ddrCachePreservationEnabled", dDRCachePreservationEnabled_ ? "Enabled" : "Disabled");
-    w->writeU64("cpldVersionLoaded", static_cast<uint64_t>(cpldLoadVersion_));
-    w->writeU64("cpldVersionInFlash", static_cast<uint64_t>(cpldFlashVersion_));
-    w->writeU64("seepromVersionLoaded", static_cast<uint64_t>(seepromLoadVersion_));
-    w->writeU64("seepromVersionInFlash", static_cast<uint64_t>(seepromFlashVersion_));
-    w->writeInt("verifyWriteSetting", static_cast<int>(verifyWriteSetting_));
-  }
-  w->writeBool("StatisticDataCollectionEnabled", statisticDataCollectionEnabled_);
-  w->writeInt("globalPhysicalDevicesWriteCachePolicy", static_cast<int>(globalPhysicalDevicesWriteCachePolicy_));
+  // A library controller writes its feature table in place of the
+  // first-family settings.
+  static const Entry kEntries[] = {
+      {"deviceName", kText, kAlways, nullptr, TEXT(a.deviceName_)},
+      {"features", kFeatureTableXML, kLibraryLine, nullptr, nullptr},
+      {"dataScrubbingActive", kBool, kFsaLine, NUMBER(a.dataScrubbingActive_), nullptr},
+      {"dataScrubRate", kULong, kFsaLine, NUMBER(ul(a.dataScrubRate_)), nullptr},
+      {"copyBackEnabled", kBool, kFsaLine, NUMBER(a.copyBackEnabled_), nullptr},
+      {"pmStayAwakeEnabled", kBool, kFsaLine, NUMBER((r.powerManagementFlags >> 2) & 1), nullptr},
+      {"pmEnabled", kBool, kFsaLine, NUMBER(r.powerManagementFlags & 1), nullptr},
+      {"pmStayAwakeDaysSupported", kBool, kFsaLine, NUMBER(a.pMStayAwakeDaysSupported_), nullptr},
+      {"pmStayAwakeMainEnabled", kBool, kFsaLine, NUMBER(a.pMStayAwakeMainEnabled_), nullptr},
+      {"pmStayAwakeDays", kLong, kFsaLine, NUMBER(a.pMStayAwakeDays_), nullptr},
+      {"numQuickstowAssignedDrives", kULong, kFsaLine, NUMBER(ul(a.numQuickstowAssignedDrives_)),
+       nullptr},
+      {"quickstowFlushAndFetchRate", kULong, kFsaLine, NUMBER(ul(a.quickstowFlushAndFetchRate_)),
+       nullptr},
+      {"dirtyPageThresholdValue", kULong, kFsaLine, NUMBER(ul(a.dirtyPageThresholdValue_)),
+       nullptr},
+      {"sataNCQSupported", kBool, kFsaLine, NUMBER(a.sataNCQSupported_), nullptr},
+      {"sataNCQEnabled", kBool, kFsaLine, NUMBER(a.sataNCQEnabled_), nullptr},
+      {"isQuickstowDirtyStatus", kBool, kFsaLine, NUMBER(a.quickstowDirty_), nullptr},
+      {"quickstowReadCachePoolSize", kU64, kFsaLine,
+       NUMBER(static_cast<uint64_t>(a.quickstowReadCachePoolSize_)), nullptr},
+      {"quickstowBgCheckEnabled", kBool, kFsaLine, NUMBER(a.quickstowBgCheckEnabled_), nullptr},
+      {"automaticFailOver", kBool, kFsaLine, NUMBER(a.autoFailoverEnabled_), nullptr},
+      {"globalMaxSASPhyLinkRate", kInt, kFsaLine,
+       NUMBER(static_cast<int>(a.globalMaxSASPhyLinkRate_)), nullptr},
+      {"ddrCachePreservationEnabled", kText, kFsaLine, nullptr,
+       TEXT(a.dDRCachePreservationEnabled_ ? "Enabled" : "Disabled")},
+      {"cpldVersionLoaded", kU64, kFsaLine, NUMBER(static_cast<uint64_t>(a.cpldLoadVersion_)),
+       nullptr},
+      {"cpldVersionInFlash", kU64, kFsaLine, NUMBER(static_cast<uint64_t>(a.cpldFlashVersion_)),
+       nullptr},
+      {"seepromVersionLoaded", kU64, kFsaLine, NUMBER(static_cast<uint64_t>(a.seepromLoadVersion_)),
+       nullptr},
+      {"seepromVersionInFlash", kU64, kFsaLine,
+       NUMBER(static_cast<uint64_t>(a.seepromFlashVersion_)), nullptr},
+      {"verifyWriteSetting", kInt, kFsaLine, NUMBER(static_cast<int>(a.verifyWriteSetting_)),
+       nullptr},
+      {"StatisticDataCollectionEnabled", kBool, kAlways, NUMBER(a.statisticDataCollectionEnabled_),
+       nullptr},
+      {"globalPhysicalDevicesWriteCachePolicy", kInt, kAlways,
+       NUMBER(static_cast<int>(a.globalPhysicalDevicesWriteCachePolicy_)), nullptr},
+  };
+  const AdapterLineRecord& r = line_ ? line_->record() : noRecord();
+  for (const Entry& e : kEntries)
+    if (writesEntry(e.when)) writeEntry(w, e, *this, r);
 }

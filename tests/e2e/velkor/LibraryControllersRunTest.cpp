@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/velkor/ThreeFirstFamilyAdapters.h"
 #include "tests/support/Golden.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
@@ -100,6 +101,70 @@ TEST(LibraryControllers, SecondLineComesFirstAndTheInaccessibleAdapterIsDropped)
   const RunResult second = runOn(machine, {"GETCONFIG", "2", "AD"});
   EXPECT_EQ(second.exitCode, 0) << second.err;
   EXPECT_NE(second.out.find("Controller Model                           : Corvane KV-24i"), std::string::npos);
+}
+
+// The three first-family adapters of ThreeFirstFamilyAdapters.h (a skipped
+// model, a paused one, a failing one) beside a second-line controller: the
+// library's controller is number 1, the paused adapter 2; the failing one
+// is dropped and its number (3) stays used; the count (4) also admits the
+// skipped model, which no build builds.
+TEST(LibraryControllers, SkippedModelAndDroppedAdapterBesideTheSecondLine) {
+  requireVelkor();
+  json m = first_family_adapters::threeAdapters();
+  m["controllers"].push_back(libraryController("5e", 9, 5));
+
+  struct Case {
+    std::vector<std::string> words;
+    int exitCode;
+    std::string out;  // empty: the healthy golden with four controllers found
+    std::vector<std::string> errors;
+  };
+  const std::string bad =
+      "*** Bad Parameter: buildChildrenForSingleAdapter(Kestlib *pKestlibIN, ULONG indexIN, Ret & "
+      "retOUT) - "
+      "invalid indexIN specified, paramValue=";
+  const std::string infoFailed =
+      "FsaAdapterLine.cpp *** FSA API Error: FsaGetGeneralInformation2Ex() fsaStatus=479 ***";
+  const Case cases[] = {
+      {{"GETCONFIG", "2"}, 0, "", {}},
+      {{"GETCONFIG", "3"},
+       6,
+       "Controllers found: 4\nInvalid controller number.\n",
+       {"09:30:00 " + infoFailed, "09:30:00 FsaSystemBuild.cpp " + bad + "2 ***"}},
+      {{"GETCONFIG", "4"},
+       6,
+       "Controllers found: 4\nInvalid controller number.\n",
+       {"09:30:00 FsaSystemBuild.cpp " + bad + "3 ***"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words[1]);
+    testsupport::TempMachine machine(m.dump());
+    const RunResult r = runOn(machine, c.words);
+    std::string expected = c.out;
+    if (expected.empty()) {
+      expected = testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) /
+                                       "tests/e2e/golden/velkor/fsa/healthy_getconfig_1.txt");
+      expected.replace(0, std::string("Controllers found: 1").size(), "Controllers found: 4");
+    }
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    const fs::path log = machine.path() / "root/var/log/velkerror.txt";
+    const std::string errors = fs::exists(log) ? testsupport::readFile(log) : std::string();
+    EXPECT_EQ(first_family_adapters::errorEntries(errors), c.errors) << errors;
+  }
+
+  testsupport::TempMachine machine(m.dump());
+  const RunResult list = runOn(machine, {"LIST"});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_NE(list.out.find("Controllers found: 4\n"), std::string::npos);
+  EXPECT_NE(list.out.find("   Controller 1:             : Unknown, Slot 5,"), std::string::npos)
+      << list.out;
+  EXPECT_NE(
+      list.out.find(
+          "   Controller 2:             : Optimal, Slot 4, RAID (Expose RAW), Corvane KR-8i,"),
+      std::string::npos)
+      << list.out;
+  EXPECT_EQ(list.out.find("Controller 3:"), std::string::npos) << list.out;
 }
 
 // Six second-line controllers: firmware slots 5, 2, 9, one that does not
