@@ -79,7 +79,8 @@ void requireVelkor() {
 }
 
 // The skipped model is counted (3) but takes no number: the paused adapter
-// is controller 1 and the failing one controller 2, shown Inaccessible.
+// is controller 1 and the failing one controller 2, shown Inaccessible; the
+// listing then ends with the failure that left it so, and fails.
 // Every full build opens kel1 (two one-second waits on the machine's clock,
 // so the result is logged at 09:30:02) and then fails kel2's general
 // information; kel2, kept without second-line controllers, cannot build its
@@ -89,12 +90,13 @@ TEST(ThreeFirstFamilyAdapters, ListNumbersAfterTheSkippedModel) {
   const MachineRun run = runOn(threeAdapters(), {"LIST"});
   std::string row1 = kPausedRow;
   row1.replace(row1.find("Controller 2"), 12, "Controller 1");
-  EXPECT_EQ(
-      run.result.out,
-      listing("3",
-              {row1,
-               "   Controller 2:             : Inaccessible, Slot 0, Unknown, Corvane KR-8i, , "}));
-  EXPECT_EQ(run.result.exitCode, 0);
+  std::string expected =
+      listing("3", {row1, "   Controller 2:             : Inaccessible, Slot 0, Unknown, Corvane KR-8i, , "});
+  expected.replace(expected.rfind("\nCommand completed successfully.\n"), std::string::npos,
+                   "The driver could not execute the requested IOCTL sssssssssssssssssssssssss, "
+                   "nnn=ssssssssssssssssssssssssssssss.\n\nCommand failed.\n");
+  EXPECT_EQ(run.result.out, expected);
+  EXPECT_EQ(run.result.exitCode, 1);
   EXPECT_EQ(run.result.err, "");
   EXPECT_EQ(
       errorEntries(run.errorLog),
