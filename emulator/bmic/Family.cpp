@@ -15,6 +15,7 @@
 #include "emulator/bmic/Node.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/State.h"
+#include "emulator/bmic/Volumes.h"
 #include "emulator/machine/Machine.h"
 #include "emulator/machine/Vfs.h"
 
@@ -40,6 +41,7 @@ class BmicFamily : public emulator::Family {
   void populate(Machine& m, Vfs& vfs) override {
     nodes_.clear();
     nvmes_.clear();
+    volumes_.clear();
     bsgCount_ = 0;
     std::set<std::string> pcis;
     std::set<std::uint32_t> hosts, sgs;
@@ -63,6 +65,7 @@ class BmicFamily : public emulator::Family {
     if (!sgs.empty()) vfs.registerCharMajor(kSgMajor, "sg");
     if (!nvmes_.empty()) vfs.registerCharMajor(kNvmeMajor, "nvme");
     if (bsgCount_ != 0) vfs.registerCharMajor(kBsgMajor, "bsg");
+    volumes_.finish(vfs);
   }
 
  private:
@@ -107,6 +110,10 @@ class BmicFamily : public emulator::Family {
     vfs.addDirectory("/sys/bus/pci/drivers/" + c.driver);
     vfs.addSymlink("/sys/bus/pci/drivers/" + c.driver + "/" + c.pci, d);
     vfs.addSymlink(d + "/driver", "/sys/bus/pci/drivers/" + c.driver);
+    // A controller that a first-family adapter carries: its SCSI host is
+    // the adapter's.
+    if (c.driver == "kelraid") return;
+    volumes_.add(vfs, c);
     if (c.nvme) {
       const std::string n = "nvme" + std::to_string(c.nvme->index);
       vfs.addFile(d + "/nvme/" + n + "/dev", std::to_string(kNvmeMajor) + ":" + std::to_string(c.nvme->index) + "\n");
@@ -150,6 +157,7 @@ class BmicFamily : public emulator::Family {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::unique_ptr<NvmeNode>> nvmes_;
   CsmiNode csmi_{runner_};
+  VolumeNodes volumes_;
   unsigned bsgCount_ = 0;
 };
 

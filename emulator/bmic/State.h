@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "emulator/bmic/Storage.h"
+#include "emulator/bmic/Volumes.h"
 
 namespace emulator::bmic {
 
@@ -100,6 +101,8 @@ struct Controller {
   // Drives, boxes and logical drives as the BMIC reads report them; an
   // opcode the storage answers is answered from here, not from records.
   std::optional<Storage> storage;
+  // The operating system's block devices on this controller.
+  std::vector<Volume> volumes;
 
   // "/sys/devices/<pciParent>/<pci>"
   std::string sysfsDirectory() const;
