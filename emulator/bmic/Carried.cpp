@@ -21,7 +21,7 @@ Answer Node::atController(Machine& m, const std::uint8_t* cdb, std::size_t cdbLe
 
 bool carriesController(Machine& m, const std::string& pci) {
   for (const auto& [index, c] : controllersOf(m.description()))
-    if (c.driver == "kelraid" && c.pci == pci) return true;
+    if (c.pci == pci) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
-// The second-line controller that a first-family adapter carries (a "bmic"
-// controller whose driver is "kelraid", at the adapter's PCI address): the
-// first family's raw SCSI requests to the adapter's virtual device run on it.
+// The second-line controller that a first-family adapter carries (the
+// "bmic" controller at the adapter's PCI address, on the first family's
+// driver): the first family's raw SCSI requests to the adapter's virtual
+// device run on it.
 #pragma once
 
 #include <cstdint>

@@ -34,6 +34,20 @@ std::string id(std::uint32_t value, int digits) {
   return text;
 }
 
+// Whether a first-family adapter sits at the PCI address (it then carries
+// the second-line controller described there).
+bool carriedAt(const nlohmann::json& description, const std::string& pci) {
+  auto list = description.find("controllers");
+  if (list == description.end() || !list->is_array()) return false;
+  for (const nlohmann::json& c : *list) {
+    if (!c.is_object() || c.value("family", std::string()) != "fsa") continue;
+    auto address = c.find("pci");
+    if (address != c.end() && address->is_object() && address->value("address", std::string()) == pci)
+      return true;
+  }
+  return false;
+}
+
 class BmicFamily : public emulator::Family {
  public:
   FirmwareRunner& runner() { return runner_; }
@@ -55,7 +69,7 @@ class BmicFamily : public emulator::Family {
       if ((c.node == NodeKind::Sg || c.node == NodeKind::Both) && !sgs.insert(c.sg).second)
         throw std::runtime_error(where + ".sg: sg" + std::to_string(c.sg) +
                                  " is used by another controller");
-      add(vfs, c);
+      add(vfs, c, carriedAt(m.description(), c.pci));
     }
     if (!csmiControllersOf(m.description()).empty()) {
       vfs.registerCharMajor(kCsmiMajor, "hbx2ctl");
@@ -99,7 +113,7 @@ class BmicFamily : public emulator::Family {
     }
   }
 
-  void add(Vfs& vfs, const Controller& c) {
+  void add(Vfs& vfs, const Controller& c, bool carried) {
     const std::string d = c.sysfsDirectory();
     vfs.addSymlink("/sys/bus/pci/devices/" + c.pci, d);
     vfs.addFile(d + "/class", id(c.pciClass, 6));
@@ -112,7 +126,7 @@ class BmicFamily : public emulator::Family {
     vfs.addSymlink(d + "/driver", "/sys/bus/pci/drivers/" + c.driver);
     // A controller that a first-family adapter carries: its SCSI host is
     // the adapter's.
-    if (c.driver == "kelraid") return;
+    if (carried) return;
     volumes_.add(vfs, c);
     if (c.nvme) {
       const std::string n = "nvme" + std::to_string(c.nvme->index);

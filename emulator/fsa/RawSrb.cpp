@@ -32,15 +32,32 @@ std::uint8_t* bufferOf(const std::uint8_t* block) {
 }
 
 void rawRequest(Command& c, core::Reply& r) {
-  const std::uint8_t* b = c.data;
-  const std::size_t s = c.dataSize - kSrbReply;
-  r.data.assign(b, b + c.dataSize);
-  std::uint8_t* reply = r.data.data() + s;
-  std::memset(reply, 0, kSrbReply);
   if (!bmic::carriesController(c.m, c.adapter.pci.address)) {
     r.status = ENOTTY;
     return;
   }
+  // The driver copies the block by the size it states.
+  if (c.dataSize < 56 + kSrbReply) {
+    r.status = EINVAL;
+    return;
+  }
+  const std::uint8_t* b = c.data;
+  const std::size_t s = c.dataSize - kSrbReply;
+  const std::uint32_t cdbLength = le32(b + 32);
+  const bool withBuffer = s == 68 && le16(b + 52) != 0;
+  std::uint8_t* buffer = withBuffer ? bufferOf(b) : nullptr;
+  const std::size_t length = withBuffer ? le32(b + 64) : 0;
+  if (cdbLength == 0 || cdbLength > 16 || length > kSrbMaxTransfer) {
+    r.status = EINVAL;
+    return;
+  }
+  if (length != 0 && buffer == nullptr) {
+    r.status = EFAULT;
+    return;
+  }
+  r.data.assign(b, b + c.dataSize);
+  std::uint8_t* reply = r.data.data() + s;
+  std::memset(reply, 0, kSrbReply);
   const std::uint64_t own = c.adapter.generalInfo.virtualDeviceAddress;
   if (le32(b + 4) != (own & 0xFFFF) || le32(b + 8) != (own >> 16 & 0xFFFF) ||
       le32(b + 12) != (own >> 32 & 0xFFFF)) {
@@ -48,20 +65,18 @@ void rawRequest(Command& c, core::Reply& r) {
     return;
   }
   const std::uint32_t flags = le32(b + 20);
-  const bool withBuffer = s == 68 && le16(b + 52) != 0;
-  std::uint8_t* buffer = withBuffer ? bufferOf(b) : nullptr;
-  const std::size_t length = withBuffer ? le32(b + 64) : 0;
   bmic::CarriedRequest request;
   request.node = "/dev/kel" + std::to_string(c.adapter.node);
   request.request = kSendRawSrb;
   request.header.assign(b, b + c.dataSize);
   request.cdb = b + 36;
-  request.cdbLength = le32(b + 32);
+  request.cdbLength = cdbLength;
   if ((flags & 0x80) != 0 && buffer != nullptr) request.dataOut.assign(buffer, buffer + length);
   if ((flags & 0x40) != 0 && buffer != nullptr) request.dataIn = std::span<std::uint8_t>(buffer, length);
   const std::optional<bmic::Answer> answer =
       bmic::runOnCarriedController(c.m, c.adapter.pci.address, request);
   if (!answer || answer->error != 0) {
+    r.data.clear();
     r.status = answer ? static_cast<std::uint32_t>(answer->error) : ENOTTY;
     return;
   }
@@ -81,21 +96,9 @@ Rows rawSrbRows() {
 }
 
 int Node::rawSrb(Machine& m, std::size_t controller, const Adapter& a, std::uint8_t* block) {
+  // The size word first; a block of another size is refused by the row.
   const std::size_t s = le32(block + 24);
-  if (s != 56 && s != 68) {
-    errno = EINVAL;
-    return -1;
-  }
-  const std::size_t size = s + kSrbReply;
-  if (le32(block + 32) == 0 || le32(block + 32) > 16 ||
-      (s == 68 && le16(block + 52) != 0 && le32(block + 64) > kSrbMaxTransfer)) {
-    errno = EINVAL;
-    return -1;
-  }
-  if (s == 68 && le16(block + 52) != 0 && le32(block + 64) != 0 && bufferOf(block) == nullptr) {
-    errno = EFAULT;
-    return -1;
-  }
+  const std::size_t size = s == 56 || s == 68 ? s + kSrbReply : 28;
   const core::Key key{kDriverCall, static_cast<std::uint32_t>(kSendRawSrb)};
   if (int error = scriptedFailure(controller, a, countName(key))) {
     errno = error;
@@ -113,7 +116,7 @@ int Node::rawSrb(Machine& m, std::size_t controller, const Adapter& a, std::uint
     errno = done.error != 0 ? done.error : static_cast<int>(done.status);
     return -1;
   }
-  std::memcpy(block + s, answer.data() + s, kSrbReply);
+  if (done.dataCopied == size) std::memcpy(block + s, answer.data() + s, kSrbReply);
   return 0;
 }
 

@@ -102,7 +102,9 @@ TEST_F(WholeMachine, DevicesBehindTheFirstFamilyAdapterByRawRequests) {
   Common::list<std::string> external;
   Common::map<uint16_t, std::string> local;
   EXPECT_EQ(DiscoverUnmaskedLogicalDevices(controller, external, local), 1u);
-  EXPECT_EQ(local.size(), 1u);
+  std::string text = physicalText(devices) + "logical\n";
+  for (auto it = local.begin(); it != local.end(); ++it) text += fieldLines(it->second) + "\n";
+  EXPECT_EQ(text, golden("machine-kelraid-devices.txt"));
   std::vector<std::string> blocks;
   for (const auto& frame : machine_.firmware().log()) {
     EXPECT_EQ(frame.request, 0x4204Cu);
