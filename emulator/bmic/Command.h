@@ -40,6 +40,8 @@ inline constexpr std::uint32_t kStandardInquiry = 0x100;
 inline constexpr std::uint32_t kInvalidOpcode = 0x052000;    // ILLEGAL REQUEST, invalid command operation code
 inline constexpr std::uint32_t kInvalidField = 0x052400;     // ILLEGAL REQUEST, invalid field in CDB
 inline constexpr std::uint32_t kNoSuchUnit = 0x052500;       // ILLEGAL REQUEST, logical unit not supported
+inline constexpr std::uint32_t kLbaOutOfRange = 0x052100;    // ILLEGAL REQUEST, logical block address out of range
+inline constexpr std::uint32_t kInvalidParameter = 0x052600; // ILLEGAL REQUEST, invalid field in parameter list
 inline constexpr std::uint32_t kInternalFailure = 0x044400;  // HARDWARE ERROR, internal target failure
 
 struct Command {

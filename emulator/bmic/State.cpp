@@ -18,7 +18,8 @@ int hexValue(char c) {
   return -1;
 }
 
-// Bytes of a hex text; spaces between pairs are allowed.
+}  // namespace
+
 std::vector<std::uint8_t> bytesFromHex(const std::string& text, const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::size_t i = 0;
@@ -31,6 +32,8 @@ std::vector<std::uint8_t> bytesFromHex(const std::string& text, const std::strin
   }
   return bytes;
 }
+
+namespace {
 
 std::string text(StrictObject& o, const std::string& key, std::string fallback = {}) {
   const json* v = o.find(key);
@@ -210,6 +213,7 @@ LogicalDrive logicalFromJson(const json& j, const std::string& path) {
     if (bytes.size() != 16) StrictObject::fail(o.path("identifier"), "expected 32 hexadecimal digits");
     std::copy(bytes.begin(), bytes.end(), l.identifier.begin());
   }
+  l.kept = keptVolumeFromJson(o);
   o.done();
   return l;
 }
@@ -273,6 +277,7 @@ Controller controllerFromJson(const json& j, const std::string& path) {
         logicalFromJson(logical[i], o.path("logicalDrives") + "[" + std::to_string(i) + "]"));
   if (const json* v = o.find("storage")) c.storage = storageFromJson(*v, o.path("storage"));
   c.volumes = volumesOf(o);
+  c.kept = keptControllerFromJson(o);
   if (const json* r = o.find("records")) {
     if (!r->is_object()) StrictObject::fail(o.path("records"), "expected an object");
     for (auto it = r->begin(); it != r->end(); ++it) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bmic/Kept.h"
 #include "emulator/bmic/Storage.h"
 #include "emulator/bmic/Volumes.h"
 
@@ -36,6 +37,7 @@ struct Drive {
 struct LogicalDrive {
   Lun lun{};  // required; bytes 0-1 the logical unit number, byte 4 = 1 external
   std::array<std::uint8_t, 16> identifier{};
+  KeptVolume kept;  // configuration, status and blocks (Kept.h)
 };
 
 using SasAddress = std::array<std::uint8_t, 8>;
@@ -103,6 +105,8 @@ struct Controller {
   std::optional<Storage> storage;
   // The operating system's block devices on this controller.
   std::vector<Volume> volumes;
+  // What the controller's own BMIC writes change (Kept.h).
+  KeptController kept;
 
   // "/sys/devices/<pciParent>/<pci>"
   std::string sysfsDirectory() const;
@@ -123,6 +127,8 @@ struct Settings {
 
 Settings settingsOf(const nlohmann::json& description);
 std::string hexOf(const std::vector<std::uint8_t>& bytes);
+// Bytes of a hex text (spaces between pairs allowed); throws naming `path`.
+std::vector<std::uint8_t> bytesFromHex(const std::string& text, const std::string& path);
 
 Controller controllerFromJson(const nlohmann::json& j, const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/Csmi.h"
+#include "emulator/bmic/KeptRows.h"
 #include "emulator/bmic/Nvme.h"
 
 namespace emulator::bmic {
@@ -104,10 +105,14 @@ void reportLogicalLuns(Command& c, Reply& r) {
   std::size_t allocation = 0;
   if (!reportLunsHeader(c, r, 0x01, allocation)) return;
   const auto& logical = c.controller.logicalDrives;
-  r.data.assign(8 + 24 * logical.size(), 0);
-  putBe32(r.data, 0, static_cast<std::uint32_t>(24 * logical.size()));
-  for (std::size_t i = 0; i < logical.size(); ++i) {
-    std::uint8_t* e = r.data.data() + 8 + 24 * i;
+  std::vector<std::size_t> reported;  // a deleted logical drive is gone
+  for (std::size_t i = 0; i < logical.size(); ++i)
+    if (reportedLogicalDrive(c, i)) reported.push_back(i);
+  r.data.assign(8 + 24 * reported.size(), 0);
+  putBe32(r.data, 0, static_cast<std::uint32_t>(24 * reported.size()));
+  for (std::size_t k = 0; k < reported.size(); ++k) {
+    const std::size_t i = reported[k];
+    std::uint8_t* e = r.data.data() + 8 + 24 * k;
     std::copy(logical[i].lun.begin(), logical[i].lun.end(), e);
     std::copy(logical[i].identifier.begin(), logical[i].identifier.end(), e + 8);
   }
@@ -164,16 +169,19 @@ void storedSenseBusParameters(Command& c, Reply& r) {
   storageRead(c, r, [&c](const Storage& s) { return std::optional(busParametersReply(s, c.cdb[5])); });
 }
 void storedSenseLogicalConfiguration(Command& c, Reply& r) {
+  if (c.cdbLength >= 10 && keptLogicalConfiguration(c, r)) return;
   storageRead(c, r, [&c](const Storage& s) {
     return std::optional(logicalConfigurationReply(s, logicalNumber(c), false));
   });
 }
 void storedSenseOriginalLogicalConfiguration(Command& c, Reply& r) {
+  if (c.cdbLength >= 10 && keptOriginalConfiguration(c, r)) return;
   storageRead(c, r, [&c](const Storage& s) {
     return std::optional(logicalConfigurationReply(s, logicalNumber(c), true));
   });
 }
 void storedSenseLogicalStatus(Command& c, Reply& r) {
+  if (c.cdbLength >= 10 && keptLogicalStatus(c, r)) return;
   storageRead(c, r, [&c](const Storage& s) { return std::optional(logicalStatusReply(s, logicalNumber(c))); });
 }
 void storedSpecialInquiry(Command& c, Reply& r) {
@@ -187,6 +195,7 @@ void storedSubsystemInformation(Command& c, Reply& r) {
   storageRead(c, r, [](const Storage& s) { return std::optional(subsystemInformationReply(s)); });
 }
 void storedControllerParameters(Command& c, Reply& r) {
+  if (c.cdbLength >= 10 && keptControllerParameters(c, r)) return;
   storageRead(c, r, [](const Storage& s) { return std::optional(controllerParametersReply(s)); });
 }
 
@@ -255,19 +264,8 @@ void ataPassThrough(Command& c, Reply& r) {
 
 // --- logical drives --------------------------------------------------------
 
-// READ (16) / WRITE (16) of a logical drive: this firmware keeps no user
-// data, so a read answers zeros; the block count (bytes 10-13) sets the length.
-void logicalRead(Command& c, Reply& r) {
-  if (c.cdbLength < 16) {
-    r.status = kInvalidField;
-    return;
-  }
-  r.data.assign(std::min<std::size_t>(std::size_t{be32(c.cdb + 10)} * 512, c.dataInLength), 0);
-}
-
-void logicalWrite(Command& c, Reply& r) {
-  if (c.cdbLength < 16) r.status = kInvalidField;
-}
+// READ (16) / WRITE (16) of a logical drive reach its block store
+// (Kept.cpp: keptLogicalRead, keptLogicalWrite).
 
 void logicalInquiry(Command& c, Reply& r) {
   r.data = standardInquiry(0x00, "", "LOGICAL VOLUME");
@@ -341,8 +339,8 @@ Rows scsiRows() {
       {{kLogical, 0x12, 0x80}, "logical drive serial number", reads, logicalSerial},
       {{kLogical, 0x12, 0x83}, "logical drive identification", reads, logicalIdentification},
       {{kLogical, 0x00}, "logical drive test unit ready", reads, ready},
-      {{kLogical, 0x88}, "logical drive read", reads, logicalRead},
-      {{kLogical, 0x8A}, "logical drive write", reads, logicalWrite},
+      {{kLogical, 0x88}, "logical drive read", reads, keptLogicalRead},
+      {{kLogical, 0x8A}, "logical drive write", Effect::changes({core::Part::Drives}), keptLogicalWrite},
       {{kNoDevice, kAny}, "no device at the address", reads, noSuchUnit},
       {{kDriverCall, kAny}, "driver call", reads, driverCall},
   });
@@ -350,7 +348,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

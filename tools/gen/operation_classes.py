@@ -9,7 +9,9 @@ The list is a CSV file with the header
   kind          0 read, 1 write, 2 discover, 3 association
   modifier      the type modifier (0, 7 or 15)
   performed_on  the device classes it serves, separated by ';', or '*' for any device
-  capability    'yes' when it publishes a capability of its own
+  capability    'yes' when it carries Core::CapabilityPublisher (declared after
+                Core::DeviceOperation), 'first' when it declares that base before
+                Core::DeviceOperation, empty when it has not
   directory     the directory of its library, relative to the repository
 An operation whose class is not built yet is written here as a shell: its
 name, kind, type modifier and visitor bases, and a visit that answers a
@@ -56,11 +58,14 @@ def read_operations(path):
             visitors = [] if on == '*' else on.split(';')
             if on != '*' and not all(NAME.match(v) for v in visitors):
                 sys.exit('%s:%d: "%s" is not a list of device classes' % (path, number, on))
+            if capability not in ('', 'yes', 'first'):
+                sys.exit('%s:%d: capability is "yes", "first" or empty' % (path, number))
             if kind == '3' and (on != '*' or modifier != '7'):
                 sys.exit('%s:%d: associations serve any device with type modifier 7' % (path, number))
             seen.add(cls)
             rows.append(dict(cls=cls, name=name, kind=int(kind), modifier=int(modifier),
-                             visitors=visitors, capability=capability == 'yes',
+                             visitors=visitors, capability=capability in ('yes', 'first'),
+                             capability_first=capability == 'first',
                              directory=directory.rstrip('/')))
     return rows
 
@@ -82,13 +87,17 @@ def includes_for(rows):
             out.add(VOCABULARY_HEADERS[r['name'].split('::')[0]])
         if r['kind'] == 3:
             out.add('velkor/tavor/core/DeviceAssociationOperation.h')
+        if r['capability']:
+            out.add('velkor/tavor/core/CapabilityPublisher.h')
     return sorted(out)
 
 
 def declaration(row):
     bases = ['public %s' % visitor(v) for v in row['visitors']]
-    bases.append('public Core::DeviceAssociationOperation' if row['kind'] == 3
+    operation = ('public Core::DeviceAssociationOperation' if row['kind'] == 3
                  else 'public Core::DeviceOperation')
+    publisher = ['public Core::CapabilityPublisher'] if row['capability'] else []
+    bases += publisher + [operation] if row.get('capability_first') else [operation] + publisher
     lines = ['class %s : %s {' % (row['cls'], ', '.join(bases)), ' public:',
              '  %s();' % row['cls']]
     if row['visitors']:

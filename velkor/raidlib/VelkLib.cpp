@@ -21,6 +21,9 @@ System* VelkLib::newSystem() {
   // library was asked so.
   system->setFsaEventThreadDisabled(eventThreadDisabled);
   system->setProgressSink([this](int value, int code) { Notify(value, static_cast<EnumCodeCovered>(code)); });
+  const char* appName = getKestlibAppName();
+  system->setLibraryContext(appName != nullptr ? appName : "", canDiscoverStorageVolumeInfo(),
+                            [this] { return dynamic_cast<VelkSystem*>(getCurrentSystem()); });
   lastCreated_ = system->handle();
   return system;
 }

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include "velkor/tavor/command/bmic/SamplePMSData.h"
 #include "velkor/tavor/command/rozuz/Rozuz.h"
 #include "velkor/tavor/command/scsi/EnclosureCommands.h"
 #include "velkor/tavor/command/scsi/LunReports.h"
 #include "velkor/tavor/command/scsi/ScsiCdbCommands.h"
 #include "velkor/tavor/command/scsi/ScsiPageReaders.h"
+#include "velkor/tavor/storage/schema/ArrayController.h"
 #include "velkor/tavor/storage/schema/DriveMap.h"
 #include "velkor/tavor/storage/schema/LogicalDrive.h"
 
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
   const uint8_t* data = input + 1;
   const std::size_t n = size - 1;
   Answering device(data, n);
-  switch (choice % 10) {
+  switch (choice % 12) {
     case 0: { VPDPage83 c; c(device); break; }
     case 1: { ModeSense10 c; c(device); break; }
     case 2: { ReportLogicalLunsEx c; c(device); break; }
@@ -96,6 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
       unsigned int generation = 0;
       ReportHostAttributes c(&attributes, &generation);
       c(device);
+      break;
+    }
+    case 10: {
+      // IDENTIFY CONTROLLER (the first 1024 bytes) and SENSE FEATURE (the rest)
+      const std::size_t split = std::min<std::size_t>(n, 1024);
+      Schema::ArrayController controller("", false, 32, 128, "1");
+      controller.InitializeSupport(std::vector<uint8_t>(data, data + split),
+                                   std::vector<uint8_t>(data + split, data + n), (choice & 0x80) != 0);
+      break;
+    }
+    case 11: {
+      std::vector<uint8_t> sample(data, data + n);
+      processSamplePMSBuffer(sample.data(), sample.size(), (choice & 0x80) != 0,
+                             static_cast<uint16_t>(n > 0 ? data[0] : 0), static_cast<uint16_t>(n > 1 ? data[1] : 0));
       break;
     }
   }

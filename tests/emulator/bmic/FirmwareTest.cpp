@@ -1,5 +1,5 @@
 // The second line's emulated firmware: every row of its table against a
-// fixture (all rows read: the description stays as it was), frames the
+// fixture (a read row leaves the description as it was; only the kept writes change it), frames the
 // driver or the firmware cannot take (the driver's errno or the firmware's
 // CHECK CONDITION, never a crash), and descriptions it refuses to load.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,42 @@ std::vector<uint8_t> cdbFor(const emulator::core::Key& key) {
   return cdb;
 }
 
-TEST(BmicFirmware, EveryRowOnlyReads) {
+// The rows that change the description are the kept state's writes, each
+// with the part it changes; every other row leaves the description as it was.
+TEST(BmicFirmware, OnlyTheKeptWritesChange) {
+  using emulator::core::Effect;
+  using emulator::core::Part;
+  const std::map<std::string, Effect> changing = {
+      {"set logical drive configuration", Effect::changes({Part::Configuration})},
+      {"change logical drive configuration", Effect::changes({Part::Configuration})},
+      {"set controller parameters", Effect::changes({Part::Settings})},
+      {"set cache configuration status", Effect::changes({Part::Settings})},
+      {"write logical drive blocks", Effect::changes({Part::Drives})},
+      {"logical drive write", Effect::changes({Part::Drives})},
+      {"write deferred update", Effect::changes({Part::Settings})},
+      {"set deferred update status", Effect::changes({Part::Settings})},
+  };
+  std::size_t seen = 0;
+  for (const auto& row : emulator::bmic::commandTable().rows()) {
+    if (row.effect.readsOnly()) continue;
+    SCOPED_TRACE(row.name);
+    ++seen;
+    auto it = changing.find(row.name);
+    ASSERT_NE(it, changing.end());
+    EXPECT_EQ(row.effect, it->second);
+  }
+  EXPECT_EQ(seen, changing.size());
+}
+
+TEST(BmicFirmware, ReadRowsLeaveTheDescriptionAsItWas) {
   testsupport::TempMachine machine(kMachine);
   testsupport::EmulatedOsGuard guard(machine.directory());
   emulator::Machine& m = guard.os().machine();
   const nlohmann::json before = m.description();
   const auto controllers = emulator::bmic::controllersOf(m.description());
   for (const auto& row : emulator::bmic::commandTable().rows()) {
+    if (!row.effect.readsOnly()) continue;
     SCOPED_TRACE(row.name);
-    EXPECT_TRUE(row.effect.readsOnly());
     const uint32_t target = row.key.levels[0];
     const auto& [index, c] = target == emulator::bmic::kCsmi || target == emulator::bmic::kExpander
                                  ? controllers[1]

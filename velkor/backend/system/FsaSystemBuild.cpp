@@ -24,6 +24,8 @@ constexpr int kFsaFound = 1;
 constexpr int kFsaNoAdapter = 3;
 constexpr EnumGetSystemConfigType kReadWithChildren = static_cast<EnumGetSystemConfigType>(5);
 constexpr int kControllerInaccessible = 5;
+constexpr int kMarkerBeforeEnumeration = 7;
+constexpr int kMarkerAfterEnumeration = 8;
 
 std::string modelText(const _tagFSA_ADAPTER_ENUM_INFO& record) {
   std::string text;
@@ -80,12 +82,12 @@ int VelkSystem::fsaEnumAdapterCallback(int status, _tagFSA_ADAPTER_ENUM_INFO* re
   return 1;
 }
 
-int VelkSystem::getControllerCount(Kestlib*, Ret& ret, bool) {
+int VelkSystem::getControllerCount(Kestlib*, Ret& ret, bool performDiscoverArrayControllers) {
   StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkSystem::getControllerCount()");
   try {
     ret.returnCode = Ret::kSuccess;
-    // The second line's discovery is not part of this build: it counts none.
-    const uint64_t libraryCount = 0;
+    Ret library(0);
+    const uint64_t libraryCount = getVantleControllerCount(library, performDiscoverArrayControllers);
     uint64_t fsaCount = 0;
     const int status = FsaEnumAdaptersA(nullptr, "", &fsaCount,
                                         &fsaCountAdapterCallback);
@@ -111,14 +113,7 @@ int VelkSystem::getControllerCount(Kestlib*, Ret& ret, bool) {
 void VelkSystem::buildChildren(Kestlib* library, Ret& ret, EnumGetSystemConfigType type) {
   StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkSystem::buildChildren(Ret & retOUT)");
   if (library != nullptr) kestlibObject_ = library;
-  try {
-    // The second line's controllers come first; its discovery is not part
-    // of this build, so there are none and the adapters start at 0.
-    buildFsaAdapters(ret, type, 0, nullptr);
-  } catch (const std::exception&) {
-    ret.returnCode = Ret::kException;
-    VelkErrorPrintf(__FILE__, __LINE__, "*** Exception Caught ***");
-  }
+  buildBothLines(ret, type, nullptr);
 }
 
 void VelkSystem::buildChildrenForSingleAdapter(Kestlib* library, unsigned long index, Ret& ret,
@@ -127,8 +122,18 @@ void VelkSystem::buildChildrenForSingleAdapter(Kestlib* library, unsigned long i
                         "VelkSystem::buildChildrenForSingleAdapter(Kestlib *pKestlibIN, ULONG indexIN, Ret & "
                         "retOUT, EnumGetSystemConfigType getSystemConfigTypeIN)");
   if (library != nullptr) kestlibObject_ = library;
+  buildBothLines(ret, type, &index);
+}
+
+void VelkSystem::buildBothLines(Ret& ret, EnumGetSystemConfigType type, const unsigned long* single) {
   try {
-    buildFsaAdapters(ret, type, 0, &index);
+    // The second line's controllers come first and take the numbers from 0.
+    unsigned long libraryCount = 0;
+    const Ret library = vantleArrayBuild(libraryCount, single != nullptr, single != nullptr ? *single : 0, type);
+    if (library.returnCode != Ret::kSuccess)
+      VelkErrorPrintf(__FILE__, __LINE__, "vantleArrayBuild not successful %d %d", library.returnCode,
+                      library.apiReturnCode);
+    buildFsaAdapters(ret, type, libraryCount, single);
   } catch (const std::exception&) {
     ret.returnCode = Ret::kException;
     VelkErrorPrintf(__FILE__, __LINE__, "*** Exception Caught ***");
@@ -138,6 +143,7 @@ void VelkSystem::buildChildrenForSingleAdapter(Kestlib* library, unsigned long i
 void VelkSystem::buildFsaAdapters(Ret& ret, EnumGetSystemConfigType type, uint64_t libraryCount,
                                   const unsigned long* single) {
   std::vector<_tagFSA_ADAPTER_ENUM_INFO> records;
+  notify(0, kMarkerBeforeEnumeration);
   const int status = FsaEnumAdaptersA(nullptr, "", &records,
                                       &fsaEnumAdapterCallback);
   if (status == kFsaNoAdapter || status == kFsaBrundController) {
@@ -148,8 +154,11 @@ void VelkSystem::buildFsaAdapters(Ret& ret, EnumGetSystemConfigType type, uint64
     fsaApiError(ret, "FsaEnumAdapters", status, __LINE__);
   }
 
+  notify(0, kMarkerAfterEnumeration);
+
   uint64_t number = libraryCount;
-  bool builtOne = false;
+  // The single build of a library controller's number is done already.
+  bool builtOne = single != nullptr && *single < libraryCount;
   for (const _tagFSA_ADAPTER_ENUM_INFO& record : records) {
     // A skipped model takes no number, in the single build as in the full
     // one, so that both give a controller the same number.

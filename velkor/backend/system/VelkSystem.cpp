@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Os.h"
+#include "velkor/backend/system/LibraryDiscoveryState.h"
 #include "velkor/backend/system/ReplayLog.h"
 #include "velkor/model/Adapter.h"
 #include "velkor/support/StorDebug.h"
@@ -35,6 +36,15 @@ const char* getOSLogFilePath() { return "/var/log/"; }
 
 VelkSystem::VelkSystem()
     : System(KESTLIB_TYPE_VELK), self_(std::make_shared<VelkSystem* const>(this)) {}
+
+VelkSystem::~VelkSystem() = default;
+
+void VelkSystem::setLibraryContext(std::string appName, bool discoverStorageVolumes,
+                                   std::function<VelkSystem*()> previousSystem) {
+  appName_ = std::move(appName);
+  discoverStorageVolumes_ = discoverStorageVolumes;
+  previousSystem_ = std::move(previousSystem);
+}
 
 char* VelkSystem::getTime(char* buffer) {
   time_t now = platform::os().time(nullptr);

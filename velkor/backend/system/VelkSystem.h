@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "velkor/model/System.h"
@@ -12,6 +13,7 @@
 
 class Adapter;
 class Kestlib;
+struct LibraryDiscoveryState;
 class ReplayLog;
 class VelkAdapter;
 struct _tagFSA_ADAPTER_ENUM_INFO;
@@ -33,6 +35,7 @@ bool isOFAInitiating(Adapter* adapter);
 class VelkSystem : public System {
  public:
   VelkSystem();
+  ~VelkSystem() override;
   VelkSystem(const VelkSystem&) = delete;
   VelkSystem& operator=(const VelkSystem&) = delete;
 
@@ -45,15 +48,20 @@ class VelkSystem : public System {
   // Where the controllers' child builds report their progress markers (the
   // storage library's observers).
   void setProgressSink(std::function<void(int value, int code)> sink) { progress_ = std::move(sink); }
+  // What the second line's discovery takes from the storage library: its
+  // application name, whether storage volumes are discovered ("nodiskinfo"
+  // switches it off), and the library's current system (the one before
+  // this, still alive while this one is built), asked for at build time.
+  void setLibraryContext(std::string appName, bool discoverStorageVolumes,
+                         std::function<VelkSystem*()> previousSystem);
 
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkSystem"; }
 
-  // Builds every controller: the second line's first (none yet: its
-  // discovery is not part of this build), then the first family's adapters
-  // in enumeration order, numbered after them. An adapter of a skipped
-  // model takes no number. With type 5 the controllers' children are built
-  // too.
+  // Builds every controller: the second line's first, in slot order, then
+  // the first family's adapters in enumeration order, numbered after them.
+  // An adapter of a skipped model takes no number. With type 5 the
+  // controllers' children are built too.
   void buildChildren(Kestlib* library, Ret& ret, EnumGetSystemConfigType type) override;
   // Builds only the controller numbered index, numbered as the full build
   // numbers it.
@@ -78,6 +86,20 @@ class VelkSystem : public System {
   static int fsaCountAdapterCallback(int status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context);
   static int fsaEnumAdapterCallback(int status, _tagFSA_ADAPTER_ENUM_INFO* record, void* context);
 
+  // The second line's discovery. initpRoot registers the library's modules,
+  // takes the process-wide root and hands it the controller mask;
+  // doDiscoverArrayControllersOp performs the root's controller discovery
+  // and appends the controller devices found to this system's list;
+  // getVantleControllerCount counts them (discovering again when asked);
+  // vantleArrayBuild builds one controller object per device (or the one
+  // numbered index), re-enumerating each first.
+  static void RegisterOperations();
+  void initpRoot();
+  Ret doDiscoverArrayControllersOp();
+  uint64_t getVantleControllerCount(Ret& ret, bool performDiscoverArrayControllers);
+  Ret vantleArrayBuild(unsigned long& vantleAdapterCount, bool forSingleAdapter, unsigned long index,
+                       EnumGetSystemConfigType type);
+
   // Applies the saved tree to the live one, writing every step to the replay
   // log. 0 applied, -200 applied with a restart needed, -9 some steps failed
   // under a force option, -3 the log cannot be opened, -1 the trees do not
@@ -94,6 +116,12 @@ class VelkSystem : public System {
   // number to build, or is null for all.
   void buildFsaAdapters(Ret& ret, EnumGetSystemConfigType type, uint64_t libraryCount,
                         const unsigned long* single);
+  // Both builds: the second line's controllers (all, or the one numbered
+  // single), then the first family's.
+  void buildBothLines(Ret& ret, EnumGetSystemConfigType type, const unsigned long* single);
+  void notify(int value, int code) const {
+    if (progress_) progress_(value, code);
+  }
   // Builds one adapter's controller numbered number; false when the build
   // must end (the object could not be made). built is set when it was added.
   bool buildFsaAdapter(const _tagFSA_ADAPTER_ENUM_INFO& record, uint64_t number, uint64_t libraryCount,
@@ -103,5 +131,9 @@ class VelkSystem : public System {
   std::function<void(int value, int code)> progress_;
   std::vector<VelkAdapter*> velkAdapters_;
   bool fsaEventThreadDisabled_ = false;
+  std::string appName_;
+  bool discoverStorageVolumes_ = true;
+  std::function<VelkSystem*()> previousSystem_;
+  std::unique_ptr<LibraryDiscoveryState> library_;
   std::shared_ptr<VelkSystem* const> self_;
 };

@@ -45,6 +45,24 @@ class TavorAdapterLine : public AdapterLine {
                                              uint64_t number, const char* appName,
                                              const TavorLineSettings& settings = TavorLineSettings{});
 
+  // The object kinds a children build makes (all of them with 0).
+  enum ObjectKind : int {
+    kAllObjects = 0,
+    kConnectors = 1,
+    kTapeDrives = 2,
+    kLogicalDrives = 3,
+    kHardDrives = 4,
+    kArrays = 5,
+    kEnclosures = 6,
+    kTemperatureSensors = 8,
+    kAllButEnclosures = 9,
+  };
+  // Builds the objects of the selected kind below the controller from its
+  // library device: the drive channel always, then the kind's objects, and
+  // reads the controller's alerts. Failures are logged; ret is not changed.
+  static void buildChildrenForVantleArrayController(VelkAdapter& adapter, const Common::shared_ptr<Core::Device>& device,
+                                                    Ret& ret, int kind);
+
   // Raises the controller's alerts from its library device, after removing
   // those of an earlier run.
   Ret deriveAlerts(VelkAdapter& adapter) override;

@@ -9,6 +9,7 @@
 #include "velkor/tavor/core/Module.h"
 #include "velkor/tavor/core/Names.h"
 #include "velkor/tavor/core/OperationRegistry.h"
+#include "velkor/tavor/core/SecretNames.h"
 #include "velkor/tavor/core/Trace.h"
 #include "velkor/tavor/core/TreeStatics.h"
 
@@ -179,7 +180,7 @@ OperationReturn Device::perform(Common::shared_ptr<DeviceOperation> operation) {
   }
   if (!result || profiling) {
     for (auto a = result.beginAttribute(); a != result.endAttribute(); ++a)
-      trace(TRACE_COMMAND_LINE, a->first + " = " + a->second.text());
+      trace(TRACE_COMMAND_LINE, a->first + " = " + shownValue(a->first, a->second));
     trace(TRACE_COMMAND_LINE, std::string());
   }
   return result;

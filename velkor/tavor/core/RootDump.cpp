@@ -12,6 +12,7 @@
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/core/Module.h"
 #include "velkor/tavor/core/Names.h"
+#include "velkor/tavor/core/SecretNames.h"
 
 namespace Schema {
 
@@ -52,6 +53,7 @@ std::string textOf(const DevicePtr& device, const char* name) { return device->g
 
 // The readable value of one attribute; list values are joined by ", ".
 std::string readableValueOf(const std::string& name, const Core::AttributeValue& value) {
+  if (Core::isSecretName(name)) return Core::shownValue(name, value);
   std::string readableName, readable;
   if (value.value().type() == typeid(Core::List<Core::AttributeValue>)) {
     const auto elements = value.value().value<Core::List<Core::AttributeValue>>();

@@ -5,6 +5,7 @@
 #include "velkor/tavor/core/DeviceAssociation.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/Names.h"
+#include "velkor/tavor/core/SecretNames.h"
 
 namespace Names = Interface::TAVORMod;
 
@@ -17,7 +18,7 @@ Core::OperationReturn VisitorDebugXML::visit(Core::Device& device) {
   const std::string type = device.getValueFor(Names::Device::ATTR_NAME_TYPE);
   write("<" + type + ">" + NL);
   for (auto a = device.beginAttribute(); a != device.endAttribute(); ++a)
-    write("<Attribute " + a->first + "=" + Q + a->second.text() + Q + " />" + NL);
+    write("<Attribute " + a->first + "=" + Q + Core::shownValue(a->first, a->second) + Q + " />" + NL);
   const Common::shared_ptr<Core::Device> self = device.getDevicePtr();
   for (auto it = device.beginOperation(); it != device.endOperation(); ++it) {
     Common::shared_ptr<Core::Capability> capability = (*it)->getCapabilityPtr(self);
@@ -29,7 +30,7 @@ Core::OperationReturn VisitorDebugXML::visit(Core::Device& device) {
        it != device.endUnavailableOperationReason(); ++it) {
     write("<UnavailableOperation ");
     for (auto a = (*it)->beginAttribute(); a != (*it)->endAttribute(); ++a)
-      write(" " + a->first + "=" + Q + a->second.text() + Q);
+      write(" " + a->first + "=" + Q + Core::shownValue(a->first, a->second) + Q);
     write(std::string("/>") + NL);
   }
   for (auto it = device.beginAssociation(); it != device.endAssociation(); ++it) {
@@ -47,7 +48,7 @@ Core::OperationReturn VisitorDebugXML::visit(Core::Device& device) {
 void VisitorDebugXML::visit(const Common::shared_ptr<Core::Capability>& capability) {
   write("<" + capability->type());
   for (auto a = capability->beginAttribute(); a != capability->endAttribute(); ++a)
-    write(" " + a->first + "=" + Q + a->second.text() + Q);
+    write(" " + a->first + "=" + Q + Core::shownValue(a->first, a->second) + Q);
   write(std::string(">") + NL);
   for (auto it = capability->beginChild(); it != capability->endChild(); ++it) visit(*it);
   write("</" + capability->type() + ">" + NL);

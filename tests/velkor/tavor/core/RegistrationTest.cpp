@@ -140,3 +140,36 @@ TEST(OperationRegistration, NamesLongerThanAFixedFieldAndManyPairsAreKeptWhole) 
 }
 
 }  // namespace
+
+namespace {
+
+// Counts its constructions: registration makes the instances once; devices
+// and commands only hand them out.
+struct Counted : faketree::Operation {
+  static int made;
+  Counted() : faketree::Operation("OPERATION_REGISTRATION_TEST_COUNTED", DeviceOperation::WRITE) { ++made; }
+};
+int Counted::made = 0;
+
+TEST(OperationRegistration, NoInstanceIsMadePerDeviceOrPerCommand) {
+  auto registry = faketree::newRegistry();
+  RegisterSchema("TYPE_COUNTED", registry.get());
+  RegisterOperation("TYPE_COUNTED", creator<Counted>(), false);
+  Core::Device::RegisterOperation("TYPE_COUNTED", "OPERATION_REGISTRATION_TEST_COUNTED");
+  const int afterRegistration = Counted::made;
+  ASSERT_GT(afterRegistration, 0);
+  faketree::Tree tree;
+  std::vector<Common::shared_ptr<Core::Device>> devices;
+  for (int i = 0; i < 20; ++i)
+    devices.push_back(tree.add(new faketree::Node("TYPE_COUNTED", "N:", std::to_string(i), registry)));
+  for (int round = 0; round < 5; ++round)
+    for (auto& d : devices) {
+      auto op = d->getOperation("OPERATION_REGISTRATION_TEST_COUNTED");
+      ASSERT_TRUE(op);
+      d->perform(op);
+    }
+  Core::Device::RegisterOperation("TYPE_COUNTED", "OPERATION_REGISTRATION_TEST_COUNTED");
+  EXPECT_EQ(Counted::made, afterRegistration);
+}
+
+}  // namespace

@@ -78,6 +78,10 @@ bool ArrayController::isControllerModeFieldValid(const std::vector<uint8_t>& ide
   return bit(identify, 186, 4) && u32(identify, 240) > 292 && identify.size() > 292;
 }
 
+bool ArrayController::isEvenMoreControllerFlagsValid(const std::vector<uint8_t>& identify) {
+  return identify.size() >= 244 && bit(identify, 186, 4) && u32(identify, 240) > 268;
+}
+
 void ArrayController::InitializeSupport(const std::vector<uint8_t>& identify,
                                         const std::vector<uint8_t>& senseFeature, bool useSenseFeature) {
   if (useSenseFeature) {

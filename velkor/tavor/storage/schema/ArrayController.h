@@ -80,6 +80,10 @@ class ArrayController : public Frame<ArrayController>,
   // Byte 186 bit 4 set and more than 292 valid bytes (offset 240), in a
   // buffer that holds byte 292.
   static bool isControllerModeFieldValid(const std::vector<uint8_t>& identify);
+  // The even-more controller flags are valid: byte 186 bit 4 set and the
+  // fixed structure length (offset 240) above 268, in a buffer that holds
+  // both.
+  static bool isEvenMoreControllerFlagsValid(const std::vector<uint8_t>& identify);
   uint32_t getTransformationMemorySize() const { return m_transformationMemorySize; }
   void setTransformationMemorySize(uint32_t size) { m_transformationMemorySize = size; }
   bool hasTransformationMemory() const { return m_transformationMemorySize != 0; }

@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "velkor/tavor/command/undo/CmdManager.h"
 #include "velkor/tavor/config/registration/ConfigModule.h"
+#include "velkor/tavor/core/CapabilityPublisher.h"
 #include "velkor/tavor/core/Device.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/ModRoot.h"
@@ -185,6 +188,11 @@ TEST(ConfigRegistration, OperationShapes) {
   };
   const auto rows = readWords("data/config_operations.txt");
   ASSERT_EQ(rows.size(), 112u);
+  std::set<std::string> withoutPublisher, undoable;
+  for (const auto& w : readWords("data/without_capability_publisher.txt")) withoutPublisher.insert(w[0]);
+  for (const auto& w : readWords("data/undoable.txt")) undoable.insert(w[0]);
+  ASSERT_EQ(withoutPublisher.size(), 12u);
+  ASSERT_EQ(undoable.size(), 6u);
   for (const auto& w : rows) {
     SCOPED_TRACE(w[0]);
     ASSERT_TRUE(byName.count(w[0]));
@@ -196,6 +204,8 @@ TEST(ConfigRegistration, OperationShapes) {
     for (std::string c; std::getline(list, c, ',');) classes.push_back(c);
     for (const auto& [cls, cast] : serves)
       EXPECT_EQ(cast(op), std::find(classes.begin(), classes.end(), cls) != classes.end()) << cls;
+    EXPECT_EQ(dynamic_cast<Core::CapabilityPublisher*>(&op) != nullptr, withoutPublisher.count(w[0]) == 0);
+    EXPECT_EQ(dynamic_cast<TavorapiCommand*>(&op) != nullptr, undoable.count(w[0]) == 1);
   }
 
   namespace R = Interface::TAVORMod::OperationReturn;

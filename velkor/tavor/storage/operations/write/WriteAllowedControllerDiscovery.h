@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "velkor/tavor/core/CapabilityPublisher.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/ModRoot.h"
 
 namespace Operations {
 
-class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot, public Core::DeviceOperation {
+class WriteAllowedControllerDiscovery : public Schema::VisitorModRoot,
+                                        public Core::DeviceOperation,
+                                        public Core::CapabilityPublisher {
  public:
   WriteAllowedControllerDiscovery() : Core::DeviceOperation(7) {}
 

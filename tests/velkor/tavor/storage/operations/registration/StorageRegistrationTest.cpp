@@ -8,10 +8,12 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "velkor/tavor/core/Device.h"
+#include "velkor/tavor/core/CapabilityPublisher.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/core/Names.h"
@@ -169,6 +171,9 @@ TEST(StorageRegistration, OperationShapes) {
   };
   const auto rows = readWords("storage_operations.txt");
   ASSERT_EQ(rows.size(), 56u);
+  std::set<std::string> publishers;
+  for (const auto& w : readWords("capability_publishers.txt")) publishers.insert(w[0]);
+  ASSERT_EQ(publishers.size(), 11u);
   for (const auto& w : rows) {
     SCOPED_TRACE(w[0]);
     ASSERT_TRUE(byName.count(w[0]));
@@ -182,6 +187,7 @@ TEST(StorageRegistration, OperationShapes) {
     }
     for (const auto& [cls, cast] : serves)
       EXPECT_EQ(cast(op), std::find(classes.begin(), classes.end(), cls) != classes.end()) << cls;
+    EXPECT_EQ(dynamic_cast<Core::CapabilityPublisher*>(&op) != nullptr, publishers.count(w[0]) == 1);
   }
 }
 

@@ -1,5 +1,6 @@
 // A controller's support flags from the IDENTIFY CONTROLLER and SENSE
-// FEATURE answers of a controller behind the real pass-through path.
+// FEATURE answers of the machine's emulated controller, the controller
+// built from the handle discovery makes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,28 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/velkor/tavor/command/cache/ControllerMachine.h"
+#include "tests/velkor/tavor/storage/schema/emulated/EmulatedController.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 
-using testsupport::ControllerMachine;
+using testsupport::BmicMachine;
 
 namespace support_flags_test {
 
-// Answers 11h and 61h from the buffers given.
+// What the controller answers to 11h and 61h (its kept records).
 struct FeatureController {
   std::vector<uint8_t> identify = std::vector<uint8_t>(1024, 0);
   std::vector<uint8_t> features = std::vector<uint8_t>(512, 0);
-  std::vector<uint8_t> opcodes;
-  explicit FeatureController(ControllerMachine& m) {
-    m.node().scsi = [this](const std::vector<uint8_t>& cdb, uint8_t* data, uint32_t length) -> uint8_t {
-      if (cdb[0] != 0x26) return 2;
-      opcodes.push_back(cdb[6]);
-      const std::vector<uint8_t>* from = cdb[6] == 0x11 ? &identify : cdb[6] == 0x61 ? &features : nullptr;
-      if (from == nullptr) return 2;
-      std::memcpy(data, from->data(), std::min<std::size_t>(length, from->size()));
-      return 0;
-    };
+  std::string description() const {
+    return testsupport::emulatedController(
+        {{"records", {{"0x11", testsupport::hexText(identify)}, {"0x61", testsupport::hexText(features)}}}});
   }
 };
 
@@ -145,10 +139,13 @@ TEST(SupportFlags, FromTheControllersAnswers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ControllerMachine machine;
-    FeatureController firmware{machine};
+    FeatureController firmware;
     c.set(firmware);
-    Schema::ArrayController controller(ControllerMachine::controllerHandle(), false, 32, 128, "1");
+    BmicMachine machine(firmware.description());
+    const std::string handle = testsupport::discoveredController();
+    ASSERT_FALSE(handle.empty());
+    machine.firmware().clearLog();
+    Schema::ArrayController controller(handle, false, 32, 128, "1");
     SenseControllerCommand<IdentifyControllerTrait> identify;
     SenseControllerCommand<SenseFeaturePagesTrait> features;
     ASSERT_TRUE(identify(controller));
@@ -157,7 +154,9 @@ TEST(SupportFlags, FromTheControllersAnswers) {
                                  std::vector<uint8_t>(features.data(), features.data() + features.capacity()),
                                  c.useSenseFeature);
     EXPECT_EQ(flagsOf(controller), c.expected);
-    EXPECT_EQ(firmware.opcodes, (std::vector<uint8_t>{0x11, 0x61}));
+    std::vector<uint8_t> opcodes;
+    for (const auto& frame : machine.firmware().log()) opcodes.push_back(frame.cdb.at(6));
+    EXPECT_EQ(opcodes, (std::vector<uint8_t>{0x11, 0x61}));
   }
 }
 

@@ -1,0 +1,143 @@
+// velkor on machines with second-line controllers: they are discovered
+// before the first family's adapters, numbered from 1 in slot order, and a
+// first-family adapter that cannot be opened is dropped when they are
+// present (its number stays used).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/Golden.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempMachine.h"
+#include "tests/velkor/model/XmlCheck.h"
+
+namespace library_controllers_run {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testsupport::RunResult;
+
+RunResult runOn(const testsupport::TempMachine& machine, const std::vector<std::string>& words) {
+  const std::string program = testsupport::builtProgram("velkor");
+  testsupport::RunOptions options;
+  options.env["EMULATED_MACHINE"] = machine.directory();
+  std::vector<std::string> line{program};
+  line.insert(line.end(), words.begin(), words.end());
+  return testsupport::runProgram(line, options);
+}
+
+// The IDENTIFY CONTROLLER record of a second-line controller whose firmware
+// reports the slot given (short layout).
+std::string identifyRecord(int slot) {
+  std::vector<uint8_t> b(1024, 0);
+  b[152] = 64;   // logical units
+  b[157] = 1;    // 256 physical units
+  b[186] = 0x10; // the even-more flags are valid...
+  b[189] = static_cast<uint8_t>(slot);
+  b[240] = 44;   // ...in a structure of 300 bytes
+  b[241] = 1;
+  std::string hex;
+  char cell[4];
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    std::snprintf(cell, sizeof cell, i ? " %02X" : "%02X", b[i]);
+    hex += cell;
+  }
+  return hex;
+}
+
+// A second-line controller of a known model at PCI bus `bus`; slot < 0: it
+// does not answer IDENTIFY CONTROLLER (a failed controller).
+json libraryController(const std::string& bus, int host, int slot) {
+  json c = {{"family", "bmic"},          {"driver", "vantlepqi"},
+            {"pci", "0000:" + bus + ":00.0"}, {"pciParent", "pci0000:" + bus + "/0000:" + bus + ":00.0"},
+            {"vendor", "0x1e7a"},        {"device", "0x0291"},
+            {"subsystemVendor", "0x1e7a"}, {"subsystemDevice", "0x1101"},
+            {"host", host},              {"records", json::object()}};
+  if (slot >= 0) c["records"]["0x11"] = identifyRecord(slot);
+  return c;
+}
+
+json threeAdapters() {
+  return json::parse(
+      testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / "tests/e2e/machines/velkor-fsa-three-adapters/machine.json"));
+}
+
+void requireVelkor() {
+  if (testsupport::builtProgram("velkor").empty()) GTEST_FAIL() << "velkor is not built";
+}
+
+// The three first-family adapters: the third one's general information
+// cannot be read. Alone, it is shown Inaccessible as controller 3.
+TEST(LibraryControllers, FirstFamilyAloneKeepsItsInaccessibleAdapter) {
+  requireVelkor();
+  testsupport::TempMachine machine(threeAdapters().dump());
+  const RunResult r = runOn(machine, {"LIST"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_GOLDEN(r.out, "velkor/library/first_family_alone_list.txt");
+}
+
+// Beside a second-line controller, that adapter is left out and its number
+// (4) stays used: the count admits it, the command refuses it.
+TEST(LibraryControllers, SecondLineComesFirstAndTheInaccessibleAdapterIsDropped) {
+  requireVelkor();
+  json m = threeAdapters();
+  m["controllers"].push_back(libraryController("5e", 9, 5));
+  testsupport::TempMachine machine(m.dump());
+  const RunResult list = runOn(machine, {"LIST"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_GOLDEN(list.out, "velkor/library/beside_first_family_list.txt");
+
+  const RunResult dropped = runOn(machine, {"GETCONFIG", "4"});
+  EXPECT_EQ(dropped.exitCode, 6);
+  EXPECT_EQ(dropped.out, "Controllers found: 4\nInvalid controller number.\n");
+  // Controller 2 is the first first-family adapter, built alone.
+  const RunResult second = runOn(machine, {"GETCONFIG", "2", "AD"});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(second.out.find("Controller Model                           : Corvane KV-24i"), std::string::npos);
+}
+
+// Six second-line controllers: firmware slots 5, 2, 9, one that does not
+// answer (its slot "UNKNOWN" reads as 0) and two in slot 4. They are found
+// in the reverse of the adapter list (equal location texts change places
+// at every comparison), working ones before the failed one: 40 3f 3d 3c 3b,
+// then 3e. The library's exchange sort then gives, worked pass by pass:
+//   start  40(4) 3f(4) 3d(9) 3c(2) 3b(5) 3e(0)
+//   pass 1 3f 40 3c 3b 3e 3d     pass 2 40 3c 3f 3e 3b 3d
+//   pass 3 3c 3f 3e 40 3b 3d     pass 4 3c 3e 3f 40 3b 3d
+//   pass 5 3e 3c 3f 40 3b 3d
+// (equal slots change places at every comparison).
+TEST(LibraryControllers, NumberedInSlotOrder) {
+  requireVelkor();
+  json m = {{"controllers", json::array()}};
+  const std::vector<std::pair<std::string, int>> controllers = {{"3b", 5}, {"3c", 2}, {"3d", 9},
+                                                                {"3e", -1}, {"3f", 4}, {"40", 4}};
+  int host = 3;
+  for (const auto& [bus, slot] : controllers) m["controllers"].push_back(libraryController(bus, host++, slot));
+  testsupport::TempMachine machine(m.dump());
+
+  const RunResult xml = runOn(machine, {"GETXML"});
+  ASSERT_EQ(xml.exitCode, 0) << xml.err;
+  const std::size_t start = xml.out.find("<System");
+  ASSERT_NE(start, std::string::npos);
+  const std::string document = xml.out.substr(start, xml.out.rfind('>') + 1 - start);
+  EXPECT_EQ(modeltest::xmlProblem(document), "");
+
+  const std::regex controller(R"re(<Controller [^>]*controllerID="(\d+)"[^>]* physicalSlot="(\d+)"[^>]* pciAddress="([^"]*)")re");
+  std::vector<std::string> seen;
+  for (auto it = std::sregex_iterator(document.begin(), document.end(), controller); it != std::sregex_iterator(); ++it)
+    seen.push_back((*it)[1].str() + " slot " + (*it)[2].str() + " at " + (*it)[3].str());
+  const std::vector<std::string> expected = {"0 slot 0 at 0:3e:0:0", "1 slot 2 at 0:3c:0:0", "2 slot 4 at 0:3f:0:0",
+                                             "3 slot 4 at 0:40:0:0", "4 slot 5 at 0:3b:0:0", "5 slot 9 at 0:3d:0:0"};
+  EXPECT_EQ(seen, expected);
+
+  const RunResult list = runOn(machine, {"LIST"});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_NE(list.out.find("Controllers found: 6\n"), std::string::npos);
+  EXPECT_NE(list.out.find("   Controller 1:             : Inaccessible, Slot 0,"), std::string::npos);
+}
+
+}  // namespace library_controllers_run
