@@ -54,10 +54,13 @@ function(project_generated library)
   set(_script "${PROJECT_SOURCE_DIR}/${ARG_GENERATOR}")
   list(TRANSFORM ARG_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
   list(TRANSFORM ARG_OUTPUTS PREPEND "${CMAKE_CURRENT_BINARY_DIR}/")
+  # The generators share modules beside them: a change to any of them
+  # regenerates.
+  file(GLOB _modules CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/gen/*.py")
   add_custom_command(
     OUTPUT ${ARG_OUTPUTS}
     COMMAND Python3::Interpreter "${_script}" ${ARG_SOURCES} ${ARG_OUTPUTS}
-    DEPENDS "${_script}" ${ARG_SOURCES}
+    DEPENDS "${_script}" ${_modules} ${ARG_SOURCES}
     COMMENT "Generating ${ARG_OUTPUTS}"
     VERBATIM)
   # A target of its own, without the library's link dependencies, so that

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,11 +48,12 @@ struct Command {
   common::ByteView mailbox() const { return {mbox, kMailboxSize}; }
   common::ByteView frameBytes() const { return {frame, kFrameSize}; }
 
-  // The controller's description (fresh each time: a change may move it).
-  const nlohmann::json& ctrl() const;
   // The controller's typed state as the description holds it now (kept
   // alive by the pointer while the description changes under it).
   std::shared_ptr<const Controller> controller() const;
+  // Changes the controller's typed state and writes it back to the
+  // description (only inside the command's transaction: a changing row).
+  void change(const std::function<void(Controller&)>& edit) const;
 };
 
 using Row = core::Row<Command>;

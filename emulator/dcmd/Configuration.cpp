@@ -5,11 +5,15 @@
 // "foreignConfigs" as {"arrays": [...], "virtualDrives": [...], "spares":
 // [...]} in the form of the controller's own configuration; its drives are
 // listed with the controller's drives, unconfigured and with the foreign flag
-// (bit 4 of "flags").
+// (bit 4 of "flags"). Handlers read the controller's typed state (State.h)
+// and change it through Command::change.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,8 +45,8 @@ constexpr int kStateOnline = 24;
 constexpr int kVdOptimal = 3;
 
 // The foreign configurations `index` names (255: all), or false when it names none.
-bool selected(const json& ctrl, uint8_t index, std::vector<size_t>* which) {
-  size_t n = listOf(ctrl, "foreignConfigs").size();
+bool selected(const Controller& ctrl, uint8_t index, std::vector<size_t>* which) {
+  size_t n = itemsOf(ctrl.foreignConfigs).size();
   which->clear();
   if (index == 255) {
     for (size_t i = 0; i < n; ++i) which->push_back(i);
@@ -55,9 +59,9 @@ bool selected(const json& ctrl, uint8_t index, std::vector<size_t>* which) {
 
 // Configuration record of the given arrays, virtual drives and spares, at
 // least as long as the first read of a record.
-std::vector<uint8_t> recordOf(const std::vector<const json*>& arrays,
-                              const std::vector<const json*>& vds,
-                              const std::vector<const json*>& spares, const json& pds) {
+std::vector<uint8_t> recordOf(const std::vector<Array>& arrays,
+                              const std::vector<VirtualDrive>& vds,
+                              const std::vector<Spare>& spares, const Controller& ctrl) {
   size_t total =
       32 + arrays.size() * kArrayEntry + vds.size() * kVdEntry + spares.size() * kSpareEntry;
   std::vector<uint8_t> r(std::max(total, kHeadRecord), 0);
@@ -70,203 +74,204 @@ std::vector<uint8_t> recordOf(const std::vector<const json*>& arrays,
   w.u16le(12, static_cast<uint16_t>(spares.size()));
   w.u16le(14, kSpareEntry);
   size_t off = 32;
-  for (const json* a : arrays) {
+  for (const Array& a : arrays) {
     uint8_t* p = r.data() + off;
-    w.u64le(off, a->value("size", uint64_t{0}));
-    const json& members = listOf(*a, "drives");
-    p[8] = static_cast<uint8_t>(std::min(members.size(), kArraySlots));
-    w.u16le(off + 10, static_cast<uint16_t>(a->value("ref", 0)));
-    for (size_t i = 0; i < members.size() && i < kArraySlots; ++i) {
-      uint16_t id = static_cast<uint16_t>(members[i].get<int>());
-      const json* pd = findItem(pds, "deviceId", id);
+    w.u64le(off, static_cast<uint64_t>(a.size.value_or(0)));
+    p[8] = static_cast<uint8_t>(std::min(a.drives.size(), kArraySlots));
+    w.u16le(off + 10, static_cast<uint16_t>(a.ref));
+    for (size_t i = 0; i < a.drives.size() && i < kArraySlots; ++i) {
+      const uint16_t id = static_cast<uint16_t>(a.drives[i]);
+      const Drive* pd = ctrl.drive(id);
       w.u16le(off + 32 + 8 * i, id);
       w.u16le(off + 32 + 8 * i + 4,
-              static_cast<uint16_t>(pd != nullptr ? pd->value("state", 0) : 0));
+              static_cast<uint16_t>(pd != nullptr ? pd->state.value_or(0) : 0));
     }
     off += kArrayEntry;
   }
-  for (const json* v : vds) {
+  for (const VirtualDrive& v : vds) {
     uint8_t* p = r.data() + off;
-    p[0] = static_cast<uint8_t>(v->value("target", 0));
-    putText(r, off + 4, 15, v->value("name", std::string()));
-    p[32] = static_cast<uint8_t>(v->value("level", 0));
-    p[34] = static_cast<uint8_t>(v->value("secondaryLevel", 0));
-    const json& spans = listOf(*v, "spans");
-    p[36] = static_cast<uint8_t>(v->value("drivesPerSpan", 0));
+    p[0] = static_cast<uint8_t>(v.target);
+    putText(r, off + 4, 15, v.name.value_or(""));
+    p[32] = static_cast<uint8_t>(v.level.value_or(0));
+    p[34] = static_cast<uint8_t>(v.secondaryLevel.value_or(0));
+    const std::vector<Span>& spans = itemsOf(v.spans);
+    p[36] = static_cast<uint8_t>(v.drivesPerSpan.value_or(0));
     p[37] = static_cast<uint8_t>(std::min(spans.size(), kVdSpans));
-    p[38] = static_cast<uint8_t>(v->value("state", kVdOptimal));
+    p[38] = static_cast<uint8_t>(v.state.value_or(kVdOptimal));
     for (size_t i = 0; i < spans.size() && i < kVdSpans; ++i) {
       const size_t s = off + 64 + 24 * i;
-      w.u64le(s, spans[i].value("start", uint64_t{0}));
-      w.u64le(s + 8, spans[i].value("blocks", uint64_t{0}));
-      w.u16le(s + 16, static_cast<uint16_t>(spans[i].value("array", 0)));
+      w.u64le(s, static_cast<uint64_t>(spans[i].start.value_or(0)));
+      w.u64le(s + 8, static_cast<uint64_t>(spans[i].blocks.value_or(0)));
+      w.u16le(s + 16, static_cast<uint16_t>(spans[i].array.value_or(0)));
     }
     off += kVdEntry;
   }
-  for (const json* sp : spares) {
+  for (const Spare& sp : spares) {
     uint8_t* p = r.data() + off;
-    w.u16le(off, static_cast<uint16_t>(sp->value("deviceId", 0)));
-    const json& dedicated = listOf(*sp, "dedicated");
-    p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) |
-                                (sp->value("revertible", false) ? 2 : 0) |
-                                (sp->value("enclosureAffinity", false) ? 4 : 0));
+    w.u16le(off, static_cast<uint16_t>(sp.deviceId));
+    const std::vector<std::int64_t>& dedicated = itemsOf(sp.dedicated);
+    p[4] = static_cast<uint8_t>((dedicated.empty() ? 0 : 1) | (sp.revertible.value_or(false) ? 2 : 0) |
+                                (sp.enclosureAffinity.value_or(false) ? 4 : 0));
     p[7] = static_cast<uint8_t>(std::min(dedicated.size(), kSpareArrays));
     for (size_t i = 0; i < dedicated.size() && i < kSpareArrays; ++i)
-      w.u16le(off + 8 + 2 * i, static_cast<uint16_t>(dedicated[i].get<int>()));
+      w.u16le(off + 8 + 2 * i, static_cast<uint16_t>(dedicated[i]));
     off += kSpareEntry;
   }
   return r;
 }
 
-int lowestFree(const std::set<int>& used) {
-  int v = 0;
+std::int64_t lowestFree(const std::set<std::int64_t>& used) {
+  std::int64_t v = 0;
   while (used.count(v) != 0) ++v;
   return v;
 }
 
 // Spans and dedicated spares follow their arrays to new references.
-void renumberArrays(json& cfg, const std::map<int, int>& refMap) {
-  auto mapped = [&refMap](int ref) {
+void renumberArrays(ForeignConfig& cfg, const std::map<std::int64_t, std::int64_t>& refMap) {
+  auto mapped = [&refMap](std::int64_t ref) {
     auto it = refMap.find(ref);
     return it != refMap.end() ? it->second : ref;
   };
-  if (cfg.contains("virtualDrives") && cfg["virtualDrives"].is_array())
-    for (json& v : cfg["virtualDrives"])
-      if (v.contains("spans") && v["spans"].is_array())
-        for (json& s : v["spans"]) s["array"] = mapped(s.value("array", 0));
-  if (cfg.contains("spares") && cfg["spares"].is_array())
-    for (json& sp : cfg["spares"])
-      if (sp.contains("dedicated") && sp["dedicated"].is_array())
-        for (json& ref : sp["dedicated"]) ref = mapped(ref.get<int>());
+  if (cfg.virtualDrives)
+    for (VirtualDrive& v : *cfg.virtualDrives)
+      if (v.spans)
+        for (Span& s : *v.spans) s.array = mapped(s.array.value_or(0));
+  if (cfg.spares)
+    for (Spare& sp : *cfg.spares)
+      if (sp.dedicated)
+        for (std::int64_t& ref : *sp.dedicated) ref = mapped(ref);
 }
 
 // The record of the selected foreign configurations, merged in order. Array
 // references that an earlier configuration of the merge uses are given the
 // lowest free ones (with the spans and spares that name them).
-bool foreignRecord(const json& ctrl, uint8_t index, std::vector<uint8_t>* out) {
+bool foreignRecord(const Controller& ctrl, uint8_t index, std::vector<uint8_t>* out) {
   std::vector<size_t> which;
   if (!selected(ctrl, index, &which)) return false;
-  const json& foreign = listOf(ctrl, "foreignConfigs");
-  json merged = json::array();
-  std::set<int> refs;
+  std::vector<Array> arrays;
+  std::vector<VirtualDrive> vds;
+  std::vector<Spare> spares;
+  std::set<std::int64_t> refs;
   for (size_t i : which) {
-    json cfg = foreign[i];
-    std::map<int, int> refMap;
-    if (cfg.contains("arrays") && cfg["arrays"].is_array())
-      for (json& a : cfg["arrays"]) {
-        int ref = a.value("ref", 0);
-        int now = refs.count(ref) != 0 ? lowestFree(refs) : ref;
+    ForeignConfig cfg = (*ctrl.foreignConfigs)[i];
+    std::map<std::int64_t, std::int64_t> refMap;
+    if (cfg.arrays)
+      for (Array& a : *cfg.arrays) {
+        const std::int64_t now = refs.count(a.ref) != 0 ? lowestFree(refs) : a.ref;
         refs.insert(now);
-        refMap[ref] = now;
-        a["ref"] = now;
+        refMap[a.ref] = now;
+        a.ref = now;
       }
     renumberArrays(cfg, refMap);
-    merged.push_back(std::move(cfg));
+    for (const Array& a : itemsOf(cfg.arrays)) arrays.push_back(a);
+    for (const VirtualDrive& v : itemsOf(cfg.virtualDrives)) vds.push_back(v);
+    for (const Spare& sp : itemsOf(cfg.spares)) spares.push_back(sp);
   }
-  std::vector<const json*> arrays, vds, spares;
-  for (const json& cfg : merged) {
-    for (const json& a : listOf(cfg, "arrays")) arrays.push_back(&a);
-    for (const json& v : listOf(cfg, "virtualDrives")) vds.push_back(&v);
-    for (const json& s : listOf(cfg, "spares")) spares.push_back(&s);
-  }
-  *out = recordOf(arrays, vds, spares, listOf(ctrl, "drives"));
+  *out = recordOf(arrays, vds, spares, ctrl);
   return true;
 }
 
-json* driveOf(json& ctrl, int deviceId) {
-  if (!ctrl.contains("drives") || !ctrl["drives"].is_array()) return nullptr;
-  for (json& pd : ctrl["drives"])
-    if (pd.value("deviceId", -1) == deviceId) return &pd;
-  return nullptr;
-}
-
 // The drive leaves its foreign configuration; `state` when one is given.
-void settleDrive(json& ctrl, int deviceId, int state) {
-  json* pd = driveOf(ctrl, deviceId);
+void settleDrive(Controller& ctrl, std::int64_t deviceId, int state) {
+  Drive* pd = ctrl.drive(deviceId);
   if (pd == nullptr) return;
-  (*pd)["flags"] = pd->value("flags", 0) & ~kForeignFlag;
-  if (state >= 0) (*pd)["state"] = state;
+  pd->flags = pd->flags.value_or(0) & ~kForeignFlag;
+  if (state >= 0) pd->state = state;
 }
 
-std::set<int> valuesOf(const json& ctrl, const char* list, const char* key) {
-  std::set<int> out;
-  for (const json& item : listOf(ctrl, list)) out.insert(item.value(key, -1));
+template <class T>
+std::vector<T>& listIn(std::optional<std::vector<T>>& list) {
+  if (!list) list.emplace();
+  return *list;
+}
+
+std::set<std::int64_t> refsOf(const Controller& ctrl) {
+  std::set<std::int64_t> out;
+  for (const Array& a : itemsOf(ctrl.arrays)) out.insert(a.ref);
+  return out;
+}
+
+std::set<std::int64_t> targetsOf(const Controller& ctrl) {
+  std::set<std::int64_t> out;
+  for (const VirtualDrive& v : itemsOf(ctrl.virtualDrives)) out.insert(v.target);
   return out;
 }
 
 // Imports the selected foreign configurations: array references and target
 // ids the controller already uses are given the lowest free ones.
-uint8_t importForeign(Machine& m, size_t index, uint8_t which) {
+uint8_t importForeign(const Command& c, uint8_t which) {
   std::vector<size_t> chosen;
-  if (!selected(controllerAt(m, index), which, &chosen)) return kStatusInvalidArguments;
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  json imported = json::array();
-  for (size_t i : chosen) imported.push_back(ctrl["foreignConfigs"][i]);
-  for (json& cfg : imported) {
-    std::set<int> refs = valuesOf(ctrl, "arrays", "ref");
-    std::set<int> targets = valuesOf(ctrl, "virtualDrives", "target");
-    std::map<int, int> refMap;
-    for (const json& a : listOf(cfg, "arrays")) {
-      int ref = a.value("ref", 0);
-      int now = refs.count(ref) != 0 ? lowestFree(refs) : ref;
-      refs.insert(now);
-      refMap[ref] = now;
+  if (!selected(*c.controller(), which, &chosen)) return kStatusInvalidArguments;
+  c.change([&](Controller& ctrl) {
+    std::vector<ForeignConfig> imported;
+    for (size_t i : chosen) imported.push_back((*ctrl.foreignConfigs)[i]);
+    for (ForeignConfig& cfg : imported) {
+      std::set<std::int64_t> refs = refsOf(ctrl);
+      std::set<std::int64_t> targets = targetsOf(ctrl);
+      std::map<std::int64_t, std::int64_t> refMap;
+      for (const Array& a : itemsOf(cfg.arrays)) {
+        const std::int64_t now = refs.count(a.ref) != 0 ? lowestFree(refs) : a.ref;
+        refs.insert(now);
+        refMap[a.ref] = now;
+      }
+      renumberArrays(cfg, refMap);
+      for (Array a : itemsOf(cfg.arrays)) {
+        a.ref = refMap[a.ref];
+        for (std::int64_t id : a.drives) settleDrive(ctrl, id, kStateOnline);
+        listIn(ctrl.arrays).push_back(std::move(a));
+      }
+      for (VirtualDrive v : itemsOf(cfg.virtualDrives)) {
+        const std::int64_t now = targets.count(v.target) != 0 ? lowestFree(targets) : v.target;
+        targets.insert(now);
+        v.target = now;
+        listIn(ctrl.virtualDrives).push_back(std::move(v));
+      }
+      for (const Spare& sp : itemsOf(cfg.spares)) {
+        settleDrive(ctrl, sp.deviceId, kStateHotSpare);
+        listIn(ctrl.spares).push_back(sp);
+      }
     }
-    renumberArrays(cfg, refMap);
-    for (json a : listOf(cfg, "arrays")) {
-      a["ref"] = refMap[a.value("ref", 0)];
-      for (const json& id : listOf(a, "drives")) settleDrive(ctrl, id.get<int>(), kStateOnline);
-      ctrl["arrays"].push_back(a);
-    }
-    for (json v : listOf(cfg, "virtualDrives")) {
-      int target = v.value("target", 0);
-      int now = targets.count(target) != 0 ? lowestFree(targets) : target;
-      targets.insert(now);
-      v["target"] = now;
-      ctrl["virtualDrives"].push_back(v);
-    }
-    for (const json& sp : listOf(cfg, "spares")) {
-      settleDrive(ctrl, sp.value("deviceId", -1), kStateHotSpare);
-      ctrl["spares"].push_back(sp);
-    }
-  }
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) ctrl["foreignConfigs"].erase(*it);
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+      ctrl.foreignConfigs->erase(ctrl.foreignConfigs->begin() + static_cast<std::ptrdiff_t>(*it));
+  });
   return kStatusOk;
 }
 
 // Forgets the selected foreign configurations; their drives stay unconfigured.
-uint8_t clearForeign(Machine& m, size_t index, uint8_t which) {
+uint8_t clearForeign(const Command& c, uint8_t which) {
   std::vector<size_t> chosen;
-  if (!selected(controllerAt(m, index), which, &chosen)) return kStatusInvalidArguments;
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  for (size_t i : chosen) {
-    const json cfg = ctrl["foreignConfigs"][i];
-    for (const json& a : listOf(cfg, "arrays"))
-      for (const json& id : listOf(a, "drives")) settleDrive(ctrl, id.get<int>(), -1);
-    for (const json& sp : listOf(cfg, "spares")) settleDrive(ctrl, sp.value("deviceId", -1), -1);
-  }
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) ctrl["foreignConfigs"].erase(*it);
+  if (!selected(*c.controller(), which, &chosen)) return kStatusInvalidArguments;
+  c.change([&](Controller& ctrl) {
+    for (size_t i : chosen) {
+      const ForeignConfig cfg = (*ctrl.foreignConfigs)[i];
+      for (const Array& a : itemsOf(cfg.arrays))
+        for (std::int64_t id : a.drives) settleDrive(ctrl, id, -1);
+      for (const Spare& sp : itemsOf(cfg.spares)) settleDrive(ctrl, sp.deviceId, -1);
+    }
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+      ctrl.foreignConfigs->erase(ctrl.foreignConfigs->begin() + static_cast<std::ptrdiff_t>(*it));
+  });
   return kStatusOk;
 }
 
 // Spin-up request: u32 size, u32 count, 2 reserved bytes, then 16-bit device
 // ids. The answer is the request with the number of drives spun up.
-uint8_t spinUp(Machine& m, size_t index, const std::vector<uint8_t>& req,
-               std::vector<uint8_t>* answer) {
+uint8_t spinUp(const Command& c, const std::vector<uint8_t>& req, std::vector<uint8_t>* answer) {
   if (req.size() < 10) return kStatusInvalidArguments;
   const common::ByteView in(req);
   uint32_t size = in.u32le(0).value_or(0), count = in.u32le(4).value_or(0);
   if (size < 10 || size > req.size() || count > (size - 10) / 2) return kStatusInvalidArguments;
-  Controller ctrl = controllerFromJson(controllerAt(m, index), "controllers[" + std::to_string(index) + "]");
+  const std::shared_ptr<const Controller> now = c.controller();
   for (uint32_t i = 0; i < count; ++i)
-    if (ctrl.drive(in.u16le(10 + 2 * i).value_or(0)) == nullptr) return kStatusDeviceMissing;
+    if (now->drive(in.u16le(10 + 2 * i).value_or(0)) == nullptr) return kStatusDeviceMissing;
   uint32_t spun = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    Drive* pd = ctrl.drive(in.u16le(10 + 2 * i).value_or(0));
-    if (pd->powerState.value_or(0) != 0) ++spun;
-    pd->powerState = 0;
-  }
-  m.mutableDescription()["controllers"][index] = toJson(ctrl);
+  c.change([&](Controller& ctrl) {
+    for (uint32_t i = 0; i < count; ++i) {
+      Drive* pd = ctrl.drive(in.u16le(10 + 2 * i).value_or(0));
+      if (pd->powerState.value_or(0) != 0) ++spun;
+      pd->powerState = 0;
+    }
+  });
   *answer = req;
   common::ByteWriter(*answer).u32le(4, spun);
   return kStatusOk;
@@ -282,7 +287,7 @@ std::string nameAt(const uint8_t* p, size_t room) {
 // Adds the arrays, virtual drives and spares of a configuration record to
 // the controller's configuration. Everything is checked before anything
 // changes: drives must be unconfigured good, references and target ids new.
-uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& rec) {
+uint8_t addConfiguration(const Command& c, const std::vector<uint8_t>& rec) {
   if (rec.size() < 32) return kStatusInvalidArguments;
   const common::ByteView in(rec);
   const uint8_t* r = rec.data();
@@ -294,80 +299,94 @@ uint8_t addConfiguration(Machine& m, size_t index, const std::vector<uint8_t>& r
   size_t total = 32 + nArrays * kArrayEntry + nVds * kVdEntry + nSpares * kSpareEntry;
   if (total > rec.size() || in.u32le(0).value_or(0) < total) return kStatusInvalidArguments;
 
-  const json& ctrl = controllerAt(m, index);
-  const json& pds = listOf(ctrl, "drives");
-  std::set<int> refs = valuesOf(ctrl, "arrays", "ref");
-  std::set<int> targets = valuesOf(ctrl, "virtualDrives", "target");
-  std::set<int> claimed;
-  auto usable = [&](int id) -> uint8_t {
-    const json* pd = findItem(pds, "deviceId", static_cast<unsigned>(id));
+  const std::shared_ptr<const Controller> held = c.controller();
+  const Controller& ctrl = *held;
+  std::set<std::int64_t> refs = refsOf(ctrl);
+  std::set<std::int64_t> targets = targetsOf(ctrl);
+  std::set<std::int64_t> claimed;
+  auto usable = [&](std::int64_t id) -> uint8_t {
+    const Drive* pd = ctrl.drive(id);
     if (pd == nullptr) return kStatusDeviceMissing;
-    if (pd->value("state", -1) != kStateUnconfiguredGood ||
-        (pd->value("flags", 0) & kForeignFlag) != 0 || !claimed.insert(id).second)
+    if (pd->state.value_or(-1) != kStateUnconfiguredGood ||
+        (pd->flags.value_or(0) & kForeignFlag) != 0 || !claimed.insert(id).second)
       return kStatusInvalidArguments;
     return kStatusOk;
   };
 
-  json arrays = json::array(), vds = json::array(), spares = json::array();
+  std::vector<Array> arrays;
+  std::vector<VirtualDrive> vds;
+  std::vector<Spare> spares;
   const uint8_t* p = r + 32;
   for (size_t i = 0; i < nArrays; ++i, p += kArrayEntry) {
     const size_t at = static_cast<size_t>(p - r);
-    int ref = static_cast<int>(u16(at + 10));
+    const std::int64_t ref = static_cast<std::int64_t>(u16(at + 10));
     if (!refs.insert(ref).second || p[8] == 0 || p[8] > kArraySlots) return kStatusInvalidArguments;
-    json a = {{"ref", ref}, {"size", in.u64le(at).value_or(0)}, {"drives", json::array()}};
+    Array a;
+    a.ref = ref;
+    a.size = static_cast<std::int64_t>(in.u64le(at).value_or(0));
+    a.hasDrives = true;
     for (size_t k = 0; k < p[8]; ++k) {
-      int id = static_cast<int>(u16(at + 32 + 8 * k));
+      const std::int64_t id = static_cast<std::int64_t>(u16(at + 32 + 8 * k));
       if (uint8_t st = usable(id); st != kStatusOk) return st;
-      a["drives"].push_back(id);
+      a.drives.push_back(id);
     }
-    arrays.push_back(a);
+    arrays.push_back(std::move(a));
   }
   for (size_t i = 0; i < nVds; ++i, p += kVdEntry) {
     if (!targets.insert(p[0]).second || p[37] == 0 || p[37] > kVdSpans)
       return kStatusInvalidArguments;
-    json v = {{"target", p[0]},         {"level", p[32]},      {"secondaryLevel", p[34]},
-              {"drivesPerSpan", p[36]}, {"state", kVdOptimal}, {"spans", json::array()}};
+    VirtualDrive v;
+    v.target = p[0];
+    v.level = p[32];
+    v.secondaryLevel = p[34];
+    v.drivesPerSpan = p[36];
+    v.state = kVdOptimal;
+    v.spans.emplace();
     std::string name = nameAt(p + 4, 15);
-    if (!name.empty()) v["name"] = name;
+    if (!name.empty()) v.name = name;
     for (size_t s = 0; s < p[37]; ++s) {
       const size_t sp = static_cast<size_t>(p - r) + 64 + 24 * s;
-      int ref = static_cast<int>(u16(sp + 16));
+      const std::int64_t ref = static_cast<std::int64_t>(u16(sp + 16));
       if (refs.count(ref) == 0) return kStatusInvalidArguments;
-      v["spans"].push_back({{"array", ref},
-                            {"start", in.u64le(sp).value_or(0)},
-                            {"blocks", in.u64le(sp + 8).value_or(0)}});
+      Span span;
+      span.array = ref;
+      span.start = static_cast<std::int64_t>(in.u64le(sp).value_or(0));
+      span.blocks = static_cast<std::int64_t>(in.u64le(sp + 8).value_or(0));
+      v.spans->push_back(span);
     }
-    vds.push_back(v);
+    vds.push_back(std::move(v));
   }
   for (size_t i = 0; i < nSpares; ++i, p += kSpareEntry) {
     const size_t at = static_cast<size_t>(p - r);
-    int id = static_cast<int>(u16(at));
+    const std::int64_t id = static_cast<std::int64_t>(u16(at));
     if (uint8_t st = usable(id); st != kStatusOk) return st;
-    json sp = {{"deviceId", id}};
-    if (p[4] & 2) sp["revertible"] = true;
-    if (p[4] & 4) sp["enclosureAffinity"] = true;
+    Spare sp;
+    sp.deviceId = id;
+    if (p[4] & 2) sp.revertible = true;
+    if (p[4] & 4) sp.enclosureAffinity = true;
     if (p[4] & 1) {
       if (p[7] == 0 || p[7] > kSpareArrays) return kStatusInvalidArguments;
-      sp["dedicated"] = json::array();
+      sp.dedicated.emplace();
       for (size_t k = 0; k < p[7]; ++k) {
-        int ref = static_cast<int>(u16(at + 8 + 2 * k));
+        const std::int64_t ref = static_cast<std::int64_t>(u16(at + 8 + 2 * k));
         if (refs.count(ref) == 0) return kStatusInvalidArguments;
-        sp["dedicated"].push_back(ref);
+        sp.dedicated->push_back(ref);
       }
     }
-    spares.push_back(sp);
+    spares.push_back(std::move(sp));
   }
 
-  json& c = m.mutableDescription()["controllers"][index];
-  for (json& a : arrays) {
-    for (const json& id : a["drives"]) settleDrive(c, id.get<int>(), kStateOnline);
-    c["arrays"].push_back(std::move(a));
-  }
-  for (json& v : vds) c["virtualDrives"].push_back(std::move(v));
-  for (json& sp : spares) {
-    settleDrive(c, sp["deviceId"].get<int>(), kStateHotSpare);
-    c["spares"].push_back(std::move(sp));
-  }
+  c.change([&](Controller& changed) {
+    for (Array& a : arrays) {
+      for (std::int64_t id : a.drives) settleDrive(changed, id, kStateOnline);
+      listIn(changed.arrays).push_back(std::move(a));
+    }
+    for (VirtualDrive& v : vds) listIn(changed.virtualDrives).push_back(std::move(v));
+    for (Spare& sp : spares) {
+      settleDrive(changed, sp.deviceId, kStateHotSpare);
+      listIn(changed.spares).push_back(std::move(sp));
+    }
+  });
   return kStatusOk;
 }
 
@@ -377,20 +396,15 @@ namespace {
 
 void hForeignRecord(Command& c, DcmdReply& r) {
   // Mailbox byte 0: the foreign configuration (255 all).
-  if (!cfgchange::foreignRecord(c.ctrl(), c.mbox[0], &r.data)) r.status = kStatusInvalidArguments;
+  if (!cfgchange::foreignRecord(*c.controller(), c.mbox[0], &r.data))
+    r.status = kStatusInvalidArguments;
 }
-void hImportForeign(Command& c, DcmdReply& r) {
-  r.status = cfgchange::importForeign(c.m, c.index, c.mbox[0]);
-}
-void hClearForeign(Command& c, DcmdReply& r) {
-  r.status = cfgchange::clearForeign(c.m, c.index, c.mbox[0]);
-}
+void hImportForeign(Command& c, DcmdReply& r) { r.status = cfgchange::importForeign(c, c.mbox[0]); }
+void hClearForeign(Command& c, DcmdReply& r) { r.status = cfgchange::clearForeign(c, c.mbox[0]); }
 void hAddConfiguration(Command& c, DcmdReply& r) {
-  r.status = cfgchange::addConfiguration(c.m, c.index, c.dataOut);
+  r.status = cfgchange::addConfiguration(c, c.dataOut);
 }
-void hSpinUp(Command& c, DcmdReply& r) {
-  r.status = cfgchange::spinUp(c.m, c.index, c.dataOut, &r.data);
-}
+void hSpinUp(Command& c, DcmdReply& r) { r.status = cfgchange::spinUp(c, c.dataOut, &r.data); }
 
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr size_t kClockRecordSize = 8;
 
 void hClockRead(Command& c, DcmdReply& r) {
   // A clock record the description stores answers as it stands.
-  if (storedRecord(c.ctrl(), kClockRead, c.mbox[0], &r.data)) return;
+  if (storedRecord(c, kClockRead, c.mbox[0], &r.data)) return;
   const std::int64_t offset = c.controller()->clockOffset.value_or(0);
   const time_t now = c.m.now() + static_cast<time_t>(offset);
   std::tm utc{};

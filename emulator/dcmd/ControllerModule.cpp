@@ -26,7 +26,7 @@ void hFlash(Command& c, DcmdReply& r) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  if (storedRecord(c.ctrl(), kFlash, c.mbox[0], &r.data)) return;
+  if (storedRecord(c, kFlash, c.mbox[0], &r.data)) return;
   std::shared_ptr<const Controller> ctrl = c.controller();
   if (!ctrl->flashModuleMB) {
     r.status = kStatusInvalidOpcode;
@@ -39,7 +39,7 @@ void hFlash(Command& c, DcmdReply& r) {
 }
 
 void hPowerMonitor(Command& c, DcmdReply& r) {
-  if (storedRecord(c.ctrl(), kPowerMonitor, c.mbox[0], &r.data)) return;
+  if (storedRecord(c, kPowerMonitor, c.mbox[0], &r.data)) return;
   std::shared_ptr<const Controller> ctrl = c.controller();
   if (!ctrl->powerMilliwatts) {
     r.status = kStatusInvalidOpcode;

@@ -1,27 +1,35 @@
 // Controller commands of the emulated firmware that change the controller's
 // state (HA and maintenance modes, automatic configuration, personality, DPM,
-// snapshot-dump and out-of-band settings, SAS address) or that carry a
-// request in their data (configuration pages). Plain reads are answered from
-// the description's stored records ("records", keyed "<opcode>" or
-// "<opcode>/<mailbox byte 0>"), which also serve the lists read in two steps:
-// the first read takes the head of the stored list, the second all of it.
+// snapshot-dump and out-of-band settings, SAS address, certificate slots) or
+// that carry a request in their data (configuration pages). Plain reads are
+// answered from the controller's stored records ("records", keyed "<opcode>"
+// or "<opcode>/<mailbox byte 0>"), which also serve the lists read in two
+// steps: the first read takes the head of the stored list, the second all of
+// it. Handlers read the controller's typed state (State.h) and change it
+// through Command::change.
 //
 // Description keys:
 //   "records"        stored records, as everywhere
-//   "mfgPages"       {"<page number>": "<hex page>"} manufacturing extension pages
-//   "securityPages"  {"<slot group>/<slot>": "<hex page>"} security page 0 of a slot
+//   "mfgPages"       {"<page number>": bytes} manufacturing extension pages
+//   "securityPages"  {"<slot group>/<slot>": bytes} security page 0 of a
+//                    certificate slot (4264 bytes: chain length at 10, slot
+//                    flags at 12, the chain from 168); a slot inside the
+//                    counts of page 50 without an entry is empty (status 0xAA)
 //   "maintenanceMode" set by the maintenance-mode command
 //   "accepted"       list of "<opcode>" of no-data commands the controller took
+// where bytes are hex text or {"file": "<name>"} (Records.h).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "emulator/dcmd/InfoRecord.h"
 #include "common/ByteView.h"
-#include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/InfoRecord.h"
+#include "emulator/dcmd/Records.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -30,55 +38,79 @@ namespace {
 
 using nlohmann::json;
 
-json& queryController(Machine& m, size_t index) {
-  return m.mutableDescription()["controllers"][index];
-}
+// Security page 0 and the certificate-chain requests.
+constexpr size_t kSecurityPageSize = 4264;
+constexpr size_t kChainOffset = 168;
+constexpr size_t kChainRoom = 4096;
+constexpr size_t kImportRequestSize = 4104;
+constexpr size_t kSlotSelectionSize = 8;
 
-// A stored record, or `size` zero bytes when the description has none.
-std::vector<uint8_t> queryRecordOr(const json& ctrl, uint32_t opcode, uint8_t mbox0, size_t size) {
+// A stored record, or `size` zero bytes when the controller has none.
+std::vector<uint8_t> queryRecordOr(const Command& c, uint32_t opcode, uint8_t mbox0, size_t size) {
   std::vector<uint8_t> rec;
-  if (!storedRecord(ctrl, opcode, mbox0, &rec)) rec.assign(size, 0);
+  if (!storedRecord(c, opcode, mbox0, &rec)) rec.assign(size, 0);
   if (rec.size() < size) rec.resize(size, 0);
   return rec;
 }
 
-void keepQueryRecord(Machine& m, size_t index, const std::string& key,
-                     const std::vector<uint8_t>& rec) {
-  queryController(m, index)["records"][key] = hexText(rec);
+void keepQueryRecord(const Command& c, const std::string& key, const std::vector<uint8_t>& rec) {
+  c.change([&](Controller& ctrl) {
+    if (!ctrl.records.is_object()) ctrl.records = json::object();
+    keepBytes(c.m, ctrl.records[key], rec);
+  });
 }
 
-void noteQueryAccepted(Machine& m, size_t index, uint32_t opcode) {
-  json& list = queryController(m, index)["accepted"];
-  if (!list.is_array()) list = json::array();
-  list.push_back(opcodeText(opcode));
+void noteQueryAccepted(const Command& c) {
+  c.change([&](Controller& ctrl) {
+    if (!ctrl.accepted.is_array()) ctrl.accepted = json::array();
+    ctrl.accepted.push_back(opcodeText(c.opcode));
+  });
 }
 
-// A page the description keeps under `table` and `key`; false when absent.
-bool queryPageOf(const json& ctrl, const char* table, const std::string& key,
+// A page the controller keeps in `table` under `key`; false when absent.
+bool queryPageOf(const Machine& m, const json& table, const std::string& key,
                  std::vector<uint8_t>* out) {
-  auto t = ctrl.find(table);
-  if (t == ctrl.end() || !t->is_object()) return false;
-  auto it = t->find(key);
-  if (it == t->end() || !it->is_string()) return false;
-  *out = parseHexBytes(it->get<std::string>());
+  if (!table.is_object()) return false;
+  auto it = table.find(key);
+  if (it == table.end() || it->is_null()) return false;
+  *out = bytesOf(m, *it);
   return true;
+}
+
+std::string slotKey(unsigned group, unsigned slot) {
+  return std::to_string(group) + "/" + std::to_string(slot);
+}
+
+// Whether (group, slot) is a slot of the controller: within the slot-group
+// and slot counts of manufacturing extension page 50 (bytes 8 and 9).
+bool slotExists(const Machine& m, const Controller& ctrl, unsigned group, unsigned slot) {
+  std::vector<uint8_t> page50;
+  if (!queryPageOf(m, ctrl.mfgPages, "50", &page50)) return false;
+  const common::ByteView v(page50);
+  return group < v.u8(8).value_or(0) && slot < v.u8(9).value_or(0);
 }
 
 // Configuration page request: a 31-byte head (action at 0, extended page
 // type at 6, page number at 22, page address at 24), the page after it.
-void answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request, DcmdReply& r) {
+void answerQueryConfigPage(const Command& c, DcmdReply& r) {
+  const std::vector<uint8_t>& request = c.dataOut;
   if (request.size() < 31) {
     r.status = kStatusInvalidArguments;
     return;
   }
+  const std::shared_ptr<const Controller> ctrl = c.controller();
   std::vector<uint8_t> page;
   bool found = false;
   if (request[0] == 1 && request[6] == 26) {
-    found = queryPageOf(ctrl, "mfgPages", std::to_string(request[22]), &page);
+    found = queryPageOf(c.m, ctrl->mfgPages, std::to_string(request[22]), &page);
   } else if (request[0] == 6 && request[6] == 31) {
     uint32_t address = common::ByteView(request).u32le(24).value_or(0);
-    std::string key = std::to_string((address >> 8) & 0xFF) + "/" + std::to_string(address & 0xFF);
-    found = queryPageOf(ctrl, "securityPages", key, &page);
+    const unsigned group = (address >> 8) & 0xFF, slot = address & 0xFF;
+    found = queryPageOf(c.m, ctrl->securityPages, slotKey(group, slot), &page);
+    if (!found && slotExists(c.m, *ctrl, group, slot)) {
+      r.status = kStatusSlotEmpty;
+      return;
+    }
   }
   if (!found) {
     r.status = kStatusInvalidArguments;
@@ -88,36 +120,79 @@ void answerQueryConfigPage(const json& ctrl, const std::vector<uint8_t>& request
   for (size_t i = 0; i < page.size() && 31 + i < r.data.size(); ++i) r.data[31 + i] = page[i];
 }
 
+// Certificate-chain import: slot group at 0, slot at 1, bit 0 of byte 2
+// seals the slot, the chain from 8. The chain carries its own length in its
+// first 16-bit word; the slot's security page 0 is kept in a side file.
+void hImportChain(Command& c, DcmdReply& r) {
+  const common::ByteView in(c.dataOut);
+  const std::shared_ptr<const Controller> ctrl = c.controller();
+  const unsigned group = in.u8(0).value_or(0), slot = in.u8(1).value_or(0);
+  const size_t length = in.u16le(8).value_or(0);
+  if (c.dataOut.size() != kImportRequestSize || !slotExists(c.m, *ctrl, group, slot) ||
+      length < 4 || length > kChainRoom) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  std::vector<uint8_t> page(kSecurityPageSize, 0);
+  common::ByteWriter out(page);
+  out.u16le(10, static_cast<uint16_t>(length));
+  out.u8(12, static_cast<uint8_t>(0x04 | (in.u8(2).value_or(0) & 0x01)));
+  std::copy_n(c.dataOut.begin() + 8, length, page.begin() + kChainOffset);
+  const std::string file = "c" + std::to_string(ctrl->host) + "-security-" +
+                           std::to_string(group) + "-" + std::to_string(slot) + ".bin";
+  c.change([&](Controller& changed) {
+    if (!changed.securityPages.is_object()) changed.securityPages = json::object();
+    json& entry = changed.securityPages[slotKey(group, slot)];
+    if (!entry.is_object() || !entry.contains("file")) entry = json{{"file", file}};
+    keepBytes(c.m, entry, page);
+  });
+}
+
+// Slot invalidation: slot group at 0, slot at 1, the 16-bit value 1 at 2.
+// The slot is empty afterwards.
+void hInvalidateSlot(Command& c, DcmdReply& r) {
+  const common::ByteView in(c.dataOut);
+  const unsigned group = in.u8(0).value_or(0), slot = in.u8(1).value_or(0);
+  if (c.dataOut.size() != kSlotSelectionSize || in.u16le(2).value_or(0) != 1 ||
+      !slotExists(c.m, *c.controller(), group, slot)) {
+    r.status = kStatusInvalidArguments;
+    return;
+  }
+  c.change([&](Controller& changed) {
+    if (changed.securityPages.is_object()) changed.securityPages.erase(slotKey(group, slot));
+  });
+}
+
 void hAutoConfiguration(Command& c, DcmdReply& r) {
   // Word 0 selects the request: 0 current, 3 supported (reads); 1 and 2 set.
   uint32_t request = c.mailbox().u32le(0).value_or(0);
   if (request == 0 || request == 3) {
-    r.data = queryRecordOr(c.ctrl(), c.opcode, static_cast<uint8_t>(request), 16);
+    r.data = queryRecordOr(c, c.opcode, static_cast<uint8_t>(request), 16);
     return;
   }
   if ((request == 1 || request == 2) && c.dataOut.size() >= 16) {
-    keepQueryRecord(c.m, c.index, opcodeText(c.opcode) + "/0", c.dataOut);
+    keepQueryRecord(c, opcodeText(c.opcode) + "/0", c.dataOut);
     return;
   }
   r.status = kStatusInvalidArguments;
 }
-void hQueryConfigPage(Command& c, DcmdReply& r) { answerQueryConfigPage(c.ctrl(), c.dataOut, r); }
+void hQueryConfigPage(Command& c, DcmdReply& r) { answerQueryConfigPage(c, r); }
 void hHaMode(Command& c, DcmdReply&) {
-  keepQueryRecord(c.m, c.index, opcodeText(0x011A0100), std::vector<uint8_t>{c.mbox[0]});
+  keepQueryRecord(c, opcodeText(0x011A0100), std::vector<uint8_t>{c.mbox[0]});
 }
 void hMaintenanceMode(Command& c, DcmdReply&) {
-  queryController(c.m, c.index)["maintenanceMode"] = c.mbox[0];
+  c.change([&](Controller& ctrl) { ctrl.maintenanceMode = c.mbox[0]; });
 }
 void hPersonality(Command& c, DcmdReply&) {
   // The request waits for the next start.
-  std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x011C0100, 0, 24);
+  std::vector<uint8_t> rec = queryRecordOr(c, 0x011C0100, 0, 24);
   rec[1] = c.mbox[0];
-  keepQueryRecord(c.m, c.index, opcodeText(0x011C0100), rec);
+  keepQueryRecord(c, opcodeText(0x011C0100), rec);
 }
 void hDpmState(Command& c, DcmdReply&) {
-  std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x0A010000, 0, 864);
+  std::vector<uint8_t> rec = queryRecordOr(c, 0x0A010000, 0, 864);
   rec[0] = c.mbox[0];
-  keepQueryRecord(c.m, c.index, opcodeText(0x0A010000), rec);
+  keepQueryRecord(c, opcodeText(0x0A010000), rec);
 }
 // A write kept as the record that reads of `kReadKey` answer with (under
 // selector 0 when `kSelector0`), when its length is right.
@@ -127,17 +202,17 @@ void hKeepWrite(Command& c, DcmdReply& r) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  keepQueryRecord(c.m, c.index, opcodeText(kReadKey) + (kSelector0 ? "/0" : ""), c.dataOut);
+  keepQueryRecord(c, opcodeText(kReadKey) + (kSelector0 ? "/0" : ""), c.dataOut);
 }
 void hSasAddress(Command& c, DcmdReply&) {
   // High half in word 0, low half in word 1.
-  std::vector<uint8_t> rec = queryRecordOr(c.ctrl(), 0x010E0201, 0, 80);
+  std::vector<uint8_t> rec = queryRecordOr(c, 0x010E0201, 0, 80);
   common::ByteWriter w(rec);
   w.u32le(0, c.mailbox().u32le(4).value_or(0));
   w.u32le(4, c.mailbox().u32le(0).value_or(0));
-  keepQueryRecord(c.m, c.index, opcodeText(0x010E0201), rec);
+  keepQueryRecord(c, opcodeText(0x010E0201), rec);
 }
-void hAccepted(Command& c, DcmdReply&) { noteQueryAccepted(c.m, c.index, c.opcode); }
+void hAccepted(Command& c, DcmdReply&) { noteQueryAccepted(c); }
 
 }  // namespace
 
@@ -169,8 +244,10 @@ Rows queryRows() {
       {direct(0x01120500), "set the memory scrub pattern", taken, hAccepted},
       {direct(0x05040000), "start a learn cycle", taken, hAccepted},
       {direct(0x0C060000), "repair an NVMe drive", taken, hAccepted},
-      {direct(0x01300200), "store a certificate chain", taken, hAccepted},
-      {direct(0x01300300), "invalidate a certificate slot", taken, hAccepted},
+      {direct(0x01300200), "store a certificate chain", Effect::changes({Part::Security}),
+       hImportChain},
+      {direct(0x01300300), "invalidate a certificate slot", Effect::changes({Part::Security}),
+       hInvalidateSlot},
       {direct(0x01190500), "set firmware debugging", taken, hAccepted},
       {direct(0x03100100), "set the cache-device target list", taken, hAccepted},
   };

@@ -1,6 +1,7 @@
 // Controller settings of the emulated firmware: the properties record and its
 // extension, the alarm, cache flush, factory defaults, the key identifier,
-// the battery records and the event log.
+// the battery records and the event log. Handlers read the controller's
+// typed state (State.h) and change it through Command::change.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "emulator/dcmd/Records.h"
 #include "emulator/dcmd/Command.h"
 #include "emulator/dcmd/Firmware.h"
+#include "emulator/dcmd/State.h"
 #include "emulator/machine/Machine.h"
 
 namespace emulator::zorvath {
@@ -44,43 +46,46 @@ constexpr size_t kEventEntry = 256;
 // to the buffer the frame gives.
 constexpr size_t kEventsPerPage = 128;
 
-// A record kept under exactly this key of "records".
-bool recordAt(const json& ctrl, const std::string& key, std::vector<uint8_t>* out) {
-  auto recs = ctrl.find("records");
-  if (recs == ctrl.end() || !recs->is_object()) return false;
-  auto it = recs->find(key);
-  if (it == recs->end() || !it->is_string()) return false;
-  *out = parseHexBytes(it->get<std::string>());
+// A record kept under exactly this key of the controller's "records".
+bool recordAt(const Command& c, const std::string& key, std::vector<uint8_t>* out) {
+  const std::shared_ptr<const Controller> ctrl = c.controller();
+  if (!ctrl->records.is_object()) return false;
+  auto it = ctrl->records.find(key);
+  if (it == ctrl->records.end() || it->is_null()) return false;
+  *out = bytesOf(c.m, *it);
   return true;
 }
 
-void keepRecord(Machine& m, size_t index, const std::string& key,
-                const std::vector<uint8_t>& data) {
-  m.mutableDescription()["controllers"][index]["records"][key] = hexText(data);
+void keepRecord(const Command& c, const std::string& key, const std::vector<uint8_t>& data) {
+  c.change([&](Controller& ctrl) {
+    if (!ctrl.records.is_object()) ctrl.records = json::object();
+    keepBytes(c.m, ctrl.records[key], data);
+  });
 }
 
-void dropRecord(Machine& m, size_t index, const std::string& key) {
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  if (ctrl.contains("records") && ctrl["records"].is_object()) ctrl["records"].erase(key);
+void dropRecord(const Command& c, const std::string& key) {
+  c.change([&](Controller& ctrl) {
+    if (ctrl.records.is_object()) ctrl.records.erase(key);
+  });
 }
 
 // The properties record (mailbox byte 0 = 0) or its extension (1), zero
 // until the description or a write gives one.
-void readProperties(const json& ctrl, const uint8_t* mbox, DcmdReply& r) {
+void readProperties(const Command& c, const uint8_t* mbox, DcmdReply& r) {
   if (mbox[0] > 1) {
     r.status = kStatusInvalidArguments;
     return;
   }
   std::string op = opcodeText(kPropRead);
-  bool found = mbox[0] == 1 ? recordAt(ctrl, op + "/1", &r.data)
-                            : recordAt(ctrl, op + "/0", &r.data) || recordAt(ctrl, op, &r.data);
+  bool found = mbox[0] == 1 ? recordAt(c, op + "/1", &r.data)
+                            : recordAt(c, op + "/0", &r.data) || recordAt(c, op, &r.data);
   size_t size = mbox[0] == 1 ? 128 : 64;
   if (!found) r.data.clear();
   r.data.resize(size, 0);
 }
 
-void writeProperties(Machine& m, size_t index, const uint8_t* mbox,
-                     const std::vector<uint8_t>& data, DcmdReply& r) {
+void writeProperties(const Command& c, const uint8_t* mbox, const std::vector<uint8_t>& data,
+                     DcmdReply& r) {
   size_t size = mbox[0] == 1 ? 128 : 64;
   if (mbox[0] > 1 || data.size() != size) {
     r.status = kStatusInvalidArguments;
@@ -88,26 +93,28 @@ void writeProperties(Machine& m, size_t index, const uint8_t* mbox,
   }
   std::string op = opcodeText(kPropRead);
   if (mbox[0] == 1) {
-    keepRecord(m, index, op + "/1", data);
+    keepRecord(c, op + "/1", data);
   } else {
-    dropRecord(m, index, op + "/0");
-    keepRecord(m, index, op, data);
+    dropRecord(c, op + "/0");
+    keepRecord(c, op, data);
   }
 }
 
-void setAlarm(Machine& m, size_t index, uint32_t opcode, DcmdReply& r) {
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  if (!ctrl.contains("alarm") || ctrl["alarm"].is_null()) {
+void setAlarm(const Command& c, uint32_t opcode, DcmdReply& r) {
+  const std::shared_ptr<const Controller> now = c.controller();
+  if (!now->hasAlarm || now->alarm.is_null()) {
     r.status = kStatusNotPresent;
     return;
   }
-  ctrl["alarm"] = opcode == kAlarmOn ? 1 : opcode == kAlarmOff ? 0 : 2;
+  c.change([&](Controller& ctrl) {
+    ctrl.alarm = opcode == kAlarmOn ? 1 : opcode == kAlarmOff ? 0 : 2;
+  });
 }
 
 // Battery records answer 34 while no battery status record is described.
-void readBattery(const json& ctrl, uint32_t opcode, DcmdReply& r) {
+void readBattery(const Command& c, uint32_t opcode, DcmdReply& r) {
   std::vector<uint8_t> status;
-  if (!recordAt(ctrl, opcodeText(kBatteryStatus), &status)) {
+  if (!recordAt(c, opcodeText(kBatteryStatus), &status)) {
     r.status = kStatusNotPresent;
     return;
   }
@@ -115,7 +122,7 @@ void readBattery(const json& ctrl, uint32_t opcode, DcmdReply& r) {
                 : opcode == kBatteryCapacity ? 48
                 : opcode == kBatteryDesign   ? 64
                                              : 32;
-  if (!recordAt(ctrl, opcodeText(opcode), &r.data)) r.data.clear();
+  if (!recordAt(c, opcodeText(opcode), &r.data)) r.data.clear();
   r.data.resize(size, 0);
 }
 
@@ -124,9 +131,14 @@ struct EventMarkers {
   uint32_t newest = 0, oldest = 0, clear = 0, shutdown = 0, boot = 0;
 };
 
-EventMarkers markersOf(const json& ctrl) {
+const json& eventsOf(const Controller& ctrl) {
+  static const json none = json::array();
+  return ctrl.events.is_array() ? ctrl.events : none;
+}
+
+EventMarkers markersOf(const Controller& ctrl) {
   EventMarkers k;
-  const json& events = listOf(ctrl, "events");
+  const json& events = eventsOf(ctrl);
   bool any = false;
   for (const json& e : events) {
     uint32_t seq = e.value("seq", 0u);
@@ -134,7 +146,7 @@ EventMarkers markersOf(const json& ctrl) {
     k.oldest = any ? std::min(k.oldest, seq) : seq;
     any = true;
   }
-  json log = ctrl.value("eventLog", json::object());
+  const json log = ctrl.eventLog.is_object() ? ctrl.eventLog : json::object();
   k.clear = log.value("clear", k.oldest);
   k.shutdown = log.value("shutdown", k.oldest);
   k.boot = log.value("boot", k.oldest);
@@ -151,8 +163,9 @@ bool eventWanted(const json& e, uint32_t start, uint32_t filter) {
   return static_cast<int8_t>(e.value("class", 0)) >= cls;
 }
 
-void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
-  const json& ctrl = controllerAt(m, index);
+void answerEvents(const Command& c, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
+  const std::shared_ptr<const Controller> held = c.controller();
+  const Controller& ctrl = *held;
   EventMarkers k = markersOf(ctrl);
   const common::ByteView box(mbox, kMailboxSize);
   uint32_t start = box.u32le(0).value_or(0);
@@ -169,11 +182,14 @@ void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox
       return;
     }
     case kEventLogClear:
-      m.mutableDescription()["controllers"][index]["eventLog"]["clear"] = k.newest + 1;
+      c.change([&](Controller& changed) {
+        if (!changed.eventLog.is_object()) changed.eventLog = json::object();
+        changed.eventLog["clear"] = k.newest + 1;
+      });
       return;
     case kEventCount: {
       uint32_t n = 0;
-      for (const json& e : listOf(ctrl, "events")) n += eventWanted(e, start, filter) ? 1 : 0;
+      for (const json& e : eventsOf(ctrl)) n += eventWanted(e, start, filter) ? 1 : 0;
       r.data.assign(4, 0);
       common::ByteWriter(r.data).u32le(0, n);
       return;
@@ -181,7 +197,7 @@ void answerEvents(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox
     default: {  // the list: a page of up to 128 events, in order
       const size_t room = kEventsPerPage;
       std::vector<const json*> picked;
-      for (const json& e : listOf(ctrl, "events"))
+      for (const json& e : eventsOf(ctrl))
         if (eventWanted(e, start, filter)) picked.push_back(&e);
       std::sort(picked.begin(), picked.end(), [](const json* a, const json* b) {
         return a->value("seq", 0u) < b->value("seq", 0u);
@@ -216,20 +232,20 @@ constexpr uint32_t kCcStatus = 0x01140100;
 constexpr uint32_t kCcProps = 0x01140200;
 constexpr uint32_t kCcPropsWrite = 0x01140300;
 
-void readSchedule(const json& ctrl, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
+void readSchedule(const Command& c, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
   if (mbox[0] > 1) {
     r.status = kStatusInvalidArguments;
     return;
   }
   size_t size = mbox[0] == 1 ? 120 : opcode == kPrProps ? 208 : 168;
   std::string op = opcodeText(opcode);
-  if (!recordAt(ctrl, op + "/" + std::to_string(mbox[0]), &r.data) &&
-      !(mbox[0] == 0 && recordAt(ctrl, op, &r.data)))
+  if (!recordAt(c, op + "/" + std::to_string(mbox[0]), &r.data) &&
+      !(mbox[0] == 0 && recordAt(c, op, &r.data)))
     r.data.clear();
   r.data.resize(size, 0);
 }
 
-void writeSchedule(Machine& m, size_t index, uint32_t readOpcode, const uint8_t* mbox,
+void writeSchedule(const Command& c, uint32_t readOpcode, const uint8_t* mbox,
                    const std::vector<uint8_t>& data, DcmdReply& r) {
   size_t size = mbox[0] == 1 ? 120 : readOpcode == kPrProps ? 208 : 168;
   if (mbox[0] > 1 || data.size() != size) {
@@ -237,27 +253,27 @@ void writeSchedule(Machine& m, size_t index, uint32_t readOpcode, const uint8_t*
     return;
   }
   std::string op = opcodeText(readOpcode);
-  if (mbox[0] == 0) dropRecord(m, index, op);
-  keepRecord(m, index, op + "/" + std::to_string(mbox[0]), data);
+  if (mbox[0] == 0) dropRecord(c, op);
+  keepRecord(c, op + "/" + std::to_string(mbox[0]), data);
 }
 
-void readTaskStatus(const json& ctrl, uint32_t opcode, DcmdReply& r) {
-  if (recordAt(ctrl, opcodeText(opcode), &r.data)) {
+void readTaskStatus(const Command& c, uint32_t opcode, DcmdReply& r) {
+  if (recordAt(c, opcodeText(opcode), &r.data)) {
     r.data.resize(16, 0);
     return;
   }
-  json task = ctrl.value(opcode == kPrStatus ? "patrolRead" : "consistencyCheck", json::object());
+  const std::shared_ptr<const Controller> ctrl = c.controller();
+  const json& described = opcode == kPrStatus ? ctrl->patrolRead : ctrl->consistencyCheck;
+  const json task = described.is_object() ? described : json::object();
   r.data.assign(16, 0);
   common::ByteWriter(r.data).u32le(0, task.value("iterations", 0u));
   r.data[4] = static_cast<uint8_t>(task.value("state", 0));
   r.data[5] = static_cast<uint8_t>(task.value("done", 0));
 }
 
-void setPatrolReadState(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
-                        DcmdReply& r) {
-  json& task = m.mutableDescription()["controllers"][index]["patrolRead"];
-  if (!task.is_object()) task = json::object();
-  int state = task.value("state", 0);
+void setPatrolReadState(const Command& c, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
+  const json& now = c.controller()->patrolRead;
+  int state = now.is_object() ? now.value("state", 0) : 0;
   if (opcode == kPrStart) {
     state = 2;
   } else if (opcode == kPrStop) {
@@ -268,7 +284,10 @@ void setPatrolReadState(Machine& m, size_t index, uint32_t opcode, const uint8_t
   } else {
     state = mbox[0] == 0 ? 3 : 2;
   }
-  task["state"] = state;
+  c.change([&](Controller& ctrl) {
+    if (!ctrl.patrolRead.is_object()) ctrl.patrolRead = json::object();
+    ctrl.patrolRead["state"] = state;
+  });
 }
 
 // Wiring: "muxModes" [mode per mux], "connectors" [{"name", "location"}],
@@ -281,11 +300,18 @@ constexpr uint32_t kConnectorList = 0x07030000;
 constexpr uint32_t kSetLinkSpeed = 0x07050000;
 constexpr uint32_t kLaneList = 0x0C010000;
 
-void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
-  if (recordAt(ctrl, opcodeText(opcode), &r.data)) return;
+// A list the controller keeps as JSON, or an empty list.
+const json& listField(const json& field) {
+  static const json none = json::array();
+  return field.is_array() ? field : none;
+}
+
+void readWiring(const Command& c, uint32_t opcode, DcmdReply& r) {
+  if (recordAt(c, opcodeText(opcode), &r.data)) return;
+  const std::shared_ptr<const Controller> ctrl = c.controller();
   switch (opcode) {
     case kMuxRead: {
-      const json& modes = listOf(ctrl, "muxModes");
+      const json& modes = listField(ctrl->muxModes);
       r.data.assign(5, 0);
       r.data[0] = static_cast<uint8_t>(std::min<size_t>(modes.size(), 4));
       for (size_t i = 0; i < modes.size() && i < 4; ++i)
@@ -293,7 +319,7 @@ void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
       return;
     }
     case kConnectorList: {
-      const json& list = listOf(ctrl, "connectors");
+      const json& list = listField(ctrl->connectors);
       r.data.assign(168, 0);
       size_t n = std::min<size_t>(list.size(), 8);
       common::ByteWriter(r.data).u32le(0, static_cast<uint32_t>(n));
@@ -304,7 +330,7 @@ void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
       return;
     }
     default: {  // PHY and lane lists: 24 entries of 16 bytes
-      const json& list = listOf(ctrl, opcode == kPhyList ? "phys" : "lanes");
+      const json& list = listField(opcode == kPhyList ? ctrl->phys : ctrl->lanes);
       r.data.assign(392, 0);
       size_t n = std::min<size_t>(list.size(), 24);
       common::ByteWriter w(r.data);
@@ -324,9 +350,9 @@ void readWiring(const json& ctrl, uint32_t opcode, DcmdReply& r) {
   }
 }
 
-void writeMux(Machine& m, size_t index, const std::vector<uint8_t>& data, DcmdReply& r) {
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  const json& modes = listOf(ctrl, "muxModes");
+void writeMux(const Command& c, const std::vector<uint8_t>& data, DcmdReply& r) {
+  const std::shared_ptr<const Controller> now = c.controller();
+  const json& modes = listField(now->muxModes);
   if (data.size() != 5 || data[0] != std::min<size_t>(modes.size(), 4)) {
     r.status = kStatusInvalidArguments;
     return;
@@ -340,16 +366,15 @@ void writeMux(Machine& m, size_t index, const std::vector<uint8_t>& data, DcmdRe
     }
     next.push_back(data[1 + i]);
   }
-  ctrl["muxModes"] = next;
+  c.change([&](Controller& ctrl) { ctrl.muxModes = next; });
 }
 
-void setLinkSpeed(Machine& m, size_t index, const uint8_t* mbox, DcmdReply& r) {
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  if (!ctrl.contains("phys") || !ctrl["phys"].is_array() || mbox[0] >= ctrl["phys"].size()) {
+void setLinkSpeed(const Command& c, const uint8_t* mbox, DcmdReply& r) {
+  if (mbox[0] >= listField(c.controller()->phys).size()) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  ctrl["phys"][mbox[0]]["speed"] = mbox[1] & 0x3F;
+  c.change([&](Controller& ctrl) { ctrl.phys[mbox[0]]["speed"] = mbox[1] & 0x3F; });
 }
 
 // Configuration pages: the request head (31 bytes) and the page travel in
@@ -366,22 +391,22 @@ std::string pageKey(const std::vector<uint8_t>& q) {
          std::to_string(address);
 }
 
-void answerConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, DcmdReply& r) {
+void answerConfigPage(const Command& c, const std::vector<uint8_t>& q, DcmdReply& r) {
   if (q.size() < kPageHead || (q[0] != 0 && q[0] != 1 && q[0] != 6)) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  const json& ctrl = controllerAt(m, index);
+  const std::shared_ptr<const Controller> ctrl = c.controller();
   std::string key = pageKey(q);
-  const json& pages = ctrl.value("configPages", json::object());
+  const json pages = ctrl->configPages.is_object() ? ctrl->configPages : json::object();
   std::vector<uint8_t> page;
   bool found = false;
-  if (auto it = pages.find(key); it != pages.end() && it->is_string()) {
-    page = parseHexBytes(it->get<std::string>());
+  if (auto it = pages.find(key); it != pages.end() && !it->is_null()) {
+    page = bytesOf(c.m, *it);
     found = true;
   } else if (q[6] == 0x13 && q[23] == 0x0F) {
     found = common::ByteView(q).u32le(24).value_or(0) + (q[28] != 0 ? 8 : 0) <
-            listOf(ctrl, "phys").size();
+            listField(ctrl->phys).size();
     page.assign(28, 0);
   }
   r.data.assign(q.begin(), q.end());
@@ -405,13 +430,16 @@ void answerConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, D
     r.data[kPageHead + i] = i < page.size() ? page[i] : 0;
 }
 
-void writeConfigPage(Machine& m, size_t index, const std::vector<uint8_t>& q, DcmdReply& r) {
+void writeConfigPage(const Command& c, const std::vector<uint8_t>& q, DcmdReply& r) {
   if (q.size() < kPageHead || q[21] == 0 || q.size() != kPageHead + q[21]) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  m.mutableDescription()["controllers"][index]["configPages"][pageKey(q)] =
-      hexText(std::vector<uint8_t>(q.begin() + kPageHead, q.end()));
+  c.change([&](Controller& ctrl) {
+    if (!ctrl.configPages.is_object()) ctrl.configPages = json::object();
+    keepBytes(c.m, ctrl.configPages[pageKey(q)],
+              std::vector<uint8_t>(q.begin() + kPageHead, q.end()));
+  });
   r.data.assign(q.begin(), q.end());
 }
 
@@ -442,8 +470,9 @@ std::string digest(const uint8_t* text, size_t room) {
 constexpr size_t kSecurityByte = 1507;
 constexpr size_t kKeyAssignedByte = 1528;
 
-uint8_t infoRaw(const json& ctrl, size_t offset) {
-  const json& raw = ctrl.value("info", json::object()).value("raw", json::object());
+uint8_t infoRaw(const Controller& ctrl, size_t offset) {
+  const json info = ctrl.info.is_object() ? ctrl.info : json::object();
+  const json& raw = info.value("raw", json::object());
   uint8_t value = 0;
   for (const auto& [key, hex] : raw.items()) {
     if (!hex.is_string()) continue;
@@ -456,9 +485,10 @@ uint8_t infoRaw(const json& ctrl, size_t offset) {
 
 // Changes one bit of the information record: in every "raw" entry that covers
 // the byte, or in a new entry of its own.
-void setInfoBit(json& ctrl, size_t offset, int bit, bool on) {
+void setInfoBit(Controller& ctrl, size_t offset, int bit, bool on) {
   const uint8_t mask = static_cast<uint8_t>(1u << bit);
-  json& raw = ctrl["info"]["raw"];
+  if (!ctrl.info.is_object()) ctrl.info = json::object();
+  json& raw = ctrl.info["raw"];
   bool covered = false;
   for (auto& [key, hex] : raw.items()) {
     if (!hex.is_string()) continue;
@@ -477,14 +507,12 @@ void setInfoBit(json& ctrl, size_t offset, int bit, bool on) {
   }
 }
 
-void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
+void answerSecurity(const Command& c, uint32_t opcode, const uint8_t* mbox,
                     const std::vector<uint8_t>& data, DcmdReply& r) {
-  // Reads look at the description only: a read never changes it.
-  const json& view = controllerAt(m, index);
-  const json noKeys = json::object();
-  auto described = view.find("security");
-  const json& keys = described != view.end() && described->is_object() ? *described : noKeys;
-  bool assigned = (infoRaw(view, kKeyAssignedByte) & 0x02) != 0;
+  // Reads look at the state only: a read never changes it.
+  const std::shared_ptr<const Controller> view = c.controller();
+  const json keys = view->security.is_object() ? view->security : json::object();
+  bool assigned = (infoRaw(*view, kKeyAssignedByte) & 0x02) != 0;
   size_t want = opcode == kKeyCreate                               ? 364
                 : opcode == kKeySuggested || opcode == kKeyDestroy ? 0
                                                                    : 104;
@@ -502,9 +530,11 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
       r.status = kStatusInvalidArguments;
     return;
   }
-  json& ctrl = m.mutableDescription()["controllers"][index];
-  json& sec = ctrl["security"];
+  Controller ctrl = *view;
+  json& sec = ctrl.security;
   if (!sec.is_object()) sec = json::object();
+  // The change is written back only when the command succeeds.
+  const auto save = [&] { c.change([&](Controller& changed) { changed = ctrl; }); };
   switch (opcode) {
     case kKeyCreate: {
       bool rekey = (mbox[0] & 0x04) != 0, server = (mbox[0] & 0x10) != 0;
@@ -521,6 +551,7 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
         setInfoBit(ctrl, kKeyAssignedByte, 1, true);
         setInfoBit(ctrl, kSecurityByte, 2, true);
       }
+      save();
       return;
     }
     case kKeyRekey:
@@ -534,9 +565,11 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
       }
       sec["key"] = sec["pending"];
       sec.erase("pending");
+      save();
       return;
     case kKeyEscrow:
       sec["escrow"] = digest(data.data(), 104);
+      save();
       return;
     default:  // destroy
       if (!assigned) {
@@ -546,6 +579,7 @@ void answerSecurity(Machine& m, size_t index, uint32_t opcode, const uint8_t* mb
       sec.erase("key");
       sec.erase("pending");
       setInfoBit(ctrl, kKeyAssignedByte, 1, false);
+      save();
       return;
   }
 }
@@ -557,13 +591,46 @@ constexpr uint32_t kStartDiag = 0x01120100;
 constexpr uint32_t kBbuTest = 0x01120200;
 constexpr uint32_t kShutdownRestart = 0x01050000;
 constexpr uint32_t kProfileInfo = 0x011C0300;
+constexpr uint32_t kPhyLoopBack = 0x01120600;
+constexpr size_t kLoopBackHead = 72;
+constexpr size_t kLoopBackResult = 24;
+constexpr size_t kLoopBackPhys = 24;
 
-void answerDiagnostics(Machine& m, size_t index, uint32_t opcode, const uint8_t* mbox,
-                       DcmdReply& r) {
-  const json& ctrl = controllerAt(m, index);
+// The PHY loop-back test: a 72-byte head (its size at 0, the number of
+// results at 69) and a 24-byte result per described PHY: byte 0 bit 0 no
+// result, byte 1 failed, the link-rate code at 2 and four error counters
+// from 4. A PHY's "loopBack" object gives its result; a PHY without one
+// reports none.
+std::vector<uint8_t> loopBackResults(const Controller& ctrl) {
+  static const json none = json::array();
+  const json& phys = ctrl.phys.is_array() ? ctrl.phys : none;
+  const size_t n = std::min(phys.size(), kLoopBackPhys);
+  std::vector<uint8_t> r(kLoopBackHead + kLoopBackResult * n, 0);
+  common::ByteWriter w(r);
+  w.u32le(0, static_cast<uint32_t>(r.size()));
+  r[69] = static_cast<uint8_t>(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t at = kLoopBackHead + kLoopBackResult * i;
+    const json result = phys[i].is_object() ? phys[i].value("loopBack", json()) : json();
+    if (!result.is_object()) {
+      r[at] = 1;
+      continue;
+    }
+    r[at + 1] = result.value("failed", false) ? 1 : 0;
+    w.u16le(at + 2, static_cast<uint16_t>(result.value("linkRate", 0)));
+    w.u32le(at + 4, result.value("invalidDwords", 0u));
+    w.u32le(at + 8, result.value("disparityErrors", 0u));
+    w.u32le(at + 12, result.value("lossOfSync", 0u));
+    w.u32le(at + 16, result.value("resetProblems", 0u));
+  }
+  return r;
+}
+
+void answerDiagnostics(const Command& c, uint32_t opcode, const uint8_t* mbox, DcmdReply& r) {
   switch (opcode) {
     case kStartDiag: {
-      const json& tests = listOf(ctrl, "diagnostics");
+      const std::shared_ptr<const Controller> ctrl = c.controller();
+      const json& tests = listField(ctrl->diagnostics);
       bool extended = common::ByteView(mbox, kMailboxSize).u32le(4) == 1u;
       size_t n = extended ? std::min<size_t>(tests.size(), 64) : 0;
       r.data.assign(8 + 72 * n, 0);
@@ -579,14 +646,17 @@ void answerDiagnostics(Machine& m, size_t index, uint32_t opcode, const uint8_t*
     }
     case kBbuTest: {
       std::vector<uint8_t> status;
-      if (!recordAt(ctrl, opcodeText(kBatteryStatus), &status)) r.status = kStatusNotPresent;
+      if (!recordAt(c, opcodeText(kBatteryStatus), &status)) r.status = kStatusNotPresent;
       return;
     }
     case kShutdownRestart:
       if ((mbox[0] == 1) == (mbox[1] == 1)) r.status = kStatusInvalidArguments;
       return;
+    case kPhyLoopBack:
+      if (!recordAt(c, opcodeText(kPhyLoopBack), &r.data)) r.data = loopBackResults(*c.controller());
+      return;
     default:
-      if (!recordAt(ctrl, opcodeText(kProfileInfo), &r.data)) r.data.assign(80, 0);
+      if (!recordAt(c, opcodeText(kProfileInfo), &r.data)) r.data.assign(80, 0);
       return;
   }
 }
@@ -598,17 +668,17 @@ namespace {
 using namespace settings;
 using nlohmann::json;
 
-void hPropRead(Command& c, DcmdReply& r) { readProperties(c.ctrl(), c.mbox, r); }
-void hPropWrite(Command& c, DcmdReply& r) { writeProperties(c.m, c.index, c.mbox, c.dataOut, r); }
-void hAlarm(Command& c, DcmdReply& r) { setAlarm(c.m, c.index, c.opcode, r); }
+void hPropRead(Command& c, DcmdReply& r) { readProperties(c, c.mbox, r); }
+void hPropWrite(Command& c, DcmdReply& r) { writeProperties(c, c.mbox, c.dataOut, r); }
+void hAlarm(Command& c, DcmdReply& r) { setAlarm(c, c.opcode, r); }
 void hFlushCache(Command& c, DcmdReply& r) {
   // Byte 0: 3 the controller's caches, 4 or 7 an SSD cache (byte 1 its target).
   if (c.mbox[0] != 3 && c.mbox[0] != 4 && c.mbox[0] != 7) r.status = kStatusInvalidArguments;
 }
 void hFactoryDefaults(Command& c, DcmdReply&) {
-  dropRecord(c.m, c.index, opcodeText(kPropRead));
-  dropRecord(c.m, c.index, opcodeText(kPropRead) + "/0");
-  dropRecord(c.m, c.index, opcodeText(kPropRead) + "/1");
+  dropRecord(c, opcodeText(kPropRead));
+  dropRecord(c, opcodeText(kPropRead) + "/0");
+  dropRecord(c, opcodeText(kPropRead) + "/1");
 }
 void hKeyIdRead(Command& c, DcmdReply& r) {
   if (c.mbox[0] != 0xFF || c.mbox[1] != 0xFF) {
@@ -616,7 +686,7 @@ void hKeyIdRead(Command& c, DcmdReply& r) {
     return;
   }
   r.data.assign(256, 0);
-  putText(r.data, 0, 255, c.ctrl().value("keyId", std::string()));
+  putText(r.data, 0, 255, c.controller()->keyId.value_or(""));
 }
 void hKeyIdWrite(Command& c, DcmdReply& r) {
   if (c.mbox[0] != 0xFF || c.mbox[1] != 0xFF) {
@@ -627,46 +697,43 @@ void hKeyIdWrite(Command& c, DcmdReply& r) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  c.m.mutableDescription()["controllers"][c.index]["keyId"] =
-      std::string(reinterpret_cast<const char*>(c.dataOut.data()));
+  const std::string keyId(reinterpret_cast<const char*>(c.dataOut.data()));
+  c.change([&](Controller& ctrl) { ctrl.keyId = keyId; });
 }
-void hBattery(Command& c, DcmdReply& r) { readBattery(c.ctrl(), c.opcode, r); }
+void hBattery(Command& c, DcmdReply& r) { readBattery(c, c.opcode, r); }
 void hBatteryPropsWrite(Command& c, DcmdReply& r) {
   std::vector<uint8_t> status;
-  if (!recordAt(c.ctrl(), opcodeText(kBatteryStatus), &status)) {
+  if (!recordAt(c, opcodeText(kBatteryStatus), &status)) {
     r.status = kStatusNotPresent;
   } else if (c.dataOut.size() != 32) {
     r.status = kStatusInvalidArguments;
   } else {
-    keepRecord(c.m, c.index, opcodeText(kBatteryProps), c.dataOut);
+    keepRecord(c, opcodeText(kBatteryProps), c.dataOut);
   }
 }
-void hEvents(Command& c, DcmdReply& r) { answerEvents(c.m, c.index, c.opcode, c.mbox, r); }
-void hScheduleRead(Command& c, DcmdReply& r) { readSchedule(c.ctrl(), c.opcode, c.mbox, r); }
+void hEvents(Command& c, DcmdReply& r) { answerEvents(c, c.opcode, c.mbox, r); }
+void hScheduleRead(Command& c, DcmdReply& r) { readSchedule(c, c.opcode, c.mbox, r); }
 void hScheduleWrite(Command& c, DcmdReply& r) {
-  writeSchedule(c.m, c.index, c.opcode == kPrPropsWrite ? kPrProps : kCcProps, c.mbox, c.dataOut,
-                r);
+  writeSchedule(c, c.opcode == kPrPropsWrite ? kPrProps : kCcProps, c.mbox, c.dataOut, r);
 }
-void hTaskStatus(Command& c, DcmdReply& r) { readTaskStatus(c.ctrl(), c.opcode, r); }
-void hPatrolRead(Command& c, DcmdReply& r) {
-  setPatrolReadState(c.m, c.index, c.opcode, c.mbox, r);
-}
-void hWiring(Command& c, DcmdReply& r) { readWiring(c.ctrl(), c.opcode, r); }
-void hMuxWrite(Command& c, DcmdReply& r) { writeMux(c.m, c.index, c.dataOut, r); }
-void hLinkSpeed(Command& c, DcmdReply& r) { setLinkSpeed(c.m, c.index, c.mbox, r); }
+void hTaskStatus(Command& c, DcmdReply& r) { readTaskStatus(c, c.opcode, r); }
+void hPatrolRead(Command& c, DcmdReply& r) { setPatrolReadState(c, c.opcode, c.mbox, r); }
+void hWiring(Command& c, DcmdReply& r) { readWiring(c, c.opcode, r); }
+void hMuxWrite(Command& c, DcmdReply& r) { writeMux(c, c.dataOut, r); }
+void hLinkSpeed(Command& c, DcmdReply& r) { setLinkSpeed(c, c.mbox, r); }
 void hConfigPage(Command& c, DcmdReply& r) {
   // Actions 0 (header), 1 (current) and 6 (NVRAM copy) read; 2 (current)
   // and 4 (NVRAM copy) write.
   if (!c.dataOut.empty() && (c.dataOut[0] == 2 || c.dataOut[0] == 4))
-    writeConfigPage(c.m, c.index, c.dataOut, r);
+    writeConfigPage(c, c.dataOut, r);
   else
-    answerConfigPage(c.m, c.index, c.dataOut, r);
+    answerConfigPage(c, c.dataOut, r);
 }
 void hSecurity(Command& c, DcmdReply& r) {
-  answerSecurity(c.m, c.index, c.opcode, c.mbox, c.dataOut, r);
+  answerSecurity(c, c.opcode, c.mbox, c.dataOut, r);
 }
 void hDiagnostics(Command& c, DcmdReply& r) {
-  answerDiagnostics(c.m, c.index, c.opcode, c.mbox, r);
+  answerDiagnostics(c, c.opcode, c.mbox, r);
 }
 
 using core::Effect;
@@ -735,6 +802,7 @@ Rows settingsRows() {
       {direct(kBbuTest), "test the battery", kReads, hDiagnostics},
       {direct(kShutdownRestart), "shut down or restart", kReads, hDiagnostics},
       {direct(kProfileInfo), "read the profile information", kReads, hDiagnostics},
+      {direct(kPhyLoopBack), "run the PHY loop-back test", kReads, hDiagnostics},
   };
 }
 

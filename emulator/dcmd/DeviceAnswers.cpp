@@ -291,23 +291,20 @@ void hVdInfo(Command& c, DcmdReply& r) {
 
 void hForeignScan(Command& c, DcmdReply& r) {
   r.data.assign(196, 0);
-  r.data[0] = static_cast<uint8_t>(listOf(c.ctrl(), "foreignConfigs").size());
+  r.data[0] = static_cast<uint8_t>(itemsOf(c.controller()->foreignConfigs).size());
 }
 
 void hDeleteVd(Command& c, DcmdReply& r) {
   // Mailbox byte 0: the virtual drive's target id (the first that has it).
-  Controller ctrl = *c.controller();
-  if (ctrl.virtualDrives) {
-    auto& vds = *ctrl.virtualDrives;
-    auto it = std::find_if(vds.begin(), vds.end(),
-                           [&](const VirtualDrive& v) { return v.target == c.mbox[0]; });
-    if (it != vds.end()) {
-      vds.erase(it);
-      c.m.mutableDescription()["controllers"][c.index] = toJson(ctrl);
-      return;
-    }
+  if (c.controller()->virtualDrive(c.mbox[0]) == nullptr) {
+    r.status = kStatusDeviceMissing;
+    return;
   }
-  r.status = kStatusDeviceMissing;
+  c.change([&](Controller& ctrl) {
+    auto& vds = *ctrl.virtualDrives;
+    vds.erase(std::find_if(vds.begin(), vds.end(),
+                           [&](const VirtualDrive& v) { return v.target == c.mbox[0]; }));
+  });
 }
 
 void hAlarmRead(Command& c, DcmdReply& r) {
@@ -327,11 +324,14 @@ void hBiosWrite(Command& c, DcmdReply& r) {
     r.status = kStatusInvalidArguments;
     return;
   }
-  storeRecord(c.m, c.index, 0x010C0100, c.dataOut);
+  c.change([&](Controller& ctrl) {
+    if (!ctrl.records.is_object()) ctrl.records = nlohmann::json::object();
+    keepBytes(c.m, ctrl.records[opcodeText(0x010C0100)], c.dataOut);
+  });
 }
 
 void hBiosRead(Command& c, DcmdReply& r) {
-  if (storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) return;
+  if (storedRecord(c, c.opcode, c.mbox[0], &r.data)) return;
   // Kept zeroed (no boot device, a valid checksum) until set.
   r.data.assign(64, 0);
   common::ByteWriter(r.data).u16le(0, 0xFFFF);
@@ -347,12 +347,12 @@ void hDriverData(Command& c, DcmdReply& r) {
 
 void hEnclosureList(Command& c, DcmdReply& r) {
   // A stored list takes the place of the one built from "enclosures".
-  if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data))
+  if (!storedRecord(c, c.opcode, c.mbox[0], &r.data))
     r.data = enclosureList(*c.controller(), c.mbox[0]);
 }
 
 void hStoredRecord(Command& c, DcmdReply& r) {
-  if (!storedRecord(c.ctrl(), c.opcode, c.mbox[0], &r.data)) r.status = kStatusInvalidOpcode;
+  if (!storedRecord(c, c.opcode, c.mbox[0], &r.data)) r.status = kStatusInvalidOpcode;
 }
 
 }  // namespace

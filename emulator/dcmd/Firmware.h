@@ -24,6 +24,7 @@ enum : uint8_t {
   kStatusInvalidArguments = 3,
   kStatusDeviceMissing = 12,
   kStatusAlarmAbsent = 0x22,
+  kStatusSlotEmpty = 0xAA,  // a certificate slot that holds nothing
 };
 
 // Driver names a controller may declare; node type 0 is "zorvath_sas".

@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kImageList = 0x010F0500;
 
 void hImageList(Command& c, DcmdReply& r) {
-  if (storedRecord(c.ctrl(), kImageList, c.mbox[0], &r.data)) return;
+  if (storedRecord(c, kImageList, c.mbox[0], &r.data)) return;
   std::shared_ptr<const Controller> ctrl = c.controller();
   const std::optional<std::vector<ImageComponent>>* list = nullptr;
   switch (c.mbox[0]) {

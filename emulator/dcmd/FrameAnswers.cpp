@@ -46,7 +46,7 @@ void hAtaIdentify(Command& c, DcmdReply& r) {
 
 // The answer the program reads: the SMP response.
 void hSmp(Command& c, DcmdReply& r) {
-  PassThroughReply pt = answerSmp(c.ctrl(), c.frame, c.dataOut);
+  PassThroughReply pt = answerSmp(*c.controller(), c.frame, c.dataOut);
   r.status = pt.status;
   r.data = pt.response;
 }

@@ -47,12 +47,13 @@ constexpr uint8_t kSmpPhyDoesNotExist = 0x10;
 }  // namespace pt
 }  // namespace
 
-PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
+PassThroughReply answerSmp(const Controller& ctrl, const uint8_t* frame,
                            const std::vector<uint8_t>& request) {
   PassThroughReply r;
   uint64_t address = common::ByteView(frame, pt::kFrameHead).u64le(24).value_or(0);
   const nlohmann::json* expander = nullptr;
-  for (const nlohmann::json& e : pt::items(ctrl, "expanders"))
+  static const nlohmann::json none = nlohmann::json::array();
+  for (const nlohmann::json& e : ctrl.expanders.is_array() ? ctrl.expanders : none)
     if (e.value("sasAddress", uint64_t{0}) == address) expander = &e;
   if (expander == nullptr) {
     r.status = kStatusDeviceMissing;
@@ -132,7 +133,7 @@ PassThroughReply answerStp(const Controller& ctrl, const uint8_t* frame) {
 PassThroughReply answerNvme(const Controller& ctrl, const uint8_t* frame,
                             const std::vector<uint8_t>& command) {
   PassThroughReply r;
-  unsigned id = frame[4] | (frame[5] << 8);
+  const unsigned id = common::ByteView(frame, 64).u16le(4).value_or(0);
   const Drive* drive = ctrl.drive(id);
   if (drive == nullptr || !drive->nvme.value_or(false)) {
     r.status = kStatusDeviceMissing;

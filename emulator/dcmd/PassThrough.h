@@ -25,7 +25,7 @@ struct PassThroughReply {
 };
 
 // frame: the 64 meaningful frame bytes. request: the SMP request frame.
-PassThroughReply answerSmp(const nlohmann::json& ctrl, const uint8_t* frame,
+PassThroughReply answerSmp(const Controller& ctrl, const uint8_t* frame,
                            const std::vector<uint8_t>& request);
 PassThroughReply answerStp(const Controller& ctrl, const uint8_t* frame);
 // command: the NVMe submission entry (64 bytes; shorter ones read as zeros).

@@ -3,6 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <stdexcept>
+
+#include "emulator/dcmd/Command.h"
+#include "emulator/dcmd/State.h"
+#include "emulator/machine/SideFiles.h"
 
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/machine/Machine.h"
@@ -32,36 +37,52 @@ std::string hexText(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-const json& controllerAt(Machine& m, size_t index) { return m.description()["controllers"][index]; }
-
-const json& listOf(const json& ctrl, const char* key) {
-  static const json empty = json::array();
-  auto it = ctrl.find(key);
-  return it != ctrl.end() && it->is_array() ? *it : empty;
+std::string byteValueFault(const json& value) {
+  if (value.is_string()) {
+    try {
+      parseHexBytes(value.get<std::string>());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+  if (value.is_object() && value.size() == 1 && value.contains("file")) {
+    const json& name = value["file"];
+    if (!name.is_string() || !SideFiles::validName(name.get<std::string>()))
+      return "\"file\": expected a file name in blobs/ (letters, digits, '.', '_', '-')";
+    return "";
+  }
+  return "expected hex bytes (\"01 02 ff\") or {\"file\": \"<name>\"}";
 }
 
-const json* findItem(const json& list, const char* key, unsigned value) {
-  for (const json& item : list)
-    if (item.value(key, -1) == static_cast<int>(value)) return &item;
-  return nullptr;
+std::vector<uint8_t> bytesOf(const Machine& m, const json& value) {
+  if (value.is_string()) return parseHexBytes(value.get<std::string>());
+  if (value.is_object() && value.contains("file") && value["file"].is_string())
+    return m.readSideFile(value["file"].get<std::string>());
+  throw std::runtime_error("not binary data: " + value.dump());
 }
 
-bool storedRecord(const json& ctrl, uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>* out) {
-  auto recs = ctrl.find("records");
-  if (recs == ctrl.end() || !recs->is_object()) return false;
+void keepBytes(Machine& m, json& slot, const std::vector<uint8_t>& data) {
+  if (slot.is_object() && slot.contains("file") && slot["file"].is_string()) {
+    m.writeSideFile(slot["file"].get<std::string>(), data);
+    return;
+  }
+  slot = hexText(data);
+}
+
+bool storedRecord(const Command& c, uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>* out) {
+  const std::shared_ptr<const Controller> ctrl = c.controller();
+  const json& recs = ctrl->records;
+  if (!recs.is_object()) return false;
   std::string op = opcodeText(opcode);
   for (const std::string& key : {op + "/" + std::to_string(mbox0), op}) {
-    auto it = recs->find(key);
-    if (it != recs->end() && it->is_string()) {
-      *out = parseHexBytes(it->get<std::string>());
+    auto it = recs.find(key);
+    if (it != recs.end() && !it->is_null()) {
+      *out = bytesOf(c.m, *it);
       return true;
     }
   }
   return false;
-}
-
-void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data) {
-  m.mutableDescription()["controllers"][index]["records"][opcodeText(opcode)] = hexText(data);
 }
 
 }  // namespace emulator::zorvath

@@ -1,6 +1,7 @@
 // Description helpers shared by the emulated firmware's answers: text
-// fields, the controller's entry in the machine description and the raw
-// records a description may carry (or a command may store).
+// fields, the binary values of the description (hex or side files) and the
+// raw records a controller may carry. Handlers see the controller only
+// through its typed state (Command::controller, Command::change).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,6 +16,8 @@ class Machine;
 
 namespace emulator::zorvath {
 
+struct Command;
+
 // Copies at most `room` bytes of `s` to `rec` at `off`, never past its end.
 void putText(std::vector<uint8_t>& rec, size_t off, size_t room, const std::string& s);
 
@@ -23,17 +26,22 @@ std::string opcodeText(uint32_t opcode);
 // Bytes as space-separated lower-case hex pairs.
 std::string hexText(const std::vector<uint8_t>& bytes);
 
-const nlohmann::json& controllerAt(Machine& m, size_t index);
-// The array under `key`, or an empty array when absent or not an array.
-const nlohmann::json& listOf(const nlohmann::json& ctrl, const char* key);
-// The first item of `list` whose integer `key` equals `value`, or null.
-const nlohmann::json* findItem(const nlohmann::json& list, const char* key, unsigned value);
+// Binary data in the description ("records", "mfgPages", "securityPages",
+// "configPages" values) is hex text ("01 02 ff") or {"file": "<name>"}: a side
+// file in the machine's blobs/ (large pages, kept out of machine.json).
+// The fault in a value's form, or "" when it has one of the two (a file's
+// name is checked, not its presence).
+std::string byteValueFault(const nlohmann::json& value);
+// The bytes of such a value; throws std::runtime_error when it has neither
+// form or its file cannot be read (the command then fails).
+std::vector<uint8_t> bytesOf(const Machine& m, const nlohmann::json& value);
+// Gives `slot` (a member of the description) new bytes: into its side file
+// when it names one (written when the command's change commits), else as
+// hex text.
+void keepBytes(Machine& m, nlohmann::json& slot, const std::vector<uint8_t>& data);
 
-// A record the description gives as hex text under "records", looked up as
+// A record the description gives under "records", looked up as
 // "<opcode>/<mbox0>" first, then "<opcode>".
-bool storedRecord(const nlohmann::json& ctrl, uint32_t opcode, uint8_t mbox0,
-                  std::vector<uint8_t>* out);
-// Keeps `data` as the record later reads of `opcode` answer with.
-void storeRecord(Machine& m, size_t index, uint32_t opcode, const std::vector<uint8_t>& data);
+bool storedRecord(const Command& c, uint32_t opcode, uint8_t mbox0, std::vector<uint8_t>* out);
 
 }  // namespace emulator::zorvath

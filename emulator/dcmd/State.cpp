@@ -1,5 +1,7 @@
 #include "emulator/dcmd/State.h"
 
+#include "emulator/dcmd/Records.h"
+
 #include "emulator/dcmd/InfoRecord.h"
 #include "emulator/machine/StrictObject.h"
 
@@ -262,6 +264,24 @@ json spareToJson(const Spare& s) {
       .take();
 }
 
+ForeignConfig foreignFromJson(const json& j, const std::string& where) {
+  Fields f(j, where);
+  ForeignConfig c;
+  f.items("arrays", c.arrays, arrayFromJson);
+  f.items("virtualDrives", c.virtualDrives, virtualDriveFromJson);
+  f.items("spares", c.spares, spareFromJson);
+  f.done();
+  return c;
+}
+
+json foreignToJson(const ForeignConfig& c) {
+  Out o;
+  o.items("arrays", c.arrays, arrayToJson)
+      .items("virtualDrives", c.virtualDrives, virtualDriveToJson)
+      .items("spares", c.spares, spareToJson);
+  return o.take();
+}
+
 EnclosurePath pathFromJson(const json& j, const std::string& where) {
   Fields f(j, where);
   EnclosurePath p;
@@ -380,6 +400,7 @@ Controller controllerFromJson(const json& j, const std::string& where) {
   f.items("virtualDrives", c.virtualDrives, virtualDriveFromJson);
   f.items("spares", c.spares, spareFromJson);
   f.items("enclosures", c.enclosures, enclosureFromJson);
+  f.items("foreignConfigs", c.foreignConfigs, foreignFromJson);
   f.items("imageComponents", c.imageComponents, componentFromJson);
   f.items("pendingComponents", c.pendingComponents, componentFromJson);
   f.items("backupComponents", c.backupComponents, componentFromJson);
@@ -397,7 +418,7 @@ Controller controllerFromJson(const json& j, const std::string& where) {
            {"securityPages", &c.securityPages}})
     f.object(key, *field);
   for (auto [key, field] : std::initializer_list<std::pair<const char*, json*>>{
-           {"foreignConfigs", &c.foreignConfigs}, {"failFrom", &c.failFrom}, {"events", &c.events},
+           {"failFrom", &c.failFrom}, {"events", &c.events},
            {"muxModes", &c.muxModes}, {"connectors", &c.connectors}, {"phys", &c.phys},
            {"lanes", &c.lanes}, {"diagnostics", &c.diagnostics}, {"expanders", &c.expanders},
            {"scanWrites", &c.scanWrites}, {"accepted", &c.accepted}})
@@ -416,12 +437,8 @@ Controller controllerFromJson(const json& j, const std::string& where) {
     if (!field->is_object()) continue;
     for (const auto& [name, value] : field->items()) {
       const std::string at = f.at(key) + "." + name;
-      if (!value.is_string()) fail(at, "expected hex bytes (\"01 02 ff\")");
-      try {
-        parseHexBytes(value.get<std::string>());
-      } catch (const std::exception& e) {
-        fail(at, e.what());
-      }
+      if (!value.is_string() && !value.is_object()) fail(at, "expected hex bytes (\"01 02 ff\")");
+      if (std::string fault = byteValueFault(value); !fault.empty()) fail(at, fault);
     }
   }
   return c;
@@ -441,6 +458,7 @@ json toJson(const Controller& c) {
       .items("virtualDrives", c.virtualDrives, virtualDriveToJson)
       .items("spares", c.spares, spareToJson)
       .items("enclosures", c.enclosures, enclosureToJson)
+      .items("foreignConfigs", c.foreignConfigs, foreignToJson)
       .items("imageComponents", c.imageComponents, componentToJson)
       .items("pendingComponents", c.pendingComponents, componentToJson)
       .items("backupComponents", c.backupComponents, componentToJson);
@@ -449,7 +467,7 @@ json toJson(const Controller& c) {
            {"eventLog", &c.eventLog}, {"patrolRead", &c.patrolRead},
            {"consistencyCheck", &c.consistencyCheck}, {"configPages", &c.configPages},
            {"security", &c.security}, {"mfgPages", &c.mfgPages},
-           {"securityPages", &c.securityPages}, {"foreignConfigs", &c.foreignConfigs},
+           {"securityPages", &c.securityPages},
            {"failFrom", &c.failFrom}, {"events", &c.events}, {"muxModes", &c.muxModes},
            {"connectors", &c.connectors}, {"phys", &c.phys}, {"lanes", &c.lanes},
            {"diagnostics", &c.diagnostics}, {"expanders", &c.expanders},

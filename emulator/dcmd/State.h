@@ -76,6 +76,14 @@ struct Enclosure {
   std::optional<std::vector<EnclosurePath>> paths;
 };
 
+// A foreign configuration: arrays, virtual drives and spares in the form of
+// the controller's own (its drives are the controller's, flagged foreign).
+struct ForeignConfig {
+  std::optional<std::vector<Array>> arrays;
+  std::optional<std::vector<VirtualDrive>> virtualDrives;
+  std::optional<std::vector<Spare>> spares;
+};
+
 // One firmware image component: its name (at most 8 characters, "APP",
 // "BIOS"...) and version text (at most 32).
 struct ImageComponent {
@@ -102,6 +110,7 @@ struct Controller {
   std::optional<std::vector<VirtualDrive>> virtualDrives;
   std::optional<std::vector<Spare>> spares;
   std::optional<std::vector<Enclosure>> enclosures;
+  std::optional<std::vector<ForeignConfig>> foreignConfigs;
   // The firmware's image components: running (also the information record's
   // table at 0xB8), pending in flash (the table at 0x2FC) and the backup image.
   std::optional<std::vector<ImageComponent>> imageComponents, pendingComponents,
@@ -110,7 +119,7 @@ struct Controller {
   nlohmann::json info, records, statuses, eventLog, patrolRead, consistencyCheck, configPages,
       security, mfgPages, securityPages;
   // Lists:
-  nlohmann::json foreignConfigs, failFrom, events, muxModes, connectors, phys, lanes, diagnostics,
+  nlohmann::json failFrom, events, muxModes, connectors, phys, lanes, diagnostics,
       expanders, scanWrites, accepted;
 
   const Drive* drive(std::int64_t id) const;

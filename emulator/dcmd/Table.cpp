@@ -54,13 +54,19 @@ bool refusable(const core::Key& key) { return key.levels[0] == kFrameDirect; }
 
 }  // namespace
 
-const nlohmann::json& Command::ctrl() const { return controllerAt(m, index); }
 
 std::shared_ptr<const Controller> Command::controller() const {
   std::shared_ptr<const FamilyState> state = familyState(m);
   for (const auto& [i, c] : state->controllers)
     if (i == index) return std::shared_ptr<const Controller>(state, &c);
   throw std::runtime_error("controllers[" + std::to_string(index) + "] is not a zorvath controller");
+}
+
+void Command::change(const std::function<void(Controller&)>& edit) const {
+  nlohmann::json& slot = m.mutableDescription()["controllers"][index];
+  Controller c = controllerFromJson(slot, "controllers[" + std::to_string(index) + "]");
+  edit(c);
+  slot = toJson(c);
 }
 
 const Table& commandTable() {

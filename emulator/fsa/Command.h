@@ -94,6 +94,7 @@ Rows rawSrbRows();         // raw SCSI requests to the second-line controller th
 Rows configurationRows();  // FIB 500: the logical/physical-device configuration, spares, preserved cache
 Rows peripheralRows();
 Rows driveReadRows();      // a drive's block count (device command 6) and block reads (container command 90)
+Rows partitionRows();      // containers and partitions of adapters that do not report logical devices
 Rows probeRows();          // device-by-device description of older adapters: walk, probe, mode page, slice     // battery, enclosure processors, error-handling profile, expanders (FIB 910)     // revision check, PCI, version, host bus adapter, event channel
 
 const Table& commandTable();

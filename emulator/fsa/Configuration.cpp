@@ -26,6 +26,7 @@
 
 #include "emulator/fsa/Command.h"
 #include "emulator/fsa/ContainerAnswer.h"
+#include "emulator/fsa/Partitions.h"
 #include "emulator/fsa/Records.h"
 #include "emulator/fsa/Wire.h"
 
@@ -217,6 +218,9 @@ void segments(Command& c, Reply& r) {
 // 165: a container's unique id in answer word 1; 12 for a number not in use.
 void containerUid(Command& c, Reply& r) {
   const LogicalDrive* ld = logicalBy(c.adapter, byNumber, ctParameter(c, 1));
+  if (ld != nullptr && !ld->listed) ld = nullptr;
+  std::uint32_t hiddenUid = 0;
+  if (ld == nullptr && hiddenContainerUid(c.adapter, ctParameter(c, 1), &hiddenUid)) return ctAnswer(c, r, kCtOk, hiddenUid, 0, {});
   if (ld == nullptr) return ctAnswer(c, r, 12, 0, 0, {});
   ctAnswer(c, r, kCtOk, logicalUid(*ld), 0, {});
 }

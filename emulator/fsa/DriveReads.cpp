@@ -1,7 +1,7 @@
 // What a drive-locating blink asks of the firmware: a drive's block count
 // (device command 6, FIB 500 VM 3: the drive is the object id at data 12;
 // answer status at 0 and, from data 20, 24 bytes whose first word is the
-// count) and a read of one 512-byte block through the drive's slice
+// count and second the bytes per block) and a read of one 512-byte block through the drive's slice
 // (container command 90: parameter 1 the slice, 2 the block; status 208 for
 // a block the drive has, 5 otherwise). The data read is zeros.
 #include <algorithm>
@@ -34,6 +34,7 @@ void blockCount(Command& c, Reply& r) {
     put32(r.data.data(), kStOk);
     r.data.resize(kBlockCountEcho + kBlockCountBytes, 0);
     put32(r.data.data() + kBlockCountEcho, static_cast<std::uint32_t>(std::min<std::uint64_t>(d.blocks, 0xFFFFFFFFu)));
+    put32(r.data.data() + kBlockCountEcho + 4, d.blockSize);
     return;
   }
   put32(r.data.data(), kStFailed);

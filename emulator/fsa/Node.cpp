@@ -113,6 +113,8 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
   std::vector<std::uint8_t> answer(area, 0);
   const core::Outcome done =
       runner_.run(m, controller, key, c, {answer, {}}, std::move(record));
+  // A planned errno fails the ioctl: the frame comes back as it was sent.
+  if (done.error != 0) return fail(done.error);
   if (done.status != 0) {
     // The status goes where the program reads it: a container command's
     // command status (its VM status stays 0), else the first reply word.
@@ -155,6 +157,7 @@ int Node::driverCall(Machine& m, std::size_t controller, const Adapter& a,
   if (size == 0) c.argValue = reinterpret_cast<std::uintptr_t>(arg);
   std::vector<std::uint8_t> answer(eventBuffer != nullptr ? kAifSize : size, 0);
   const core::Outcome done = runner_.run(m, controller, key, c, {answer, {}}, std::move(record));
+  if (done.error != 0) return fail(done.error);
   if (done.status != 0) return fail(static_cast<int>(done.status));
   if (eventBuffer != nullptr) {
     std::memcpy(eventBuffer, answer.data(), kAifSize);

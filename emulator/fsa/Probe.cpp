@@ -9,7 +9,8 @@
 // Probe answer: 0 vendor, 8 model, 24 firmware, 32 enclosure index, 36
 // peripheral type, 44 bit 7 removable, 60 inquiry bytes 36-51, 80 bit 0 SMART
 // capable, bit 1 managed by the adapter (a disk), 92/96/100 bus, target, LUN,
-// 108 version (5), 120 the firmware's device type.
+// 104 bit 5 and 107 the speed is known, 108 version (5), 112 speed (Mb/s),
+// 116 the bus's type, 120 the firmware's device type.
 // Mode page request: byte 0 0x1C (current) or 0x5C (changeable); answer from
 // byte 9: page code, length 10, 11 flags, 12 MRIE, 13 interval timer, 17
 // report count (both big-endian).
@@ -80,7 +81,12 @@ std::vector<std::uint8_t> probeRecord(const Adapter& a, const Drive& x) {
   put32(p + 100, x.lun);
   put32(p + 108, 5);
   put32(p + 120, x.deviceType);
-  (void)a;
+  // The negotiated speed: byte 104 bit 5 and byte 107 say it is known, word
+  // 112 carries it in Mb/s and word 116 the bus type of the drive's bus.
+  p[104] = 0x20;
+  p[107] = 1;
+  put32(p + 112, x.speed);
+  if (x.bus < a.buses.size()) put32(p + 116, a.buses[x.bus].type);
   return d;
 }
 

@@ -894,6 +894,7 @@ Adapter adapterFromJson(const json& j, const std::string& where) {
     lf.num("writeCache", l.writeCache);
     lf.num("cacheFlags", l.cacheFlags);
     lf.num("writeCacheMode", l.writeCacheMode);
+    lf.flag("listed", l.listed);
     lf.done();
     a.logicalDrives.push_back(std::move(l));
   });
@@ -1006,6 +1007,7 @@ json toJson(const Adapter& a) {
     if (l.writeCache != 0) lj["writeCache"] = l.writeCache;
     if (l.cacheFlags != 0) lj["cacheFlags"] = l.cacheFlags;
     if (l.writeCacheMode != 0) lj["writeCacheMode"] = l.writeCacheMode;
+    if (!l.listed) lj["listed"] = false;
     j["logicalDrives"].push_back(std::move(lj));
   }
   j["phys"] = json::array();

@@ -247,6 +247,9 @@ struct LogicalDrive {
   std::uint32_t blockSize = 512;
   std::uint32_t readCache = 0, writeCache = 0, cacheFlags = 0, writeCacheMode = 0;
   std::vector<std::uint32_t> spares;  // dedicated hot spares (drive ids)
+  // false: the firmware no longer lists the container (adapters without
+  // logical devices) while its partitions stay on the drives.
+  bool listed = true;
 };
 
 // An enclosure processor: its address, kind and, for SAF-TE, its slots

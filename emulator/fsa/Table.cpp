@@ -19,6 +19,8 @@ Table makeTable() {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
+  Rows partitions = partitionRows();
+  rows.insert(rows.end(), partitions.begin(), partitions.end());
   return Table(std::move(rows));
 }
 

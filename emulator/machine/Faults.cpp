@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -177,8 +178,65 @@ void FaultPlan::load(const nlohmann::json& description) {
     if (auto ctrls = description.find("controllers"); ctrls != description.end() && ctrls->is_array())
       for (size_t i = 0; i < ctrls->size(); ++i) upgradeController((*ctrls)[i], i, &entries);
   }
+  placeControllers(entries, description, true);
   std::lock_guard<std::mutex> lock(mutex_);
   entries_ = std::move(entries);
+}
+
+namespace {
+
+// The id fields of the families' controllers, first found first used.
+constexpr const char* kIdFields[] = {"host", "node", "libId"};
+
+const nlohmann::json& controllersOf(const nlohmann::json& description) {
+  static const nlohmann::json none = nlohmann::json::array();
+  if (!description.is_object()) return none;
+  auto it = description.find("controllers");
+  return it != description.end() && it->is_array() ? *it : none;
+}
+
+}  // namespace
+
+void FaultPlan::placeControllers(std::vector<Entry>& entries, const nlohmann::json& description,
+                                 bool strict) {
+  const nlohmann::json& ctrls = controllersOf(description);
+  for (size_t n = 0; n < entries.size(); ++n) {
+    Entry& e = entries[n];
+    if (!e.planned) continue;
+    if (e.idField.empty() && e.onController && strict) {
+      // The old form: the place becomes the id of the controller there.
+      if (*e.onController >= ctrls.size() || !ctrls[*e.onController].is_object()) continue;
+      const nlohmann::json& c = ctrls[*e.onController];
+      if (c.value("family", std::string()) != e.family) continue;
+      for (const char* field : kIdFields) {
+        auto v = c.find(field);
+        if (v == c.end() || !v->is_primitive() || v->is_null()) continue;
+        // Only an id no other controller of the family shares names it.
+        size_t sharing = 0;
+        for (const nlohmann::json& other : ctrls)
+          if (other.is_object() && other.value("family", std::string()) == e.family &&
+              other.contains(field) && other[field] == *v)
+            ++sharing;
+        if (sharing == 1) {
+          e.idField = field;
+          e.idValue = v->dump();
+        }
+        break;
+      }
+    }
+    if (e.idField.empty()) continue;
+    std::optional<size_t> found;
+    for (size_t i = 0; i < ctrls.size() && !found; ++i) {
+      const nlohmann::json& c = ctrls[i];
+      if (!c.is_object() || c.value("family", std::string()) != e.family) continue;
+      if (auto v = c.find(e.idField); v != c.end() && v->dump() == e.idValue) found = i;
+    }
+    if (!found && strict)
+      throw std::runtime_error("\"faults\": no " + e.family + " controller has \"" + e.idField +
+                               "\" " + e.idValue);
+    // A controller gone from the description: the entry reaches none.
+    e.onController = found ? *found : std::numeric_limits<size_t>::max();
+  }
 }
 
 FaultPlan::Entry FaultPlan::readPlanned(const nlohmann::json& f) {
@@ -196,8 +254,16 @@ FaultPlan::Entry FaultPlan::readPlanned(const nlohmann::json& f) {
   e.family = f["family"].get<std::string>();
   e.opcode = opcodeText(f["command"]);
   if (auto c = f.find("controller"); c != f.end()) {
-    if (!c->is_number_unsigned()) throw std::runtime_error("\"controller\": expected a list index");
-    e.onController = c->get<size_t>();
+    if (c->is_number_unsigned()) {
+      e.onController = c->get<size_t>();  // the old form: its place in "controllers"
+    } else if (c->is_object() && c->size() == 1 && c->begin().value().is_primitive() &&
+               !c->begin().value().is_null()) {
+      e.idField = c->begin().key();
+      e.idValue = c->begin().value().dump();
+    } else {
+      throw std::runtime_error(
+          "\"controller\": expected the controller's id, such as {\"host\": 2}");
+    }
   }
   if (auto v = f.find("from"); v != f.end()) {
     if (!v->is_number_unsigned() || v->get<std::uint64_t>() < 1)
@@ -279,6 +345,7 @@ void FaultPlan::reloadControllers(const nlohmann::json& description) {
       for (size_t i = 0; i < ctrls->size(); ++i) upgradeController((*ctrls)[i], i, &upgraded);
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  placeControllers(entries_, description, false);
   std::vector<Entry> kept;
   for (Entry& e : entries_)
     if (!e.refuses) kept.push_back(std::move(e));
@@ -385,7 +452,9 @@ std::vector<std::string> FaultPlan::describe() const {
     } else {
       const bool controllerNamed = e.refuses || e.onController.has_value();
       const size_t controller = e.onController ? *e.onController : e.controller;
-      line = e.family + (controllerNamed ? " controller " + std::to_string(controller) : "") + " " +
+      std::string name = std::to_string(controller);
+      if (!e.idField.empty()) name = e.idField + " " + e.idValue;
+      line = e.family + (controllerNamed ? " controller " + name : "") + " " +
              (e.opcode.empty() ? std::string("*") : e.opcode) + ":";
       if (!e.unreadable.empty()) {
         line += " unreadable (" + e.unreadable + ")";

@@ -7,7 +7,7 @@
 //              {"family": "dcmd", "opcode": "0x02010000", "status": 3, "count": 1},
 //              {"family": "dcmd", "opcode": "0x02010000", "truncate": 16}]
 // written directly in the plan's own form (a "command" in place of "opcode"):
-//   {"family": "zorvath", "controller": 0, "command": "0x02020000", "from": 3,
+//   {"family": "zorvath", "controller": {"host": 2}, "command": "0x02020000", "from": 3,
 //    "count": 2 | "always", and one fault:
 //    "status": 12, "level": "command" | "answer"   (in place of the command, or over its answer)
 //    | "errno": "EIO"                                (the ioctl fails; the firmware never sees it)
@@ -16,6 +16,13 @@
 // and, upgraded to entries of the same plan, each controller's own
 //   "statuses": {"0x01030100": 34}       (in place of the command, every time)
 //   "failFrom": [{"opcode": "0x02020000", "from": 3, "status": 12}]
+// "controller" names the controller by its family's id: the controller of
+// that family whose field has that value ({"host": 2}, {"node": 0}), found
+// again whenever the controllers are read, so that the entry never reaches
+// another controller. A number (its place in "controllers") is the old form,
+// upgraded at load to the id of the controller there (its family's first
+// id field it carries: "host", "node", "libId"), or kept as the place when
+// that controller carries none.
 // Entries are counted within the process run, in this object.
 #pragma once
 
@@ -81,6 +88,7 @@ class FaultPlan {
     bool planned = false;
     bool inPlace = false;               // an errno, or a status at the command level
     std::optional<size_t> onController;  // only commands to this controller
+    std::string idField, idValue;       // ... named by this field's value (JSON text)
     std::uint64_t matched = 0;          // commands it matched in this run
     // Refusals: answered in place of the command to one controller.
     bool refuses = false;
@@ -96,6 +104,10 @@ class FaultPlan {
   std::optional<CommandFault> takePlanned(const std::string& family, size_t controller,
                                           const std::string& name, bool inPlace);
   void upgradeController(const nlohmann::json& ctrl, size_t index, std::vector<Entry>* out);
+  // Finds the controllers that id-named entries name in `description`;
+  // throws std::runtime_error for a name no controller carries when `strict`.
+  static void placeControllers(std::vector<Entry>& entries, const nlohmann::json& description,
+                               bool strict);
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
   // "failFrom" counts per controller and command, for the whole run.

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """scripts/make-machine writes a machine the README's main job runs on:
 `velkor GETCONFIG 1`, then `tolmar /c0 show` (and each other controller's
-summary), against a freshly generated machine directory.
+summary), against a freshly generated machine directory; and a generated
+zorvath controller answers every show as the bundled machine's does.
 
     make_machine_test.py VELKOR TOLMAR
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -61,6 +63,40 @@ class MakeMachine(unittest.TestCase):
                 with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
                     self.assertNotIn("version", json.load(f))
 
+    def test_every_show_of_a_generated_controller_ends_as_on_the_bundled_one(self):
+        # The summary, the show-all, the system show and every property word
+        # on each generated controller: the same status and exit status as
+        # on the bundled machine's controller (a word that the bundled
+        # controller lacks the capability for is refused on both), and the
+        # show-all's sections fail on neither more than there.
+        words_file = os.path.join(ROOT, "tests", "e2e", "tolmar", "property-words.txt")
+        with open(words_file, encoding="utf-8") as f:
+            words = [w.strip() for w in f if w.strip() and not w.startswith("#")]
+        self.assertGreater(len(words), 70)
+
+        def outcome(machine, args):
+            done = run([PROGRAMS["tolmar"], *args, "J"], machine)
+            doc = json.loads(done.stdout)
+            status = doc["Controllers"][0]["Command Status"]
+            failed = json.dumps(doc).count("Failed to get")
+            return done.returncode, status["Status"], failed
+
+        with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+            bundled = os.path.join(tmp, "bundled")
+            shutil.copytree(os.path.join(ROOT, "machines", "default"), bundled)
+            generated = self.generate(os.path.join(tmp, "m"), "--family", "zorvath",
+                                      "--controllers", "2", "--drives", "6", "--logical", "2")
+            shows = [["show"], ["show", "all"]] + [["show", *w.split()] for w in words]
+            for show in shows:
+                want = outcome(bundled, ["/c0", *show])
+                for c in range(2):
+                    with self.subTest(controller=c, show=" ".join(show)):
+                        self.assertEqual(outcome(generated, ["/c%d" % c, *show]), want)
+            system = run([PROGRAMS["tolmar"], "show", "J"], generated)
+            self.assertEqual(system.returncode, 0, system.stdout)
+            self.assertEqual(json.loads(system.stdout)["Controllers"][0]["Command Status"]
+                             ["Status"], "Success")
+
     def test_fsa_adapters_carry_raid_5_1_10_and_a_spare(self):
         # (drives, logical drives) -> (level, member count) per logical drive
         # and the hot spare's drive id (None: no drive left over).
@@ -86,12 +122,34 @@ class MakeMachine(unittest.TestCase):
                 self.assertGreaterEqual(velkor.returncode, 0, velkor.stderr)
                 self.assertNotIn("Sanitizer", velkor.stderr)
 
+    def test_fsa_partition_based_adapters_show_the_same_logical_drives(self):
+        # --partitions: the same layout read as containers and partitions;
+        # velkor shows every logical drive, the RAID 10 as two mirror groups.
+        with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
+            machine = self.generate(os.path.join(tmp, "m"), "--family", "fsa", "--partitions",
+                                    "--drives", "10", "--logical", "3")
+            with open(os.path.join(machine, "machine.json"), encoding="utf-8") as f:
+                adapter = json.load(f)["controllers"][0]
+            self.assertEqual(adapter["generalInfo"]["supportedOptions2"], 0)
+            self.assertEqual([d["id"] for d in adapter["drives"]], list(range(10)))
+            velkor = run([PROGRAMS["velkor"], "GETCONFIG", "1", "LD"], machine)
+            self.assertEqual(velkor.returncode, 0, velkor.stderr)
+            for number, level in enumerate([5, 1, 10]):
+                self.assertIn("Logical Device number %d\n" % number, velkor.stdout)
+                self.assertIn("RAID level                                 : %d\n" % level,
+                              velkor.stdout)
+            self.assertIn("Group 1, Segment 1", velkor.stdout)
+            self.assertNotIn("Logical Device number 63", velkor.stdout, "hidden mirrors stay hidden")
+
     def test_refusals(self):
         with tempfile.TemporaryDirectory(prefix="make-machine-") as tmp:
             cases = [
                 (["--family", "nosuch"], 2, "has no generator"),
                 (["--family", "zorvath", "--controllers", "0"], 2, "at least 1"),
                 (["--family", "zorvath", "--drives", "-1"], 2, "must not be negative"),
+                (["--family", "zorvath", "--partitions"], 2, "for the fsa family"),
+                (["--family", "fsa", "--partitions", "--drives", "80", "--logical", "33"], 2,
+                 "at most 32 logical drives"),
             ]
             for args, status, message in cases:
                 with self.subTest(args=args):

@@ -183,6 +183,34 @@ Outcome reportResult(int f, const char* command) {
   }
 }
 
+// A discovery that failed: its result told as the result tables tell a
+// failing library call, and always a failure, whatever the code.
+Outcome reportDiscoveryFailure(const Ret& discovered, const char* command) {
+  returnCodes = discovered;
+  char buf[1024] = {};
+  say(getErrorMessage(discovered, buf, command));
+  say("\n");
+  say(kFailed);
+  return {1, true};
+}
+
+// Whether a whole-system discovery failed to read a controller. An
+// enumeration that found no first-family adapter leaves an empty system,
+// which is no failure.
+bool discoveryFailed(const Ret& discovered, const VelkLib& lib) {
+  if (discovered.GetReturnCode() == 0) return false;
+  const int api = discovered.GetAPIReturnCode();
+  return !(discovered.GetReturnCode() == Ret::kApiFailure && lib.getNumAdapters() == 0 &&
+           (api == 3 || api == 1072));
+}
+
+// Results that end a run as a success.
+bool isSuccessResult(int f) {
+  return f == kResultSuccess || f == kResultSuccessNoLog || f == kResultNoReboot ||
+         f == kResultReboot || f == kResultSuccessText ||
+         (f == kResultLibraryFailure && returnCodes.GetReturnCode() == 0);
+}
+
 // Destroys the library object (which frees the controller tree).
 void destroyLibrary(std::unique_ptr<VelkLib>& lib) {
   lib.reset();
@@ -231,6 +259,7 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
   }
 
   long c = resolver.parseAdapterNumber();
+  Ret discovered(0);
   if (keywordIs(keyword, "DRIVERUPDATE")) {
     destroyLibrary(lib);
   } else {
@@ -253,10 +282,10 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
       if (!forceLog) lib->disableDebugLogs();
     }
     if (wholeSystem || argc2 <= 2 || c < 0) {
-      lib->getSystemConfig(configType(kConfigEverything));
+      discovered = lib->getSystemConfig(configType(kConfigEverything));
     } else {
-      lib->getSystemConfigForSingleAdapter(static_cast<unsigned long>(c),
-                                           configType(kConfigEverything));
+      discovered = lib->getSystemConfigForSingleAdapter(static_cast<unsigned long>(c),
+                                                        configType(kConfigEverything));
     }
     setControllerTypeAndMode(lib.get(), static_cast<long>(count));
 
@@ -275,10 +304,26 @@ int runWithLibrary(FunctionResolver& resolver, std::unique_ptr<VelkLib>& lib, un
         destroyLibrary(lib);
         return 2;
       }
+      // The addressed controller was not read whole: no command runs on
+      // what was half built.
+      if (discovered.GetReturnCode() != 0) {
+        Outcome outcome = reportDiscoveryFailure(discovered, keyword);
+        if (!disableOryxLog) writeEventLogEntry(kResultFailed);
+        destroyLibrary(lib);
+        return outcome.exitCode;
+      }
     }
   }
 
   int f = resolver.executeOrShowHelp(lib.get());
+  // A command on the whole system runs on the controllers that were read,
+  // and the run fails when any of them was not: it never ends as a success.
+  if (lib && discoveryFailed(discovered, *lib) && isSuccessResult(f)) {
+    Outcome outcome = reportDiscoveryFailure(discovered, keyword);
+    if (!disableOryxLog) writeEventLogEntry(kResultFailed);
+    destroyLibrary(lib);
+    return outcome.exitCode;
+  }
   Outcome outcome = reportResult(f, keyword);
   if (outcome.log && !disableOryxLog) writeEventLogEntry(f);
   destroyLibrary(lib);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,22 +20,15 @@ namespace {
 
 using tolmar_e2e::repositoryMachine;
 
-const char* const kWords[] = {
-    "badblocks", "HDDThermalPollInterval", "largeQD", "largeiosupport", "maintenance",
-    "driveactivityled", "sesmonitoring", "failpdonsmarterror", "jbodwritecache", "ls", "pi",
-    "bootdrive", "pr", "bios", "cc", "pdfaileventoptions", "SSDThermalPollInterval",
-    "personality", "IOV", "immediateio", "autoconfig", "alarm", "backplane", "foreignautoimport",
-    "linkconfig", "pci", "configautobalance", "AUTOPDCACHE", "powermonitoringinfo", "ldlimit",
-    "flushwriteverify", "sesmultipathcfg", "deviceorderbyfirmware", "jbodhostledmgmt",
-    "parityreadcachebypass", "temperature", "overrideSlowArrayThresholds", "refClk", "perst",
-    "bgirate", "reconrate", "spinupdrivecount", "spinupdelay", "eccbucketsize",
-    "eccbucketleakrate", "abortcconerror", "bootwithpinnedcache", "loadbalancemode",
-    "usefdeonlyencrypt", "rebuildrate", "prrate", "ccrate", "sgpioforce", "autorebuild",
-    "smartpollinterval", "ocr", "cachebypass", "prcorrectunconfiguredareas", "ncq",
-    "maintainpdfailhistory", "restorehotspare", "batterywarning", "cacheflushint", "coercion",
-    "activityforlocate", "directpdmapping", "wbsupport", "time", "securitykey keyid", "perfmode",
-    "perfmodevalues", "limitMaxRateSATA", "sbr", "dpm", "eghs", "copyback", "jbod", "unmap",
-};
+// The words, one a line ('#' starts a comment line).
+std::vector<std::string> propertyWords() {
+  std::istringstream lines(testsupport::readFile(std::filesystem::path(PROJECT_SOURCE_ROOT) /
+                                                 "tests/e2e/tolmar/property-words.txt"));
+  std::vector<std::string> words;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] != '#') words.push_back(line);
+  return words;
+}
 
 class EveryPropertyWordTest : public tolmar_e2e::TolmarOnMachineTest {
  protected:
@@ -44,7 +39,9 @@ class EveryPropertyWordTest : public tolmar_e2e::TolmarOnMachineTest {
   void checkEveryWord(int oem, bool withText) {
     nlohmann::json machine = repositoryMachine("machines/default");
     machine["controllers"][0]["oem"] = oem;
-    for (const char* word : kWords) {
+    const std::vector<std::string> words = propertyWords();
+    ASSERT_EQ(words.size(), 78u);
+    for (const std::string& word : words) {
       SCOPED_TRACE(std::string(word) + " oem " + std::to_string(oem));
       std::vector<std::string> args = {"/c0", "show"};
       std::istringstream split(word);

@@ -4,8 +4,9 @@
 // built, so every drive record and every logical-drive record is read twice
 // per discovery, and GETXML discovers the system afresh. Each drive's slot is
 // asked once, as is its temperature, and the battery is read once per
-// discovery. Every run counts the controllers once before the command, and
-// each discovery enumerates them twice (a count, then the build).
+// discovery. Every run counts the controllers once before the command; each
+// discovery enumerates them for its build and its open checks that the node
+// is an adapter, both reading the adapter's information.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,7 +78,34 @@ struct PerItem {
 struct CountCase {
   std::vector<std::string> words;
   int discoveries;   // the view's builds (and opens) of the controller
-  int enumerations;  // the front end's count, then a count and a build per discovery
+  int enumerations;  // the front end's count, then per discovery the build's enumeration and the open's node check
+};
+
+// Container commands each discovery sends a fixed number of times, whatever
+// the configuration, and why each read is made again.
+struct FixedPerDiscovery {
+  const char* command;
+  int times;
+};
+const FixedPerDiscovery kFixedPerDiscovery[] = {
+    // The container parameters: the open derives the supported RAID levels
+    // and limits, the controller's construction asks for its container
+    // options, and the children's build refreshes the supported RAID features.
+    {"ct 73", 3},
+    // The extended (500-series) container parameters, in the same three reads.
+    {"ct 217", 3},
+    // The container count: the open's highest container number and the
+    // children's refresh of the supported RAID features. The container layer
+    // takes its logical-device count from these, never asking again.
+    {"ct 4", 2},
+    // The drive id list: the open fills the configuration cache, the
+    // children's build asks for the physical device count, then refreshes the
+    // configuration cache.
+    {"ct 247", 3},
+    // The online and offline logical-device lists: with the open's
+    // configuration cache, for the children's logical device count, and with
+    // the children's refresh of the configuration cache.
+    {"ct 229", 6},
 };
 
 class FsaCommandCounts : public ::testing::TestWithParam<CountCase> {
@@ -113,12 +141,18 @@ TEST_P(FsaCommandCounts, RecordsAreReadAsOftenAsTheBuildSays) {
   EXPECT_EQ(at(small, "fib 701"), c.discoveries);
   EXPECT_EQ(at(small, "device 196608"), c.discoveries);
   EXPECT_EQ(at(small, "fib 803"), 3 * c.discoveries);
-  // Every enumeration asks each adapter its information, supplement and
-  // board serial; the open asks them again, and the supplement and board
-  // serial come once more with each of the two general-information reads.
+  // Every enumeration and the open's node check ask each adapter its
+  // information, supplement and board serial; the open asks them again to
+  // fill the general information, and the supplement and board serial come
+  // once more with each of the two general-information reads that refresh it
+  // (the controller's construction, then the children's build).
   EXPECT_EQ(at(small, "fib 703"), c.enumerations + c.discoveries);
   EXPECT_EQ(at(small, "fib 706"), c.enumerations + 3 * c.discoveries);
   EXPECT_EQ(at(small, "fib 906"), c.enumerations + 3 * c.discoveries);
+  for (const FixedPerDiscovery& f : kFixedPerDiscovery) {
+    EXPECT_EQ(at(small, f.command), f.times * c.discoveries) << f.command;
+    EXPECT_EQ(at(big, f.command), f.times * c.discoveries) << f.command;
+  }
   // Nothing else grows with the configuration.
   for (const auto& [name, n] : big) {
     if (name == "ct 248" || name == "vm 12" || name == "ct 234" || name == "ct 249" || name == "ct 165" ||

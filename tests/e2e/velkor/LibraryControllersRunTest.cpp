@@ -71,17 +71,19 @@ void requireVelkor() {
 }
 
 // The three first-family adapters: the third one's general information
-// cannot be read. Alone, it is shown Inaccessible as controller 3.
+// cannot be read. Alone, it is shown Inaccessible as controller 3, and the
+// listing ends with the failure that made it so.
 TEST(LibraryControllers, FirstFamilyAloneKeepsItsInaccessibleAdapter) {
   requireVelkor();
   testsupport::TempMachine machine(threeAdapters().dump());
   const RunResult r = runOn(machine, {"LIST"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_GOLDEN(r.out, "velkor/library/first_family_alone_list.txt");
 }
 
 // Beside a second-line controller, that adapter is left out and its number
-// (4) stays used: the count admits it, the command refuses it.
+// (4) stays used: the count admits it, the command refuses it. Left out,
+// its failure is no failure of the listing.
 TEST(LibraryControllers, SecondLineComesFirstAndTheInaccessibleAdapterIsDropped) {
   requireVelkor();
   json m = threeAdapters();

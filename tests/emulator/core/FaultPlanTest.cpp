@@ -99,4 +99,50 @@ TEST(FaultPlan, AChangedDescriptionBringsItsRefusalsAndKeepsTheRunsCounts) {
   EXPECT_EQ(m.faults().takeRefusal("zorvath", 0, "0x00000010"), 12) << "the 2nd of the run";
 }
 
+// Entries name a controller by its family's id and keep reaching that
+// controller when the list changes under them; the old place form becomes
+// the id of the controller at that place when the plan is read.
+TEST(FaultPlan, EntriesNameControllersByTheirIds) {
+  auto host = [](int h) {
+    return R"({"family": "zorvath", "host": )" + std::to_string(h) + R"(, "pci": "0000:0)" +
+           std::to_string(h) + R"(:00.0"})";
+  };
+  const std::string two = "[" + host(4) + ", " + host(7) + "]";
+  struct Case {
+    const char* what;
+    std::string controllerField;
+    std::string line;  // what describe() gives
+  } cases[] = {
+      {"by id", R"({"host": 7})", "zorvath controller host 7 0x02020000: status 12 over the answer, every time"},
+      {"by place", "1", "zorvath controller host 7 0x02020000: status 12 over the answer, every time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempMachine dir(R"({"faults": [{"family": "zorvath", "controller": )" +
+                                 c.controllerField +
+                                 R"(, "command": "0x02020000", "status": 12, "count": "always"}],
+                                 "controllers": )" + two + "}");
+    emulator::Machine m(dir.directory(), emulator::builtInFamilies());
+    EXPECT_EQ(m.faults().describe(), std::vector<std::string>{c.line});
+    EXPECT_FALSE(m.faults().takeCommandFault("zorvath", 0, "0x02020000"));
+    EXPECT_TRUE(m.faults().takeCommandFault("zorvath", 1, "0x02020000"));
+    // Another process removes the first controller: host 7 is now at place 0.
+    dir.setDescription(R"({"faults": [{"family": "zorvath", "controller": )" + c.controllerField +
+                       R"(, "command": "0x02020000", "status": 12, "count": "always"}],
+                       "controllers": [)" + host(7) + "]}");
+    m.refresh();
+    EXPECT_TRUE(m.faults().takeCommandFault("zorvath", 0, "0x02020000"));
+    EXPECT_FALSE(m.faults().takeCommandFault("zorvath", 1, "0x02020000"));
+  }
+  // An id no controller carries, or a name that is no id, stops the load.
+  for (const char* bad : {R"({"host": 9})", R"({"host": 4, "pci": "x"})", R"("4")"}) {
+    SCOPED_TRACE(bad);
+    testsupport::TempMachine dir(std::string(R"({"faults": [{"family": "zorvath", "controller": )") +
+                                 bad + R"(, "command": "0x02020000", "status": 12}],
+                                 "controllers": )" + two + "}");
+    EXPECT_THROW(emulator::Machine(dir.directory(), emulator::builtInFamilies()),
+                 std::runtime_error);
+  }
+}
+
 }  // namespace

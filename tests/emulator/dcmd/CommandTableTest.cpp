@@ -65,6 +65,7 @@ const std::map<std::string, Part> kPartOf = {
     {"maintenanceMode", Part::Settings}, {"info", Part::Settings},
     {"patrolRead", Part::Tasks},      {"consistencyCheck", Part::Tasks},
     {"security", Part::Security},     {"keyId", Part::Security},
+    {"securityPages", Part::Security},
     {"eventLog", Part::Log},          {"accepted", Part::Log},
 };
 
@@ -121,6 +122,19 @@ std::vector<uint8_t> addRecord() {
   return r;
 }
 
+// Page 50 of a controller with two slot groups of four slots.
+const char* kSlots =
+    R"({"mfgPages": {"50": "00 00 00 00 00 00 00 00 02 04"}, "securityPages": {"1/3": "00"}})";
+
+// A 16-byte chain for slot 2 of group 1.
+std::vector<uint8_t> importRequest() {
+  std::vector<uint8_t> r(4104, 0);
+  r[0] = 1;
+  r[1] = 2;
+  r[8] = 16;
+  return r;
+}
+
 std::vector<uint8_t> spinUpRequest() {
   std::vector<uint8_t> r(12, 0);
   common::ByteWriter w(r);
@@ -171,6 +185,8 @@ const std::vector<Sample>& samples() {
       {0x020D0200, {}, spinUpRequest(), true},
       {0x03090000, {0}, {}, true},
       {0x010C0200, {}, withSum0(64), true},
+      {0x01300200, {}, importRequest(), true, kSlots},
+      {0x01300300, {}, {1, 3, 1, 0, 0, 0, 0, 0}, true, kSlots},
       {0x02020000, {1}, {}, false},
       {0x03020000, {0}, {}, false},
       {0x04060200, {255}, {}, false},

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "emulator/Families.h"
 #include "emulator/dcmd/Firmware.h"
 #include "emulator/machine/Machine.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TempMachine.h"
 
 namespace ctlrqueries_test {
@@ -146,6 +150,159 @@ TEST_F(ControllerQueries, CommandsWithoutDataAreNoted) {
   EXPECT_EQ(accepted[0], "0x030D0100");
   // An opcode nobody answers keeps the firmware's refusal.
   EXPECT_EQ(send(0x0123FF00, {}).status, emulator::zorvath::kStatusInvalidOpcode);
+}
+
+// Certificate slots: a controller whose page 50 gives two slot groups of
+// four slots; slot 0/0 holds a sealed chain kept in a side file.
+const char* kSlotMachine = R"({"controllers": [{
+  "family": "zorvath", "host": 6, "pci": "0000:06:00.0",
+  "mfgPages": {"50": {"file": "page50.bin"}},
+  "securityPages": {"0/0": {"file": "slot00.bin"}}
+}]})";
+
+std::vector<uint8_t> securityRequest(unsigned group, unsigned slot) {
+  std::vector<uint8_t> q = bytes({6, 0, 0, 0, 0x0A, 0x04, 31}, 31 + 4264);
+  q[23] = 15;
+  q[24] = static_cast<uint8_t>(slot);
+  q[25] = static_cast<uint8_t>(group);
+  q[27] = 0x10;
+  return q;
+}
+
+class CertificateSlots : public ::testing::Test {
+ protected:
+  CertificateSlots() : dir_(kSlotMachine) {
+    std::filesystem::create_directories(dir_.path() / "blobs");
+    std::vector<uint8_t> page50(176, 0);
+    page50[8] = 2;
+    page50[9] = 4;
+    write("page50.bin", page50);
+    std::vector<uint8_t> slot(4264, 0);
+    slot[10] = 3;      // a 3-byte chain
+    slot[12] = 0x05;   // sealed, holds a chain
+    slot[168] = 0x30;
+    slot[170] = 0x82;
+    write("slot00.bin", slot);
+    m_ = std::make_unique<Machine>(dir_.directory(), emulator::builtInFamilies());
+  }
+  void write(const std::string& name, const std::vector<uint8_t>& b) {
+    std::ofstream(dir_.path() / "blobs" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  DcmdReply send(uint32_t opcode, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> mbox(12, 0);
+    DcmdReply r;
+    m_->transaction([&] {
+      r = answerDcmd(*m_, 0, opcode, mbox.data(), data);
+      return 0L;
+    });
+    return r;
+  }
+  TempMachine dir_;
+  std::unique_ptr<Machine> m_;
+};
+
+TEST_F(CertificateSlots, PagesEmptySlotsAndSlotsThatDoNotExist) {
+  struct Case {
+    unsigned group, slot;
+    uint32_t status;
+  } cases[] = {
+      {0, 0, 0},                                          // the side file's page
+      {1, 3, emulator::zorvath::kStatusSlotEmpty},        // a slot without a page
+      {2, 0, emulator::zorvath::kStatusInvalidArguments}, // past the slot groups
+      {0, 4, emulator::zorvath::kStatusInvalidArguments}, // past the slots
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.group) + "/" + std::to_string(c.slot));
+    DcmdReply r = send(0x01400100, securityRequest(c.group, c.slot));
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0) {
+      ASSERT_EQ(r.data.size(), 31u + 4264u);
+      EXPECT_EQ(r.data[31 + 10], 3);
+      EXPECT_EQ(r.data[31 + 12], 0x05);
+      EXPECT_EQ(r.data[31 + 170], 0x82);
+    }
+  }
+}
+
+TEST_F(CertificateSlots, ImportFillsTheSlotAndInvalidateEmptiesIt) {
+  std::vector<uint8_t> import(4104, 0);
+  import[0] = 1;
+  import[1] = 2;
+  import[2] = 1;  // seal
+  import[8] = 6;  // the chain's own length
+  import[10] = 0xAB;
+  import[13] = 0xCD;
+  import[14] = 0xEE;  // past the chain: not kept
+  ASSERT_EQ(send(0x01300200, import).status, 0);
+  DcmdReply page = send(0x01400100, securityRequest(1, 2));
+  ASSERT_EQ(page.status, 0);
+  EXPECT_EQ(common::ByteView(page.data).u16le(31 + 10), 6);
+  EXPECT_EQ(page.data[31 + 12], 0x05);
+  EXPECT_EQ(page.data[31 + 168 + 2], 0xAB);
+  EXPECT_EQ(page.data[31 + 168 + 5], 0xCD);
+  EXPECT_EQ(page.data[31 + 168 + 6], 0);
+  // The page is a side file; the description names it.
+  m_->refresh();
+  EXPECT_EQ(m_->description()["controllers"][0]["securityPages"]["1/2"],
+            nlohmann::json({{"file", "c6-security-1-2.bin"}}));
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "blobs" / "c6-security-1-2.bin"), 4264u);
+
+  ASSERT_EQ(send(0x01300300, {1, 2, 1, 0, 0, 0, 0, 0}).status, 0);
+  EXPECT_EQ(send(0x01400100, securityRequest(1, 2)).status,
+            emulator::zorvath::kStatusSlotEmpty);
+
+  // Refused: a slot that does not exist, a chain longer than the page holds
+  // or without a length, a selection of the wrong size or value.
+  std::vector<uint8_t> noSlot = import;
+  noSlot[0] = 2;
+  std::vector<uint8_t> tooLong = import;
+  tooLong[8] = 0x01;
+  tooLong[9] = 0x10;  // 4097
+  std::vector<uint8_t> noLength = import;
+  noLength[8] = 0;
+  for (const auto& bad : {noSlot, tooLong, noLength, std::vector<uint8_t>(4096, 0)})
+    EXPECT_EQ(send(0x01300200, bad).status, emulator::zorvath::kStatusInvalidArguments);
+  for (const std::vector<uint8_t>& bad : std::vector<std::vector<uint8_t>>{
+           {0, 0, 1, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 9, 1, 0, 0, 0, 0, 0}})
+    EXPECT_EQ(send(0x01300300, bad).status, emulator::zorvath::kStatusInvalidArguments);
+}
+
+// The bundled machine's controller: two slot groups of four slots, 0/0 a
+// sealed chain, 0/1 a chain, the others empty; group 2 does not exist.
+TEST(BundledCertificateSlots, AsTheReadmeDescribesThem) {
+  TempMachine dir(testsupport::readFile(std::string(PROJECT_SOURCE_ROOT) +
+                                        "/machines/default/machine.json"));
+  Machine m(dir.directory(), emulator::builtInFamilies());
+  size_t zorvath = 0;
+  while (m.description()["controllers"][zorvath]["family"] != "zorvath") ++zorvath;
+  std::vector<uint8_t> mbox(12, 0);
+  for (unsigned group = 0; group < 3; ++group)
+    for (unsigned slot = 0; slot < 4; ++slot) {
+      SCOPED_TRACE(std::to_string(group) + "/" + std::to_string(slot));
+      DcmdReply r = answerDcmd(m, zorvath, 0x01400100, mbox.data(), securityRequest(group, slot));
+      if (group == 2) {
+        EXPECT_EQ(r.status, emulator::zorvath::kStatusInvalidArguments);
+      } else if (group == 0 && slot < 2) {
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(common::ByteView(r.data).u16le(31 + 10), 64);  // the chain's length
+        EXPECT_EQ(common::ByteView(r.data).u16le(31 + 168), 64);  // as the chain gives it
+        EXPECT_EQ(r.data[31 + 12], slot == 0 ? 0x05 : 0x04);
+      } else {
+        EXPECT_EQ(r.status, emulator::zorvath::kStatusSlotEmpty);
+      }
+    }
+}
+
+// A page whose side file is not there fails the read (the runner answers a
+// handler that cannot read the description with status 3), never zeros.
+TEST(CertificateSlotFiles, AFileThatIsNotThereFailsTheRead) {
+  TempMachine dir(R"({"controllers": [{"family": "zorvath", "host": 6, "pci": "0000:06:00.0",
+      "securityPages": {"0/0": {"file": "gone.bin"}}, "mfgPages": {"49": "01"}}]})");
+  Machine m(dir.directory(), emulator::builtInFamilies());
+  std::vector<uint8_t> mbox(12, 0);
+  EXPECT_THROW(answerDcmd(m, 0, 0x01400100, mbox.data(), securityRequest(0, 0)),
+               std::runtime_error);
 }
 
 }  // namespace ctlrqueries_test

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <sstream>
+#include <vector>
 #include <stdexcept>
 
 #include "tests/emulator/machine/EchoFamily.h"
@@ -30,6 +33,24 @@ TEST(MachineFiles, BundledMachineLoads) {
   copy.write("machine.json", testsupport::readFile(std::string(PROJECT_SOURCE_ROOT) +
                                                    "/machines/default/machine.json"));
   EXPECT_EQ(loadProblem(copy.path().string()), "");
+}
+
+// Every machine the repository carries (the bundled one and the test
+// fixtures) loads, side files and all.
+TEST(MachineFiles, EveryRepositoryMachineLoads) {
+  namespace fs = std::filesystem;
+  const fs::path root(PROJECT_SOURCE_ROOT);
+  std::vector<fs::path> machines;
+  for (const fs::path& base : {root / "machines", root / "tests"})
+    for (const auto& entry : fs::recursive_directory_iterator(base))
+      if (entry.path().filename() == "machine.json") machines.push_back(entry.path().parent_path());
+  ASSERT_GE(machines.size(), 8u);
+  for (const fs::path& machine : machines) {
+    SCOPED_TRACE(machine.string());
+    testsupport::TempDir copy("repository-machine");
+    fs::copy(machine, copy.path() / "m", fs::copy_options::recursive);
+    EXPECT_EQ(loadProblem((copy.path() / "m").string()), "");
+  }
 }
 
 TEST(MachineFiles, EveryGeneratedFamilyLoads) {

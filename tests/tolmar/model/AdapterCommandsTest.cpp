@@ -700,6 +700,39 @@ TEST_F(AdapterCommands, PhyLoopBackReportsEveryTestedPhy) {
   EXPECT_EQ(frameLength(f), 72u + 24 * 4);
 }
 
+// The emulated firmware runs the test over the PHYs its description lists:
+// each PHY's "loopBack" result, none for a PHY without one.
+TEST_F(AdapterCommands, PhyLoopBackOfTheDescribedPhys) {
+  load(nlohmann::json::object(),
+       {{"phys", nlohmann::json::parse(R"([
+          {"sasAddress": 1, "loopBack": {"linkRate": 8, "invalidDwords": 1, "disparityErrors": 2,
+                                         "lossOfSync": 3, "resetProblems": 4}},
+          {"sasAddress": 2, "loopBack": {"failed": true, "linkRate": 4}},
+          {"sasAddress": 3}])")}});
+  tolmar::json::Array rows;
+  uint8_t passed = 7;
+  EXPECT_EQ(a().startDiagPhyLoopBackTest(1, rows, &passed), 0);
+  EXPECT_EQ(passed, 0);  // phy 1 failed
+  std::string text;
+  for (auto e = rows.Begin(); e != rows.End(); ++e) {
+    const tolmar::json::Object* o = e->get<tolmar::json::Object>();
+    ASSERT_NE(o, nullptr);
+    for (auto m = o->Begin(); m != o->End(); ++m) {
+      text += m->name + "=";
+      if (const auto* n = m->element.get<tolmar::json::Number>())
+        text += std::to_string(n->Value());
+      if (const auto* str = m->element.get<tolmar::json::String>()) text += str->Value();
+      text += " ";
+    }
+    text += "\n";
+  }
+  EXPECT_EQ(text,
+            "Phy=0 PhysicalLinkRate=12.0 Gbps InvalidDword=1 DisparityErrors=2 LossDwordSync=3 "
+            "PhyResetProblem=4 \n"
+            "Phy=1 PhysicalLinkRate=6.0 Gbps InvalidDword=0 DisparityErrors=0 LossDwordSync=0 "
+            "PhyResetProblem=0 \n");
+}
+
 TEST_F(AdapterCommands, PhyLoopBackWithoutResultsOrWithFailures) {
   std::vector<uint8_t> phyList = rec(392, {2});
   load({{"0x07010000", hexRecord(phyList)}, {"0x01120600", hexRecord(loopBack({}, 2))}});

@@ -79,7 +79,11 @@ void FsaChildrenBuilder::run() {
   notify(number, 9);
   notify(0, 10);
   if (!line_.isOpen()) {
+    // A controller that could not be opened keeps the reason it was not:
+    // the open's failure tells more than "not open".
+    const Ret reason = ret_;
     busy("!isFsaOpen()", __LINE__);
+    if (reason.returnCode != 0) ret_ = reason;
     return;
   }
   try {
@@ -122,14 +126,23 @@ bool FsaChildrenBuilder::readControllerState() {
   } catch (const std::exception&) {
     VelkErrorPrintf(__FILE__, __LINE__, "Problem during FsaRefreshSupportedRAIDFeatures(getAdapterHandle())");
   }
-  if (src_.getGeneralInformation(&info_) != 1) {
-    busy("FsaGetGeneralInformation2Ex(hAdapter, 0, &tempInfo)", __LINE__);
+  // The firmware's status is kept, so that the failure can be told as the
+  // controller interface gave it.
+  const FSA_STATUS general = src_.getGeneralInformation(&info_);
+  if (general != 1) {
+    apiError("FsaGetGeneralInformation2Ex(hAdapter, 0, &tempInfo)", general, __LINE__);
     return false;
   }
   line_.setFsaGeneralInfo(adapter_, info_);
   line_.refreshRecord();
   notify(static_cast<int>(src_.physicalDeviceCount() + src_.logicalDeviceCount()), 11);
-  src_.startGetConfig();
+  // Without the configuration read nothing below would be the controller's
+  // configuration: the build stops with the read's status.
+  const FSA_STATUS config = src_.startGetConfig();
+  if (config != 1) {
+    apiError("FsaStartGetConfig()", config, __LINE__);
+    return false;
+  }
   notify(0, 12);
   line_.refreshAlarmState(adapter_, src_);
   line_.refreshBatteryState(adapter_, src_);

@@ -195,11 +195,14 @@ bool VelkSystem::buildFsaAdapter(const _tagFSA_ADAPTER_ENUM_INFO& record, uint64
   VelkTracePrintf("Did not find cached adapter object to reuse for serial number:0x%x 0x%x 0x%x",
                   record.serialNumber[0], record.serialNumber[1], record.manufacturingWord);
   std::unique_ptr<VelkAdapter> adapter;
+  // The open reports into its own result first: an adapter that is then
+  // left out must not leave its failure in the build's result.
+  Ret opened = ret;
   try {
     FsaOpenSettings settings;
     settings.libraryPresent = kestlibObject_ != nullptr;
     settings.eventThreadDisabled = fsaEventThreadDisabled_;
-    adapter = FsaAdapterLine::create(record, this, number, nullptr, settings, &ret);
+    adapter = FsaAdapterLine::create(record, this, number, nullptr, settings, &opened);
   } catch (const std::exception&) {
     adapter.reset();
   }
@@ -213,6 +216,7 @@ bool VelkSystem::buildFsaAdapter(const _tagFSA_ADAPTER_ENUM_INFO& record, uint64
     // An inaccessible adapter is left out when the second line found
     // controllers; its number stays used.
     if (static_cast<int>(adapter->getAdapterStatus()) == kControllerInaccessible && libraryCount != 0) return true;
+    ret = opened;
     adapter->setProgressSink(progress_);
     VelkAdapter* added = adapter.release();
     addChild(added);

@@ -13,12 +13,9 @@
 #include "velkor/backend/system/LibraryDiscoveryState.h"
 #include "velkor/backend/system/VelkSystem.h"
 #include "velkor/backend/tavor/TavorAdapterLine.h"
-#include "velkor/tavor/config/registration/ConfigModule.h"
 #include "velkor/support/StorDebug.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/ModRoot.h"
-#include "velkor/tavor/core/Module.h"
-#include "velkor/tavor/storage/operations/registration/StorageModule.h"
 
 namespace {
 
@@ -58,12 +55,6 @@ std::string timeText() {
 }
 
 }  // namespace
-
-void VelkSystem::RegisterOperations() {
-  Interface::TAVORMod::InitializeModule(false, false);
-  Interface::StorageMod::InitializeModule();
-  Interface::ConfigMod::InitializeModule();
-}
 
 void VelkSystem::initpRoot() {
   StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x20, "VelkSystem::initpRoot()");

@@ -2,6 +2,7 @@
 // kinds and the replay of a saved configuration onto the live controllers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,7 +94,6 @@ class VelkSystem : public System {
   // getVantleControllerCount counts them (discovering again when asked);
   // vantleArrayBuild builds one controller object per device (or the one
   // numbered index), re-enumerating each first.
-  static void RegisterOperations();
   void initpRoot();
   Ret doDiscoverArrayControllersOp();
   uint64_t getVantleControllerCount(Ret& ret, bool performDiscoverArrayControllers);
@@ -106,6 +106,17 @@ class VelkSystem : public System {
   // fit or the change is not supported.
   virtual Ret compareConfig(Kestlib* library, System& saved, System& live, const char* logFile,
                             EnumForceOption force, bool slotIDFlag);
+
+  // Initialises the device-management library's modules and makes the
+  // back end's operations available on the device types that offer them.
+  // Registrations hold for the process; a second call adds nothing.
+  static void RegisterOperations();
+  struct OperationPair {
+    const char* type;
+    const char* operation;
+  };
+  // The registered pairs, in registration order.
+  static const OperationPair* registeredOperations(size_t* count);
 
   // The local time as the 24-character asctime text padded with blanks to 32
   // characters (32 blanks when the time is unknown); buffer holds 33 bytes.

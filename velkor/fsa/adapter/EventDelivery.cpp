@@ -313,6 +313,9 @@ void PopulateContainerContents(tag_FSA_CONTAINER* out, FSAAPI_CONTEXT* context, 
   // A container the firmware no longer knows (a deleted one, or a number
   // walked past the last) keeps unique id 0: the event still names it.
   try {
+    // The table the fallback may rebuild is the one the command thread
+    // reads: the lookup runs under the context's container-cache mutex.
+    const std::lock_guard<std::recursive_mutex> lock(context->containerCacheMutex);
     uint32_t uid = 0;
     if (CTGetUid(context, number, &uid) == 1) out->uid = uid;
   } catch (const FsaRaised&) {

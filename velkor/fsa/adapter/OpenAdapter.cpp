@@ -12,6 +12,7 @@
 #include "platform/Os.h"
 #include "velkor/fsa/adapter/AdapterEnum.h"
 #include "velkor/fsa/adapter/AdapterRecord.h"
+#include "velkor/fsa/adapter/ContainerTaskLink.h"
 #include "velkor/fsa/adapter/ContainerQueries.h"
 #include "velkor/fsa/adapter/DeviceNode.h"
 #include "velkor/fsa/adapter/EventDelivery.h"
@@ -268,6 +269,7 @@ void commonContextInit(FSAAPI_CONTEXT* context, int clientBuild, const std::wstr
   }
 
   GetVelkIoConfig(context);  // its result does not decide the open
+  FsaLendContainerTasks(*context);
 
   const FSA_ACCESS mode = context->accessMode;
   if ((mode == FSA_ACC_READ_ONLY || mode == FSA_ACC_READ_WRITE || mode == FSA_ACC_SNAPSHOT) &&

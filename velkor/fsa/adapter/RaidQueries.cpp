@@ -46,6 +46,10 @@ void readContainerCount(FSAAPI_CONTEXT* context, FSA_GENERAL_INFO2* info, bool a
   info->maxContainers = c.maxContainers;
   info->maxSimpleVolumes = c.maxSimpleVolumes;
   std::memcpy(info->extendedLimits, c.limits, sizeof info->extendedLimits);
+  // The container layer keeps the same count in the context and reads it
+  // only while it is 0: the count just read serves it, so the firmware is
+  // not asked again within the same open or refresh.
+  if (c.count != 0) context->containerCount = c.count;
   if (!atOpen) return;
   // The controller-mode value is the dynamic properties' functional mode,
   // which the open has not read yet: the plain range check applies then.
@@ -95,10 +99,13 @@ FSA_STATUS FsaGetRaid6Options(FsaHandle handle, FSA_RAID6_OPTIONS* out) {
 
 FSA_STATUS FsaStartGetConfig(FsaHandle handle) {
   return FsaRunPublic("FsaStartGetConfig", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) {
-    GetVelkIoConfig(&c);
+    // The configuration read decides the call: a caller must never take a
+    // cache the firmware did not fill for the configuration. An adapter
+    // without the logical/physical device command set has no such cache.
+    const FSA_STATUS read = GetVelkIoConfig(&c);
     // Synchronising the adapter's clock belongs to the device layer, which
-    // does not offer it yet; neither result decides this call.
-    return 1;
+    // does not offer it yet.
+    return read == fsa_status::kNotSupported ? 1 : read;
   });
 }
 

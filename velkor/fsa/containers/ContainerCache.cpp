@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "velkor/fsa/containers/ContainerState.h"
+#include "velkor/fsa/containers/PartitionCacheWords.h"
 #include "velkor/fsa/transport/CallFrame.h"
 
 namespace {
@@ -25,15 +26,15 @@ const CachedLogDevView* cachedContainer(ConfigCacheView& cache, uint32_t number)
 
 // Runs the read of one container's cache words: from the configuration
 // cache when the adapter lent one (1 whether found or not, words 0 when
-// not); the partition-based reads are not built yet.
-template <class FromCache>
+// not), else from the container's partitions or the cache statistics.
+template <class FromCache, class FromPartitions>
 FSA_STATUS readCacheWords(const char* name, FsaHandle handle, const FSA_CONTAINER_INFO_EXTND* container,
-                          tag_FSA_CONTAINER_PARAMS* out, FromCache fromCache) {
+                          tag_FSA_CONTAINER_PARAMS* out, FromCache fromCache, FromPartitions fromPartitions) {
   return FsaRunPublic(name, handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
     if (container == nullptr || out == nullptr) return fsa_status::kBadParameter;
     *out = tag_FSA_CONTAINER_PARAMS{};
     ConfigCacheView* cache = FsaContainerStateOf(c).configCache;
-    if (cache == nullptr) return FSA_STS_NOT_IMPLEMENTED;  // partition-based adapters: not built yet
+    if (cache == nullptr) return fromPartitions(c, container->container.number, out);
     if (const CachedLogDevView* d = cachedContainer(*cache, container->container.number)) fromCache(d->record, out);
     return 1;
   });
@@ -47,7 +48,8 @@ FSA_STATUS FsaContainerGetCacheParams(FsaHandle handle, const FSA_CONTAINER_INFO
                         [](const std::vector<uint8_t>& r, tag_FSA_CONTAINER_PARAMS* out) {
                           out->readSetting = word(r, 144);
                           out->writeSetting = word(r, 148);
-                        });
+                        },
+                        CT_PartitionCacheParams);
 }
 
 FSA_STATUS FsaContainerGetCacheMode(FsaHandle handle, const FSA_CONTAINER_INFO_EXTND* container,
@@ -58,5 +60,6 @@ FSA_STATUS FsaContainerGetCacheMode(FsaHandle handle, const FSA_CONTAINER_INFO_E
                           out->readSetting = word(r, 144);
                           out->writeSetting = ((flags & 1u) != 0 ? 8u : 0u) | ((flags & 2u) != 0 ? 4u : 0u) |
                                               (word(r, 156) == 1 ? 2u : 0u);
-                        });
+                        },
+                        CT_PartitionCacheMode);
 }

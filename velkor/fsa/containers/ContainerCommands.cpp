@@ -131,6 +131,7 @@ FSA_STATUS CtCheckStatus(const CtCommandRow& row, uint32_t status) {
 }
 
 void CT_InvalidateCache(FSAAPI_CONTEXT* context) {
+  const std::lock_guard<std::recursive_mutex> lock(context->containerCacheMutex);
   context->containerCacheStale = true;
   FsaContainerStateOf(*context).cacheValid = false;
 }

@@ -9,6 +9,7 @@
 #include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
+#include "velkor/fsa/containers/PartitionContainerInfo.h"
 #include "velkor/fsa/transport/CallFrame.h"
 
 namespace {
@@ -471,7 +472,7 @@ FSA_STATUS FsaGetMostContainerInfo2(FsaHandle handle, int32_t next, const tag_FS
     if ((c.supplementOptions2 & kSecondOptionsLogicalDevices) != 0) {
       return FsaNewGetMostContainerInfo2(handle, next, container, info, size);
     }
-    return FSA_STS_NOT_IMPLEMENTED;  // the partition-based model is not built yet
+    return FsaPartitionGetMostContainerInfo2(c, next, container, info, size);
   });
 }
 

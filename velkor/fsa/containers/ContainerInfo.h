@@ -8,8 +8,8 @@
 //                                 pass a shorter buffer with its size)
 //   FsaGetContainerInfo2          the public call (status 17 ends an
 //                                 iteration)
-//   FsaGetMostContainerInfo2      by configuration model; the partition-based
-//                                 model answers 66 (not built yet)
+//   FsaGetMostContainerInfo2      by configuration model (the partition-based
+//                                 one in PartitionContainerInfo.h)
 //   FsaNewGetMostContainerInfo2   from the configuration cache's logical
 //                                 devices
 //   CT_ConvertCtrInfo / CT_ConvertOnlineCtrInfo   the two conversions

@@ -17,6 +17,17 @@
 
 inline constexpr unsigned kLogDevInfoSize = 432;
 
+// One entry of the physical-presence table, as the firmware gives it.
+struct FSA_PPI_ENTRY {
+  uint32_t word0 = 0;
+  uint32_t word1 = 0;
+  uint32_t driveHandle = 0xFFFF;  // 0xFFFF: no drive
+  uint8_t bundleCount = 0;
+  uint8_t flags = 0;  // bit 7 missing; low four bits the entry's kind
+  uint16_t word3 = 0;
+};
+static_assert(sizeof(FSA_PPI_ENTRY) == 16);
+
 class FsaContainerState : public FsaAdapterState {
  public:
   // Lists: u32 configuration age, u32 entry count, then the entries.
@@ -32,10 +43,24 @@ class FsaContainerState : public FsaAdapterState {
   // its containers.
   std::vector<FSA_PARTITION_CACHE_ELEMENT> partitionList;
   std::vector<FsaUidItem> uidTable;
+  // Where a walk of the partitions stands: the list position and the
+  // drive, offset and length of the partition reported last.
+  int32_t partitionWalkIndex = -1;
+  uint32_t partitionWalkBus = 0, partitionWalkTarget = 0, partitionWalkLun = 0;
+  uint64_t partitionWalkOffset = 0, partitionWalkLength = 0;
   // Lent by the adapter layer (which owns them for the context's life);
   // absent: the adapter has no configuration cache / no OS view yet.
   ConfigCacheView* configCache = nullptr;
   FsaContainerOsView* osView = nullptr;
+  // The function codes of a container's tasks (the adapter's task list),
+  // lent by the adapter layer; absent: the adapter was not opened.
+  std::vector<uint32_t> (*containerTasks)(FSAAPI_CONTEXT& context, uint32_t container) = nullptr;
+  // The physical-presence table (none is made when an adapter is opened:
+  // an empty table) and the missing-drive list built from it.
+  std::vector<FSA_PPI_ENTRY> ppiTable;
+  std::vector<FSA_PPI_ENTRY> missingDrives;
+  // The number of tasks running on a drive (by its handle), lent alike.
+  unsigned (*deviceTaskCount)(FSAAPI_CONTEXT& context, uint32_t handle) = nullptr;
 };
 
 FsaContainerState& FsaContainerStateOf(FSAAPI_CONTEXT& context);

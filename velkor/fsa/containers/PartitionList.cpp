@@ -1,6 +1,7 @@
 #include "velkor/fsa/containers/PartitionList.h"
 
 #include <algorithm>
+#include <mutex>
 #include <cstring>
 
 #include "common/ByteView.h"
@@ -8,7 +9,10 @@
 #include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
+#include "velkor/fsa/transport/CallFrame.h"
+#include "velkor/fsa/transport/HandleTable.h"
 #include "velkor/fsa/transport/OsServices.h"
+#include "velkor/fsa/transport/Trace.h"
 
 namespace {
 
@@ -176,8 +180,30 @@ void CT_GetSliceInfo(FSAAPI_CONTEXT* c, uint32_t slice, uint64_t* size, uint64_t
   if (type != nullptr) *type = v.u32le(20).value_or(0);
   if (size != nullptr) *size = v.u32le(24).value_or(0);
   if (maxSize != nullptr) *maxSize = v.u32le(28).value_or(0);
-  // The 64-bit sizes from the configuration cache are not read yet: the
-  // adapter layer has not lent the physical-device records' sizes.
+  if ((c->supplementOptions2 & kSecondOptions64BitPartitions) == 0) return;
+  // With 64-bit partition records the sizes are the cached physical
+  // device's usable and largest usable blocks (none cached: 0 and 0).
+  uint64_t size64 = 0, max64 = 0;
+  CT_GetSliceInfoNew64(c, slice, &size64, &max64, v.u32le(12).value_or(0));
+  if (size != nullptr) *size = size64;
+  if (maxSize != nullptr) *maxSize = max64;
+  if (word1 != nullptr) *word1 = 0;
+}
+
+void CT_GetSliceInfoNew64(FSAAPI_CONTEXT* c, uint32_t slice, uint64_t* size, uint64_t* maxSize, uint32_t handle) {
+  *size = 0;
+  *maxSize = 0;
+  ConfigCacheView* cache = FsaContainerStateOf(*c).configCache;
+  if (cache == nullptr) return;
+  for (const CachedPhyDevView& phy : cache->physicalDevices()) {
+    const common::ByteView r(phy.record);
+    if (r.u32le(8).value_or(0) != handle) continue;
+    *size = r.u64le(48).value_or(0);
+    *maxSize = r.u64le(56).value_or(0);
+    FsaDebugPrintf("for Slice:%u, handle:%#x SliceSize:%llu MaxSliceSize:%llu\n", slice, handle,
+                   static_cast<unsigned long long>(*size), static_cast<unsigned long long>(*maxSize));
+    return;
+  }
 }
 
 uint32_t CT_GetMaxNumberOfCtrPartitions(FSAAPI_CONTEXT*, uint32_t partitionLimit) { return partitionLimit / 3; }
@@ -322,6 +348,7 @@ std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_GetSortedPartitionList(FSAAPI_CONTEX
 }
 
 FSA_STATUS CT_UpdateCache(FSAAPI_CONTEXT* c) {
+  const std::lock_guard<std::recursive_mutex> lock(c->containerCacheMutex);
   FsaContainerState& state = FsaContainerStateOf(*c);
   if (state.cacheValid && !c->containerCacheStale) return 1;
   state.partitionList = CT_GetSortedPartitionList(c, 0);
@@ -350,8 +377,26 @@ FSA_STATUS CT_UpdateCache(FSAAPI_CONTEXT* c) {
   return 1;
 }
 
-const std::vector<FSA_PARTITION_CACHE_ELEMENT>& CT_CachedPartitions(FSAAPI_CONTEXT* c) {
+std::vector<FSA_PARTITION_CACHE_ELEMENT> CT_CachedPartitions(FSAAPI_CONTEXT* c) {
+  const std::lock_guard<std::recursive_mutex> lock(c->containerCacheMutex);
   return FsaContainerStateOf(*c).partitionList;
 }
 
-const std::vector<FsaUidItem>& CT_CachedUids(FSAAPI_CONTEXT* c) { return FsaContainerStateOf(*c).uidTable; }
+std::vector<FsaUidItem> CT_CachedUids(FSAAPI_CONTEXT* c) {
+  const std::lock_guard<std::recursive_mutex> lock(c->containerCacheMutex);
+  return FsaContainerStateOf(*c).uidTable;
+}
+
+FSA_STATUS FsaGetSortedPartitionList(FsaHandle handle, uint32_t* count, std::vector<FSA_PARTITION_CACHE_ELEMENT>* list) {
+  // No busy flag is taken: the list is built from reads only.
+  FsaApiEntryExit trace("FsaGetSortedPartitionList");
+  FSAAPI_CONTEXT* c = UtilGetContextFromHandle(handle);
+  if (c == nullptr) return fsa_status::kInvalidHandle;
+  if (!kFsaReadAccess.allows(c->accessMode)) return kFsaReadAccess.refusal;
+  if (count == nullptr || list == nullptr) return fsa_status::kBadParameter;
+  return FsaCatch([&] {
+    *list = CT_GetSortedPartitionList(c, 0);
+    *count = static_cast<uint32_t>(list->size());
+    return FSA_STATUS{1};
+  });
+}

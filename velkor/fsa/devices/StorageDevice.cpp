@@ -6,11 +6,16 @@
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/devices/Channels.h"
 #include "velkor/fsa/devices/Enclosure.h"
+#include "velkor/fsa/devices/StorageDeviceProbe.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/Trace.h"
 
 namespace {
+
+// Devices an adapter asked device by device may name: every target and LUN
+// of its buses.
+constexpr size_t kProbeWalkBound = 16 * 256 * 8;
 
 // Offsets past the end of a short record read as 0.
 uint8_t b8(const std::vector<uint8_t>& r, size_t off) { return off < r.size() ? r[off] : 0; }
@@ -182,7 +187,7 @@ int32_t FsaGetDeviceIndex(FsaHandle handle, const FSA_STORAGE_DEVICE* device, bo
 FSA_STATUS FsaApiInternalGetStorageDeviceInfo(FSAAPI_CONTEXT& c, bool next, const FSA_STORAGE_DEVICE* device,
                                               FSA_STORAGE_DEVICE_INFO* info) {
   if ((c.supplementOptions2 & kFsaOptions2LogicalPhysical) == 0) {
-    return FSA_STS_NOT_IMPLEMENTED;  // device-command path: not built
+    return FsaProbeGetStorageDeviceInfo(c, next, device, info);
   }
   ConfigCacheView* cache = configCacheOf(c);
   if (cache == nullptr) return FSA_STS_NO_MORE_DEVICES;
@@ -214,7 +219,8 @@ FSA_STATUS FsaApiInternalGetStorageDeviceInfoForChanMode(FsaHandle handle, bool 
                         // within the cache's device count; the bound keeps it
                         // finite should the cache answer otherwise.
                         ConfigCacheView* cache = configCacheOf(c);
-                        const size_t bound = (cache != nullptr ? cache->physicalDevices().size() : 0) + 1;
+                        const size_t bound =
+                            (cache != nullptr ? cache->physicalDevices().size() : kProbeWalkBound) + 1;
                         const FSA_STORAGE_DEVICE* from = device;
                         FSA_STORAGE_DEVICE last;
                         for (size_t step = 0; step < bound; ++step) {

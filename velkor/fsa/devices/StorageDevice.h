@@ -13,8 +13,7 @@
 //   FsaGetScsiStorageDeviceInfo            the walk by channel mode
 //
 // Adapters without a logical/physical-device configuration are asked device
-// by device through device commands; that path is not built yet and answers
-// FSA_STS_NOT_IMPLEMENTED.
+// by device through device commands (StorageDeviceProbe.h).
 #pragma once
 
 #include <array>

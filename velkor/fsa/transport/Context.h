@@ -110,6 +110,10 @@ class FSAAPI_CONTEXT {
   // Set when the firmware said its containers changed: the container
   // layer's cached table must be read again before it is used.
   std::atomic<bool> containerCacheStale{false};
+  // Guards the container layer's cached table: the event thread reads it
+  // (for the unique id of a container an event names) while the command
+  // thread may be rebuilding it. Recursive: a rebuild may run under it.
+  std::recursive_mutex containerCacheMutex;
   std::array<uint8_t, 480> dynamicAdapterProperties{};
 
   // What the open learns about the adapter that the transport reads.

@@ -142,13 +142,42 @@ TEST_F(ChildBuild, AControllerThatIsNotOpenBuildsNothing) {
   EXPECT_EQ(markers, (std::vector<std::pair<int, int>>{{9, 3}, {10, 0}}));
 }
 
+// A controller whose open failed keeps the open's result: the build's
+// "not open" does not hide why.
+TEST_F(ChildBuild, AControllerThatFailedToOpenKeepsTheOpensResult) {
+  ret.returnCode = Ret::kApiFailure;
+  ret.apiReturnCode = 479;
+  build(false);
+  EXPECT_EQ(ret.GetReturnCode(), -5);
+  EXPECT_EQ(ret.GetAPIReturnCode(), 479);
+  EXPECT_EQ(count(errors(), "*** Busy: !isFsaOpen() ***"), 1u);
+  EXPECT_TRUE(src.calls.empty());
+}
+
 TEST_F(ChildBuild, AnUnreadableGeneralInformationEndsTheBuild) {
   src.generalStatus = 9;
   src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
   build();
-  EXPECT_EQ(ret.GetReturnCode(), -6);
-  EXPECT_EQ(count(errors(), "*** Busy: FsaGetGeneralInformation2Ex(hAdapter, 0, &tempInfo) ***"), 1u);
+  EXPECT_EQ(ret.GetReturnCode(), -5);
+  EXPECT_EQ(ret.GetAPIReturnCode(), 9);
+  EXPECT_EQ(count(errors(), "*** FSA API Error: FsaGetGeneralInformation2Ex(hAdapter, 0, &tempInfo) fsaStatus=9 ***"),
+            1u);
   EXPECT_TRUE(below("PhysicalDevice").empty());
+}
+
+// A configuration read that fails ends the build before any child is made,
+// with the read's status; nothing after the read is asked.
+TEST_F(ChildBuild, AFailedConfigurationReadEndsTheBuild) {
+  src.startConfigStatus = 37;
+  src.devices = {{1, deviceRecord(0, 0, 0, 1000)}};
+  src.containers = {containerRecord(0, 1, 1000 * 512, {0})};
+  build();
+  EXPECT_EQ(ret.GetReturnCode(), -5);
+  EXPECT_EQ(ret.GetAPIReturnCode(), 37);
+  EXPECT_EQ(count(errors(), "*** FSA API Error: FsaStartGetConfig() fsaStatus=37 ***"), 1u);
+  EXPECT_EQ(src.calls.back(), "FsaStartGetConfig");
+  EXPECT_TRUE(below("PhysicalDevice").empty());
+  EXPECT_TRUE(below("LogicalDrive").empty());
 }
 
 TEST_F(ChildBuild, DrivesHaveTheirChannelIdAndSize) {

@@ -58,6 +58,7 @@ class ScriptedChildSource : public FsaChildSource {
   FSA_PRESERVED_CACHE_INFO preserved{};
   FSA_STATUS errorTunableStatus = 1;
   uint32_t errorTunable = 0;
+  FSA_STATUS startConfigStatus = 1;
 
   std::vector<std::string> calls;
   unsigned deviceCalls = 0;
@@ -79,7 +80,7 @@ class ScriptedChildSource : public FsaChildSource {
   }
   FSA_STATUS startGetConfig() override {
     calls.push_back("FsaStartGetConfig");
-    return 1;
+    return startConfigStatus;
   }
   FSA_STATUS alarm(FSA_ALARM_SETTING* setting) override {
     calls.push_back("FsaAlarm");

@@ -8,15 +8,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/velkor/fsa/adapter/EmulatedAdapter.h"
 #include "velkor/fsa/adapter/DeviceCounts.h"
+#include "velkor/fsa/adapter/EventDelivery.h"
 #include "velkor/fsa/adapter/RaidQueries.h"
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/devices/Channels.h"
@@ -24,6 +28,7 @@
 #include "velkor/fsa/devices/SmartInfo.h"
 #include "velkor/fsa/devices/Spares.h"
 #include "velkor/fsa/devices/StorageDevice.h"
+#include "velkor/fsa/transport/HandleTable.h"
 
 namespace {
 
@@ -364,6 +369,56 @@ TEST_F(ConfigurationReads, EachConfigurationRecordIsReadOncePerRead) {
   EXPECT_EQ(count_("vm 12"), 6u) << "one slot question per disk";
   ASSERT_EQ(FsaStartGetConfig(h_), 1);
   EXPECT_EQ(count_("ct 248"), 14u);
+}
+
+// FsaStartGetConfig answers the status of its configuration read: a read
+// that failed is never a success. The open's own read does not decide the
+// open; an adapter without the device command set has no read to fail.
+TEST_F(ConfigurationReads, StartGetConfigGivesTheReadsStatus) {
+  struct Row {
+    const char* name;
+    json fault;               // the machine's fault plan entry, or null
+    uint32_t options2 = ~0u;  // supportedOptions2 when set
+    FSA_STATUS expected;
+  };
+  const Row rows[] = {
+      {"healthy", nullptr, ~0u, 1},
+      {"without the device command set", nullptr, 0, 1},
+      {"drive record fails at the driver",
+       {{"family", "fsa"}, {"command", "ct 248"}, {"errno", "EIO"}, {"count", "always"}}, ~0u, 479},
+      {"drive list fails at the driver",
+       {{"family", "fsa"}, {"command", "ct 247"}, {"errno", "EIO"}, {"count", "always"}}, ~0u, 479},
+      {"one drive record refused by the firmware",
+       {{"family", "fsa"}, {"command", "ct 248"}, {"from", 9}, {"status", 5}, {"count", 1}}, ~0u, 37},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    open([&](json& a, json& machine) {
+      if (!r.fault.is_null()) machine["faults"] = json::array({r.fault});
+      if (r.options2 != ~0u) a["generalInfo"]["supportedOptions2"] = r.options2;
+    });
+    EXPECT_EQ(FsaStartGetConfig(h_), r.expected);
+    FsaCloseAdapter(h_);
+    h_ = nullptr;
+  }
+}
+
+// The event thread names a container by its unique id; when it has to ask
+// the firmware and rebuild the container table, it does so under the
+// context's container-cache mutex, so it waits while the command thread
+// holds the table, and goes on once it is released.
+TEST_F(ConfigurationReads, EventUidLookupWaitsForTheContainerCache) {
+  open();
+  FSAAPI_CONTEXT* context = UtilGetContextFromHandle(h_);
+  ASSERT_NE(context, nullptr);
+  tag_FSA_CONTAINER named{};
+  std::unique_lock<std::recursive_mutex> held(context->containerCacheMutex);
+  auto lookup = std::async(std::launch::async, [&] { PopulateContainerContents(&named, context, 1); });
+  EXPECT_EQ(lookup.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  held.unlock();
+  lookup.get();
+  EXPECT_EQ(named.number, 1u);
+  EXPECT_NE(named.uid, 0u);
 }
 
 // The shape scripts/make-machine gives (16 drives, RAID 5, 1, 10, 5 and a

@@ -338,12 +338,22 @@ TEST(ContainerInfoLd, OfflineDeviceAsksTheControllerForItsSegments) {
   EXPECT_EQ(info->members[0].device.storageDeviceType, 0xFFFFFFFFu) << "number unknown to the lists";
 }
 
-TEST(ContainerInfoLd, PartitionBasedAdaptersAreNotBuiltYet) {
+// Without the logical-device option the container record is asked for
+// (178, then the old form 5); a firmware refusing every command (VM status
+// 1) ends the walk with 37 when the phantom search reads the configuration
+// age (11) for the partition list.
+TEST(ContainerInfoLd, PartitionBasedAdaptersAskTheContainerRecord) {
   Adapter a;
   a.adapter.context().supplementOptions2 = 0;
   auto info = record();
-  EXPECT_EQ(a.get(1, nullptr, *info), 66);
-  EXPECT_TRUE(a.sent.empty());
+  EXPECT_EQ(a.get(1, nullptr, *info), 37);
+  std::vector<uint32_t> codes;
+  for (const auto& fib : a.sent) {
+    uint32_t code = 0;
+    std::memcpy(&code, fib.data() + 36, 4);
+    codes.push_back(code);
+  }
+  EXPECT_EQ(codes, (std::vector<uint32_t>{178, 5, 11}));
 }
 
 }  // namespace ctinfo_test

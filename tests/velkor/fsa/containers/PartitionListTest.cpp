@@ -7,6 +7,7 @@
 
 #include "tests/velkor/fsa/support/FibDriver.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
+#include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/PartitionList.h"
 
 namespace partlist_test {
@@ -204,6 +205,49 @@ TEST(PartitionReads, OlderFirmwareAndStatuses) {
   EXPECT_EQ(le32(std::vector<uint8_t>(p.begin(), p.end()), 264), 60u);
   EXPECT_EQ(p[196], 0);
   EXPECT_EQ(CT_GetMaxNumberOfCtrPartitions(fw.ctx(), 30), 10u);
+}
+
+// With 64-bit partition records a slice's sizes are its drive's usable and
+// largest usable blocks (64-bit words 48 and 56) from the configuration
+// cache, and slice word 1 is 0; a drive the cache lacks gives 0 and 0.
+TEST(SliceInfo, SixtyFourBitSizesFromTheConfigurationCache) {
+  class Cache : public ConfigCacheView {
+   public:
+    std::vector<CachedPhyDevView> phys;
+    std::vector<CachedLogDevView> none;
+    std::vector<CachedPhyDevView>& physicalDevices() override { return phys; }
+    std::vector<CachedLogDevView>& topLevelLogicalDevices() override { return none; }
+    std::vector<CachedLogDevView>& secondLevelLogicalDevices() override { return none; }
+  } cache;
+  CachedPhyDevView phy;
+  phy.record.assign(440, 0);
+  put32(phy.record.data(), 8, 0x100);
+  const uint64_t usable = 0x1'2345'6789, largest = 0x1'2345'7000;
+  std::memcpy(phy.record.data() + 48, &usable, 8);
+  std::memcpy(phy.record.data() + 56, &largest, 8);
+  cache.phys.push_back(phy);
+
+  Firmware fw;
+  fw.slices.push_back(SliceFixture{});  // handle 0x100, 32-bit size 10000
+  SliceFixture other;
+  other.handle = 0x200;
+  fw.slices.push_back(other);
+  FsaContainerStateOf(*fw.ctx()).configCache = &cache;
+  struct Row {
+    uint32_t options2, slice;
+    uint64_t size, max;
+  } rows[] = {{0, 0, 10000, 0}, {0x10, 0, usable, largest}, {0x10, 1, 0, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.options2 << "/" << r.slice);
+    fw.ctx()->supplementOptions2 = r.options2;
+    uint64_t size = 1, max = 1, word1 = 1;
+    uint32_t handle = 0;
+    CT_GetSliceInfo(fw.ctx(), r.slice, &size, &max, &word1, &handle, nullptr, nullptr);
+    EXPECT_EQ(size, r.size);
+    EXPECT_EQ(max, r.max);
+    EXPECT_EQ(word1, 0u);
+  }
+  FsaContainerStateOf(*fw.ctx()).configCache = nullptr;
 }
 
 }  // namespace partlist_test

@@ -138,8 +138,19 @@ TEST(StorageDevice, EntryStatusesAndTheDeviceCommandPath) {
   f.adapter.context().pausedFlag = 1;
   EXPECT_EQ(FsaGetStorageDeviceInfo(f.adapter.handle(), true, nullptr, &info), 129);
   f.adapter.context().pausedFlag = 0;
-  f.adapter.context().supplementOptions2 = 0;  // no configuration cache: not built yet
-  EXPECT_EQ(FsaGetStorageDeviceInfo(f.adapter.handle(), true, nullptr, &info), FSA_STS_NOT_IMPLEMENTED);
+  // Without the configuration cache devices are asked one by one: device
+  // command 1 for the first device ({0, 0, 1}); refused, there is none.
+  f.adapter.context().supplementOptions2 = 0;
+  f.driver.os().calls.clear();
+  EXPECT_EQ(FsaGetStorageDeviceInfo(f.adapter.handle(), true, nullptr, &info), FSA_STS_NO_MORE_DEVICES);
+  ASSERT_FALSE(f.driver.os().calls.empty());
+  const std::vector<uint8_t>& fib = f.driver.os().calls.front().bytes;
+  uint32_t words[4] = {};
+  std::memcpy(words, fib.data() + 48, sizeof words);
+  EXPECT_EQ(words[0], 1u) << "control command";
+  EXPECT_EQ(words[1], 0u);
+  EXPECT_EQ(words[2], 0u);
+  EXPECT_EQ(words[3], 1u) << "the first device";
 }
 
 TEST(StorageDevice, DeviceIndex) {
