@@ -15,6 +15,7 @@
 #include "emulator/bmic/Node.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/State.h"
+#include "emulator/bmic/Volumes.h"
 #include "emulator/machine/Machine.h"
 #include "emulator/machine/Vfs.h"
 
@@ -33,6 +34,20 @@ std::string id(std::uint32_t value, int digits) {
   return text;
 }
 
+// Whether a first-family adapter sits at the PCI address (it then carries
+// the second-line controller described there).
+bool carriedAt(const nlohmann::json& description, const std::string& pci) {
+  auto list = description.find("controllers");
+  if (list == description.end() || !list->is_array()) return false;
+  for (const nlohmann::json& c : *list) {
+    if (!c.is_object() || c.value("family", std::string()) != "fsa") continue;
+    auto address = c.find("pci");
+    if (address != c.end() && address->is_object() && address->value("address", std::string()) == pci)
+      return true;
+  }
+  return false;
+}
+
 class BmicFamily : public emulator::Family {
  public:
   FirmwareRunner& runner() { return runner_; }
@@ -40,6 +55,7 @@ class BmicFamily : public emulator::Family {
   void populate(Machine& m, Vfs& vfs) override {
     nodes_.clear();
     nvmes_.clear();
+    volumes_.clear();
     bsgCount_ = 0;
     std::set<std::string> pcis;
     std::set<std::uint32_t> hosts, sgs;
@@ -53,7 +69,7 @@ class BmicFamily : public emulator::Family {
       if ((c.node == NodeKind::Sg || c.node == NodeKind::Both) && !sgs.insert(c.sg).second)
         throw std::runtime_error(where + ".sg: sg" + std::to_string(c.sg) +
                                  " is used by another controller");
-      add(vfs, c);
+      add(vfs, c, carriedAt(m.description(), c.pci));
     }
     if (!csmiControllersOf(m.description()).empty()) {
       vfs.registerCharMajor(kCsmiMajor, "hbx2ctl");
@@ -63,6 +79,7 @@ class BmicFamily : public emulator::Family {
     if (!sgs.empty()) vfs.registerCharMajor(kSgMajor, "sg");
     if (!nvmes_.empty()) vfs.registerCharMajor(kNvmeMajor, "nvme");
     if (bsgCount_ != 0) vfs.registerCharMajor(kBsgMajor, "bsg");
+    volumes_.finish(vfs);
   }
 
  private:
@@ -96,7 +113,7 @@ class BmicFamily : public emulator::Family {
     }
   }
 
-  void add(Vfs& vfs, const Controller& c) {
+  void add(Vfs& vfs, const Controller& c, bool carried) {
     const std::string d = c.sysfsDirectory();
     vfs.addSymlink("/sys/bus/pci/devices/" + c.pci, d);
     vfs.addFile(d + "/class", id(c.pciClass, 6));
@@ -107,6 +124,10 @@ class BmicFamily : public emulator::Family {
     vfs.addDirectory("/sys/bus/pci/drivers/" + c.driver);
     vfs.addSymlink("/sys/bus/pci/drivers/" + c.driver + "/" + c.pci, d);
     vfs.addSymlink(d + "/driver", "/sys/bus/pci/drivers/" + c.driver);
+    // A controller that a first-family adapter carries: its SCSI host is
+    // the adapter's.
+    if (carried) return;
+    volumes_.add(vfs, c);
     if (c.nvme) {
       const std::string n = "nvme" + std::to_string(c.nvme->index);
       vfs.addFile(d + "/nvme/" + n + "/dev", std::to_string(kNvmeMajor) + ":" + std::to_string(c.nvme->index) + "\n");
@@ -150,6 +171,7 @@ class BmicFamily : public emulator::Family {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::unique_ptr<NvmeNode>> nvmes_;
   CsmiNode csmi_{runner_};
+  VolumeNodes volumes_;
   unsigned bsgCount_ = 0;
 };
 

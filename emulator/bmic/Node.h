@@ -23,6 +23,12 @@ class Node : public NodeHandler {
   Node(std::string path, std::string pci, bool bsg, FirmwareRunner& runner)
       : path_(std::move(path)), pci_(std::move(pci)), bsg_(bsg), runner_(runner) {}
   int ioctl(Machine& m, unsigned long request, void* arg) override;
+  // A command block for the controller itself that arrived another way (a
+  // raw request through the first-family adapter that carries it); the
+  // record's node, request and header say how. (Carried.cpp)
+  Answer atController(Machine& m, const std::uint8_t* cdb, std::size_t cdbLength,
+                      const std::vector<std::uint8_t>& dataOut, std::span<std::uint8_t> dataIn,
+                      ReceivedFrame record);
 
  private:
   Answer execute(Machine& m, std::size_t index, const Controller& c, const Lun& lun,

@@ -276,6 +276,7 @@ Controller controllerFromJson(const json& j, const std::string& path) {
     c.logicalDrives.push_back(
         logicalFromJson(logical[i], o.path("logicalDrives") + "[" + std::to_string(i) + "]"));
   if (const json* v = o.find("storage")) c.storage = storageFromJson(*v, o.path("storage"));
+  c.volumes = volumesOf(o);
   c.kept = keptControllerFromJson(o);
   if (const json* r = o.find("records")) {
     if (!r->is_object()) StrictObject::fail(o.path("records"), "expected an object");

@@ -18,6 +18,7 @@
 
 #include "emulator/bmic/Kept.h"
 #include "emulator/bmic/Storage.h"
+#include "emulator/bmic/Volumes.h"
 
 namespace emulator::bmic {
 
@@ -102,6 +103,8 @@ struct Controller {
   // Drives, boxes and logical drives as the BMIC reads report them; an
   // opcode the storage answers is answered from here, not from records.
   std::optional<Storage> storage;
+  // The operating system's block devices on this controller.
+  std::vector<Volume> volumes;
   // What the controller's own BMIC writes change (Kept.h).
   KeptController kept;
 

@@ -103,6 +103,7 @@ Rows transferRows();
 Rows taskRows();
 Rows phyRows();            // FIB 612: the controller's PHYs           // FIB 700: the AIF request protocol (jobs, API reports)       // the pieces of container-command answers longer than one FIB
 Rows driverCallRows();
+Rows rawSrbRows();         // raw SCSI requests to the second-line controller the adapter carries
 Rows configurationRows();  // FIB 500: the logical/physical-device configuration, spares, preserved cache
 Rows peripheralRows();
 Rows logRows();            // container commands 57, 189, 231, 232: the NV log and the history buffer

@@ -49,6 +49,9 @@ int Node::ioctl(Machine& m, unsigned long request, void* arg) {
       case kSendLargeFib:
         if (arg == nullptr) return fail(EFAULT);
         return fib(m, i, a, request, static_cast<std::uint8_t*>(arg));
+      case kSendRawSrb:
+        if (arg == nullptr) return fail(EFAULT);
+        return rawSrb(m, i, a, static_cast<std::uint8_t*>(arg));
       case kMiniportRevCheck:
       case kPciInfo:
       case kVersionStatus:
@@ -96,7 +99,8 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
   const std::uint16_t command = le16(frame + kFibCommand);
   const std::uint16_t length = le16(frame + kFibSize);
 
-  bool malformed = frame[kFibStructType] != 1 || length > area;
+  // Structure type 1, or 4 as the second line's library writes it.
+  bool malformed = (frame[kFibStructType] != 1 && frame[kFibStructType] != 4) || length > area;
   if (!malformed && command == kFibContainerCommand) {
     const std::uint32_t vm = length >= 4 ? le32(data) : 0;
     malformed = length < 4 || (vm == kVmContainerConfig && length < 32) ||

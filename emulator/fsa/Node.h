@@ -33,6 +33,9 @@ class Node : public NodeHandler {
           std::uint8_t* fib);
   int driverCall(Machine& m, std::size_t controller, const Adapter& a, unsigned long request,
                  void* arg);
+  // A raw SCSI request block for the second-line controller the adapter
+  // carries (RawSrb.cpp).
+  int rawSrb(Machine& m, std::size_t controller, const Adapter& a, std::uint8_t* block);
   // The errno of a scripted driver failure for this command, or 0.
   int scriptedFailure(std::size_t controller, const Adapter& a, const std::string& name);
 

@@ -15,7 +15,7 @@ void refuseMalformed(Command&, core::Reply& r) { r.status = kStInvalid; }
 
 Table makeTable() {
   Rows rows{{{kMalformed}, "refuse a malformed frame", core::Effect::reads(), refuseMalformed}};
-  for (Rows (*group)() : {adapterFibRows, containerRows, containerSettingRows, transferRows, taskRows, phyRows, driverCallRows, configurationRows, peripheralRows, probeRows, driveReadRows, flashRows, logRows, maintenanceRows}) {
+  for (Rows (*group)() : {adapterFibRows, containerRows, containerSettingRows, transferRows, taskRows, phyRows, driverCallRows, configurationRows, peripheralRows, probeRows, driveReadRows, flashRows, logRows, maintenanceRows, rawSrbRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -12,7 +12,7 @@ namespace emulator::fsa {
 // Driver requests on /dev/kel<N> (raw numbers, as the programs pass them).
 inline constexpr unsigned long kSendFib = 0x42008;          // 512-byte FIB, answered in place
 inline constexpr unsigned long kSendLargeFib = 0x42168;     // 2048-byte FIB (sender size in the header)
-inline constexpr unsigned long kSendRawSrb = 0x4204C;       // SCSI request block (not answered yet)
+inline constexpr unsigned long kSendRawSrb = 0x4204C;       // SCSI request block (to a carried controller)
 inline constexpr unsigned long kMiniportRevCheck = 0x420EC; // 12 bytes {4, revision, build}
 inline constexpr unsigned long kPciInfo = 0x4211C;          // 8 bytes: bus, slot
 inline constexpr unsigned long kVersionStatus = 0x42164;    // 144 bytes

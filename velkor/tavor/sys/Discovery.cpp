@@ -6,6 +6,7 @@
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "velkor/tavor/sys/HostDriverNames.h"
 #include "velkor/tavor/sys/OpenDeviceNode.h"
 #include "velkor/tavor/sys/TextAndBytes.h"
 
@@ -160,6 +161,8 @@ int32_t DiscoverStorageAdapters(Common::list<std::string>& arrayControllers,
                                 Common::list<std::string>& otherAdapters,
                                 StorageAdapterDiscoveryPredicate& predicate) {
   fillAllowList();
+  // The hosts' driver names are read once in this walk.
+  Core::SysMod::HostDriverNames hostNames;
   int32_t count = 0;
   Common::map<std::string, std::string> csmiCandidates;
 
@@ -285,7 +288,7 @@ int32_t DiscoverStorageAdapters(Common::list<std::string>& arrayControllers,
   for (FMItem& host : hosts) {
     ++count;
     const std::string base = host.baseName();
-    const std::string driver = Common::Trim(FMRegularFile(host.path + "/proc_name").ReadLine());
+    const std::string driver = Core::SysMod::hostDriverName(host.path);
     HandleFields fields;
     fields[FIELD_VENDOR_DEVICE_ID] = "0000";
     fields[FIELD_SUBSYSTEM_ID] = "0000";

@@ -12,6 +12,7 @@
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/Strings.h"
+#include "velkor/tavor/sys/HostDriverNames.h"
 #include "velkor/tavor/sys/SendIOCTL.h"
 #include "velkor/tavor/sys/TextAndBytes.h"
 
@@ -26,12 +27,6 @@ constexpr int kLevel = 8;
 constexpr int kSrbLevel = 32;
 constexpr uint32_t kSrbSuccess = 1;
 constexpr uint32_t kSrbDataOverrun = 0x12;  // a shorter (or longer) transfer than asked
-
-std::string trimmedLine(const std::string& path) {
-  FMRegularFile file(path);
-  if (!file.isRegularFile()) return std::string();
-  return Common::Trim(file.ReadLine());
-}
 
 // The major number of the first line of /proc/devices that names "kel".
 bool kelMajor(unsigned& major) {
@@ -98,7 +93,7 @@ bool GetKELNodeName(FMDirectory& directory, std::string& node) {
   const unsigned h = Conversion::toNumber<unsigned>(FMItem::baseName(host).substr(4));
   unsigned n = 0;
   for (unsigned i = 0; i < h; ++i)
-    if (trimmedLine("/sys/class/scsi_host/host" + std::to_string(i) + "/proc_name") == "kelraid") ++n;
+    if (hostDriverName("/sys/class/scsi_host/host" + std::to_string(i)) == "kelraid") ++n;
   node = "/dev/kel" + std::to_string(n);
   unsigned major = 0;
   if (!kelMajor(major)) {

@@ -1,6 +1,7 @@
 // The fixture machine velkor-bmic-discovery, with every kind of second-line
 // adapter this layer finds: an array controller on an sg node, one with only
-// a bsg node, an allow-listed controller without a node, two CSMI host bus adapters (one
+// a bsg node, an allow-listed controller without a node, a first-family
+// adapter carrying a second-line controller, two CSMI host bus adapters (one
 // behind an expander reached by a wide port, with a phy looping back to
 // the expander itself), an NVMe controller and a foreign SCSI host. The
 // adapter lists and the devices behind each adapter equal goldens.
@@ -88,6 +89,30 @@ TEST_F(WholeMachine, DevicesBehindTheBsgController) {
   std::string text = physicalText(devices) + "logical\n";
   for (auto it = local.begin(); it != local.end(); ++it) text += fieldLines(it->second) + "\n";
   EXPECT_EQ(text, golden("machine-bsg-devices.txt"));
+}
+
+// The controller behind the first-family adapter answers its report-LUNs
+// lists through raw requests to the adapter's virtual device.
+TEST_F(WholeMachine, DevicesBehindTheFirstFamilyAdapterByRawRequests) {
+  const std::string controller = nth(arrays_, 2);
+  ASSERT_NE(controller.find("/dev/kel0"), std::string::npos);
+  machine_.firmware().clearLog();
+  DeviceHandleMap devices;
+  EXPECT_EQ(DiscoverUnmaskedPhysicalDevices(controller, devices), 1u);
+  Common::list<std::string> external;
+  Common::map<uint16_t, std::string> local;
+  EXPECT_EQ(DiscoverUnmaskedLogicalDevices(controller, external, local), 1u);
+  std::string text = physicalText(devices) + "logical\n";
+  for (auto it = local.begin(); it != local.end(); ++it) text += fieldLines(it->second) + "\n";
+  EXPECT_EQ(text, golden("machine-kelraid-devices.txt"));
+  std::vector<std::string> blocks;
+  for (const auto& frame : machine_.firmware().log()) {
+    EXPECT_EQ(frame.request, 0x4204Cu);
+    EXPECT_EQ(frame.node, "/dev/kel0");
+    blocks.push_back(testsupport::hexOf({frame.cdb.begin(), frame.cdb.begin() + 2}));
+  }
+  // Physical LUNs twice, then logical LUNs in the first family's form, twice.
+  EXPECT_EQ(blocks, (std::vector<std::string>{"C3 02", "C3 02", "C4 01", "C4 01"}));
 }
 
 TEST_F(WholeMachine, CsmiWalkFollowsEachExpanderOnce) {

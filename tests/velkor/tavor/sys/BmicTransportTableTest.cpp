@@ -36,6 +36,18 @@ std::string nvmeController() {
     "nvme": {"index": 0, "serial": "NV0001", "model": "NVME DISK", "firmware": "1.0"}})";
 }
 
+// A second-line controller that the first-family adapter below carries;
+// the adapter's virtual device is bus 1, target 5, LUN 0.
+std::string carriedController() {
+  return R"({"family": "bmic", "driver": "kelraid", "pci": "0000:c5:00.0", "host": 2, "node": "none",
+    "records": {"0x11": "01 02 03 04 05 06 07 08"}})";
+}
+
+std::string firstFamilyAdapter() {
+  return R"({"family": "fsa", "node": 0, "host": 2, "pci": {"address": "0000:c5:00.0"},
+    "generalInfo": {"virtualDeviceAddress": 327681}})";
+}
+
 std::string description() {
   std::string sata = testsupport::referenceController("sg");
   sata.replace(sata.find("\"drives\": ["), 11,
@@ -45,7 +57,9 @@ std::string description() {
                           {"\"host\": 3", "\"host\": 4"}, {"\"sg\": 3", "\"sg\": 4"},
                           {"\"drives\": [", R"("expanders": [{"sas": "500605B000000700", "phys": [{}, {}]}], "drives": [)"}})
     bsg.replace(bsg.find(from), from.size(), to);
-  return testsupport::machineWith({sata, bsg, hbaController(), nvmeController()});
+  std::string d = testsupport::machineWith({sata, bsg, hbaController(), nvmeController(), carriedController(),
+                                            firstFamilyAdapter()});
+  return d.substr(0, d.size() - 1) + R"(, "fsa": {"nodes": [{"index": 0, "major": 250}]}})";
 }
 
 std::string controller(const std::string& node, const std::string& protocol = "1",
@@ -175,6 +189,21 @@ TEST(BmicTransports, EachTransportCarriesItsFrameByteForByte) {
        [](const emulator::bmic::ReceivedFrame& f, const std::vector<uint8_t>& d) {
          EXPECT_TRUE(f.tunnelled);
          EXPECT_EQ(d[5], 2);  // response frame byte 9: two phys
+       }},
+      {"raw SRB: BMIC read at the first-family adapter's own address",
+       [](uint32_t& l, std::vector<uint8_t>& d) {
+         return bmicRead(controller("/dev/kel0", "2", "SCSI:1:5:0", "ARRAY_CONTROLLER", "SCSI:1:5:0"), 512, 0, l, d);
+       },
+       0x4204C, "26 00 00 00 00 00 11 02 00 00",
+       [](const emulator::bmic::ReceivedFrame& f, const std::vector<uint8_t>& d) {
+         // Channel 1, target 5, LUN 0, flags In, size 68, command block of 10.
+         EXPECT_EQ(hexOf({f.header.begin(), f.header.begin() + 36}),
+                   "00 00 00 00 01 00 00 00 05 00 00 00 00 00 00 00 00 00 00 00 "
+                   "40 00 00 00 44 00 00 00 00 00 00 00 0A 00 00 00");
+         EXPECT_EQ(f.header[52], 1);  // one buffer
+         EXPECT_EQ(le32(f.header, 64), 512u);
+         EXPECT_EQ(f.node, "/dev/kel0");
+         recordThenZeros(d);
        }},
       {"CSMI SSP: INQUIRY to a SAS drive",
        [](uint32_t& l, std::vector<uint8_t>& d) {
@@ -344,6 +373,8 @@ TEST(BmicTransports, FailuresReturnFalseWithALowLevelStatus) {
        controller("/dev/hbx2ctl:CSMIDEVID:5", "3", "CSMI:3:5000C50012345678", "PHYSICAL_DRIVE"), 0},
       {"CSMI destination absent", description(),
        controller("/dev/hbx2ctl:CSMIDEVID:0", "3", "CSMI:3:5000C500FFFFFFFF", "PHYSICAL_DRIVE"), 0},
+      {"SRB status: no device at the raw request's address", description(),
+       controller("/dev/kel0", "2", "SCSI:1:6:0", "ARRAY_CONTROLLER", "SCSI:1:6:0"), 0x0A},
       {"protocol 7", description(), controller("/dev/sg3", "7"), 0},
       {"protocol 8", description(), controller("/dev/sg3", "8"), 0},
       {"protocol 9", description(), controller("/dev/sg3", "9"), 0},

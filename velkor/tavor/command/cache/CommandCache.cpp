@@ -9,6 +9,7 @@
 #include "velkor/tavor/sys/Command.h"
 #include "velkor/tavor/sys/DeviceHandle.h"
 #include "velkor/tavor/sys/KeyMaterial.h"
+#include "velkor/tavor/sys/VolumeDiscovery.h"
 
 namespace Interface::CommandMod {
 
@@ -37,6 +38,9 @@ struct AdapterState {
   Common::list<std::string> external;
   Common::map<uint16_t, std::string> local;
   uint32_t logicalCount = 0;
+  bool volumesValid = false;
+  Common::list<std::string> volumes;
+  uint32_t volumeCount = 0;
 };
 
 struct AdapterListCache {
@@ -72,6 +76,8 @@ void empty(AdapterState& a) {
   a.logicalValid = false;
   a.external.clear();
   a.local.clear();
+  a.volumesValid = false;
+  a.volumes.clear();
 }
 
 // The adapter's entry when the cache may answer for it.
@@ -454,6 +460,30 @@ uint32_t ProcessLogicalDeviceIterator(const std::string& handle, Common::list<st
   }
   external = foundExternal;
   local = foundLocal;
+  return count;
+}
+
+uint32_t ProcessStorageVolumeIterator(const std::string& handle, Common::list<std::string>& volumes) {
+  CacheState& s = state();
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    AdapterState* a = activeAdapter(s, handle);
+    if (a != nullptr && a->volumesValid) {
+      volumes = a->volumes;
+      return a->volumeCount;
+    }
+  }
+  Common::list<std::string> found;
+  const uint32_t count = SysMod::Discovery::DiscoverStorageVolumes(handle, found);
+  {
+    std::lock_guard<std::mutex> guard(s.lock);
+    if (AdapterState* a = activeAdapter(s, handle)) {
+      a->volumes = found;
+      a->volumeCount = count;
+      a->volumesValid = true;
+    }
+  }
+  volumes = found;
   return count;
 }
 

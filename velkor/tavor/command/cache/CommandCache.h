@@ -71,6 +71,8 @@ uint32_t ProcessPhysicalDeviceIterator(const std::string& handle,
                                        SysMod::Discovery::DeviceHandleMap& devices);
 uint32_t ProcessLogicalDeviceIterator(const std::string& handle, Common::list<std::string>& external,
                                       Common::map<uint16_t, std::string>& local);
+// The operating system's volumes of a device, kept like the lists above.
+uint32_t ProcessStorageVolumeIterator(const std::string& handle, Common::list<std::string>& volumes);
 bool ProcessMaskedPhysicalDevice(const std::string& handle, uint16_t index,
                                  SysMod::Discovery::EnPhysicalDeviceType type,
                                  Common::list<std::string>& devices);
