@@ -34,9 +34,9 @@ constexpr unsigned kSnapshotMapEntries = 24;
 constexpr unsigned kSnapshotMapEntrySize = 16;
 
 // Container usages that mean the operating system holds data on it.
-bool holdsData(int usage) { return usage == 7 || usage == 8 || usage == 9 || usage == 11 || usage == 13; }
+bool holdsOsData(int usage) { return usage == 7 || usage == 8 || usage == 9 || usage == 11 || usage == 13; }
 
-void check(FSAAPI_CONTEXT& c, uint32_t number, uint64_t mask) { PCK_ContainerIs(&c, number, mask, 0); }
+void checkMask(FSAAPI_CONTEXT& c, uint32_t number, uint64_t mask) { PCK_ContainerIs(&c, number, mask, 0); }
 
 template <class T>
 T* dataAs(void* data) {
@@ -63,7 +63,7 @@ FSA_STATUS setDelay(FSAAPI_CONTEXT& c, uint32_t n, void* data) {
 }
 
 FSA_STATUS promote(FSAAPI_CONTEXT& c, uint32_t n) {
-  check(c, n, kMaskPromote);
+  checkMask(c, n, kMaskPromote);
   if (CT_GetNextFreeContainer(&c, true, false) < CT_GetCreationLimits(&c).visibleLimit) return 388;
   CT_Promote(&c, n);
   return 1;
@@ -71,7 +71,7 @@ FSA_STATUS promote(FSAAPI_CONTEXT& c, uint32_t n) {
 
 FSA_STATUS userFlags(FSAAPI_CONTEXT& c, uint32_t n, void* data, bool set) {
   const uint16_t given = *dataAs<uint16_t>(data);
-  check(c, n, kMaskUserFlags);
+  checkMask(c, n, kMaskUserFlags);
   uint16_t flags = 0;
   CT_ReadUserFlags(&c, n, &flags);
   flags = set ? static_cast<uint16_t>(flags | given) : static_cast<uint16_t>(flags & ~given);
@@ -83,7 +83,7 @@ FSA_STATUS scrub(FSAAPI_CONTEXT& c, uint32_t n) {
   const bool single = PCK_ContainerIs(&c, n, kMaskSingleLevel, 1);
   if (!PCK_ContainerIs(&c, n, kMaskNoDeadPartitions, 1))
     return PCK_ContainerIs(&c, n, kMaskSnapshot, 1) ? 145 : 526;
-  check(c, n, kMaskCheck);
+  checkMask(c, n, kMaskCheck);
   if (single)
     CT_ScrubContainer(&c, n);
   else
@@ -93,7 +93,7 @@ FSA_STATUS scrub(FSAAPI_CONTEXT& c, uint32_t n) {
 
 FSA_STATUS checkContainer(FSAAPI_CONTEXT& c, uint32_t n) {
   const bool single = PCK_ContainerIs(&c, n, kMaskSingleLevel, 1);
-  check(c, n, kMaskCheck);
+  checkMask(c, n, kMaskCheck);
   if (single)
     CT_CheckContainer(&c, n);
   else
@@ -103,7 +103,7 @@ FSA_STATUS checkContainer(FSAAPI_CONTEXT& c, uint32_t n) {
 
 FSA_STATUS setLabel(FSAAPI_CONTEXT& c, uint32_t n, void* data) {
   const char* given = dataAs<const char>(data);
-  check(c, n, kMaskLabel);
+  checkMask(c, n, kMaskLabel);
   std::array<char, kContainerNameSize> name{};
   std::memcpy(name.data(), given, name.size());
   return CT_SetName(&c, n, name.data());
@@ -134,34 +134,34 @@ FSA_STATUS snapshotMap(FSAAPI_CONTEXT& c, void* data) {
 FSA_STATUS unimplemented(FSAAPI_CONTEXT& c, uint32_t n, uint32_t sub, void* data) {
   if (sub == 15) {
     const uint32_t second = *dataAs<uint32_t>(data);
-    check(c, n, kMaskPassThrough);
+    checkMask(c, n, kMaskPassThrough);
     FsaContainerOsView* os = FsaContainerStateOf(c).osView;
     if (os == nullptr) return FSA_STS_NOT_IMPLEMENTED;
-    if (holdsData(os->usage(second))) return 93;
+    if (holdsOsData(os->usage(second))) return 93;
   } else if (sub == 16) {
-    check(c, n, kMaskPassThrough);
+    checkMask(c, n, kMaskPassThrough);
   }
   return FSA_STS_NOT_IMPLEMENTED;
 }
 
-FSA_STATUS run(FSAAPI_CONTEXT& c, tag_FSA_CONTAINER* id, uint32_t sub, void* data) {
+FSA_STATUS runSubCommand(FSAAPI_CONTEXT& c, tag_FSA_CONTAINER* id, uint32_t sub, void* data) {
   if (sub == FSA_CO_GET_SNAPSHOT_MAP) return snapshotMap(c, data);
   if (sub == 24 || sub > FSA_CO_GET_SNAPSHOT_MAP) return 92;
   if (id == nullptr) return fsa_status::kBadParameter;
   const uint32_t n = id->number;
   switch (sub) {
-    case FSA_CO_LOCK: check(c, n, kMaskLock); CT_LockContainer(&c, n); return 1;
-    case FSA_CO_UNLOCK: check(c, n, kMaskUnlock); CT_UnlockContainer(&c, n); return 1;
+    case FSA_CO_LOCK: checkMask(c, n, kMaskLock); CT_LockContainer(&c, n); return 1;
+    case FSA_CO_UNLOCK: checkMask(c, n, kMaskUnlock); CT_UnlockContainer(&c, n); return 1;
     case FSA_CO_SET_DELAY: return setDelay(c, n, data);
     case FSA_CO_PROMOTE: return promote(c, n);
     case 15: case 16: case 17: case 27: case 28: return unimplemented(c, n, sub, data);
-    case FSA_CO_ADD_LEVEL: check(c, n, kMaskAddLevel); CT_AddLevel(&c, n); return 1;
+    case FSA_CO_ADD_LEVEL: checkMask(c, n, kMaskAddLevel); CT_AddLevel(&c, n); return 1;
     case FSA_CO_SET_USER_FLAGS: return userFlags(c, n, data, true);
     case FSA_CO_CLEAR_USER_FLAGS: return userFlags(c, n, data, false);
     case FSA_CO_SCRUB: return scrub(c, n);
     case FSA_CO_SET_LABEL: return setLabel(c, n, data);
     case FSA_CO_CHECK: return checkContainer(c, n);
-    case FSA_CO_RESTART_MORPH: check(c, n, kMaskRestartMorph); CT_RestartMorph(&c, n); return 1;
+    case FSA_CO_RESTART_MORPH: checkMask(c, n, kMaskRestartMorph); CT_RestartMorph(&c, n); return 1;
     case FSA_CO_RESTORE_CONTAINER: return restore(c, *id);
     default:
       // Read-only/read-write, zeroing, deleting and renumbering need the
@@ -175,5 +175,5 @@ FSA_STATUS run(FSAAPI_CONTEXT& c, tag_FSA_CONTAINER* id, uint32_t sub, void* dat
 
 FSA_STATUS FsaContainer(FsaHandle handle, tag_FSA_CONTAINER* container, uint32_t subCommand, void* data) {
   return FsaRunPublic("FsaContainer", handle, kFsaWriteAccess,
-                      [&](FSAAPI_CONTEXT& c) -> FSA_STATUS { return run(c, container, subCommand, data); });
+                      [&](FSAAPI_CONTEXT& c) -> FSA_STATUS { return runSubCommand(c, container, subCommand, data); });
 }
