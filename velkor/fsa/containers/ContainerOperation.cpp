@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ByteView.h"
+#include "velkor/fsa/containers/ContainerClear.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerNumbers.h"
 #include "velkor/fsa/containers/ContainerReshape.h"
@@ -48,17 +49,36 @@ FSA_STATUS setDelay(FSAAPI_CONTEXT& c, uint32_t n, void* data) {
   const uint32_t delay = *dataAs<uint32_t>(data);
   if (CT_CheckConflicts(&c, n) == 0) return 11;
   if (delay > kMaxMirrorDelay) return 226;
-  auto* send = FsaContainerStateOf(c).sendEvent;
   // The change must be announced; without an event channel nothing is sent.
-  if (send == nullptr) return FSA_STS_NOT_IMPLEMENTED;
+  if (!FsaHasEventChannel(&c)) return FSA_STS_NOT_IMPLEMENTED;
   CT_SetMirrorDelay(&c, n, delay);
-  const tag_FSA_CONTAINER id = FsaStandardContainerId(&c, n);
-  std::array<uint8_t, 12> details{};
-  common::ByteWriter w(details);
-  w.u32le(0, id.number);
-  w.u32le(4, id.uid);
-  w.u32le(8, id.adapterSerial);
-  send(&c, kFsaEventMirrorDelay, details.data());
+  FsaSendContainerEvent(&c, kFsaEventMirrorDelay, n);
+  return 1;
+}
+
+// Adapter information options bit: containers are not shown to the
+// operating system by this layer.
+constexpr uint32_t kOptSkipOsExposure = 0x2000000;
+constexpr uint64_t kMaskZeroOsTests = 0xD41800000;
+constexpr uint64_t kMaskZeroAlways = 0xD41884058;
+constexpr uint64_t kMaskZeroNoOsCheck = 0x41084058;
+
+// Codes 5, 6, 7, 8 and 29: each runs its own checks, then those of the
+// next weaker code, then zeroes.
+FSA_STATUS zero(FSAAPI_CONTEXT& c, uint32_t n, uint32_t sub) {
+  if (sub == FSA_CO_ZERO_IF_NO_DATA) {
+    checkMask(c, n, kMaskZeroOsTests);
+    FsaContainerOsView* os = FsaContainerStateOf(c).osView;
+    if (os == nullptr) return FSA_STS_NOT_IMPLEMENTED;
+    if (holdsOsData(os->usage(n))) return 93;
+  }
+  if (sub == FSA_CO_ZERO_IF_NO_DATA || sub == FSA_CO_ZERO) checkMask(c, n, kMaskZeroOsTests);
+  if (sub != FSA_CO_ZERO_NO_OS_CHECK) checkMask(c, n, kMaskZeroAlways);
+  checkMask(c, n, kMaskZeroNoOsCheck);
+  // Taking the container from the operating system first is not built yet;
+  // adapters that leave that to the host need none.
+  if ((c.adapterInfoOptions & kOptSkipOsExposure) == 0) return FSA_STS_NOT_IMPLEMENTED;
+  CT_Zero(&c, n);
   return 1;
 }
 
@@ -163,8 +183,11 @@ FSA_STATUS runSubCommand(FSAAPI_CONTEXT& c, tag_FSA_CONTAINER* id, uint32_t sub,
     case FSA_CO_CHECK: return checkContainer(c, n);
     case FSA_CO_RESTART_MORPH: checkMask(c, n, kMaskRestartMorph); CT_RestartMorph(&c, n); return 1;
     case FSA_CO_RESTORE_CONTAINER: return restore(c, *id);
+    case FSA_CO_ZERO_IF_NO_DATA: case FSA_CO_ZERO: case FSA_CO_ZERO_ALWAYS: case FSA_CO_CLEAR:
+    case FSA_CO_ZERO_NO_OS_CHECK:
+      return zero(c, n, sub);
     default:
-      // Read-only/read-write, zeroing, deleting and renumbering need the
+      // Read-only/read-write, deleting and renumbering need the
       // operating-system side of a container change, which is not built
       // yet: refused before anything is sent.
       return FSA_STS_NOT_IMPLEMENTED;

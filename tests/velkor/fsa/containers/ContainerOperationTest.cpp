@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "tests/velkor/fsa/containers/CreationFirmware.h"
+#include "velkor/fsa/containers/ContainerClear.h"
 #include "velkor/fsa/containers/ContainerOperation.h"
 #include "velkor/fsa/containers/ContainerState.h"
+#include "velkor/fsa/transport/CallFrame.h"
 
 namespace creation_test {
 namespace operation_test {
@@ -240,7 +242,7 @@ TEST(ContainerOperation, RefusedBeforeAnythingIsSent) {
     bool withData;
     FSA_STATUS status;
   };
-  // Read-only/read-write, zeroing, deleting and renumbering need the
+  // Read-only/read-write, deleting and renumbering need the
   // operating-system side of a change, which is not built: 66.
   const Case cases[] = {{"read-only handle", FSA_CO_LOCK, FSA_ACC_READ_ONLY, true, 122},
                         {"mirror delay without its value", FSA_CO_SET_DELAY, FSA_ACC_READ_WRITE, false, 7},
@@ -248,11 +250,6 @@ TEST(ContainerOperation, RefusedBeforeAnythingIsSent) {
                         {"snapshot map without its record", FSA_CO_GET_SNAPSHOT_MAP, FSA_ACC_READ_WRITE, false, 7},
                         {"make read-only", FSA_CO_MAKE_READ_ONLY, FSA_ACC_READ_WRITE, true, 66},
                         {"make read-write", FSA_CO_MAKE_READ_WRITE, FSA_ACC_READ_WRITE, true, 66},
-                        {"zero if no data", FSA_CO_ZERO_IF_NO_DATA, FSA_ACC_READ_WRITE, true, 66},
-                        {"zero", FSA_CO_ZERO, FSA_ACC_READ_WRITE, true, 66},
-                        {"zero always", FSA_CO_ZERO_ALWAYS, FSA_ACC_READ_WRITE, true, 66},
-                        {"clear", FSA_CO_CLEAR, FSA_ACC_READ_WRITE, true, 66},
-                        {"zero without the OS check", FSA_CO_ZERO_NO_OS_CHECK, FSA_ACC_READ_WRITE, true, 66},
                         {"delete", FSA_CO_DELETE, FSA_ACC_READ_WRITE, true, 66},
                         {"delete safe", FSA_CO_DELETE_SAFE, FSA_ACC_READ_WRITE, true, 66},
                         {"delete force", FSA_CO_DELETE_FORCE, FSA_ACC_READ_WRITE, true, 66},
@@ -267,6 +264,103 @@ TEST(ContainerOperation, RefusedBeforeAnythingIsSent) {
     EXPECT_EQ(FsaContainer(f.adapter.handle(), &id, k.sub, k.withData ? &word : nullptr), k.status);
     EXPECT_TRUE(f.sent.empty());
   }
+}
+
+// Zeroing: on adapters that leave the operating system's view to the host
+// (adapter information options bit 25) the checks, then command 59 over the
+// whole container and event 128; elsewhere the removal from the operating
+// system is not built and nothing changes.
+TEST(ContainerOperation, Zeroing) {
+  struct Case {
+    const char* name;
+    uint32_t sub;
+    bool hostKeepsView;
+    std::function<void(Op&)> setup;
+    FSA_STATUS status;
+    bool zeroed;
+  };
+  const Case cases[] = {
+      {"zero always", FSA_CO_ZERO_ALWAYS, true, {}, 1, true},
+      {"zero", FSA_CO_ZERO, true, {}, 1, true},
+      {"clear", FSA_CO_CLEAR, true, {}, 1, true},
+      {"zero without the OS check", FSA_CO_ZERO_NO_OS_CHECK, true, {}, 1, true},
+      {"zero if no data, nothing on it", FSA_CO_ZERO_IF_NO_DATA, true, {}, 1, true},
+      {"zero if no data on an open container", FSA_CO_ZERO_IF_NO_DATA, true, [](Op& f) { f.usage.of[3] = 13; }, 93,
+       false},
+      {"zero always on an open container", FSA_CO_ZERO_ALWAYS, true, [](Op& f) { f.usage.of[3] = 13; }, 1, true},
+      {"zero a read-only container", FSA_CO_ZERO_NO_OS_CHECK, true,
+       [](Op& f) { f.container(3, 4, {1, 2, 3}, 1u << 28); }, 143, false},
+      {"zero with a task running", FSA_CO_ZERO, true, [](Op& f) { f.tasks.byContainer[3] = {19}; }, 145, false},
+      {"zero a pass-through container", FSA_CO_ZERO_NO_OS_CHECK, true, [](Op& f) { f.types[3] = 8; }, 356, false},
+      {"out of memory", FSA_CO_ZERO, true, [](Op& f) { f.statusFor[59] = 161; }, 609, false},
+      {"the file-system clear's success status", FSA_CO_ZERO, true, [](Op& f) { f.statusFor[59] = 153; }, 106,
+       false},
+      {"the host's view must be taken first: not built", FSA_CO_ZERO_ALWAYS, false, {}, 66, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Op f;
+    f.statusFor[59] = 159;
+    if (k.hostKeepsView) f.ctx()->adapterInfoOptions |= 0x2000000;
+    if (k.setup) k.setup(f);
+    tag_FSA_CONTAINER id{3, 0x1234, kSerial};
+    EXPECT_EQ(FsaContainer(f.adapter.handle(), &id, k.sub, nullptr), k.status);
+    const auto sent = f.sentOf(59);
+    if (k.zeroed || k.status == 609 || k.status == 106) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0]->params[0], 3u);
+      EXPECT_EQ(sent[0]->params[1], 0xFFFFFFFFu);
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    ASSERT_EQ(f.events.size(), k.zeroed ? 1u : 0u);
+    if (k.zeroed) {
+      EXPECT_EQ(f.events[0].code, 128u);
+      EXPECT_EQ(le32(f.events[0].details, 0), 3u);
+      EXPECT_EQ(le32(f.events[0].details, 4), 0xA00003u) << "asked of the controller";
+      EXPECT_EQ(le32(f.events[0].details, 8), kSerial);
+    }
+  }
+}
+
+TEST(ClearFileSystem, StatusesAndAnnouncement) {
+  struct Case {
+    uint32_t status;
+    int announce;
+    FSA_STATUS result;
+    size_t events;
+  };
+  const Case cases[] = {{153, 0, 1, 0}, {153, 1, 1, 1}, {154, 1, 41, 0}, {159, 1, 45, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.status);
+    Op f;
+    f.statusFor[59] = k.status;
+    EXPECT_EQ(FsaCatch([&] {
+                CT_ClearFileSystem(f.ctx(), 3, k.announce);
+                return 1;
+              }),
+              k.result);
+    const auto sent = f.sentOf(59);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->params[0], 3u);
+    EXPECT_EQ(sent[0]->params[1], 64u);
+    EXPECT_EQ(f.events.size(), k.events);
+  }
+  Op silent;
+  FsaContainerStateOf(silent.adapter.context()).sendEvent = nullptr;
+  silent.statusFor[59] = 153;
+  EXPECT_EQ(FsaCatch([&] {
+              CT_ClearFileSystem(silent.ctx(), 3, 0);
+              return 1;
+            }),
+            1)
+      << "no event asked: no channel needed";
+  EXPECT_EQ(FsaCatch([&] {
+              CT_Zero(silent.ctx(), 3);
+              return 1;
+            }),
+            66);
+  EXPECT_EQ(silent.sentOf(59).size(), 1u) << "only the first clear was sent";
 }
 
 }  // namespace operation_test
