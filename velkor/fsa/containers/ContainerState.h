@@ -64,6 +64,10 @@ class FsaContainerState : public FsaAdapterState {
   // The task lists of containers and drives, lent by the adapter layer
   // (absent: the checks that need them answer "not built").
   const FsaContainerTaskView* taskView = nullptr;
+  // Sends an adapter event (code, the container's 12-byte standard
+  // identifier: number, UID, adapter serial) to every client; lent by the
+  // adapter layer (absent: calls that must announce a change refuse first).
+  void (*sendEvent)(FSAAPI_CONTEXT* context, uint32_t code, const uint8_t* details) = nullptr;
 };
 
 FsaContainerState& FsaContainerStateOf(FSAAPI_CONTEXT& context);

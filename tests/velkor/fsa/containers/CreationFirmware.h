@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -46,6 +47,7 @@ struct Sent {
   std::vector<uint8_t> payload;  // the FIB from byte 64 to its end
   uint16_t sizeField;
   unsigned long request;
+  std::array<uint32_t, 3> params{};  // parameter words 1-3 (FIB bytes 40-51)
 };
 
 struct Firmware {
@@ -67,6 +69,8 @@ struct Firmware {
   int mbr = 1;                              // 1 the slices carry the cookie, 0 not, 2 unreadable
   uint32_t phyDevStatus = 218;              // command 251's answer
   std::map<uint32_t, uint32_t> statusFor;   // a command's status, whatever it asks
+  std::map<uint32_t, uint32_t> word1For;    // a command's answer word 1 (parameter 2 on return)
+  std::map<uint32_t, std::vector<uint8_t>> dataFor;  // a command's answer data
   std::optional<std::vector<uint32_t>> phyDevLeft;  // the slices 251 hands back (default: all)             // command 153 answers every number in use  // command 154 answers -1 for this target
   std::vector<uint8_t> params = defaultParams();
 
@@ -151,6 +155,7 @@ struct Firmware {
     std::memcpy(&sizeField, b + 8, 2);
     const size_t room = request == FSACTL_SEND_LARGE_FIB ? 2048 : 512;
     sent.push_back({code, std::vector<uint8_t>(b + 64, b + room), sizeField, request});
+    for (size_t k = 0; k < 3; ++k) std::memcpy(&sent.back().params[k], b + 40 + 4 * k, 4);
     uint32_t vmStatus = 0, st = 218, w1 = 0, w2 = 0;
     std::vector<uint8_t> data;
     if (auto fixed = statusFor.find(code); fixed != statusFor.end()) code = 0xFFFF, st = fixed->second;
@@ -252,6 +257,8 @@ struct Firmware {
       default: break;
     }
     std::memcpy(&code, b + 36, 4);
+    if (auto it = word1For.find(code); it != word1For.end()) w1 = it->second;
+    if (auto it = dataFor.find(code); it != dataFor.end()) data = it->second;
     put32(b, 32, vmStatus);
     put32(b, 36, code);
     put32(b, 40, st);
