@@ -59,4 +59,6 @@ void FsaLendTaskView(FSAAPI_CONTEXT& context) {
   // One view serves every context: it keeps no state of its own.
   static const AdapterTaskView view;
   FsaContainerStateOf(context).taskView = &view;
+  // The container layer announces its changes through the adapter's events.
+  FsaContainerStateOf(context).sendEvent = AIF_SendEventToAllClients;
 }

@@ -8,5 +8,6 @@
 
 #include "velkor/fsa/transport/Context.h"
 
-// Lends the view to the context's container state for the context's life.
+// Lends the view, and the adapter's event sender, to the context's container
+// state for the context's life.
 void FsaLendTaskView(FSAAPI_CONTEXT& context);
