@@ -4,7 +4,8 @@
 // logical drive 0 on drives 0 and 1 with drive 2 its active spare, drive 8
 // unassigned, drive 9 in the non-disk map, a tape (10), a zoned disk (11),
 // a SEP of no box (12) and one of box 0 (13), two internal connectors and
-// an external one, three sensors, one external logical device, and the
+// an external one, three sensors, one external logical device, the
+// logical drive as the operating system's /dev/sdb (two partitions), and the
 // surface scan stopped. `units` is the controller's physical-unit count
 // (128, or 256 for the extended maps); the storage description is written
 // for it.
@@ -52,9 +53,15 @@ inline std::string storage(unsigned units, const std::string& extraDrives = "") 
     "surfaceDelay": 0})";
 }
 
-// The external logical device of the logical-LUN report (volume 2 of box 5).
+// The external logical device of the logical-LUN report (volume 2 of box 5),
+// and the block device by which the operating system sees logical drive 0.
 inline std::string remote() {
-  return R"(, "logicalDrives": [{"lun": "0200054001000000", "identifier": "00112233445566778899AABBCCDDEEFF"}])";
+  return R"(, "logicalDrives": [{"lun": "0200054001000000", "identifier": "00112233445566778899AABBCCDDEEFF"}],
+    "volumes": [{"name": "sdb", "vendor": "MAKER", "model": "LOGICAL_VOLUME", "serial": "PDNLH0BRH9Z0AB",
+                 "naa": "600508B1001C5A6B7C8D9E0F10111213", "size": 585871964, "physicalBlockSize": 4096,
+                 "geometry": {"heads": 255, "sectors": 32, "cylinders": 65535},
+                 "partitions": [{"number": 1, "start": 2048, "size": 2097152},
+                                {"number": 2, "start": 2099200, "size": 583772764}]}])";
 }
 
 inline std::string controller(unsigned units, const std::string& extraDrives = "") {

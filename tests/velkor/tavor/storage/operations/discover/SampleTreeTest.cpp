@@ -18,6 +18,7 @@
 #include "velkor/tavor/storage/operations/discover/DiscoverSEP.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverSensors.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverStorageEnclosure.h"
+#include "velkor/tavor/storage/operations/discover/DiscoverStorageVolume.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverTapeDrive.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverTasks.h"
 
@@ -54,7 +55,8 @@ class SampleTree : public ::testing::Test {
     discover_fixture::useOperations<Operations::DiscoverPorts, Operations::DiscoverSensors,
                                     Operations::DiscoverStorageEnclosure, Operations::DiscoverPhysicalDrive,
                                     Operations::DiscoverTapeDrive, Operations::DiscoverRemoteVolumes,
-                                    Operations::DiscoverSEP, Operations::DiscoverTasks>();
+                                    Operations::DiscoverStorageVolume, Operations::DiscoverSEP,
+                                    Operations::DiscoverTasks>();
     discover_fixture::useOperationsOn<Schema::StorageEnclosure, Operations::DiscoverSEP>();
     discover_fixture::useOperationsOn<Schema::PhysicalDrive, Operations::DiscoverPhy>();
     discover_fixture::useOperationsOn<Schema::TapeDrive, Operations::DiscoverPhy>();
@@ -65,6 +67,7 @@ class SampleTree : public ::testing::Test {
     tree.controller->Receive(Core::Attribute("ATTR_NAME_STATUS", Core::AttributeValue("ATTR_VALUE_STATUS_OK")));
     tree.controller->Receive(Core::Attribute("ATTR_NAME_BMIC_SENSOR_SUPPORTED",
                                              Core::AttributeValue("ATTR_VALUE_BMIC_SENSOR_SUPPORTED_TRUE")));
+    tree.controller->Receive(Core::Attribute("ATTR_NAME_PHYSICAL_DRIVE_COUNT", Core::AttributeValue("7")));
   }
 };
 
