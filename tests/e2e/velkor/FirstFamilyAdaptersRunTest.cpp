@@ -14,6 +14,7 @@
 
 #include "tests/e2e/velkor/ThreeFirstFamilyAdapters.h"
 #include "tests/support/Golden.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
 #include "tests/velkor/model/XmlCheck.h"
@@ -32,12 +33,8 @@ struct MachineRun {
 
 MachineRun runOn(const json& description, const std::vector<std::string>& words) {
   testsupport::TempMachine machine(description.dump());
-  testsupport::RunOptions options;
-  options.env["EMULATED_MACHINE"] = machine.directory();
-  std::vector<std::string> line{testsupport::builtProgram("velkor")};
-  line.insert(line.end(), words.begin(), words.end());
   MachineRun run;
-  run.result = testsupport::runProgram(line, options);
+  run.result = velkor_e2e::runVelkor(machine.directory(), words);
   const fs::path logs = machine.path() / "root/var/log";
   if (fs::exists(logs / "velkerror.txt"))
     run.errorLog = testsupport::readFile(logs / "velkerror.txt");

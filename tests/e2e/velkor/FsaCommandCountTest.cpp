@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
 
@@ -51,12 +52,8 @@ json bigger() {
 Counts countsOf(const json& description, const std::vector<std::string>& words) {
   testsupport::TempMachine machine(description.dump());
   const fs::path stats = machine.path() / "stats.json";
-  testsupport::RunOptions options;
-  options.env["EMULATED_MACHINE"] = machine.directory();
-  options.env["EMULATED_MACHINE_STATS"] = stats.string();
-  std::vector<std::string> line{testsupport::builtProgram("velkor")};
-  line.insert(line.end(), words.begin(), words.end());
-  const testsupport::RunResult r = testsupport::runProgram(line, options);
+  const testsupport::RunResult r =
+      velkor_e2e::runVelkor(machine.directory(), words, {{"EMULATED_MACHINE_STATS", stats.string()}});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   Counts counts;
   const json s = json::parse(testsupport::readFile(stats));

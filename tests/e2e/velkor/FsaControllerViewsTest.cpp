@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
 #include "tests/velkor/model/XmlCheck.h"
@@ -28,12 +29,7 @@ const char kBundled[] = "machines/default/machine.json";
 const char kHealthy[] = "tests/e2e/machines/velkor-fsa-healthy/machine.json";
 
 RunResult runOn(const testsupport::TempMachine& machine, const std::vector<std::string>& words) {
-  const std::string program = testsupport::builtProgram("velkor");
-  testsupport::RunOptions options;
-  options.env["EMULATED_MACHINE"] = machine.directory();
-  std::vector<std::string> line{program};
-  line.insert(line.end(), words.begin(), words.end());
-  return testsupport::runProgram(line, options);
+  return velkor_e2e::runVelkor(machine.directory(), words);
 }
 
 // The document a command printed between the discovery line and the result

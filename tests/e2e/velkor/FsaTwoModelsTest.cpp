@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/Golden.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
 #include "tests/velkor/model/XmlCheck.h"
@@ -35,13 +36,7 @@ class FsaTwoModels : public ::testing::Test {
   void SetUp() override {
     if (testsupport::builtProgram("velkor").empty()) GTEST_FAIL() << "velkor is not built";
   }
-  RunResult run(const std::vector<std::string>& words) {
-    testsupport::RunOptions options;
-    options.env["EMULATED_MACHINE"] = machine_.directory();
-    std::vector<std::string> line{testsupport::builtProgram("velkor")};
-    line.insert(line.end(), words.begin(), words.end());
-    return testsupport::runProgram(line, options);
-  }
+  RunResult run(const std::vector<std::string>& words) { return velkor_e2e::runVelkor(machine_.directory(), words); }
   testsupport::TempMachine machine_{testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / kTwoModels)};
 };
 

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/velkor/ThreeFirstFamilyAdapters.h"
 #include "tests/support/Golden.h"
+#include "tests/e2e/velkor/VelkorOnMachine.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempMachine.h"
 #include "tests/velkor/model/XmlCheck.h"
@@ -23,12 +24,7 @@ using nlohmann::json;
 using testsupport::RunResult;
 
 RunResult runOn(const testsupport::TempMachine& machine, const std::vector<std::string>& words) {
-  const std::string program = testsupport::builtProgram("velkor");
-  testsupport::RunOptions options;
-  options.env["EMULATED_MACHINE"] = machine.directory();
-  std::vector<std::string> line{program};
-  line.insert(line.end(), words.begin(), words.end());
-  return testsupport::runProgram(line, options);
+  return velkor_e2e::runVelkor(machine.directory(), words);
 }
 
 // The IDENTIFY CONTROLLER record of a second-line controller whose firmware

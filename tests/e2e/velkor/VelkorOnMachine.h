@@ -19,6 +19,18 @@ namespace velkor_e2e {
 
 namespace fs = std::filesystem;
 
+// velkor run once on the machine directory given, with the words given;
+// `env` adds variables to the run's environment.
+inline testsupport::RunResult runVelkor(const std::string& machineDirectory, const std::vector<std::string>& words,
+                                        const std::map<std::string, std::string>& env = {}) {
+  testsupport::RunOptions options;
+  options.env = env;
+  options.env["EMULATED_MACHINE"] = machineDirectory;
+  std::vector<std::string> line{testsupport::builtProgram("velkor")};
+  line.insert(line.end(), words.begin(), words.end());
+  return testsupport::runProgram(line, options);
+}
+
 inline std::string repositoryMachine(const std::string& directory) {
   return testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / directory / "machine.json");
 }
