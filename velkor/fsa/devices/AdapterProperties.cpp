@@ -1,10 +1,7 @@
 #include "velkor/fsa/devices/AdapterProperties.h"
 
 #include <cstring>
-#include <memory>
 
-#include "velkor/fsa/adapter/FsaGeneralInfo.h"
-#include "velkor/fsa/adapter/GeneralInfo.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/Fib.h"
 #include "velkor/fsa/transport/Transport.h"
@@ -21,6 +18,7 @@ constexpr uint32_t kPropOptions2Quickstow7 = 0x20000;           // bit 17
 constexpr uint32_t kPropOptions3SmartPoll = 0x10000;            // bit 16
 constexpr uint32_t kPropOptions3Metadead = 0x80000;             // bit 19
 constexpr uint32_t kPropEnabledBasicForm = 0xFFFFFFFFu;
+constexpr uint32_t kVmGetDynAdapProps = 25;
 
 constexpr FSA_STATUS kAlreadyQuickstowWrite = 645;
 constexpr FSA_STATUS kAlreadyBgCheck = 646;
@@ -41,11 +39,40 @@ FSA_STATUS propertyResultStatus(uint32_t code) {
   return 6;
 }
 
-// The general information read afresh, so that the feature tests see the
-// adapter's current properties. Its result counts only where a caller asks.
-FSA_STATUS refreshInformation(FsaHandle handle) {
-  auto info = std::make_unique<FSA_GENERAL_INFO2>();
-  return FsaGetGeneralInformation2Ex(handle, 0, info.get(), 0);
+// The properties as the adapter reports them now, for the feature tests
+// of the setters that must not act on a stale copy: read afresh (VM 25,
+// resent once), else the copy the last general-information read left. The
+// status is the read's (1 when the adapter has no dynamic properties to
+// read). The context's copy is left to the general-information read.
+struct CurrentProperties {
+  std::array<uint8_t, kDynPropsRecordSize> bytes{};
+  FSA_STATUS status = 1;
+  bool reports(unsigned id) const { return id < 64 && ((bytes[4 + id / 8] >> (id % 8)) & 1u) != 0; }
+  bool bit(size_t offset, unsigned b) const { return ((bytes[offset] >> b) & 1u) != 0; }
+};
+
+CurrentProperties currentProperties(FSAAPI_CONTEXT& c) {
+  CurrentProperties now;
+  now.bytes = c.dynamicAdapterProperties;
+  if ((c.supplementFeatureBits & kPropFeatureDynamic) == 0) return now;
+  Fib request = Fib::request(kFibContainerCommand, 480);
+  request.setDataU32(0, kVmGetDynAdapProps);
+  Fib fib = request;
+  FSA_STATUS sent = FsaInternalSendReceiveFib(&c, fib, 0);
+  if (sent != 1) {
+    fib = request;
+    sent = FsaInternalSendReceiveFib(&c, fib, 0);
+  }
+  if (sent != 1) {
+    now.status = sent;
+    return now;
+  }
+  if (fib.dataU32(0) != 0) {
+    now.status = fsa_status::kDeviceCommandFailed;
+    return now;
+  }
+  fib.copyOut(kFibHeaderSize, now.bytes.data(), kDynPropsRecordSize);
+  return now;
 }
 
 FSA_STATUS sendProps(FSAAPI_CONTEXT& c, const DynPropRecord& r) { return SendSetDynamicAdapterPropertiesFib(&c, r); }
@@ -152,9 +179,12 @@ FSA_STATUS FsaSetControllerStats(FsaHandle handle, int enable) {
 FSA_STATUS FsaSetPMStayAwakePeriod(FsaHandle handle, uint32_t start, uint32_t end, uint32_t enabled,
                                    uint32_t days) {
   return FsaRunPublic("FsaSetPMStayAwakePeriod", handle, kFsaWriteAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
-    if (refreshInformation(handle) != 1) return 1;
+    // A period that cannot be checked against the adapter is not sent, and
+    // the caller is told so rather than told it was set.
+    const CurrentProperties now = currentProperties(c);
+    if (now.status != 1) return now.status;
     DynPropRecord r;
-    if (adapterReportsProperty(c, 18)) {
+    if (now.reports(18)) {
       uint16_t word = static_cast<uint16_t>((days & 0x7Fu) << 6);
       if (start != end && enabled != 0) word |= 1u << 5;
       r.mark(18).u32(96, start).u32(100, end).u16(92, word);
@@ -178,8 +208,7 @@ FSA_STATUS FsaSetPMUTCToLocalTimeDiff(FsaHandle handle, int32_t minutes) {
 
 FSA_STATUS FsaSetSataNCQ(FsaHandle handle, int enable) {
   return FsaRunPublic("FsaSetSataNCQ", handle, kFsaWriteAccess, [&](FSAAPI_CONTEXT& c) {
-    refreshInformation(handle);
-    if (!adapterReportsProperty(c, 19)) return fsa_status::kNotSupported;
+    if (!currentProperties(c).reports(19)) return fsa_status::kNotSupported;
     DynPropRecord r;
     r.mark(19).bit(48, 5, propOn(enable));
     return sendProps(c, r);
@@ -215,12 +244,12 @@ FSA_STATUS FsaSetDirtyPageThresholdValue(FsaHandle handle, uint32_t value) {
 
 FSA_STATUS FsaSetQuickstowWrite(FsaHandle handle, int enable) {
   return FsaRunPublic("FsaSetQuickstowWrite", handle, kFsaWriteAccess, [&](FSAAPI_CONTEXT& c) {
-    refreshInformation(handle);
+    const CurrentProperties now = currentProperties(c);
     bool current = false;
     if (c.supplementOptions2 & kPropOptions2Quickstow7) {
-      if ((c.supplementOptions2 & kPropOptions2QuickstowWrite) == 0 || !adapterReportsProperty(c, 24))
+      if ((c.supplementOptions2 & kPropOptions2QuickstowWrite) == 0 || !now.reports(24))
         return fsa_status::kNotSupported;
-      current = ((cachedPropertyByte(c, 48) >> 6) & 1u) != 0;
+      current = now.bit(48, 6);
     } else {
       current = (c.supplementOptions2 & kPropOptions2QuickstowWrite) != 0;
     }
@@ -247,7 +276,6 @@ FSA_STATUS FsaInvokeSetBootDevice(FsaHandle handle, const uint8_t* device8) {
   if (frame.entryStatus() != 1) return frame.entryStatus();
   try {
     if (device8 == nullptr) return fsa_status::kBadParameter;
-    refreshInformation(handle);
     DynPropRecord r;
     r.mark(26);
     std::memcpy(r.bytes.data() + 124, device8, 8);
@@ -260,9 +288,9 @@ FSA_STATUS FsaInvokeSetBootDevice(FsaHandle handle, const uint8_t* device8) {
 
 FSA_STATUS FsaSetQuickstowBgCheck(FsaHandle handle, int enable) {
   return FsaRunPublic("FsaSetQuickstowBgCheck", handle, kFsaWriteAccess, [&](FSAAPI_CONTEXT& c) {
-    refreshInformation(handle);
-    if (!adapterReportsProperty(c, 32)) return fsa_status::kNotSupported;
-    const bool current = ((cachedPropertyByte(c, 48) >> 7) & 1u) != 0;
+    const CurrentProperties now = currentProperties(c);
+    if (!now.reports(32)) return fsa_status::kNotSupported;
+    const bool current = now.bit(48, 7);
     if (propOn(enable) == current) return kAlreadyBgCheck;
     DynPropRecord r;
     r.mark(32).bit(48, 7, propOn(enable));
@@ -279,7 +307,6 @@ FSA_STATUS FsaInvokeSetBiosParamsCommand(FsaHandle handle, uint32_t type, uint32
   FsaPublicFrame frame("FsaInvokeSetBiosParamsCommand", handle, kFsaReadAccess);
   if (frame.entryStatus() != 1) return frame.entryStatus();
   try {
-    refreshInformation(handle);
     DynPropRecord r;
     const bool f = (flag & 1u) != 0;
     switch (type) {
@@ -360,7 +387,6 @@ FSA_STATUS FsaSetSaveCustomDefaults(FsaHandle handle, uint32_t value) {
 
 FSA_STATUS FsaSetMetadead(FsaHandle handle, uint32_t a, uint32_t b) {
   return FsaRunPublic("FsaSetMetadead", handle, kFsaWriteAccess, [&](FSAAPI_CONTEXT& c) {
-    refreshInformation(handle);
     if ((c.supplementOptions3 & kPropOptions3Metadead) == 0) return fsa_status::kNotSupported;
     DynPropRecord r;
     r.mark(53).bit(50, 6, (a & 1u) != 0).bit(50, 7, (b & 1u) != 0);

@@ -4,7 +4,10 @@
 // controller-wide setting through it.
 //
 // Every setter starts from a zeroed record, so the other bits of a byte
-// that several properties share go out as 0.
+// that several properties share go out as 0. The setters whose test depends
+// on what the adapter reports now (stay-awake form, NCQ, Quickstow write,
+// background check) read the properties afresh first; a stay-awake period
+// whose read fails is not sent and the read's status is returned.
 #pragma once
 
 #include <array>

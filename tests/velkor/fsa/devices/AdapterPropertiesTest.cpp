@@ -3,6 +3,7 @@
 // feature tests and the checks that refuse without sending.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ struct Driver {
   std::vector<std::vector<uint8_t>> sent;  // the property requests
   uint32_t containerStatus = 0, result = 218;
   int failures = 0;  // ioctls that fail before the driver answers
+  std::array<uint8_t, 480> firmware{};  // the properties the adapter reports now
+  int propertyReads = 0;
+  int readFailures = 0;  // property reads that fail
   explicit Driver(FSA_ACCESS access = FSA_ACC_READ_WRITE) : adapter(access) {
     adapter.context().supplementFeatureBits = kDynamicPropertiesFeature;
     driver.os().script = [this](unsigned long, uint8_t* b, size_t size) {
@@ -30,6 +34,17 @@ struct Driver {
       // of the refreshing setters goes by.
       uint16_t command = 0;
       std::memcpy(&command, b + 4, 2);
+      if (command == 500 && b[32] == 25) {
+        ++propertyReads;
+        if (readFailures > 0) {
+          --readFailures;
+          errno = EIO;
+          return -1;
+        }
+        std::memcpy(b + 32, firmware.data(), firmware.size());
+        put32(b, 32, 0);
+        return 0;
+      }
       if (command != 500 || b[32] != 26) return 0;
       sent.emplace_back(b, b + size);
       if (failures > 0) {
@@ -43,10 +58,11 @@ struct Driver {
     };
   }
   FSAAPI_CONTEXT& context() { return adapter.context(); }
-  // Marks a property as reported by the adapter in its cached copy.
+  // Marks a property as reported by the adapter now (what a fresh read
+  // gets); the copy the open left stays empty.
   void reports(unsigned id, size_t offset = 0, uint8_t value = 0) {
-    context().dynamicAdapterProperties[4 + id / 8] |= static_cast<uint8_t>(1u << (id % 8));
-    if (offset != 0) context().dynamicAdapterProperties[offset] = value;
+    firmware[4 + id / 8] |= static_cast<uint8_t>(1u << (id % 8));
+    if (offset != 0) firmware[offset] = value;
   }
 };
 
@@ -105,10 +121,11 @@ std::vector<Row> rows() {
        [](FsaHandle h) { return FsaSetControllerStats(h, 0); }, -1, 11, {}},
       {"stay awake, extended form", [](Driver& d) { d.reports(18); },
        [](FsaHandle h) { return FsaSetPMStayAwakePeriod(h, 900, 1700, 1, 0x85); }, 18, 18,
-       {{96, 4, 900}, {100, 4, 1700}, {92, 2, (0x05u << 6) | 0x20u}}},
+       {{96, 4, 900}, {100, 4, 1700}, {92, 2, (0x05u << 6) | 0x20u}},
+       92},  // without properties only the basic form is known, and flag 1 does not fit it
       {"stay awake, extended form, start equals end", [](Driver& d) { d.reports(18); },
        [](FsaHandle h) { return FsaSetPMStayAwakePeriod(h, 800, 800, 1, 0x7F); }, 18, 18,
-       {{96, 4, 800}, {100, 4, 800}, {92, 2, 0x7Fu << 6}}},
+       {{96, 4, 800}, {100, 4, 800}, {92, 2, 0x7Fu << 6}}, 92},
       {"stay awake, basic form", none,
        [](FsaHandle h) { return FsaSetPMStayAwakePeriod(h, 900, 1700, 0xFFFFFFFF, 0x7F); }, 14, 14,
        {{96, 4, 900}, {100, 4, 1700}}},
@@ -311,6 +328,31 @@ TEST(AdapterProperties, RefusalsWithoutSending) {
     EXPECT_EQ(c.call(d.adapter.handle()), c.expected) << c.name;
     EXPECT_TRUE(d.sent.empty()) << c.name;
   }
+}
+
+TEST(AdapterProperties, RefreshingSettersActOnTheAdaptersCurrentProperties) {
+  Driver d;
+  // The copy the open left says the check is on; the adapter says off now.
+  d.context().dynamicAdapterProperties[8] = 0x01;
+  d.context().dynamicAdapterProperties[48] = 0x80;
+  d.reports(32, 48, 0x00);
+  EXPECT_EQ(FsaSetQuickstowBgCheck(d.adapter.handle(), 1), 1);
+  EXPECT_EQ(d.propertyReads, 1);
+  ASSERT_EQ(d.sent.size(), 1u);
+  EXPECT_EQ(dataArea(d.sent[0]), expectedRecord(32, 32, {{48, 1, 0x80}}));
+
+  // A stay-awake period whose refresh fails is not sent, and the caller
+  // learns it was not.
+  Driver failing;
+  failing.readFailures = 2;
+  EXPECT_EQ(FsaSetPMStayAwakePeriod(failing.adapter.handle(), 900, 1700, 0xFFFFFFFF, 0), 479);
+  EXPECT_EQ(failing.propertyReads, 2) << "the read is resent once";
+  EXPECT_TRUE(failing.sent.empty());
+
+  // Setters without a refresh read nothing first.
+  Driver plain;
+  EXPECT_EQ(FsaSetPerformanceMode(plain.adapter.handle(), 2), 1);
+  EXPECT_EQ(plain.propertyReads, 0);
 }
 
 TEST(AdapterProperties, AccessRules) {

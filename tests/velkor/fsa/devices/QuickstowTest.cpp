@@ -95,6 +95,50 @@ TEST(Quickstow, PoolArgumentsAreCheckedBeforeAnything) {
   EXPECT_EQ(FsaStartQuickstowBgCheck(readOnly.h()), 122);
 }
 
+TEST(Quickstow, PoolDrivesGoOutAsTheirSlices) {
+  struct Case {
+    int add;
+    uint32_t status;
+    FSA_STATUS expected;
+    uint32_t subCode;
+  } cases[] = {{1, 218, 1, 1}, {1, 420, 628, 1}, {1, 426, 637, 1}, {0, 218, 1, 2}, {0, 422, 630, 2}, {0, 427, 638, 2}};
+  for (const Case& c : cases) {
+    Firmware f(kPool);
+    f.status = c.status;
+    f.adapter.context().busCount = 2;
+    f.adapter.context().highestTarget = 15;
+    uint32_t nextSlice = 21;
+    auto base = f.driver.os().script;
+    f.driver.os().script = [&](unsigned long request, uint8_t* b, size_t size) {
+      const int rc = base(request, b, size);
+      if (le32(f.sent.back(), 36) == 154) put32(b, 40, nextSlice++);
+      return rc;
+    };
+    FSA_STORAGE_DEVICE drives[2];
+    drives[0].busNumber = 0;
+    drives[0].target = 3;
+    drives[1].busNumber = 1;
+    drives[1].target = 5;
+    const uint32_t count = 2;
+    EXPECT_EQ(FsaStorageDeviceSetCachePool(f.h(), drives, &count, c.add), c.expected) << c.status;
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(f.sent.size(), 3u) << "one slice lookup per drive, then the pool command";
+    EXPECT_EQ(f.last(4), 254u);
+    EXPECT_EQ(f.last(8), c.subCode);
+    const uint32_t list[4] = {0, 2, 21, 22};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.last(32 + 4 * i), list[i]) << i;
+    EXPECT_EQ(f.sent.back().size(), 2048u) << "the 1032-byte list needs the large FIB";
+  }
+
+  Firmware f(kPool);
+  f.adapter.context().busCount = 1;
+  FSA_STORAGE_DEVICE beyond;
+  beyond.busNumber = 1;
+  const uint32_t one = 1;
+  EXPECT_NE(FsaStorageDeviceSetCachePool(f.h(), &beyond, &one, 1), 1) << "a drive on a channel the adapter lacks";
+  EXPECT_TRUE(f.sent.empty());
+}
+
 TEST(Quickstow, ClearingThePoolSendsAnEmptyRemoveList) {
   struct Case {
     uint32_t status;
