@@ -20,7 +20,7 @@ constexpr FSA_STATUS kSmartRefused = 6;
 enum class SmartOp { ModuleCount = 0, Descriptor = 1, Dictionary = 2 };
 
 bool kindKnown(int kind) { return kind == 0 || kind == 1; }
-uint32_t operation(SmartOp op, int kind) { return static_cast<uint32_t>(op) + (kind == 1 ? 3u : 0u); }
+uint32_t smartOperation(SmartOp op, int kind) { return static_cast<uint32_t>(op) + (kind == 1 ? 3u : 0u); }
 
 // The status words, read with the caller's values going out.
 FSA_STATUS bufferStatus(FSAAPI_CONTEXT& c, uint32_t* w1, uint32_t* w2, uint32_t* size, uint32_t* length,
@@ -35,7 +35,7 @@ FSA_STATUS bufferStatus(FSAAPI_CONTEXT& c, uint32_t* w1, uint32_t* w2, uint32_t*
 // gives the status of any other answer. A piece of no bytes ends the read
 // (the firmware would otherwise be asked the same thing for ever).
 template <class Refused>
-FSA_STATUS readPieces(FSAAPI_CONTEXT& c, uint32_t first, uint32_t second, uint32_t fifth, uint32_t length,
+FSA_STATUS readSmartPieces(FSAAPI_CONTEXT& c, uint32_t first, uint32_t second, uint32_t fifth, uint32_t length,
                       uint8_t* buffer, uint32_t ok, Refused&& refused) {
   uint32_t copied = 0, continuation = 0;
   while (copied < length) {
@@ -69,7 +69,7 @@ FSA_STATUS FsaGetSmartHistoryModuleCount(FsaHandle handle, int kind, uint32_t* c
   return FsaRunPublic("FsaGetSmartHistoryModuleCount", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
     if (!kindKnown(kind)) return fsa_status::kNotSupported;
     if (count == nullptr) return fsa_status::kBadParameter;
-    uint32_t a = kSmartRequest, b = operation(SmartOp::ModuleCount, kind), n = 0;
+    uint32_t a = kSmartRequest, b = smartOperation(SmartOp::ModuleCount, kind), n = 0;
     CT_GetSmartLogModuleCount(&c, &a, &b, &n, kCtSmartHistory);
     if (a != kSmartAnswerOk) return kSmartRefused;
     *count = n;
@@ -81,7 +81,7 @@ FSA_STATUS FsaGetSmartHistoryDescriptor(FsaHandle handle, int kind, uint32_t mod
   return FsaRunPublic("FsaGetSmartHistoryDescriptor", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
     if (!kindKnown(kind)) return fsa_status::kNotSupported;
     if (buffer == nullptr && modules != 0) return fsa_status::kBadParameter;
-    uint32_t status = kSmartRequest, op = operation(SmartOp::Descriptor, kind);
+    uint32_t status = kSmartRequest, op = smartOperation(SmartOp::Descriptor, kind);
     return CT_GetSmartHistoryLogDescriptor(&c, &status, &op, modules * kSmartDescriptorSize, buffer,
                                            kCtSmartHistory);
   });
@@ -92,7 +92,7 @@ FSA_STATUS FsaGetSmartHistoryDictionary(FsaHandle handle, int kind, uint32_t mod
   return FsaRunPublic("FsaGetSmartHistoryDictionary", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
     if (!kindKnown(kind)) return fsa_status::kNotSupported;
     if (buffer == nullptr && length != 0) return fsa_status::kBadParameter;
-    return readPieces(c, kSmartRequest, operation(SmartOp::Dictionary, kind), module, length, buffer,
+    return readSmartPieces(c, kSmartRequest, smartOperation(SmartOp::Dictionary, kind), module, length, buffer,
                       kSmartAnswerOk, [](uint32_t) { return kSmartRefused; });
   });
 }
@@ -103,7 +103,7 @@ FSA_STATUS FsaGetSmartHistoryBufferData(FsaHandle handle, uint32_t capacity, uin
     uint32_t w1 = 0, w2 = 0, size = 0, dataLength = 0, clock = 0;
     if (bufferStatus(c, &w1, &w2, &size, &dataLength, &clock) != 1) return kSmartRefused;
     *length = std::min(dataLength, capacity);
-    return readPieces(c, kSmartDataRequest, 0, 0, *length, buffer, kSmartPieceOk,
+    return readSmartPieces(c, kSmartDataRequest, 0, 0, *length, buffer, kSmartPieceOk,
                       [](uint32_t answer) { return answer == kSmartNoLog ? kFsaNoLogEntry : kFsaLogEntryFailed; });
   });
 }
