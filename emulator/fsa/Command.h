@@ -97,6 +97,7 @@ struct ReceivedFrame {
 Rows adapterFibRows();     // 701, 703, 704, 706, 707, 803, 906, 916
 Rows containerRows();      // FIB 500: container and device commands, dynamic properties
 Rows containerSettingRows();  // container commands that read and change single settings
+Rows propertySettingRows();   // VM 26: dynamic adapter properties changed
 Rows containerChangeRows();   // container commands that create and delete containers and spares
 Rows driveSecurityRows();     // device commands 48 (drive tasks) and 52 (ATA security)
 Rows transferRows();

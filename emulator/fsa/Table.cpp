@@ -25,6 +25,8 @@ Table makeTable() {
   rows.insert(rows.end(), changes.begin(), changes.end());
   Rows security = driveSecurityRows();  // drive tasks and ATA security
   rows.insert(rows.end(), security.begin(), security.end());
+  Rows properties = propertySettingRows();  // dynamic adapter properties changed
+  rows.insert(rows.end(), properties.begin(), properties.end());
   return Table(std::move(rows));
 }
 

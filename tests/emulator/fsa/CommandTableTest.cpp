@@ -38,6 +38,7 @@ const std::map<std::string, emulator::core::Part> kPartOf = {
     {"configAge", emulator::core::Part::Configuration},
     {"flash", emulator::core::Part::Settings},
     {"maintenance", emulator::core::Part::Settings},
+    {"dynamicProperties", emulator::core::Part::Settings},
 };
 
 // Container commands sent with parameters or a payload that reach their change.
@@ -175,6 +176,11 @@ class CommandTable : public fsa_test::FsaAdapter {
     } else {
       f = fsa_test::fib(500, 480);
       fsa_test::putLe(&f[32], level(1), 4);
+      if (level(1) == 26) {  // a property change: performance mode (property 10) 3
+        f[32 + 4 + 1] = 0x04;
+        fsa_test::putLe(&f[32 + 36], 10, 4);
+        fsa_test::putLe(&f[32 + 88], 3, 4);
+      }
     }
     EXPECT_EQ(send(fd, f), 0);
     emulator::core::Key sent = key;
