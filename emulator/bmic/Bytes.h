@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
+
 namespace emulator::bmic {
 
 inline int fail(int error) {
@@ -13,10 +15,10 @@ inline int fail(int error) {
   return -1;
 }
 
-inline std::uint32_t le32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
-}
+// A little-endian field, read bounds-checked: a field that does not lie
+// wholly inside the bytes reads as 0.
+inline std::uint32_t le32(common::ByteView bytes, std::size_t at) { return bytes.u32le(at).value_or(0); }
+inline std::uint16_t le16(common::ByteView bytes, std::size_t at) { return bytes.u16le(at).value_or(0); }
 
 inline void putLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));

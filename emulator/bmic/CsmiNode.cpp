@@ -37,8 +37,8 @@ int CsmiNode::ioctl(Machine& m, unsigned long rawRequest, void* arg) {
   if (!known) return fail(ENOTTY);
   if (arg == nullptr) return fail(EFAULT);
   auto* b = static_cast<std::uint8_t*>(arg);
-  const std::uint32_t number = le32(b);
-  const std::uint32_t length = le32(b + 4);
+  const std::uint32_t number = le32({b, 8}, 0);
+  const std::uint32_t length = le32({b, 8}, 4);
   if (code == csmi::kSsp ? (length < csmi::kSspOverhead || length > kMaxSsp) : length != lengthOf(code))
     return fail(EINVAL);
   ReceivedFrame record;
@@ -69,9 +69,9 @@ int CsmiNode::ioctl(Machine& m, unsigned long rawRequest, void* arg) {
 int CsmiNode::ssp(Machine& m, std::size_t index, const Controller& c, std::uint8_t* b,
                   std::size_t size, ReceivedFrame record) {
   const std::size_t room = size - csmi::kSspOverhead;
-  const std::size_t length = std::min<std::size_t>(le32(b + 88), room);
+  const std::size_t length = std::min<std::size_t>(le32({b, size}, 88), room);
   const std::size_t cdbLength = std::min<std::size_t>(b[40], 16);
-  const std::uint32_t flags = le32(b + 60);
+  const std::uint32_t flags = le32({b, size}, 60);
   SasAddress destination{};
   std::copy(b + 24, b + 32, destination.begin());
   const Drive* target = nullptr;
@@ -115,7 +115,7 @@ int CsmiNode::smp(Machine& m, std::size_t index, const Controller& c, std::uint8
   const Expander* expander = nullptr;
   for (const Expander& x : c.csmi->expanders)
     if (x.sas == destination) expander = &x;
-  const std::size_t requestLength = std::min<std::size_t>(le32(b + 32), 1020);
+  const std::size_t requestLength = std::min<std::size_t>(le32({b, csmi::kSmpSize}, 32), 1020);
   record.lun = destination;
   std::memset(b + 1056, 0, csmi::kSmpSize - 1056);
   if (expander == nullptr) {

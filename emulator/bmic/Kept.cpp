@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/core/Reply.h"
 #include "emulator/machine/Machine.h"
@@ -222,8 +223,6 @@ void senseCacheStatus(Command& c, Reply& r) {
   else fromRecords(c, r);
 }
 
-std::uint32_t le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-
 // 0xC0 (address 0): the controller takes the read and write cache sizes
 // (bytes 4-7); together they never exceed the total memory (bytes 38-39).
 void setCacheStatus(Command& c, Reply& r) {
@@ -233,7 +232,7 @@ void setCacheStatus(Command& c, Reply& r) {
     return;
   }
   Bytes kept = *c.controller.kept.cacheStatus;
-  if (le16(c.dataOut, 4) + le16(c.dataOut, 6) > le16(kept, 38)) {
+  if (std::uint32_t{le16(c.dataOut, 4)} + le16(c.dataOut, 6) > le16(kept, 38)) {
     r.status = kInvalidParameter;
     return;
   }

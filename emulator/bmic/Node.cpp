@@ -86,8 +86,8 @@ Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c, unsigned
                           std::span<std::uint8_t> dataIn) {
   Answer answer;
   const std::size_t total = wrapped.size();
-  const std::uint32_t flags = le32(wrapped.data() + 68);
-  std::size_t length = le32(wrapped.data() + 96);
+  const std::uint32_t flags = le32(wrapped, 68);
+  std::size_t length = le32(wrapped, 96);
   if (length > total - kWrappedOverhead) length = total - kWrappedOverhead;
   const std::size_t cdbLength = std::min<std::size_t>(wrapped[48], 16);
   Lun lun{};
@@ -137,7 +137,7 @@ Answer Node::unwrapSmp(Machine& m, std::size_t index, const Controller& c, unsig
   if (expander == nullptr) {
     reply[1064] = 0x04;  // no destination
   } else {
-    const std::size_t length = std::min<std::size_t>(le32(wrapped.data() + 40), 1020);
+    const std::size_t length = std::min<std::size_t>(le32(wrapped, 40), 1020);
     std::vector<std::uint8_t> frame(wrapped.begin() + 44, wrapped.begin() + 44 + length);
     ReceivedFrame record;
     record.node = path_;
@@ -292,7 +292,7 @@ int Node::ciss(Machine& m, std::size_t index, const Controller& c, unsigned long
   record.header.assign(block, block + (big ? kCissBigSize : kCissPlainSize));
   const std::size_t cdbLength = block[8];
   if (cdbLength == 0 || cdbLength > 16) return fail(EINVAL);
-  const std::size_t size = big ? le32(block + 80) : (std::size_t{block[76]} | std::size_t{block[77]} << 8);
+  const std::size_t size = big ? le32({block, kCissBigSize}, 80) : le16({block, kCissPlainSize}, 76);
   std::uint8_t* data = pointerAt(block + (big ? 88 : 80));
   if (size > kMaxTransfer) return fail(EINVAL);
   if (size != 0 && data == nullptr) return fail(EFAULT);

@@ -52,7 +52,7 @@ int NvmeNode::ioctl(Machine& m, unsigned long rawRequest, void* arg) {
     record.header.assign(b, b + 72);
     std::uint64_t address = 0;
     std::memcpy(&address, b + 24, sizeof address);
-    const std::uint32_t length = le32(b + 36);
+    const std::uint32_t length = le32({b, 72}, 36);
     if (length > (16u << 20) || (length != 0 && address == 0)) return fail(EFAULT);
     auto* data = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(address));
     const std::uint8_t opcode = b[0];

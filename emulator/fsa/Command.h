@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
+
 #include "emulator/core/CommandTable.h"
 #include "emulator/core/Key.h"
 #include "emulator/core/Runner.h"
@@ -80,6 +82,9 @@ struct Command {
   // A reply whose FIB header Size the firmware sets (the AIF request
   // answers: the length from FIB byte 0).
   std::optional<std::uint16_t> replySize;
+
+  // The request's bytes, for bounds-checked reads.
+  common::ByteView request() const { return {data, dataSize}; }
 };
 
 using Row = core::Row<Command>;

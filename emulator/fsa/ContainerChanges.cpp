@@ -71,10 +71,10 @@ enum ChangeCode : std::uint32_t {
 struct Payload {
   const std::uint8_t* p;
   std::size_t n;
-  std::uint32_t u32(std::size_t at) const { return at + 4 <= n ? le32(p + at) : 0; }
-  std::uint16_t u16(std::size_t at) const { return at + 2 <= n ? le16(p + at) : 0; }
+  std::uint32_t u32(std::size_t at) const { return le32({p, n}, at); }
+  std::uint16_t u16(std::size_t at) const { return le16({p, n}, at); }
   std::uint64_t u64(std::size_t at) const { return u32(at) | static_cast<std::uint64_t>(u32(at + 4)) << 32; }
-  std::uint8_t u8(std::size_t at) const { return at < n ? p[at] : 0; }
+  std::uint8_t u8(std::size_t at) const { return common::ByteView(p, n).u8(at).value_or(0); }
 };
 
 Payload payloadOf(const Command& c) {
@@ -216,7 +216,7 @@ std::optional<NewDrive> fromRecord(const Adapter& a, const Payload& p, bool old)
 }
 
 void createContainer(Command& c, Reply& r) {
-  const std::uint32_t code = le32(c.data + 4);
+  const std::uint32_t code = le32(c.request(), 4);
   const auto n = fromRecord(c.adapter, payloadOf(c), code == kCtCreateOld);
   if (!n) return ctAnswer(c, r, kRefused, 0, 0, {});
   accept(c, r, *n);

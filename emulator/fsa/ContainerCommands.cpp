@@ -212,7 +212,7 @@ void ctHead(Command& c, Reply& r, std::size_t dataBytes, std::uint32_t status,
   r.data.assign(kCtData + dataBytes, 0);
   std::uint8_t* d = r.data.data();
   put32(d + 0, kStOk);
-  put32(d + 4, le32(c.data + 4));  // the command echo
+  put32(d + 4, le32(c.request(), 4));  // the command echo
   put32(d + 8, status);
   put32(d + 12, word1);
   put32(d + 16, word2);
@@ -221,8 +221,8 @@ void ctHead(Command& c, Reply& r, std::size_t dataBytes, std::uint32_t status,
 
 // 83: piece `index` of a transfer (data word 6), for its handle (word 5).
 void continueData(Command& c, Reply& r) {
-  auto t = c.session.transfers.find(le32(c.data + 20));
-  const std::size_t index = le32(c.data + 24);
+  auto t = c.session.transfers.find(le32(c.request(), 20));
+  const std::size_t index = le32(c.request(), 24);
   if (t == c.session.transfers.end() || t->second.piece == 0 ||
       index >= (t->second.data.size() + t->second.piece - 1) / t->second.piece) {
     r.data.assign(4, 0);
@@ -239,7 +239,7 @@ void continueData(Command& c, Reply& r) {
 
 // 84: the transfer ends.
 void stopData(Command& c, Reply& r) {
-  const std::uint32_t handle = le32(c.data + 20);
+  const std::uint32_t handle = le32(c.request(), 20);
   if (c.session.transfers.erase(handle) == 0) {
     r.data.assign(4, 0);
     put32(r.data.data(), kStInvalid);
@@ -281,7 +281,7 @@ Rows transferRows() {
 }
 
 std::uint32_t ctParameter(const Command& c, int n) {
-  return le32(c.data + kCtRequestParams + 4 * static_cast<std::size_t>(n - 1));
+  return le32(c.request(), kCtRequestParams + 4 * static_cast<std::size_t>(n - 1));
 }
 
 Rows containerRows() {

@@ -135,7 +135,7 @@ bool alarmRequest(Command& c, Reply& r, std::uint32_t* flags) {
     ctAnswer(c, r, kAlarmBadRequest, 0, 0, {});
     return false;
   }
-  *flags = le32(c.data + kCtRequestPayload);
+  *flags = le32(c.request(), kCtRequestPayload);
   return true;
 }
 

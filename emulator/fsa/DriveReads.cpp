@@ -26,7 +26,7 @@ constexpr std::size_t kBlockCountBytes = 24;
 constexpr std::size_t kBlinkBlock = 512;
 
 void blockCount(Command& c, Reply& r) {
-  const std::uint32_t handle = le32(c.data + 12);
+  const std::uint32_t handle = le32(c.request(), 12);
   r.data.assign(kBlockCountEcho, 0);
   std::copy_n(c.data, std::min<std::size_t>(kBlockCountEcho, c.dataSize), r.data.begin());
   for (const Drive& d : c.adapter.drives) {

@@ -33,7 +33,7 @@ constexpr std::uint32_t kTaskSecureErase = 9, kTaskVerify = 4, kTaskZero = 6;
 constexpr std::size_t kSecurityPayload = kDeviceRequestHeader, kSecurityPasswordAt = 23, kSecurityPasswordRoom = 32;
 
 std::uint32_t word(const Command& c, std::size_t at) {
-  return c.dataSize >= kSecurityPayload + at + 4 ? le32(c.data + kSecurityPayload + at) : 0;
+  return c.dataSize >= kSecurityPayload + at + 4 ? le32(c.request(), kSecurityPayload + at) : 0;
 }
 
 // The drive of the payload's handle and its place in the description.

@@ -67,7 +67,7 @@ void openChannel(Command& c, Reply& r) {
 // to); EAGAIN when its queue is empty, EINVAL for a channel not open. The
 // driver never waits.
 void nextEvent(Command& c, Reply& r) {
-  auto channel = c.session.channels.find(le32(c.data));
+  auto channel = c.session.channels.find(le32(c.request(), 0));
   if (channel == c.session.channels.end()) {
     r.status = EINVAL;
   } else if (channel->second.empty()) {

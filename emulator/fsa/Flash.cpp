@@ -66,7 +66,7 @@ void pciIds(Command& c, Reply& r, const std::uint8_t* request) {
 }
 
 void begin(Command& c, Reply& r, const std::uint8_t* request, std::uint32_t operation) {
-  const std::uint32_t length = le32(request + 4);
+  const std::uint32_t length = le32({request, kRequestSize}, 4);
   if (length == 0 || length > kMaxImage) return answer(c, r, kStInvalid, request, nullptr, 0);
   c.m.sideFiles().dropTransfer(transferKey(c));
   Session::FlashSession& f = c.session.flash[c.index];
@@ -77,7 +77,7 @@ void begin(Command& c, Reply& r, const std::uint8_t* request, std::uint32_t oper
 
 void write(Command& c, Reply& r, const std::uint8_t* request) {
   Session::FlashSession& f = c.session.flash[c.index];
-  const std::uint32_t offset = le32(request), length = le32(request + 4);
+  const std::uint32_t offset = le32({request, kRequestSize}, 0), length = le32({request, kRequestSize}, 4);
   if (f.begin == 0 || length == 0 || length > kChunkRoom || std::size_t{offset} + length > f.length)
     return answer(c, r, kStInvalid, request, nullptr, 0);
   const std::vector<std::uint8_t> chunk(request + 12, request + 12 + length);
@@ -112,7 +112,7 @@ void end(Command& c, Reply& r, const std::uint8_t* request) {
 
 void readBack(Command& c, Reply& r, const std::uint8_t* request) {
   Session::FlashSession& f = c.session.flash[c.index];
-  const std::uint32_t offset = le32(request), length = le32(request + 4);
+  const std::uint32_t offset = le32({request, kRequestSize}, 0), length = le32({request, kRequestSize}, 4);
   if (c.adapter.flash.empty() || length > kChunkRoom) return answer(c, r, kStInvalid, request, nullptr, 0);
   if (offset == 0) f.readImage = f.reads++ % c.adapter.flash.size();
   if (f.readImage >= c.adapter.flash.size()) return answer(c, r, kStInvalid, request, nullptr, 0);
@@ -123,10 +123,10 @@ void readBack(Command& c, Reply& r, const std::uint8_t* request) {
 }
 
 void flashNewCode(Command& c, Reply& r) {
-  if (c.dataSize < kDeviceRequestHeader + kRequestSize || le32(c.data + 12) != kFlashObject)
+  if (c.dataSize < kDeviceRequestHeader + kRequestSize || le32(c.request(), 12) != kFlashObject)
     return deviceAnswer(c, r, kStInvalid, {});
   const std::uint8_t* request = c.data + kDeviceRequestHeader;
-  const std::uint32_t operation = le32(request + 8);
+  const std::uint32_t operation = le32({request, kRequestSize}, 8);
   switch (operation) {
     case kPciIds:
       return pciIds(c, r, request);

@@ -51,7 +51,7 @@ nlohmann::json& record(Command& c) {
 
 void maintenance(Command& c, Reply& r) {
   if (c.dataSize < 16) return reply(c, r, kInvalid);
-  const std::uint32_t sub = le32(c.data + 8), parameter = le32(c.data + 12);
+  const std::uint32_t sub = le32(c.request(), 8), parameter = le32(c.request(), 12);
   const std::string text = textOf(c);
   const Maintenance& m = c.adapter.maintenance;
   switch (sub) {

@@ -87,7 +87,7 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
   std::size_t size = kSmallFib;
   if (request == kSendLargeFib) {
     // The driver copies as many bytes as the header's sender size says.
-    size = le16(frame + kFibSenderSize);
+    size = le16({frame, kSmallFib}, kFibSenderSize);
     if (size < kFibHeader + 4 || size > kLargeFib) return fail(EINVAL);
   }
   ReceivedFrame record;
@@ -96,13 +96,13 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
   record.bytes.assign(frame, frame + size);
   const std::uint8_t* data = record.bytes.data() + kFibHeader;
   const std::size_t area = size - kFibHeader;
-  const std::uint16_t command = le16(frame + kFibCommand);
-  const std::uint16_t length = le16(frame + kFibSize);
+  const std::uint16_t command = le16(record.bytes, kFibCommand);
+  const std::uint16_t length = le16(record.bytes, kFibSize);
 
   // Structure type 1, or 4 as the second line's library writes it.
   bool malformed = (frame[kFibStructType] != 1 && frame[kFibStructType] != 4) || length > area;
   if (!malformed && command == kFibContainerCommand) {
-    const std::uint32_t vm = length >= 4 ? le32(data) : 0;
+    const std::uint32_t vm = le32(common::ByteView(record.bytes).within(kFibHeader, length), 0);
     malformed = length < 4 || (vm == kVmContainerConfig && length < 32) ||
                 (vm == kVmIoctl && length < 20);
   }

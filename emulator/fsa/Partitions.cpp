@@ -84,7 +84,7 @@ std::uint32_t firmwareTypeOf(std::uint32_t level) {
   }
 }
 
-std::uint64_t le64(const std::uint8_t* p) { return le32(p) | std::uint64_t{le32(p + 4)} << 32; }
+std::uint64_t le64(common::ByteView bytes, std::size_t at) { return bytes.u64le(at).value_or(0); }
 
 const Drive* driveById(const Adapter& a, std::uint32_t id) {
   for (const Drive& d : a.drives)
@@ -190,7 +190,7 @@ PartitionLayout partitionLayout(const Adapter& a) {
 std::vector<Record> PartitionLayout::onSlice(std::uint32_t slice) const {
   std::vector<Record> found;
   for (std::size_t i = 1; i < table.size(); ++i) {
-    if (le32(table[i].data() + 40) == slice && le64(table[i].data() + 256) != 0) found.push_back(table[i]);
+    if (le32(table[i], 40) == slice && le64(table[i], 256) != 0) found.push_back(table[i]);
   }
   return found;
 }
@@ -263,8 +263,8 @@ void containerExists(Command& c, Reply& r) {
 void partitionUid(Command& c, Reply& r) {
   const std::uint32_t level = ctParameter(c, 1);
   if (c.dataSize < kCtRequestPayload + kPartitionRecord || level > 2) return ctAnswer(c, r, kNotFound, 0, 0, {});
-  const std::uint8_t* p = c.data + kCtRequestPayload;
-  const std::uint32_t number = level == 0 ? le16(p + 52) : level == 1 ? le16(p + 72) : p[79];
+  const common::ByteView p = c.request().within(kCtRequestPayload, kPartitionRecord);
+  const std::uint32_t number = level == 0 ? le16(p, 52) : level == 1 ? le16(p, 72) : p.u8(79).value_or(0);
   const PartitionLayout layout = partitionLayout(c.adapter);
   const LaidOutContainer* k = layout.container(number);
   if (k == nullptr) return ctAnswer(c, r, kNotFound, 0, 0, {});

@@ -80,7 +80,7 @@ constexpr std::size_t kEcmConfig = 168;
 constexpr std::size_t kEcmStatus = 908;
 constexpr std::size_t kSlotEntry = 44;
 
-std::uint32_t ecmWord(const Command& c, std::size_t at) { return c.dataSize >= at + 4 ? le32(c.data + at) : 0; }
+std::uint32_t ecmWord(const Command& c, std::size_t at) { return c.dataSize >= at + 4 ? le32(c.request(), at) : 0; }
 
 void ecmReply(Command& c, Reply& r, std::uint32_t status, const std::array<std::uint32_t, 5>& words,
               const std::vector<std::uint8_t>& data) {

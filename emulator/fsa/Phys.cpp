@@ -48,8 +48,8 @@ void putPhy(std::uint8_t* p, const Phy& x) {
 }
 
 void phyInfo(Command& c, Reply& r) {
-  const std::uint32_t index = le32(c.data);
-  const std::uint32_t operation = le32(c.data + 16);
+  const std::uint32_t index = le32(c.request(), 0);
+  const std::uint32_t operation = le32(c.request(), 16);
   r.data.assign(kRecord + 80, 0);
   const auto& phys = c.adapter.phys;
   auto phy = std::find_if(phys.begin(), phys.end(), [&](const Phy& p) { return p.index == index; });

@@ -39,7 +39,7 @@ constexpr std::uint32_t kCcDeviceStatus = 67;
 constexpr std::uint32_t kCtSliceFromHandle = 154;
 
 const Drive* objectDrive(const Command& c) {
-  const std::uint32_t handle = le32(c.data + 12);
+  const std::uint32_t handle = le32(c.request(), 12);
   for (const Drive& d : c.adapter.drives)
     if (driveHandle(c.adapter, d) == handle) return &d;
   return nullptr;
@@ -49,11 +49,11 @@ const Drive* objectDrive(const Command& c) {
 // 1: the handle after the payload's (word 2 = 2), or the first (word 2 = 1).
 void nextDevice(Command& c, Reply& r) {
   const auto& drives = c.adapter.drives;
-  const std::uint8_t* p = c.data + kProbeData;
-  const bool first = le32(p + 8) == 1;
+  const common::ByteView p = c.request().within(kProbeData, c.dataSize);
+  const bool first = le32(p, 8) == 1;
   std::size_t at = 0;
   if (!first) {
-    const std::uint32_t after = le32(p);
+    const std::uint32_t after = le32(p, 0);
     at = drives.size();
     for (std::size_t i = 0; i < drives.size(); ++i)
       if (driveHandle(c.adapter, drives[i]) == after) at = i + 1;

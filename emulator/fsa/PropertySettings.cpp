@@ -36,19 +36,19 @@ std::string propertyByteText(std::uint8_t b) {
 // One property change applied to the description's record.
 class PropertyWriter {
  public:
-  PropertyWriter(Command& c, const std::uint8_t* request)
+  PropertyWriter(Command& c, common::ByteView request)
       : old_(c.adapter.dynamicProperties), req_(request),
         dp_(c.m.mutableDescription()["controllers"][c.index]["dynamicProperties"]) {
     if (!dp_.is_object()) dp_ = json::object();
   }
-  std::uint32_t u32(std::size_t o) const { return le32(req_ + o); }
-  std::uint8_t u8(std::size_t o) const { return req_[o]; }
+  std::uint32_t u32(std::size_t o) const { return le32(req_, o); }
+  std::uint8_t u8(std::size_t o) const { return req_.u8(o).value_or(0); }
   void number(const char* key, std::uint64_t v) { dp_[key] = v; }
   // Bytes kept only as raw bytes of the record: the bits in mask come from
   // the request, the others stay as the adapter has them.
   void rawBits(std::size_t o, std::uint8_t mask) {
     const std::uint8_t now = rawByte(o);
-    const auto next = static_cast<std::uint8_t>((now & ~mask) | (req_[o] & mask));
+    const auto next = static_cast<std::uint8_t>((now & ~mask) | (u8(o) & mask));
     char key[16];
     std::snprintf(key, sizeof key, "0x%zX", o);
     if (!dp_["raw"].is_object()) dp_["raw"] = json::object();
@@ -59,7 +59,7 @@ class PropertyWriter {
   }
   void powerBits(std::uint16_t mask) {
     const std::uint16_t next =
-        static_cast<std::uint16_t>((old_.powerManagement & ~mask) | (le16(req_ + 92) & mask));
+        static_cast<std::uint16_t>((old_.powerManagement & ~mask) | (le16(req_, 92) & mask));
     dp_["powerManagement"] = next;
   }
   void report(unsigned id) {
@@ -76,7 +76,7 @@ class PropertyWriter {
     return b;
   }
   const DynamicProperties& old_;
-  const std::uint8_t* req_;
+  common::ByteView req_;
   json& dp_;
 };
 
@@ -160,7 +160,7 @@ void setDynamicProperties(Command& c, Reply& r) {
         return;
     }
   }
-  PropertyWriter w(c, c.data);
+  PropertyWriter w(c, c.request());
   for (unsigned id = 0; id < 64; ++id)
     if ((mask >> id) & 1u) applyProperty(w, id);
   put32(d + 40, kPropsDone);

@@ -26,8 +26,8 @@ constexpr std::uint32_t kSrbSuccess = 0x01;
 constexpr std::uint32_t kSrbSelectionTimeout = 0x0A;
 constexpr std::size_t kSrbMaxTransfer = 16u << 20;
 
-std::uint8_t* bufferOf(const std::uint8_t* block) {
-  const std::uint64_t address = le32(block + 56) | static_cast<std::uint64_t>(le32(block + 60)) << 32;
+std::uint8_t* bufferOf(common::ByteView block) {
+  const std::uint64_t address = block.u64le(56).value_or(0);
   return reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(address));
 }
 
@@ -41,12 +41,12 @@ void rawRequest(Command& c, core::Reply& r) {
     r.status = EINVAL;
     return;
   }
-  const std::uint8_t* b = c.data;
+  const common::ByteView b = c.request();
   const std::size_t s = c.dataSize - kSrbReply;
-  const std::uint32_t cdbLength = le32(b + 32);
-  const bool withBuffer = s == 68 && le16(b + 52) != 0;
+  const std::uint32_t cdbLength = le32(b, 32);
+  const bool withBuffer = s == 68 && le16(b, 52) != 0;
   std::uint8_t* buffer = withBuffer ? bufferOf(b) : nullptr;
-  const std::size_t length = withBuffer ? le32(b + 64) : 0;
+  const std::size_t length = withBuffer ? le32(b, 64) : 0;
   if (cdbLength == 0 || cdbLength > 16 || length > kSrbMaxTransfer) {
     r.status = EINVAL;
     return;
@@ -55,21 +55,21 @@ void rawRequest(Command& c, core::Reply& r) {
     r.status = EFAULT;
     return;
   }
-  r.data.assign(b, b + c.dataSize);
+  r.data.assign(b.begin(), b.end());
   std::uint8_t* reply = r.data.data() + s;
   std::memset(reply, 0, kSrbReply);
   const std::uint64_t own = c.adapter.generalInfo.virtualDeviceAddress;
-  if (le32(b + 4) != (own & 0xFFFF) || le32(b + 8) != (own >> 16 & 0xFFFF) ||
-      le32(b + 12) != (own >> 32 & 0xFFFF)) {
+  if (le32(b, 4) != (own & 0xFFFF) || le32(b, 8) != (own >> 16 & 0xFFFF) ||
+      le32(b, 12) != (own >> 32 & 0xFFFF)) {
     put32(reply + 4, kSrbSelectionTimeout);
     return;
   }
-  const std::uint32_t flags = le32(b + 20);
+  const std::uint32_t flags = le32(b, 20);
   bmic::CarriedRequest request;
   request.node = "/dev/kel" + std::to_string(c.adapter.node);
   request.request = kSendRawSrb;
-  request.header.assign(b, b + c.dataSize);
-  request.cdb = b + 36;
+  request.header.assign(b.begin(), b.end());
+  request.cdb = c.data + 36;
   request.cdbLength = cdbLength;
   if ((flags & 0x80) != 0 && buffer != nullptr) request.dataOut.assign(buffer, buffer + length);
   if ((flags & 0x40) != 0 && buffer != nullptr) request.dataIn = std::span<std::uint8_t>(buffer, length);
@@ -97,7 +97,7 @@ Rows rawSrbRows() {
 
 int Node::rawSrb(Machine& m, std::size_t controller, const Adapter& a, std::uint8_t* block) {
   // The size word first; a block of another size is refused by the row.
-  const std::size_t s = le32(block + 24);
+  const std::size_t s = le32({block, 28}, 24);
   const std::size_t size = s == 56 || s == 68 ? s + kSrbReply : 28;
   const core::Key key{kDriverCall, static_cast<std::uint32_t>(kSendRawSrb)};
   if (int error = scriptedFailure(controller, a, countName(key))) {

@@ -53,11 +53,11 @@ std::string countName(const core::Key& key) {
 }
 
 core::Key keyOfFib(std::uint16_t command, const std::uint8_t* data, std::size_t dataSize) {
-  if (command == kFibAifRequest && dataSize >= 4) return {command, le32(data)};
+  if (command == kFibAifRequest && dataSize >= 4) return {command, le32({data, dataSize}, 0)};
   if (command != kFibContainerCommand) return {command};
-  const std::uint32_t vm = le32(data);
-  if (vm == kVmContainerConfig && dataSize >= 8) return {command, vm, le32(data + 4)};
-  if (vm == kVmIoctl && dataSize >= 20) return {command, vm, le32(data + 16)};
+  const std::uint32_t vm = le32({data, dataSize}, 0);
+  if (vm == kVmContainerConfig && dataSize >= 8) return {command, vm, le32({data, dataSize}, 4)};
+  if (vm == kVmIoctl && dataSize >= 20) return {command, vm, le32({data, dataSize}, 16)};
   return {command, vm};
 }
 

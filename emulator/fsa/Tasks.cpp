@@ -56,7 +56,7 @@ bool containerJob(const Job& j) {
   return (j.type >= 101 && j.type <= 119) || (j.type >= 300 && j.type <= 303);
 }
 
-std::uint32_t argument(const Command& c) { return le32(c.data + 8); }
+std::uint32_t argument(const Command& c) { return le32(c.request(), 8); }
 
 void answer(Command& c, Reply& r, std::uint32_t status, std::size_t recordBytes) {
   r.data.resize(std::max(r.data.size(), kRecords + recordBytes), 0);
@@ -156,8 +156,8 @@ void sendApiReport(Command& c, Reply& r) {
 void apiJobUpdate(Command& c, Reply& r) {
   const Job* j = task(c, argument(c));
   if (j == nullptr) return answer(c, r, kBadJobId, 0);
-  mutableTask(c, j->id)["done"] = static_cast<std::uint64_t>(le32(c.data + 16)) |
-                                  static_cast<std::uint64_t>(le32(c.data + 20)) << 32;
+  mutableTask(c, j->id)["done"] = static_cast<std::uint64_t>(le32(c.request(), 16)) |
+                                  static_cast<std::uint64_t>(le32(c.request(), 20)) << 32;
   answer(c, r, kSuccess, 0);
 }
 void apiJobFinish(Command& c, Reply& r) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/ByteView.h"
+
 namespace emulator::fsa {
 
 // Driver requests on /dev/kel<N> (raw numbers, as the programs pass them).
@@ -91,13 +93,10 @@ inline constexpr std::uint32_t kCtMiscStatusOk = 205;
 inline constexpr std::uint32_t kCtOk = 218;
 inline constexpr std::uint32_t kCtAlarmOk = 1;
 
-inline std::uint32_t le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline std::uint16_t le16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+// A little-endian field of a frame, read bounds-checked: a field that does
+// not lie wholly inside the bytes reads as 0.
+inline std::uint32_t le32(common::ByteView bytes, std::size_t at) { return bytes.u32le(at).value_or(0); }
+inline std::uint16_t le16(common::ByteView bytes, std::size_t at) { return bytes.u16le(at).value_or(0); }
 inline void put16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
   p[1] = static_cast<std::uint8_t>(v >> 8);
