@@ -20,9 +20,9 @@ inline int fail(int error) {
 inline std::uint32_t le32(common::ByteView bytes, std::size_t at) { return bytes.u32le(at).value_or(0); }
 inline std::uint16_t le16(common::ByteView bytes, std::size_t at) { return bytes.u16le(at).value_or(0); }
 
-inline void putLe32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+// A little-endian field written bounds-checked: a field that does not fit
+// inside the bytes is not written.
+inline void putLe32(common::ByteWriter out, std::size_t at, std::uint32_t v) { out.u32le(at, v); }
 
 // A text in a fixed-width field padded with spaces, not terminated.
 inline void padText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t width,

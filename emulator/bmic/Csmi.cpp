@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "emulator/bmic/Csmi.h"
 
 namespace emulator::bmic {
@@ -11,17 +12,12 @@ namespace {
 
 using core::Reply;
 
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 void putCString(std::vector<std::uint8_t>& b, std::size_t at, std::size_t width, const std::string& t) {
   std::memcpy(b.data() + at, t.data(), std::min(width - 1, t.size()));
 }
 
 void putVersion(std::vector<std::uint8_t>& b, std::size_t at, const std::array<std::uint16_t, 4>& v) {
-  for (std::size_t i = 0; i < 4; ++i) put16(b, at + 2 * i, v[i]);
+  for (std::size_t i = 0; i < 4; ++i) common::ByteWriter(b).u16le(at + 2 * i, v[i]);
 }
 
 void driverInfo(Command& c, Reply& r) {
@@ -34,7 +30,7 @@ void driverInfo(Command& c, Reply& r) {
 void controllerConfig(Command& c, Reply& r) {
   const Csmi& h = *c.controller.csmi;
   r.data.assign(csmi::kConfigSize, 0);
-  put16(r.data, csmi::kConfigSlot, h.slot);
+  common::ByteWriter(r.data).u16le(csmi::kConfigSlot, h.slot);
   const std::string& pci = c.controller.pci;  // "dddd:bb:ss.f"
   r.data[csmi::kConfigBus] = static_cast<std::uint8_t>(std::stoul(pci.substr(5, 2), nullptr, 16));
   r.data[csmi::kConfigDevice] = static_cast<std::uint8_t>(std::stoul(pci.substr(8, 2), nullptr, 16));

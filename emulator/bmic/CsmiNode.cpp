@@ -47,7 +47,7 @@ int CsmiNode::ioctl(Machine& m, unsigned long rawRequest, void* arg) {
   record.header.assign(b, b + length);
   const auto adapters = csmiControllersOf(m.description());
   if (number >= adapters.size()) {
-    putLe32(b + 8, csmi::kInvalidParameter);
+    putLe32({b, length}, 8, csmi::kInvalidParameter);
     return 0;
   }
   const auto& [index, c] = adapters[number];
@@ -58,7 +58,7 @@ int CsmiNode::ioctl(Machine& m, unsigned long rawRequest, void* arg) {
   std::vector<std::uint8_t> answer(length - csmi::kHeader, 0);
   const core::Outcome done = runner_.run(m, index, {kCsmi, code}, command, {answer, {}}, std::move(record));
   if (done.error != 0) return fail(done.error);
-  putLe32(b + 8, done.status == 0 ? 0 : 1);
+  putLe32({b, length}, 8, done.status == 0 ? 0 : 1);
   if (done.status == 0) std::memcpy(b + csmi::kHeader, answer.data(), answer.size());
   return 0;
 }
@@ -80,7 +80,7 @@ int CsmiNode::ssp(Machine& m, std::size_t index, const Controller& c, std::uint8
   std::memset(b + 92, 0, csmi::kSspOverhead - 92);
   if (target == nullptr || cdbLength == 0) {
     b[92] = 0x04;  // connection status: no destination
-    putLe32(b + 8, 1);
+    putLe32({b, size}, 8, 1);
     return 0;
   }
   record.lun = destination;
@@ -92,7 +92,7 @@ int CsmiNode::ssp(Machine& m, std::size_t index, const Controller& c, std::uint8
   Command command{m, index, c, target, nullptr, nullptr, cdb, cdbLength, out, in.size()};
   const Answer a = runCommand(runner_, command, kDrive, in, std::move(record));
   if (a.error != 0) return fail(a.error);
-  putLe32(b + 8, 0);
+  putLe32({b, size}, 8, 0);
   b[97] = a.scsiStatus;
   if (!a.sense.empty()) {
     b[96] = 2;
@@ -100,7 +100,7 @@ int CsmiNode::ssp(Machine& m, std::size_t index, const Controller& c, std::uint8
     b[99] = static_cast<std::uint8_t>(a.sense.size());
     std::memcpy(b + 100, a.sense.data(), std::min<std::size_t>(a.sense.size(), 256));
   }
-  putLe32(b + 356, static_cast<std::uint32_t>(a.dataIn));
+  putLe32({b, size}, 356, static_cast<std::uint32_t>(a.dataIn));
   if (a.dataIn != 0) std::memcpy(b + csmi::kSspOverhead, in.data(), a.dataIn);
   return 0;
 }
@@ -120,7 +120,7 @@ int CsmiNode::smp(Machine& m, std::size_t index, const Controller& c, std::uint8
   std::memset(b + 1056, 0, csmi::kSmpSize - 1056);
   if (expander == nullptr) {
     b[1056] = 0x04;  // no destination
-    putLe32(b + 8, 1);
+    putLe32({b, csmi::kSmpSize}, 8, 1);
     return 0;
   }
   std::vector<std::uint8_t> frame(b + 36, b + 36 + requestLength);
@@ -132,17 +132,17 @@ int CsmiNode::smp(Machine& m, std::size_t index, const Controller& c, std::uint8
   const core::Outcome done =
       runner_.run(m, index, {kExpander, function}, command, {response, {}}, std::move(record));
   if (done.error != 0) return fail(done.error);
-  putLe32(b + 8, 0);
+  putLe32({b, csmi::kSmpSize}, 8, 0);
   if (done.status != 0) {
     // The expander knows no such function.
     b[1064] = 0x41;
     b[1065] = static_cast<std::uint8_t>(function);
     b[1066] = 0x01;
-    putLe32(b + 1060, 4);
+    putLe32({b, csmi::kSmpSize}, 1060, 4);
     return 0;
   }
   std::memcpy(b + 1064, response.data(), std::min<std::size_t>(done.dataCopied, 1020));
-  putLe32(b + 1060, static_cast<std::uint32_t>(done.dataCopied));
+  putLe32({b, csmi::kSmpSize}, 1060, static_cast<std::uint32_t>(done.dataCopied));
   return 0;
 }
 

@@ -114,7 +114,7 @@ Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c, unsigned
     reply[107] = static_cast<std::uint8_t>(carried.sense.size());
     std::copy(carried.sense.begin(), carried.sense.end(), reply.begin() + 108);
   }
-  putLe32(reply.data() + 364, static_cast<std::uint32_t>(carried.dataIn));
+  putLe32(reply, 364, static_cast<std::uint32_t>(carried.dataIn));
   const std::size_t n = std::min(dataIn.size(), reply.size());
   std::copy(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(n), dataIn.begin());
   answer.dataIn = n;
@@ -159,11 +159,11 @@ Answer Node::unwrapSmp(Machine& m, std::size_t index, const Controller& c, unsig
       reply[1072] = 0x41;
       reply[1073] = static_cast<std::uint8_t>(function);
       reply[1074] = 0x01;  // unknown SMP function
-      putLe32(reply.data() + 1068, 4);
+      putLe32(reply, 1068, 4);
     } else {
       std::copy(response.begin(), response.begin() + static_cast<std::ptrdiff_t>(done.dataCopied),
                 reply.begin() + 1072);
-      putLe32(reply.data() + 1068, static_cast<std::uint32_t>(done.dataCopied));
+      putLe32(reply, 1068, static_cast<std::uint32_t>(done.dataCopied));
     }
   }
   const std::size_t n = std::min(dataIn.size(), reply.size());
@@ -314,7 +314,7 @@ int Node::ciss(Machine& m, std::size_t index, const Controller& c, unsigned long
     block[30] = 1;  // command status: the target answered with a status
     std::memcpy(block + 44, a.sense.data(), block[29]);
   }
-  putLe32(block + 32, static_cast<std::uint32_t>(in.size() - a.dataIn));
+  putLe32({block, big ? kCissBigSize : kCissPlainSize}, 32, static_cast<std::uint32_t>(in.size() - a.dataIn));
   return 0;
 }
 
@@ -341,7 +341,7 @@ int Node::driverCall(Machine& m, std::size_t index, const Controller& c, unsigne
   if (done.status != 0) return fail(EIO);
   auto* out = static_cast<std::uint8_t*>(arg);
   if (request == kDriverVersion) {
-    putLe32(out, c.driverVersion);
+    putLe32({out, 4}, 0, c.driverVersion);
   } else if (request == kPciInfo) {
     // "dddd:bb:ss.f": bus, device and function, domain, board id.
     const unsigned domain = static_cast<unsigned>(std::stoul(c.pci.substr(0, 4), nullptr, 16));
@@ -352,7 +352,7 @@ int Node::driverCall(Machine& m, std::size_t index, const Controller& c, unsigne
     out[1] = static_cast<std::uint8_t>(slot << 3 | (function & 7));
     out[2] = static_cast<std::uint8_t>(domain);
     out[3] = static_cast<std::uint8_t>(domain >> 8);
-    putLe32(out + 4, std::uint32_t{c.subsystemDevice} << 16 | c.subsystemVendor);
+    putLe32({out, 8}, 4, std::uint32_t{c.subsystemDevice} << 16 | c.subsystemVendor);
   }
   return 0;
 }

@@ -343,7 +343,7 @@ std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t numb
       b[442 + k] = box.paths[k].box;
       storage_fields::nulText(b, 1210 + 8 * k, 8, box.paths[k].connector);
     }
-    putLe32(b.data() + 482, box.fixedLength);
+    putLe32(b, 482, box.fixedLength);
     b[1274] = box.activeConnectors;
     b[1275] = box.connectors;
     storage_fields::putMap(s, b, 232, 407, 1024, box.bus);
@@ -430,7 +430,7 @@ std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
   std::vector<std::uint8_t> b(2048, 0);
   b[492] = static_cast<std::uint8_t>(s.internal.size());
   b[493] = static_cast<std::uint8_t>(s.external.size());
-  putLe32(b.data() + 704, s.subsystemLength);
+  putLe32(b, 704, s.subsystemLength);
   for (int external = 0; external < 2; ++external) {
     const std::vector<StorageConnector>& list = external ? s.external : s.internal;
     for (std::size_t k = 0; k < list.size(); ++k) {
@@ -446,7 +446,7 @@ std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
       storage_fields::nulText(b, (external ? 1648 : 1584) + 8 * k, 8, c.longName);
       if (external) {
         const std::size_t at = 1260 + 40 * k;
-        putLe32(b.data() + at, c.cableState);
+        putLe32(b, at, c.cableState);
         storage_fields::nulText(b, at + 4, 16, c.cablePart);
         storage_fields::nulText(b, at + 20, 2, c.cableRevision);
         storage_fields::nulText(b, at + 22, 16, c.cableSerial);
@@ -459,14 +459,15 @@ std::vector<std::uint8_t> subsystemInformationReply(const Storage& s) {
 
 std::vector<std::uint8_t> sensorInfoReply(const Storage& s) {
   std::vector<std::uint8_t> b(1516, 0);
-  putLe32(b.data(), s.sensorCount ? *s.sensorCount : static_cast<std::uint32_t>(s.sensors.size()));
+  putLe32(b, 0, s.sensorCount ? *s.sensorCount : static_cast<std::uint32_t>(s.sensors.size()));
   for (std::size_t i = 0; i < s.sensors.size(); ++i) {
-    std::uint8_t* r = b.data() + 12 + 47 * i;
-    putLe32(r + 4, s.sensors[i].current);
-    r[10] = s.sensors[i].location;
-    r[13] = static_cast<std::uint8_t>(s.sensors[i].legacy);
-    r[14] = static_cast<std::uint8_t>(s.sensors[i].legacy >> 8);
-    putLe32(r + 15, s.sensors[i].maximum);
+    // The description holds at most 32 sensors, which fill the reply exactly.
+    if (!common::ByteView(b).has(12 + 47 * i, 47)) break;
+    common::ByteWriter r(b.data() + 12 + 47 * i, 47);
+    putLe32(r, 4, s.sensors[i].current);
+    r.u8(10, s.sensors[i].location);
+    r.u16le(13, s.sensors[i].legacy);
+    putLe32(r, 15, s.sensors[i].maximum);
   }
   return b;
 }
