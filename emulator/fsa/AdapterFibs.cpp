@@ -31,7 +31,7 @@ void putText(std::uint8_t* p, const std::string& text, std::size_t room) {
 void checkRevision(Command& c, Reply& r) {
   const GeneralInfo& g = c.adapter.generalInfo;
   r.data.assign(12, 0);
-  put32(r.data.data(), g.compatible);
+  put32(r.data, 0, g.compatible);
   putRevision(r.data.data() + 4, g.firmwareRevision);
 }
 
@@ -112,27 +112,27 @@ void supplementInfo(Command& c, Reply& r) {
 // 707: the two on-board expanders' world-wide names.
 void supplementInfoExt(Command& c, Reply& r) {
   r.data.assign(16, 0);
-  put64(r.data.data(), c.adapter.generalInfo.onBoardExpanderWwn0);
-  put64(r.data.data() + 8, c.adapter.generalInfo.onBoardExpanderWwn1);
+  put64(r.data, 0, c.adapter.generalInfo.onBoardExpanderWwn0);
+  put64(r.data, 8, c.adapter.generalInfo.onBoardExpanderWwn1);
 }
 
 // 803: the heat-sink temperature and its thresholds (signed 16-bit at 36, 40, 42).
 void environmentInfo(Command& c, Reply& r) {
   const GeneralInfo& g = c.adapter.generalInfo;
   r.data.assign(44, 0);
-  put16(r.data.data() + 36, static_cast<std::uint16_t>(g.heatSensorTemperature));
-  put16(r.data.data() + 40, static_cast<std::uint16_t>(g.heatSensorThresholdLo));
-  put16(r.data.data() + 42, static_cast<std::uint16_t>(g.heatSensorThresholdHi));
+  put16(r.data, 36, static_cast<std::uint16_t>(g.heatSensorTemperature));
+  put16(r.data, 40, static_cast<std::uint16_t>(g.heatSensorThresholdLo));
+  put16(r.data, 42, static_cast<std::uint16_t>(g.heatSensorThresholdHi));
 }
 
 // 906: status word (1 valid), the two serial words and the manufacturing word.
 void pcbaSerial(Command& c, Reply& r) {
   const Enumeration& e = c.adapter.enumeration;
   r.data.assign(16, 0);
-  put32(r.data.data(), e.pcbaStatus);
-  put32(r.data.data() + 4, e.pcbaSerial0);
-  put32(r.data.data() + 8, e.pcbaSerial1);
-  put32(r.data.data() + 12, e.longSerialNumber);
+  put32(r.data, 0, e.pcbaStatus);
+  put32(r.data, 4, e.pcbaSerial0);
+  put32(r.data, 8, e.pcbaSerial1);
+  put32(r.data, 12, e.longSerialNumber);
 }
 
 // 916: OBSI settings byte at 4, address at 5.

@@ -98,8 +98,8 @@ void notFound(Command& c, Reply& r) { ctAnswer(c, r, kNotFound, 0, kNotFound, {}
 void phyDevList(Command& c, Reply& r) {
   const auto& drives = c.adapter.drives;
   std::vector<std::uint8_t> d(4 + 4 * drives.size(), 0);
-  put32(d.data(), static_cast<std::uint32_t>(drives.size()));
-  for (std::size_t i = 0; i < drives.size(); ++i) put32(d.data() + 4 + 4 * i, driveHandle(c.adapter, drives[i]));
+  put32(d, 0, static_cast<std::uint32_t>(drives.size()));
+  for (std::size_t i = 0; i < drives.size(); ++i) put32(d, 4 + 4 * i, driveHandle(c.adapter, drives[i]));
   okAnswer(c, r, d);
 }
 
@@ -161,9 +161,9 @@ void containerList(Command& c, Reply& r) {
   const auto& lds = c.adapter.logicalDrives;
   const std::size_t n = type == 0 ? lds.size() : 0;
   std::vector<std::uint8_t> d(8 + 4 * n, 0);
-  put32(d.data(), c.adapter.configAge);
-  put32(d.data() + 4, static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < n; ++i) put32(d.data() + 8 + 4 * i, lds[i].id);
+  put32(d, 0, c.adapter.configAge);
+  put32(d, 4, static_cast<std::uint32_t>(n));
+  for (std::size_t i = 0; i < n; ++i) put32(d, 8 + 4 * i, lds[i].id);
   okAnswer(c, r, d);
 }
 
@@ -201,7 +201,7 @@ void segments(Command& c, Reply& r) {
   const LogicalDrive& l = *ld;
   const std::size_t n = l.members.size();
   std::vector<std::uint8_t> d(8 + 32 * n, 0);
-  put32(d.data() + 4, static_cast<std::uint32_t>(n));
+  put32(d, 4, static_cast<std::uint32_t>(n));
   const std::uint64_t each = memberBlocks(l);
   for (std::size_t i = 0; i < n; ++i) {
     std::uint8_t* s = d.data() + 8 + 32 * i;
@@ -240,8 +240,8 @@ void failoverData(Command& c, Reply& r) {
   }
   std::vector<std::uint8_t> d(260, 0xFF);
   const std::size_t n = std::min<std::size_t>(slices.size(), 64);
-  put32(d.data(), static_cast<std::uint32_t>(n));
-  for (std::size_t i = 0; i < n; ++i) put32(d.data() + 4 + 4 * i, slices[i]);
+  put32(d, 0, static_cast<std::uint32_t>(n));
+  for (std::size_t i = 0; i < n; ++i) put32(d, 4 + 4 * i, slices[i]);
   ctAnswer(c, r, kFailoverOk, 0, 0, d);
 }
 
@@ -251,12 +251,12 @@ void sliceInfo(Command& c, Reply& r) {
   const Drive* drive = driveById(c.adapter, ctParameter(c, 1));
   if (drive == nullptr) return ctAnswer(c, r, kNotFound, 0, 0, {});
   std::vector<std::uint8_t> d(32, 0);
-  put32(d.data() + 12, driveHandle(c.adapter, *drive));
-  put32(d.data() + 20, 6);
+  put32(d, 12, driveHandle(c.adapter, *drive));
+  put32(d, 20, 6);
   const std::uint64_t usable = drive->blocks > kOffsetStart ? drive->blocks - kOffsetStart : 0;
   const std::uint32_t size = static_cast<std::uint32_t>(std::min<std::uint64_t>(usable, 0xFFFFFFFFu));
-  put32(d.data() + 24, size);
-  put32(d.data() + 28, size);
+  put32(d, 24, size);
+  put32(d, 28, size);
   ctAnswer(c, r, kCtOk, 0, 0, d);
 }
 
@@ -276,7 +276,7 @@ void preservedSummary(Command& c, Reply& r) {
   const auto& pc = c.adapter.preservedCache;
   if (!pc) return ctAnswer(c, r, kCtNotSupported, 0, 0, {});
   ctAnswer(c, r, kCtOk, pc->version, static_cast<std::uint32_t>(pc->entries.size()), {});
-  put32(r.data.data() + 20, pc->totalPages);
+  put32(r.data, 20, pc->totalPages);
 }
 
 // 259: the preserved-cache entries, 16 bytes each.

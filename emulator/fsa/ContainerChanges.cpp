@@ -323,8 +323,8 @@ void multipleDelete(Command& c, Reply& r) {
   if (!gone.empty()) removeDrives(c, gone);
   std::vector<std::uint8_t> answer(kMultiDeleteSize, 0);
   for (std::size_t i = 0; i < answer.size(); ++i) answer[i] = p.u8(i);
-  put32(answer.data(), static_cast<std::uint32_t>(stay.size()));
-  for (std::size_t i = 0; i < stay.size(); ++i) put32(answer.data() + 4 + 4 * i, stay[i]);
+  put32(answer, 0, static_cast<std::uint32_t>(stay.size()));
+  for (std::size_t i = 0; i < stay.size(); ++i) put32(answer, 4 + 4 * i, stay[i]);
   ctAnswer(c, r, stay.empty() ? kDestroyed : kSomeStay, 0, 0, answer);
 }
 

@@ -40,9 +40,9 @@ void putGroups(std::uint8_t* d, const std::optional<OptionGroup>* groups, std::s
 void containerCount(Command& c, Reply& r) {
   const ContainerLimits& l = c.adapter.containerLimits;
   std::vector<std::uint8_t> block(46, 0);
-  put16(block.data(), l.extendedLimitVersion);
+  put16(block, 0, l.extendedLimitVersion);
   for (std::size_t i = 0; i < l.extendedLimits.size(); ++i)
-    put16(block.data() + 2 + 2 * i, l.extendedLimits[i]);
+    put16(block, 2 + 2 * i, l.extendedLimits[i]);
   ctAnswer(c, r, l.count, l.maxContainers, l.maxSimpleVolumes, block);
 }
 
@@ -68,9 +68,9 @@ void containerOptions500(Command& c, Reply& r) {
 void miscStatus(Command& c, Reply& r) {
   const bool wide = (c.adapter.generalInfo.supportedOptions & 0x10) != 0;
   std::vector<std::uint8_t> d(wide ? 48 : 40, 0);
-  put32(d.data(), c.adapter.miscStatus);
-  put32(d.data() + 4, c.adapter.enumeration.serialNumber0);
-  put32(d.data() + 8, c.adapter.enumeration.serialNumber1);
+  put32(d, 0, c.adapter.miscStatus);
+  put32(d, 4, c.adapter.enumeration.serialNumber0);
+  put32(d, 8, c.adapter.enumeration.serialNumber1);
   ctAnswer(c, r, kCtMiscStatusOk, 0, 0, d);
 }
 
@@ -89,15 +89,15 @@ void eeOemId(Command& c, Reply& r) { ctAnswer(c, r, c.adapter.eeOemId, 0, 0, {})
 void raid6Options(Command& c, Reply& r) {
   const Raid6Options& o = c.adapter.raid6Options;
   std::vector<std::uint8_t> d(340, 0);
-  put32(d.data() + 4, o.word4);
-  put32(d.data() + 8, o.word8);
-  put32(d.data() + 12, o.count.value_or(static_cast<std::uint32_t>(o.table1.size())));
-  put32(d.data() + 16, o.flags);
+  put32(d, 4, o.word4);
+  put32(d, 8, o.word8);
+  put32(d, 12, o.count.value_or(static_cast<std::uint32_t>(o.table1.size())));
+  put32(d, 16, o.flags);
   auto table = [&](std::size_t at, const std::vector<Raid6Entry>& entries) {
     for (std::size_t i = 0; i < entries.size() && i < 32; ++i) {
       d[at + 4 * i] = entries[i].a;
       d[at + 4 * i + 1] = entries[i].b;
-      put16(d.data() + at + 4 * i + 2, entries[i].value);
+      put16(d, at + 4 * i + 2, entries[i].value);
     }
   };
   table(84, o.table1);
@@ -113,15 +113,15 @@ void containerNotSupported(Command& c, Reply& r) { ctAnswer(c, r, kCtNotSupporte
 // the type at 36+4b, the ports at 76+b and the speed at 86+2b.
 std::vector<std::uint8_t> busInfo(const Adapter& a) {
   std::vector<std::uint8_t> d(156, 0);
-  put32(d.data() + 4, static_cast<std::uint32_t>(a.buses.size()));
-  put32(d.data() + 8, a.targetsPerBus);
-  put32(d.data() + 32, a.busInfoVersion);
+  put32(d, 4, static_cast<std::uint32_t>(a.buses.size()));
+  put32(d, 8, a.targetsPerBus);
+  put32(d, 32, a.busInfoVersion);
   for (std::size_t b = 0; b < a.buses.size(); ++b) {
     d[12 + b] = a.buses[b].initiatorId;
     d[22 + b] = a.buses[b].state;
-    put32(d.data() + 36 + 4 * b, a.buses[b].type);
+    put32(d, 36 + 4 * b, a.buses[b].type);
     d[76 + b] = a.buses[b].ports;
-    put16(d.data() + 86 + 2 * b, a.buses[b].speed);
+    put16(d, 86 + 2 * b, a.buses[b].speed);
   }
   return d;
 }
@@ -192,7 +192,7 @@ void performanceParameters(Command& c, Reply& r) {
 // Any other VM command: ST_NOTSUPP in the first word.
 void vmNotSupported(Command&, Reply& r) {
   r.data.assign(4, 0);
-  put32(r.data.data(), kStNotSupported);
+  put32(r.data, 0, kStNotSupported);
 }
 
 }  // namespace
@@ -226,14 +226,14 @@ void continueData(Command& c, Reply& r) {
   if (t == c.session.transfers.end() || t->second.piece == 0 ||
       index >= (t->second.data.size() + t->second.piece - 1) / t->second.piece) {
     r.data.assign(4, 0);
-    put32(r.data.data(), kStInvalid);  // no such transfer or piece
+    put32(r.data, 0, kStInvalid);  // no such transfer or piece
     return;
   }
   const Session::Transfer& x = t->second;
   const std::size_t start = index * x.piece;
   const std::size_t n = std::min({x.piece, x.data.size() - start, ctRoom(c)});
   ctHead(c, r, n, x.result, static_cast<std::uint32_t>(x.data.size()), x.result, t->first);
-  put32(r.data.data() + 24, static_cast<std::uint32_t>(x.piece));
+  put32(r.data, 24, static_cast<std::uint32_t>(x.piece));
   std::copy_n(x.data.begin() + static_cast<long>(start), n, r.data.begin() + kCtData);
 }
 
@@ -242,7 +242,7 @@ void stopData(Command& c, Reply& r) {
   const std::uint32_t handle = le32(c.request(), 20);
   if (c.session.transfers.erase(handle) == 0) {
     r.data.assign(4, 0);
-    put32(r.data.data(), kStInvalid);
+    put32(r.data, 0, kStInvalid);
     return;
   }
   ctHead(c, r, 0, kCtTransferDone, 0, 0, handle);
@@ -260,13 +260,13 @@ void ctAnswer(Command& c, Reply& r, std::uint32_t status, std::uint32_t word1,
   }
   if (room == 0) {
     r.data.assign(4, 0);
-    put32(r.data.data(), kStInvalid);
+    put32(r.data, 0, kStInvalid);
     return;
   }
   const std::uint32_t handle = c.session.nextTransfer++;
   c.session.transfers[handle] = Session::Transfer{data, status, room};
   ctHead(c, r, room, kCtMoreData, static_cast<std::uint32_t>(data.size()), status, handle);
-  put32(r.data.data() + 24, static_cast<std::uint32_t>(room));
+  put32(r.data, 24, static_cast<std::uint32_t>(room));
   std::copy_n(data.begin(), room, r.data.begin() + kCtData);
 }
 

@@ -31,13 +31,13 @@ void blockCount(Command& c, Reply& r) {
   std::copy_n(c.data, std::min<std::size_t>(kBlockCountEcho, c.dataSize), r.data.begin());
   for (const Drive& d : c.adapter.drives) {
     if (driveHandle(c.adapter, d) != handle) continue;
-    put32(r.data.data(), kStOk);
+    put32(r.data, 0, kStOk);
     r.data.resize(kBlockCountEcho + kBlockCountBytes, 0);
-    put32(r.data.data() + kBlockCountEcho, static_cast<std::uint32_t>(std::min<std::uint64_t>(d.blocks, 0xFFFFFFFFu)));
-    put32(r.data.data() + kBlockCountEcho + 4, d.blockSize);
+    put32(r.data, kBlockCountEcho, static_cast<std::uint32_t>(std::min<std::uint64_t>(d.blocks, 0xFFFFFFFFu)));
+    put32(r.data, kBlockCountEcho + 4, d.blockSize);
     return;
   }
-  put32(r.data.data(), kStFailed);
+  put32(r.data, 0, kStFailed);
 }
 
 void readData(Command& c, Reply& r) {

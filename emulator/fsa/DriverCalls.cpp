@@ -19,25 +19,25 @@ using core::Reply;
 void revisionCheck(Command& c, Reply& r) {
   const DriverInfo& d = c.adapter.driverInfo;
   r.data.assign(12, 0);
-  put32(r.data.data(), d.compatible);
+  put32(r.data, 0, d.compatible);
   r.data[4] = d.revision.dash;
   r.data[5] = d.revision.type;
   r.data[6] = d.revision.minor;
   r.data[7] = d.revision.major;
-  put32(r.data.data() + 8, d.revision.build);
+  put32(r.data, 8, d.revision.build);
 }
 
 // 8 bytes: bus, slot.
 void pciInfo(Command& c, Reply& r) {
   r.data.assign(8, 0);
-  put32(r.data.data(), c.adapter.pci.bus);
-  put32(r.data.data() + 4, c.adapter.pci.slot);
+  put32(r.data, 0, c.adapter.pci.bus);
+  put32(r.data, 4, c.adapter.pci.slot);
 }
 
 // 144 bytes, the status word first.
 void versionStatus(Command& c, Reply& r) {
   r.data.assign(kVersionStatusSize, 0);
-  put32(r.data.data(), c.adapter.driverInfo.versionStatus);
+  put32(r.data, 0, c.adapter.driverInfo.versionStatus);
 }
 
 // The host bus adapter record: bus at 51, slot at 52, the four PCI ids at 60-72.
@@ -46,10 +46,10 @@ void hbaInfo(Command& c, Reply& r) {
   r.data.assign(kHbaInfoSize, 0);
   r.data[51] = static_cast<std::uint8_t>(p.bus);
   r.data[52] = static_cast<std::uint8_t>(p.slot);
-  put32(r.data.data() + 60, p.vendorId);
-  put32(r.data.data() + 64, p.deviceId);
-  put32(r.data.data() + 68, p.subVendorId);
-  put32(r.data.data() + 72, p.subDeviceId);
+  put32(r.data, 60, p.vendorId);
+  put32(r.data, 64, p.deviceId);
+  put32(r.data, 68, p.subVendorId);
+  put32(r.data, 72, p.subDeviceId);
 }
 
 // A new event channel: its handle, as a 64-bit value. Its queue holds the
@@ -60,7 +60,7 @@ void openChannel(Command& c, Reply& r) {
   c.session.channelAdapter[handle] = c.index;
   for (const AifEvent& e : c.adapter.events) queue.push_back(aifFrame(e));
   r.data.assign(8, 0);
-  put64(r.data.data(), handle);
+  put64(r.data, 0, handle);
 }
 
 // The next AIF of a channel (512 bytes, for the buffer the request points

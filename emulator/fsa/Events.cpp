@@ -24,7 +24,7 @@ std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
   std::size_t size = kAifSize;
   switch (event.kind) {
     case AifEvent::Kind::Notify:
-      put32(f.data() + 32, kAifEventNotify);
+      put32(f, 32, kAifEventNotify);
       put32(p, event.type);
       for (std::size_t i = 0; i < 3; ++i) put32(p + 4 + 4 * i, event.words[i]);
       put16(p + 16, event.half);
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
       for (const auto& [offset, bytes] : event.raw) std::copy(bytes.begin(), bytes.end(), p + offset);
       break;
     case AifEvent::Kind::JobProgress:
-      put32(f.data() + 32, kAifJobProgress);
+      put32(f, 32, kAifJobProgress);
       for (std::size_t i = 0; i < event.jobs.size(); ++i) {
         const Job& j = event.jobs[i];
         std::uint8_t* r = p + kJobReportBytes * i;
@@ -49,15 +49,15 @@ std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
       size = kPayload + kJobReportBytes * event.jobs.size();
       break;
     case AifEvent::Kind::ApiReport:
-      put32(f.data() + 32, kAifApiReport);
+      put32(f, 32, kAifApiReport);
       put32(p, event.code);
       std::copy(event.details.begin(), event.details.end(), f.data() + kApiDetails);
       size = kApiDetails + kApiDetailsSize;
       break;
   }
   f[kFibStructType] = 1;
-  put16(f.data() + kFibSize, static_cast<std::uint32_t>(size));
-  put16(f.data() + kFibSenderSize, kAifSize);
+  put16(f, kFibSize, static_cast<std::uint32_t>(size));
+  put16(f, kFibSenderSize, kAifSize);
   return f;
 }
 

@@ -60,8 +60,8 @@ void answer(Command& c, Reply& r, std::uint32_t status, const std::uint8_t* requ
 void pciIds(Command& c, Reply& r, const std::uint8_t* request) {
   std::vector<std::uint8_t> out(request, request + kRequestSize);
   const PciIds& p = c.adapter.pci;
-  put32(out.data(), static_cast<std::uint32_t>(p.vendorId) | static_cast<std::uint32_t>(p.deviceId) << 16);
-  put32(out.data() + 4, static_cast<std::uint32_t>(p.subVendorId) | static_cast<std::uint32_t>(p.subDeviceId) << 16);
+  put32(out, 0, static_cast<std::uint32_t>(p.vendorId) | static_cast<std::uint32_t>(p.deviceId) << 16);
+  put32(out, 4, static_cast<std::uint32_t>(p.subVendorId) | static_cast<std::uint32_t>(p.subDeviceId) << 16);
   deviceAnswer(c, r, kStOk, out);
 }
 

@@ -38,9 +38,9 @@ std::string textOf(const Command& c) {
 void reply(Command& c, Reply& r, std::uint32_t result, std::uint32_t value = 0, std::uint32_t second = 0) {
   r.data.assign(std::min<std::size_t>(c.answerRoom, 32), 0);
   r.data.resize(32, 0);
-  put32(r.data.data() + 8, result);
-  put32(r.data.data() + 12, value);
-  put32(r.data.data() + 20, second);
+  put32(r.data, 8, result);
+  put32(r.data, 12, value);
+  put32(r.data, 20, second);
 }
 
 nlohmann::json& record(Command& c) {

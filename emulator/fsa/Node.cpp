@@ -121,11 +121,11 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
     std::fill(answer.begin(), answer.end(), 0);
     if (key.depth == 3 && key.levels[0] == kFibContainerCommand &&
         key.levels[1] == kVmContainerConfig) {
-      put32(answer.data() + 4, key.levels[2]);
-      put32(answer.data() + 8, done.status);
-      put32(answer.data() + 20, kCtAnswerComplete);
+      put32(answer, 4, key.levels[2]);
+      put32(answer, 8, done.status);
+      put32(answer, 20, kCtAnswerComplete);
     } else {
-      put32(answer.data(), done.status);
+      put32(answer, 0, done.status);
     }
   }
   std::memcpy(frame + kFibHeader, answer.data(), area);

@@ -231,8 +231,8 @@ void readMbr(Command& c, Reply& r) {
   const std::uint32_t slice = ctParameter(c, 1);
   if (driveById(c.adapter, slice) == nullptr) return ctAnswer(c, r, kNotFound, 0, 0, {});
   std::vector<std::uint8_t> mbr(48, 0);
-  put32(mbr.data(), kSliceCookie);
-  put32(mbr.data() + 4, static_cast<std::uint32_t>(partitionLayout(c.adapter).onSlice(slice).size()));
+  put32(mbr, 0, kSliceCookie);
+  put32(mbr, 4, static_cast<std::uint32_t>(partitionLayout(c.adapter).onSlice(slice).size()));
   ctAnswer(c, r, kMbrRead, 0, 0, mbr);
 }
 
@@ -276,10 +276,10 @@ void containerInfo(Command& c, Reply& r) {
   const LaidOutContainer* k = layout.container(ctParameter(c, 1));
   std::vector<std::uint8_t> d(kContainerRecord, 0);
   if (k == nullptr || !listed(*k)) return ctAnswer(c, r, 0, 0, 0, d);
-  put32(d.data(), static_cast<std::uint32_t>(k->partitions.size()));
-  put64(d.data() + 4, k->sectors);
-  for (std::size_t i = 0; i < k->partitions.size() && i < 128; ++i) put32(d.data() + 20 + 4 * i, k->partitions[i]);
-  put32(d.data() + 532, k->stripe);
+  put32(d, 0, static_cast<std::uint32_t>(k->partitions.size()));
+  put64(d, 4, k->sectors);
+  for (std::size_t i = 0; i < k->partitions.size() && i < 128; ++i) put32(d, 20 + 4 * i, k->partitions[i]);
+  put32(d, 532, k->stripe);
   ctAnswer(c, r, k->firmwareType, 0, 0, d);
 }
 

@@ -42,16 +42,16 @@ void batteryBasic(Command& c, Reply& r) {
   if (!b) return deviceAnswer(c, r, kStNotSupported, {});
   std::vector<std::uint8_t> d(24, 0);
   std::copy(b->indicators.begin(), b->indicators.end(), d.begin());
-  put32(d.data() + 4, b->lastRecondition);
-  put16(d.data() + 8, b->temperature);
-  put16(d.data() + 10, b->voltage);
-  put16(d.data() + 12, static_cast<std::uint16_t>(b->current));
-  put16(d.data() + 14, b->designCapacity);
-  put16(d.data() + 16, b->fullCapacity);
-  put16(d.data() + 18, b->remainingCapacity);
+  put32(d, 4, b->lastRecondition);
+  put16(d, 8, b->temperature);
+  put16(d, 10, b->voltage);
+  put16(d, 12, static_cast<std::uint16_t>(b->current));
+  put16(d, 14, b->designCapacity);
+  put16(d, 16, b->fullCapacity);
+  put16(d, 18, b->remainingCapacity);
   d[20] = b->pair[0];
   d[21] = b->pair[1];
-  put16(d.data() + 22, b->flags);
+  put16(d, 22, b->flags);
   deviceAnswer(c, r, kStOk, d);
 }
 
@@ -59,7 +59,7 @@ void batteryNextRecondition(Command& c, Reply& r) {
   const auto& b = c.adapter.battery;
   if (!b) return deviceAnswer(c, r, kStNotSupported, {});
   std::vector<std::uint8_t> d(4, 0);
-  put32(d.data(), b->nextRecondition);
+  put32(d, 0, b->nextRecondition);
   deviceAnswer(c, r, kStOk, d);
 }
 
@@ -91,16 +91,16 @@ void ecmReply(Command& c, Reply& r, std::uint32_t status, const std::array<std::
     const std::uint32_t handle = c.session.nextTransfer++;
     c.session.transfers[handle] = Session::Transfer{data, 0, large ? 448u : 432u};
     r.data.assign(kEcmData, 0);
-    put32(r.data.data() + 4, ecmWord(c, 4));
-    put32(r.data.data() + 8, kEcmStarted);
-    put32(r.data.data() + 12, static_cast<std::uint32_t>(data.size()));
-    put32(r.data.data() + 20, handle);
+    put32(r.data, 4, ecmWord(c, 4));
+    put32(r.data, 8, kEcmStarted);
+    put32(r.data, 12, static_cast<std::uint32_t>(data.size()));
+    put32(r.data, 20, handle);
     return;
   }
   r.data.assign(kEcmData + (status == 0 ? data.size() : 0), 0);
-  put32(r.data.data(), status);
-  put32(r.data.data() + 4, ecmWord(c, 4));
-  for (std::size_t i = 0; i < 5; ++i) put32(r.data.data() + 8 + 4 * i, words[i]);
+  put32(r.data, 0, status);
+  put32(r.data, 4, ecmWord(c, 4));
+  for (std::size_t i = 0; i < 5; ++i) put32(r.data, 8 + 4 * i, words[i]);
   if (status == 0) std::copy(data.begin(), data.end(), r.data.begin() + kEcmData);
 }
 
@@ -113,7 +113,7 @@ void enclosureManagement(Command& c, Reply& r) {
   const std::uint32_t p1 = ecmWord(c, 8);
   if (function == 1 && sub == 0) {
     std::vector<std::uint8_t> d(4, 0);
-    put32(d.data(), static_cast<std::uint32_t>(a.enclosures.size()));
+    put32(d, 0, static_cast<std::uint32_t>(a.enclosures.size()));
     return ecmReply(c, r, 0, {}, d);
   }
   if (function == 7 && sub == 0) {
@@ -143,7 +143,7 @@ void enclosureManagement(Command& c, Reply& r) {
       std::uint32_t id = 0xFFFFFFFFu;
       for (const Drive& drive : a.drives)
         if (drive.id == e.slots[s] && e.slots[s] != 0) id = drive.target;
-      put32(d.data() + kSlotEntry * s, id);
+      put32(d, kSlotEntry * s, id);
     }
     return ecmReply(c, r, 0, {}, d);
   }
@@ -157,7 +157,7 @@ constexpr std::size_t kTunableRecord = 296;
 void errorTunableProfile(Command& c, Reply& r) {
   r.data.assign(kTunableRecord, 0);
   std::copy_n(c.data, std::min(kTunableRecord, c.dataSize), r.data.begin());
-  put32(r.data.data() + 4, 0);  // the result word: done
+  put32(r.data, 4, 0);  // the result word: done
   r.data[28] = c.adapter.errorTunableProfile;
 }
 
@@ -172,11 +172,11 @@ constexpr std::uint32_t kSmpBadRequest = 4;
 void smpReply(Command& c, Reply& r, std::uint32_t status, std::uint32_t total,
               const std::uint8_t* piece, std::size_t n) {
   r.data.assign(28 + n, 0);
-  put32(r.data.data(), ecmWord(c, 0));
-  put32(r.data.data() + 4, ecmWord(c, 4));
-  put32(r.data.data() + 16, status);
-  put32(r.data.data() + 20, ecmWord(c, 20));
-  put32(r.data.data() + 24, total);
+  put32(r.data, 0, ecmWord(c, 0));
+  put32(r.data, 4, ecmWord(c, 4));
+  put32(r.data, 16, status);
+  put32(r.data, 20, ecmWord(c, 20));
+  put32(r.data, 24, total);
   if (n != 0) std::copy_n(piece, n, r.data.begin() + 28);
 }
 
@@ -241,7 +241,7 @@ void connectorMap(Command& c, Reply& r) {
   const Adapter& a = c.adapter;
   r.data.assign(8, 0);
   if (a.connectors.empty() || a.lanes.empty()) return;
-  put32(r.data.data(), 1);
+  put32(r.data, 0, 1);
   r.data[4] = static_cast<std::uint8_t>(a.lanes.size());
   r.data[5] = static_cast<std::uint8_t>(a.connectors.size());
   for (const auto& e : a.connectors) r.data.insert(r.data.end(), e.begin(), e.end());

@@ -54,7 +54,7 @@ void phyInfo(Command& c, Reply& r) {
   const auto& phys = c.adapter.phys;
   auto phy = std::find_if(phys.begin(), phys.end(), [&](const Phy& p) { return p.index == index; });
   if (operation > kClear || (phy == phys.end() && index >= c.adapter.generalInfo.maxNumberPorts)) {
-    put32(r.data.data(), kStInvalid);
+    put32(r.data, 0, kStInvalid);
     return;
   }
   if (phy == phys.end()) {

@@ -60,7 +60,7 @@ void nextDevice(Command& c, Reply& r) {
   }
   if (at >= drives.size()) return deviceAnswer(c, r, kStFailed, {});
   std::vector<std::uint8_t> d(12, 0);
-  put32(d.data(), driveHandle(c.adapter, drives[at]));
+  put32(d, 0, driveHandle(c.adapter, drives[at]));
   deviceAnswer(c, r, kStOk, d);
 }
 
@@ -136,7 +136,7 @@ void deviceStatus(Command& c, Reply& r) {
   const Drive* d = objectDrive(c);
   if (d == nullptr) return deviceAnswer(c, r, kStFailed, {});
   std::vector<std::uint8_t> s(8, 0);
-  put32(s.data(), d->smart ? d->smart->errorCount : 0);
+  put32(s, 0, d->smart ? d->smart->errorCount : 0);
   deviceAnswer(c, r, kStOk, s);
 }
 

@@ -60,8 +60,8 @@ std::uint32_t argument(const Command& c) { return le32(c.request(), 8); }
 
 void answer(Command& c, Reply& r, std::uint32_t status, std::size_t recordBytes) {
   r.data.resize(std::max(r.data.size(), kRecords + recordBytes), 0);
-  put32(r.data.data(), 0);
-  put32(r.data.data() + 4, status);
+  put32(r.data, 0, 0);
+  put32(r.data, 4, status);
   c.replySize = static_cast<std::uint16_t>(kFibHeader + kRecords + recordBytes);
 }
 

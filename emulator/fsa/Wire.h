@@ -97,6 +97,11 @@ inline constexpr std::uint32_t kCtAlarmOk = 1;
 // not lie wholly inside the bytes reads as 0.
 inline std::uint32_t le32(common::ByteView bytes, std::size_t at) { return bytes.u32le(at).value_or(0); }
 inline std::uint16_t le16(common::ByteView bytes, std::size_t at) { return bytes.u16le(at).value_or(0); }
+// Little-endian fields written bounds-checked: a field that does not fit
+// inside the buffer is not written.
+inline void put16(common::ByteWriter out, std::size_t at, std::uint32_t v) { out.u16le(at, static_cast<std::uint16_t>(v)); }
+inline void put32(common::ByteWriter out, std::size_t at, std::uint32_t v) { out.u32le(at, v); }
+inline void put64(common::ByteWriter out, std::size_t at, std::uint64_t v) { out.u64le(at, v); }
 inline void put16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
   p[1] = static_cast<std::uint8_t>(v >> 8);
