@@ -41,15 +41,15 @@ uint8_t field8(common::ByteView b, size_t at) { return b.u8(at).value_or(0); }
 uint16_t field16(common::ByteView b, size_t at) { return b.u16le(at).value_or(0); }
 uint32_t field32(common::ByteView b, size_t at) { return b.u32le(at).value_or(0); }
 uint64_t field64(common::ByteView b, size_t at) { return b.u64le(at).value_or(0); }
-common::ByteView bytesOf(const cttype& r) { return common::ByteView(r.bytes, sizeof r.bytes); }
+common::ByteView infoRecordBytes(const cttype& r) { return common::ByteView(r.bytes, sizeof r.bytes); }
 
 uint64_t start(const Partition& p) { return field64(p, 256); }
 uint64_t count(const Partition& p) { return field64(p, 264); }
 bool onDrive(const Partition& p) { return start(p) != 0 || field32(p, 48) == 8; }
 
-uint32_t memberCount(const cttype& r) { return field32(bytesOf(r), 0); }
-uint32_t memberIndex(const cttype& r, uint32_t i) { return i < kFsaMaxContainerMembers ? field32(bytesOf(r), 20 + 4 * i) : 0; }
-uint32_t flags(const cttype& r) { return field32(bytesOf(r), 12); }
+uint32_t memberCount(const cttype& r) { return field32(infoRecordBytes(r), 0); }
+uint32_t memberIndex(const cttype& r, uint32_t i) { return i < kFsaMaxContainerMembers ? field32(infoRecordBytes(r), 20 + 4 * i) : 0; }
+uint32_t flags(const cttype& r) { return field32(infoRecordBytes(r), 12); }
 
 uint32_t serialOf(const FSAAPI_CONTEXT& c) { return c.adapterList[0].serial0; }
 
@@ -218,7 +218,7 @@ int32_t extendedType(FSAAPI_CONTEXT& c, Reads& reads, uint32_t type, const cttyp
     case 6: {
       cttype other{};
       uint32_t t = 0;
-      if (depth > 4 || !reads.container(field32(bytesOf(record), type == 5 ? 540 : 544), &other, &t)) return 6;
+      if (depth > 4 || !reads.container(field32(infoRecordBytes(record), type == 5 ? 540 : 544), &other, &t)) return 6;
       return extendedType(c, reads, t, other, depth + 1);
     }
     case 7: return 16;
@@ -366,7 +366,7 @@ Filled morphRecord(FSAAPI_CONTEXT& c, uint32_t n, const cttype& record, FSA_CONT
                {540, &FSA_CONTAINER_INFO_EXTND::morphSource}};
   uint32_t count = 0;
   for (const auto& peer : peers) {
-    const uint32_t number = field32(bytesOf(record), peer.at);
+    const uint32_t number = field32(infoRecordBytes(record), peer.at);
     if (number == 0) continue;
     const tag_FSA_CONTAINER id = standardId(c, number);
     info->*(peer.field) = id;
@@ -398,8 +398,8 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
   info->readOnly = (f >> 28) & 1;
   info->locked = (f >> 31) & 1;
   info->orphanMorph = (f >> 7) & 1;
-  info->sizeInBytes = field64(bytesOf(record), 4) * 512;
-  info->chunkSize = field32(bytesOf(record), 532) * 512;
+  info->sizeInBytes = field64(infoRecordBytes(record), 4) * 512;
+  info->chunkSize = field32(infoRecordBytes(record), 532) * 512;
   info->extendedContainerType = extendedType(c, reads, type, record);
   Filled result;
   bool mirrorPassOver = false;
@@ -470,8 +470,8 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
     case 5:
     case 6:
       info->containerType = static_cast<int32_t>(type);
-      info->snapshotOriginal = standardId(c, field32(bytesOf(record), type == 5 ? 552 : 548));
-      containerMember(info->members[0], standardId(c, field32(bytesOf(record), type == 5 ? 540 : 544)));
+      info->snapshotOriginal = standardId(c, field32(infoRecordBytes(record), type == 5 ? 552 : 548));
+      containerMember(info->members[0], standardId(c, field32(infoRecordBytes(record), type == 5 ? 540 : 544)));
       if (record.bytes[559] != 0) info->containerFlags |= 0x10;
       if (record.bytes[558] != 0) info->containerFlags |= 0x20;
       elements = 1;
@@ -629,7 +629,7 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       m.device.busNumber = m.device.target = m.device.lun = 255;
       m.offset = 0;
       presenceLookup(c, held, last, m.device);
-      const uint64_t total = field64(bytesOf(record), 4) * 512;
+      const uint64_t total = field64(infoRecordBytes(record), 4) * 512;
       const uint32_t k = memberCount(record);
       // Each divisor is guarded: a record with too few members, or a RAID 6
       // table entry without data members, leaves the length 0.
