@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/model/EnclosureItem.h"
 #include "velkor/model/Safte.h"
 
@@ -24,8 +25,7 @@ bool VelkOtherDevice::isInstanceOf(const char* className) const {
 }
 
 uint32_t FsaEnclosureInfo::word(size_t at) const {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+  return common::ByteView(bytes).u32le(at).value_or(0);
 }
 
 void FsaEnclosureInfo::setIndex(uint32_t i) {

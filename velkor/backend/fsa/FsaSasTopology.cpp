@@ -7,6 +7,7 @@
 #include <vector>
 #include <strings.h>
 
+#include "common/ByteView.h"
 #include "velkor/backend/VelkAdapter.h"
 #include "velkor/backend/VelkSASConnector.h"
 #include "velkor/backend/VelkSES2EnclosureDevice.h"
@@ -32,11 +33,6 @@ std::string hexText(const uint8_t* bytes, int count) {
   return out;
 }
 
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
 // A controller PHY as its FSA record gives it.
 class VelkSASPhy : public SASPhy {
  public:
@@ -60,10 +56,11 @@ class VelkSASPhy : public SASPhy {
     hwMinPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(b[30]);
     hwMaxPhyLinkRate = static_cast<EnumSASHardwareLinkRate>(b[31]);
     phyChangeCount = b[32];
-    invalidDwordCount = le32(b + 64);
-    runningDisparityErrorCount = le32(b + 68);
-    lossOfDwordSyncCount = le32(b + 72);
-    phyResetProblemCount = le32(b + 76);
+    const common::ByteView fields(record.bytes);
+    invalidDwordCount = fields.u32le(64).value_or(0);
+    runningDisparityErrorCount = fields.u32le(68).value_or(0);
+    lossOfDwordSyncCount = fields.u32le(72).value_or(0);
+    phyResetProblemCount = fields.u32le(76).value_or(0);
   }
   bool isInstanceOf(const char* className) const override {
     if (className && std::strcmp(className, "VelkSASPhy") == 0) return true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerInfo.h"
 
 inline constexpr unsigned kFsaEventDetailsSize = 320;
@@ -59,22 +60,10 @@ inline constexpr uint32_t kFsaEventGroupUnrecognised = 5;
 class FsaBytes {
  public:
   FsaBytes(uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
-  uint32_t u32(size_t at) const {
-    uint32_t v = 0;
-    if (at + 4 <= size_) std::memcpy(&v, bytes_ + at, 4);
-    return v;
-  }
-  uint16_t u16(size_t at) const {
-    uint16_t v = 0;
-    if (at + 2 <= size_) std::memcpy(&v, bytes_ + at, 2);
-    return v;
-  }
-  uint8_t u8(size_t at) const { return at < size_ ? bytes_[at] : 0; }
-  uint64_t u64(size_t at) const {
-    uint64_t v = 0;
-    if (at + 8 <= size_) std::memcpy(&v, bytes_ + at, 8);
-    return v;
-  }
+  uint32_t u32(size_t at) const { return view().u32le(at).value_or(0); }
+  uint16_t u16(size_t at) const { return view().u16le(at).value_or(0); }
+  uint8_t u8(size_t at) const { return view().u8(at).value_or(0); }
+  uint64_t u64(size_t at) const { return view().u64le(at).value_or(0); }
   void put32(size_t at, uint32_t v) {
     if (at + 4 <= size_) std::memcpy(bytes_ + at, &v, 4);
   }
@@ -96,6 +85,7 @@ class FsaBytes {
   }
   void device(size_t at, const FSA_STORAGE_DEVICE& d) { copyIn(at, &d, sizeof d); }
   const uint8_t* at(size_t offset) const { return bytes_ + offset; }
+  common::ByteView view() const { return common::ByteView(bytes_, size_); }
   size_t size() const { return size_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "velkor/fsa/adapter/SasPhy.h"
 
+#include "common/ByteView.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/Fib.h"
 #include "velkor/fsa/transport/Transport.h"
@@ -11,17 +12,13 @@ constexpr size_t kPhyIndex = 0;
 constexpr size_t kPhyOperation = 16;  // data word 4
 constexpr size_t kPhyRecord = 32;     // reply data byte
 
-uint32_t le32At(const std::array<uint8_t, 80>& b, size_t at) {
-  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |
-         static_cast<uint32_t>(b[at + 3]) << 24;
-}
 
 }  // namespace
 
-uint32_t _FSA_SAS_PHY_ENTITY::invalidDwordCount() const { return le32At(bytes, 64); }
-uint32_t _FSA_SAS_PHY_ENTITY::runningDisparityCount() const { return le32At(bytes, 68); }
-uint32_t _FSA_SAS_PHY_ENTITY::lossOfDwordSyncCount() const { return le32At(bytes, 72); }
-uint32_t _FSA_SAS_PHY_ENTITY::phyResetProblemCount() const { return le32At(bytes, 76); }
+uint32_t _FSA_SAS_PHY_ENTITY::invalidDwordCount() const { return common::ByteView(bytes).u32le(64).value_or(0); }
+uint32_t _FSA_SAS_PHY_ENTITY::runningDisparityCount() const { return common::ByteView(bytes).u32le(68).value_or(0); }
+uint32_t _FSA_SAS_PHY_ENTITY::lossOfDwordSyncCount() const { return common::ByteView(bytes).u32le(72).value_or(0); }
+uint32_t _FSA_SAS_PHY_ENTITY::phyResetProblemCount() const { return common::ByteView(bytes).u32le(76).value_or(0); }
 
 FSA_STATUS FsaGetAdapterSasPhyInfo(FsaHandle handle, uint32_t phy, _FSA_SAS_PHY_ENTITY* record, int errorLog) {
   return FsaRunPublic("FsaGetAdapterSasPhyInfo", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {

@@ -2,17 +2,14 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/PartitionCacheWords.h"
 #include "velkor/fsa/transport/CallFrame.h"
 
 namespace {
 
-uint32_t word(const std::vector<uint8_t>& r, size_t at) {
-  uint32_t v = 0;
-  if (at + 4 <= r.size()) std::memcpy(&v, r.data() + at, 4);
-  return v;
-}
+uint32_t word(const std::vector<uint8_t>& r, size_t at) { return common::ByteView(r).u32le(at).value_or(0); }
 
 // The cached logical device of container number, top level first.
 const CachedLogDevView* cachedContainer(ConfigCacheView& cache, uint32_t number) {

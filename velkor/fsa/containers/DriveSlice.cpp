@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 
@@ -11,11 +12,7 @@ constexpr unsigned kCtSliceFromHandle = 154;
 constexpr unsigned kSliceAnswer = 32;
 constexpr uint32_t kOptions2WidePartitions = 0x10;
 
-uint32_t recordWord(const std::vector<uint8_t>& r, size_t at) {
-  uint32_t v = 0;
-  if (at + 4 <= r.size()) std::memcpy(&v, r.data() + at, 4);
-  return v;
-}
+uint32_t recordWord(const std::vector<uint8_t>& r, size_t at) { return common::ByteView(r).u32le(at).value_or(0); }
 
 int32_t noSlice(int raise) {
   if (raise != 0) FsaRaise(fsa_status::kDeviceNotFound);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerLists.h"
@@ -20,18 +21,15 @@ constexpr unsigned kCacheStatsLength = 23724;
 constexpr size_t kCacheStatsHeader = 88, kCacheStatsEntry = 92;
 constexpr int kMorphDepth = 8;  // a chain of reconfigurations that returns to itself ends here
 
-uint32_t word(const uint8_t* p, size_t at) {
-  uint32_t v;
-  std::memcpy(&v, p + at, 4);
-  return v;
-}
+uint32_t word(common::ByteView b, size_t at) { return b.u32le(at).value_or(0); }
+common::ByteView cacheRecordBytes(const cttype& r) { return common::ByteView(r.bytes, sizeof r.bytes); }
 
 // 1 when number is an offline logical device or a phantom, else 11; the
 // output stays 0 either way.
 FSA_STATUS unreadable(FSAAPI_CONTEXT& c, uint32_t number) {
   if ((c.supplementFeatureBits & kFeatureLogicalDeviceSet) != 0 && !offlineContainerRecords(c).empty()) {
     for (const auto& r : offlineContainerRecords(c))
-      if (r.size() >= 24 && word(r.data(), 20) == number) return 1;
+      if (r.size() >= 24 && word(r, 20) == number) return 1;
     return kNoSuchContainer;
   }
   auto record = std::make_unique<FSA_CONTAINER_INFO_EXTND>();
@@ -44,15 +42,15 @@ FSA_STATUS params(FSAAPI_CONTEXT& c, uint32_t number, tag_FSA_CONTAINER_PARAMS* 
   uint32_t type = 0;
   if (!CT_GetContainer(&c, number, &record, &type)) return unreadable(c, number);
   if (type == 5 || type == 6) {
-    const uint32_t other = word(record.bytes, type == 5 ? 540 : 544);
+    const uint32_t other = word(cacheRecordBytes(record), type == 5 ? 540 : 544);
     if (!CT_GetContainer(&c, other, &record, &type)) return 1;
   } else if (type == 7) {
     if (depth >= kMorphDepth) return 1;
-    return params(c, word(record.bytes, 544), out, depth + 1);
+    return params(c, word(cacheRecordBytes(record), 544), out, depth + 1);
   } else if (!(type >= 1 && type <= 4) && type != 15 && type != 17 && type != 18) {
     return 1;
   }
-  const uint32_t first = word(record.bytes, 20);
+  const uint32_t first = word(cacheRecordBytes(record), 20);
   if (first == 0) return 1;
   std::array<uint8_t, kPartitionSize> p{};
   CT_GetPartitionInMemory(&c, first, p.data());
@@ -75,7 +73,7 @@ FSA_STATUS CT_PartitionCacheMode(FSAAPI_CONTEXT& c, uint32_t number, tag_FSA_CON
   if (st != 1) return st;
   const size_t at = kCacheStatsHeader + kCacheStatsEntry * static_cast<size_t>(number);
   if (at + 16 > stats.size()) return 1;  // beyond the statistics' containers: no modes
-  out->readSetting = word(stats.data(), at + 8);
-  out->writeSetting = word(stats.data(), at + 12);
+  out->readSetting = word(stats, at + 8);
+  out->writeSetting = word(stats, at + 12);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerNumbers.h"
 #include "velkor/fsa/containers/ContainerState.h"
@@ -35,26 +36,20 @@ constexpr uint32_t kClearFunction = 3;
 
 using Partition = std::array<uint8_t, kPartitionSize>;
 
-uint8_t u8(const Partition& p, size_t at) { return p[at]; }
-uint16_t u16(const Partition& p, size_t at) { return static_cast<uint16_t>(p[at] | p[at + 1] << 8); }
-uint32_t u32(const uint8_t* p, size_t at) {
-  uint32_t v;
-  std::memcpy(&v, p + at, 4);
-  return v;
-}
-uint32_t u32(const Partition& p, size_t at) { return u32(p.data(), at); }
-uint64_t u64(const uint8_t* p, size_t at) {
-  uint64_t v;
-  std::memcpy(&v, p + at, 8);
-  return v;
-}
-uint64_t start(const Partition& p) { return u64(p.data(), 256); }
-uint64_t count(const Partition& p) { return u64(p.data(), 264); }
-bool onDrive(const Partition& p) { return start(p) != 0 || u32(p, 48) == 8; }
+// Little-endian fields of the firmware records; a field past a record's end reads 0.
+uint8_t field8(common::ByteView b, size_t at) { return b.u8(at).value_or(0); }
+uint16_t field16(common::ByteView b, size_t at) { return b.u16le(at).value_or(0); }
+uint32_t field32(common::ByteView b, size_t at) { return b.u32le(at).value_or(0); }
+uint64_t field64(common::ByteView b, size_t at) { return b.u64le(at).value_or(0); }
+common::ByteView infoRecordBytes(const cttype& r) { return common::ByteView(r.bytes, sizeof r.bytes); }
 
-uint32_t memberCount(const cttype& r) { return u32(r.bytes, 0); }
-uint32_t memberIndex(const cttype& r, uint32_t i) { return i < kFsaMaxContainerMembers ? u32(r.bytes, 20 + 4 * i) : 0; }
-uint32_t flags(const cttype& r) { return u32(r.bytes, 12); }
+uint64_t start(const Partition& p) { return field64(p, 256); }
+uint64_t count(const Partition& p) { return field64(p, 264); }
+bool onDrive(const Partition& p) { return start(p) != 0 || field32(p, 48) == 8; }
+
+uint32_t memberCount(const cttype& r) { return field32(infoRecordBytes(r), 0); }
+uint32_t memberIndex(const cttype& r, uint32_t i) { return i < kFsaMaxContainerMembers ? field32(infoRecordBytes(r), 20 + 4 * i) : 0; }
+uint32_t flags(const cttype& r) { return field32(infoRecordBytes(r), 12); }
 
 uint32_t serialOf(const FSAAPI_CONTEXT& c) { return c.adapterList[0].serial0; }
 
@@ -154,7 +149,7 @@ bool containerIs(FSAAPI_CONTEXT& c, uint32_t number, uint64_t mask) {
     multilevel = true;
     cttype m{};
     uint32_t t = 0;
-    if (!CT_GetContainer(&c, u32(p, 40), &m, &t)) continue;
+    if (!CT_GetContainer(&c, field32(p, 40), &m, &t)) continue;
     if (!haveMember || memberType == 2 || memberType == 4 || memberType == 15 || memberType == 17 ||
         memberType == 18) {
       member = m;
@@ -168,7 +163,7 @@ bool containerIs(FSAAPI_CONTEXT& c, uint32_t number, uint64_t mask) {
       if (!haveMember) return false;  // 128: exists-flag 0
       return false;
     }
-    if (endedOnDrive && u16(ended, 76) != 0) return true;  // 142
+    if (endedOnDrive && field16(ended, 76) != 0) return true;  // 142
   }
   return false;
 }
@@ -181,7 +176,7 @@ int32_t extendedFromMembers(Reads& reads, const cttype& record, bool stripe) {
   const Partition& first = reads.partition(firstIndex);
   if (start(first) != 0) return stripe ? 2 : 3;
   uint32_t t = 0;
-  if (!reads.container(u32(first, 40), nullptr, &t)) return stripe ? 2 : 3;
+  if (!reads.container(field32(first, 40), nullptr, &t)) return stripe ? 2 : 3;
   const bool allowed = stripe ? (t >= 2 && t <= 4) || t == 15 || t == 18
                               : (t >= 1 && t <= 4) || t == 13 || t == 15 || t == 17 || t == 18;
   if (!allowed) return 22;
@@ -189,7 +184,7 @@ int32_t extendedFromMembers(Reads& reads, const cttype& record, bool stripe) {
     const uint32_t index = memberIndex(record, i);
     if (index == 0) continue;
     uint32_t mt = 0;
-    if (!reads.container(u32(reads.partition(index), 40), nullptr, &mt)) break;
+    if (!reads.container(field32(reads.partition(index), 40), nullptr, &mt)) break;
     if (mt != t) return 22;
   }
   if (stripe) {
@@ -223,7 +218,7 @@ int32_t extendedType(FSAAPI_CONTEXT& c, Reads& reads, uint32_t type, const cttyp
     case 6: {
       cttype other{};
       uint32_t t = 0;
-      if (depth > 4 || !reads.container(u32(record.bytes, type == 5 ? 540 : 544), &other, &t)) return 6;
+      if (depth > 4 || !reads.container(field32(infoRecordBytes(record), type == 5 ? 540 : 544), &other, &t)) return 6;
       return extendedType(c, reads, t, other, depth + 1);
     }
     case 7: return 16;
@@ -249,12 +244,12 @@ void stripeChecks(Reads& reads, const cttype& record, FSA_CONTAINER_INFO_EXTND* 
     const uint32_t index = memberIndex(record, i);
     if (index == 0) continue;
     cttype member{};
-    if (!reads.container(u32(reads.partition(index), 40), &member, nullptr)) continue;
+    if (!reads.container(field32(reads.partition(index), 40), &member, nullptr)) continue;
     for (uint32_t j = 0; j < memberCount(member); ++j) {
       const uint32_t mi = memberIndex(member, j);
       if (mi == 0) continue;
       const Partition& p = reads.partition(mi);
-      if ((u8(p, 100) & 0x80) != 0 || (u32(p, 84) & 0x80) != 0) {
+      if ((field8(p, 100) & 0x80) != 0 || (field32(p, 84) & 0x80) != 0) {
         info->containerIsQuickInit = 1;
         done = true;
         break;
@@ -266,14 +261,14 @@ void stripeChecks(Reads& reads, const cttype& record, FSA_CONTAINER_INFO_EXTND* 
     const uint32_t index = memberIndex(record, i);
     cttype mirror{};
     uint32_t t = 0;
-    if (index == 0 || !reads.container(u32(reads.partition(index), 40), &mirror, &t) || t != 2 ||
+    if (index == 0 || !reads.container(field32(reads.partition(index), 40), &mirror, &t) || t != 2 ||
         memberIndex(mirror, 0) == 0) {
       info->raid5IsNotRedundant = 1;
       return;
     }
     for (uint32_t j = 0; j < memberCount(mirror); ++j) {
       const uint32_t mi = memberIndex(mirror, j);
-      if (mi == 0 || u32(reads.partition(mi), 84) != 0) {
+      if (mi == 0 || field32(reads.partition(mi), 84) != 0) {
         info->raid5IsNotRedundant = 1;
         return;
       }
@@ -282,17 +277,17 @@ void stripeChecks(Reads& reads, const cttype& record, FSA_CONTAINER_INFO_EXTND* 
 }
 
 void creationFrom(const Partition& p, FSA_CONTAINER_INFO_EXTND* info) {
-  const uint32_t time = u32(p, 8);
-  info->creationSerialNumber0 = u32(p, 12);
-  info->creationSerialNumber1 = u32(p, 16);
+  const uint32_t time = field32(p, 8);
+  info->creationSerialNumber0 = field32(p, 12);
+  info->creationSerialNumber1 = field32(p, 16);
   info->creationMonth = static_cast<uint8_t>(time & 0xF);
   info->creationDay = static_cast<uint8_t>((time >> 4) & 0x1F);
   info->creationHour = static_cast<uint8_t>((time >> 10) & 0x3F);
   info->creationMinute = static_cast<uint8_t>((time >> 16) & 0x3F);
   info->creationSecond = static_cast<uint8_t>((time >> 22) & 0x3F);
-  info->creationYear = static_cast<uint16_t>(1900 + u8(p, 7));
-  info->creationMethod = u8(p, 6);
-  info->creationBuildNumber = u8(p, 4);
+  info->creationYear = static_cast<uint16_t>(1900 + field8(p, 7));
+  info->creationMethod = field8(p, 6);
+  info->creationBuildNumber = field8(p, 4);
 }
 
 enum class Outcome { Filled, PassedOver, MirrorPassedOver };
@@ -315,7 +310,7 @@ struct Raid6Entry {
 Raid6Entry raid6Entry(const FSAAPI_CONTEXT& c, uint64_t n) {
   Raid6Entry g;
   if (n < 4 || n - 4 >= 32) return g;
-  const uint32_t flags = u32(c.raid6Options.data(), 16);
+  const uint32_t flags = field32(c.raid6Options, 16);
   const size_t at = ((flags & 1) != 0 ? 212 : 84) + 4 * (n - 4);
   g.parity = c.raid6Options[at + 1];
   g.data = static_cast<uint32_t>(c.raid6Options[at + 2] | c.raid6Options[at + 3] << 8);
@@ -329,10 +324,10 @@ Raid6Entry raid6Entry(const FSAAPI_CONTEXT& c, uint64_t n) {
 void presenceLookup(FSAAPI_CONTEXT& c, const Partition* held, const Partition* p, FSA_STORAGE_DEVICE& d) {
   const auto& table = FsaContainerStateOf(c).ppiTable;
   if (table.empty() || held == nullptr || p == nullptr) return;
-  const uint32_t key = u32(*held, 164);
+  const uint32_t key = field32(*held, 164);
   for (size_t j = 0; j < table.size(); ++j) {
     if (table[j].word1 != key) continue;
-    const size_t at = static_cast<size_t>(u16(*p, 80)) * u16(*p, 56) + u16(*p, 60) + 1 + j;
+    const size_t at = static_cast<size_t>(field16(*p, 80)) * field16(*p, 56) + field16(*p, 60) + 1 + j;
     if (at >= table.size()) continue;
     const int h = static_cast<int>(table[at].driveHandle);
     d.busNumber = FsaApiGetBusFromDeviceHandle(&c, h);
@@ -371,7 +366,7 @@ Filled morphRecord(FSAAPI_CONTEXT& c, uint32_t n, const cttype& record, FSA_CONT
                {540, &FSA_CONTAINER_INFO_EXTND::morphSource}};
   uint32_t count = 0;
   for (const auto& peer : peers) {
-    const uint32_t number = u32(record.bytes, peer.at);
+    const uint32_t number = field32(infoRecordBytes(record), peer.at);
     if (number == 0) continue;
     const tag_FSA_CONTAINER id = standardId(c, number);
     info->*(peer.field) = id;
@@ -398,25 +393,25 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
   if ((type == 2 || type == 17) && firstIndex == 0) firstIndex = memberIndex(record, 1);
   Partition first{};
   if (firstIndex != 0) first = reads.partition(firstIndex);
-  if ((u16(first, 238) & 1) != 0) info->containerFlags |= 0x40;
-  if ((u16(first, 238) & 2) != 0) info->containerFlags |= 0x80;
+  if ((field16(first, 238) & 1) != 0) info->containerFlags |= 0x40;
+  if ((field16(first, 238) & 2) != 0) info->containerFlags |= 0x80;
   info->readOnly = (f >> 28) & 1;
   info->locked = (f >> 31) & 1;
   info->orphanMorph = (f >> 7) & 1;
-  info->sizeInBytes = u64(record.bytes, 4) * 512;
-  info->chunkSize = u32(record.bytes, 532) * 512;
+  info->sizeInBytes = field64(infoRecordBytes(record), 4) * 512;
+  info->chunkSize = field32(infoRecordBytes(record), 532) * 512;
   info->extendedContainerType = extendedType(c, reads, type, record);
   Filled result;
   bool mirrorPassOver = false;
   auto common = [&]() {
-    info->raid5InitiallyRedundant = (u32(first, 84) & 0x40) == 0 ? 1 : 0;
-    info->containerIsQuickInit = (u8(first, 100) & 0x80) != 0 ? 1 : 0;
+    info->raid5InitiallyRedundant = (field32(first, 84) & 0x40) == 0 ? 1 : 0;
+    info->containerIsQuickInit = (field8(first, 100) & 0x80) != 0 ? 1 : 0;
   };
   switch (type) {
     case 1:
       info->containerType = 3;
       info->chunkSize = 0;
-      if (elements == 1 && (u32(first, 84) & 0x100) != 0) {
+      if (elements == 1 && (field32(first, 84) & 0x100) != 0) {
         type = 2;
         elements = 2;
         info->containerType = 1;
@@ -427,18 +422,18 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
     case 17: {
       info->containerType = type == 2 ? 1 : 40;
       if (type == 2) info->chunkSize = 0;
-      info->mirrorStatus = type == 17 ? 4 : mirrorStatusOf(u8(first, 100));
-      const bool healthyInit = (u32(first, 84) & 0x40) != 0 && u32(first, 64) == 0 && (u32(first, 84) & 0x80) == 0;
+      info->mirrorStatus = type == 17 ? 4 : mirrorStatusOf(field8(first, 100));
+      const bool healthyInit = (field32(first, 84) & 0x40) != 0 && field32(first, 64) == 0 && (field32(first, 84) & 0x80) == 0;
       info->raid5InitiallyRedundant = healthyInit ? 0 : 1;
-      info->containerIsQuickInit = (u32(first, 84) & 0x80) != 0 ? 1 : 0;
+      info->containerIsQuickInit = (field32(first, 84) & 0x80) != 0 ? 1 : 0;
       if (info->mirrorStatus == 2 || info->mirrorStatus == 3) {
         if (start(first) == 0) {
-        } else if (u16(first, 52) == n) {
+        } else if (field16(first, 52) == n) {
           info->slaveHalfOfMirror = 0;
-          info->mirrorPartner = standardId(c, u16(first, 104));
-        } else if (u16(first, 104) == n) {
+          info->mirrorPartner = standardId(c, field16(first, 104));
+        } else if (field16(first, 104) == n) {
           info->slaveHalfOfMirror = 1;
-          info->mirrorPartner = standardId(c, u16(first, 52));
+          info->mirrorPartner = standardId(c, field16(first, 52));
         } else {
           info->mirrorStatus = 0;
         }
@@ -463,7 +458,7 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       common();
       break;
     case 18:
-      if (u8(first, 227) == 2) info->containerFlags |= 0x100;
+      if (field8(first, 227) == 2) info->containerFlags |= 0x100;
       info->containerType = 45;
       common();
       break;
@@ -475,8 +470,8 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
     case 5:
     case 6:
       info->containerType = static_cast<int32_t>(type);
-      info->snapshotOriginal = standardId(c, u32(record.bytes, type == 5 ? 552 : 548));
-      containerMember(info->members[0], standardId(c, u32(record.bytes, type == 5 ? 540 : 544)));
+      info->snapshotOriginal = standardId(c, field32(infoRecordBytes(record), type == 5 ? 552 : 548));
+      containerMember(info->members[0], standardId(c, field32(infoRecordBytes(record), type == 5 ? 540 : 544)));
       if (record.bytes[559] != 0) info->containerFlags |= 0x10;
       if (record.bytes[558] != 0) info->containerFlags |= 0x20;
       elements = 1;
@@ -489,10 +484,10 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
   }
   // G1-G3.
   if ((c.supplementOptions2 & kSecondOptionsPowerManagement) != 0) {
-    info->pmState = u32(first, 240);
-    info->pmStandbyTimer = u32(first, 244) / 60;
-    info->pmOffTimer = u32(first, 248) / 60;
-    info->pmVerifyTimer = u32(first, 252) / 60;
+    info->pmState = field32(first, 240);
+    info->pmStandbyTimer = field32(first, 244) / 60;
+    info->pmOffTimer = field32(first, 248) / 60;
+    info->pmVerifyTimer = field32(first, 252) / 60;
   }
   if ((record.bytes[17] & 0x2) != 0) {
     info->containerFlags |= 0x8;
@@ -504,18 +499,18 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
   if (info->orphanMorph == 0 && firstIndex != 0) {
     Partition q{};
     CT_GetPartitionInMemory(&c, firstIndex, q.data());
-    if (u8(q, 90) != 0 || u8(q, 91) != 0 || u8(q, 106) != 0) {
+    if (field8(q, 90) != 0 || field8(q, 91) != 0 || field8(q, 106) != 0) {
       info->taskInProgress = 1;
-      info->morphContainer = standardId(c, u8(q, 79));
-      if (u8(q, 106) != 0) info->morphPeer7 = standardId(c, u8(q, 106));
-      if (u8(q, 142) != 0) info->morphPeer4 = standardId(c, u8(q, 142));
-      if (u8(q, 91) != 0) info->morphDestination = standardId(c, u8(q, 91));
-      if (u8(q, 90) != 0) info->morphSource = standardId(c, u8(q, 90));
-      if (u8(q, 143) != 0) info->morphPeer5 = standardId(c, u8(q, 143));
-      if (u8(q, 90) != 0) {
-        const uint16_t own = u16(q, 52);
-        info->morphStatus = own == u8(q, 106) ? 7 : own == u8(q, 143) ? 5 : own == u8(q, 142) ? 4
-                            : own == u8(q, 91)  ? 3
+      info->morphContainer = standardId(c, field8(q, 79));
+      if (field8(q, 106) != 0) info->morphPeer7 = standardId(c, field8(q, 106));
+      if (field8(q, 142) != 0) info->morphPeer4 = standardId(c, field8(q, 142));
+      if (field8(q, 91) != 0) info->morphDestination = standardId(c, field8(q, 91));
+      if (field8(q, 90) != 0) info->morphSource = standardId(c, field8(q, 90));
+      if (field8(q, 143) != 0) info->morphPeer5 = standardId(c, field8(q, 143));
+      if (field8(q, 90) != 0) {
+        const uint16_t own = field16(q, 52);
+        info->morphStatus = own == field8(q, 106) ? 7 : own == field8(q, 143) ? 5 : own == field8(q, 142) ? 4
+                            : own == field8(q, 91)  ? 3
                                                 : 2;
       }
     }
@@ -545,36 +540,36 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
     const Partition* p = index != 0 ? &reads.partition(index) : nullptr;
     const Partition* held = last;
     if (p != nullptr) last = p;
-    if (last != nullptr && i < 32 && ((u32(*last, 64) >> i) & 1) != 0) ++dead;
-    if (p != nullptr && u32(*p, 40) != kNone && onDrive(*p)) {
+    if (last != nullptr && i < 32 && ((field32(*last, 64) >> i) & 1) != 0) ++dead;
+    if (p != nullptr && field32(*p, 40) != kNone && onDrive(*p)) {
       if (firstMember) {
         info->hasDeviceMembers = 1;
         if (containerIs(c, n, kIsInSecondLevel)) {
           info->containerUsage = 0;
-          info->parentContainer = standardId(c, info->slaveHalfOfMirror != 0 ? u16(*p, 108) : u16(*p, 72));
+          info->parentContainer = standardId(c, info->slaveHalfOfMirror != 0 ? field16(*p, 108) : field16(*p, 72));
         }
-        info->specialFlagMask = u16(*p, 62);
-        const uint32_t st = u32(*p, 84);
+        info->specialFlagMask = field16(*p, 62);
+        const uint32_t st = field32(*p, 84);
         if (type == 2 || type == 17) {
-          info->raid5IsNotRedundant = u32(*p, 64) != 0 || (st != 0 && (st & 0x80) == 0) ? 1 : 0;
+          info->raid5IsNotRedundant = field32(*p, 64) != 0 || (st != 0 && (st & 0x80) == 0) ? 1 : 0;
         } else if (type == 4 || type == 15 || type == 18) {
-          if ((st & 0x40) != 0 && (u8(*p, 100) & 0x80) != 0) {
+          if ((st & 0x40) != 0 && (field8(*p, 100) & 0x80) != 0) {
             info->raid5IsNotRedundant = 0;
           } else if (st != 0) {
             info->raid5IsNotRedundant = 1;
           }
         }
-        if (u16(*p, 54) != 0 || u16(*p, 58) != 0) {
-          if (u8(*p, 59) == n) {
-            info->parentContainer = standardId(c, u8(*p, 55));
-          } else if (u8(*p, 58) == n) {
-            info->parentContainer = standardId(c, u8(*p, 54));
+        if (field16(*p, 54) != 0 || field16(*p, 58) != 0) {
+          if (field8(*p, 59) == n) {
+            info->parentContainer = standardId(c, field8(*p, 55));
+          } else if (field8(*p, 58) == n) {
+            info->parentContainer = standardId(c, field8(*p, 54));
           }
         }
       }
       uint64_t sliceSize = 0, maxSize = 0, word1 = 0;
       uint32_t handle = 0;
-      CT_GetSliceInfo(&c, u32(*p, 40), &sliceSize, &maxSize, &word1, &handle, nullptr, nullptr);
+      CT_GetSliceInfo(&c, field32(*p, 40), &sliceSize, &maxSize, &word1, &handle, nullptr, nullptr);
       m.device = FSA_STORAGE_DEVICE{};
       m.device.storageDeviceType = 0;
       const int h = static_cast<int>(handle);
@@ -586,22 +581,22 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       m.length = count(*p) * info->blockSize;
       creationFrom(*p, info);
       firstMember = false;
-    } else if (p != nullptr && u32(*p, 40) != kNone) {
-      const uint32_t memberNumber = u32(*p, 40);
+    } else if (p != nullptr && field32(*p, 40) != kNone) {
+      const uint32_t memberNumber = field32(*p, 40);
       containerMember(m, standardId(c, memberNumber));
       cttype member{};
       uint32_t memberType = 0;
       const bool readable = reads.container(memberNumber, &member, &memberType);
       if (firstMember) {
-        info->specialFlagMask = u16(*p, 62);
+        info->specialFlagMask = field16(*p, 62);
         const uint32_t mf = readable ? memberIndex(member, 0) : 0;
         if (mf != 0) {
           const Partition& mp = reads.partition(mf);
-          if (u16(mp, 54) != 0) {
-            if (u8(mp, 59) == n) {
-              info->parentContainer = standardId(c, u8(mp, 55));
-            } else if (u8(mp, 58) == n) {
-              info->parentContainer = standardId(c, u8(mp, 54));
+          if (field16(mp, 54) != 0) {
+            if (field8(mp, 59) == n) {
+              info->parentContainer = standardId(c, field8(mp, 55));
+            } else if (field8(mp, 58) == n) {
+              info->parentContainer = standardId(c, field8(mp, 54));
             }
           }
         }
@@ -611,14 +606,14 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
         if (mi == 0) mi = memberIndex(member, 1);
         if (mi != 0) {
           const Partition& mp = reads.partition(mi);
-          info->mirrorStatus = mirrorStatusOf(u8(mp, 100));
+          info->mirrorStatus = mirrorStatusOf(field8(mp, 100));
           if (info->mirrorStatus == 2 || info->mirrorStatus == 3) {
-            if (u16(mp, 72) == n) {
+            if (field16(mp, 72) == n) {
               info->slaveHalfOfMirror = 0;
-              info->mirrorPartner = standardId(c, u16(mp, 108));
-            } else if (u16(mp, 108) == n) {
+              info->mirrorPartner = standardId(c, field16(mp, 108));
+            } else if (field16(mp, 108) == n) {
               info->slaveHalfOfMirror = 1;
-              info->mirrorPartner = standardId(c, u16(mp, 72));
+              info->mirrorPartner = standardId(c, field16(mp, 72));
             } else {
               mirrorPassOver = true;
             }
@@ -634,7 +629,7 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
       m.device.busNumber = m.device.target = m.device.lun = 255;
       m.offset = 0;
       presenceLookup(c, held, last, m.device);
-      const uint64_t total = u64(record.bytes, 4) * 512;
+      const uint64_t total = field64(infoRecordBytes(record), 4) * 512;
       const uint32_t k = memberCount(record);
       // Each divisor is guarded: a record with too few members, or a RAID 6
       // table entry without data members, leaves the length 0.
@@ -674,7 +669,7 @@ Filled fill(FSAAPI_CONTEXT& c, Reads& reads, uint32_t n, uint32_t type, const ct
     std::array<uint8_t, 8> bst{};
     unsigned p1 = info->container.uid, p2 = 0, p3 = 0;
     if (CT_SendReceiveFIB(&c, 227, &p1, &p2, &p3, nullptr, 0, bst.data(), 8, 0) == 1) {
-      info->badStripeCount = u32(bst.data(), 4);
+      info->badStripeCount = field32(bst, 4);
     }
   }
   return result;
@@ -684,7 +679,7 @@ bool onlineListPresent(const FSAAPI_CONTEXT& c) { return (c.supplementFeatureBit
 
 const std::vector<uint8_t>* offlineRecordOf(FSAAPI_CONTEXT& c, uint32_t n) {
   for (const auto& r : offlineContainerRecords(c))
-    if (r.size() >= 24 && u32(r.data(), 20) == n) return &r;
+    if (r.size() >= 24 && field32(r, 20) == n) return &r;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerNumbers.h"
 #include "velkor/fsa/containers/ContainerState.h"
@@ -130,17 +131,9 @@ FSA_STATUS fromList(FSAAPI_CONTEXT& c, bool next, const FSA_PARTITION* partition
   return 1;
 }
 
-uint32_t word(const std::vector<uint8_t>& r, size_t at) {
-  uint32_t v = 0;
-  if (at + 4 <= r.size()) std::memcpy(&v, r.data() + at, 4);
-  return v;
-}
+uint32_t word(const std::vector<uint8_t>& r, size_t at) { return common::ByteView(r).u32le(at).value_or(0); }
 
-uint64_t word64(const std::vector<uint8_t>& r, size_t at) {
-  uint64_t v = 0;
-  if (at + 8 <= r.size()) std::memcpy(&v, r.data() + at, 8);
-  return v;
-}
+uint64_t word64(const std::vector<uint8_t>& r, size_t at) { return common::ByteView(r).u64le(at).value_or(0); }
 
 }  // namespace
 

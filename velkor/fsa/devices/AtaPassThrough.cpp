@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/Transport.h"
 
@@ -15,11 +16,6 @@ constexpr uint32_t kSensePresent = 0x80;
 constexpr uint8_t kSat16 = 0x85;
 constexpr uint8_t kSat12 = 0xA1;
 
-uint32_t ataU32(const uint8_t* p) {
-  uint32_t v = 0;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 void ataPut32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 // Whether the command only reads from the drive.
@@ -135,18 +131,19 @@ FSA_STATUS FsaSendATACommand(FsaHandle handle, const FSA_STORAGE_DEVICE* drive, 
     const FSA_STATUS sent = FsaInternalSendReceiveFibWithLargeTransfer(&c, kAtaPassThruInner, request.data(), size,
                                                                        reply.data(), &replyLength);
     if (sent != 1) return sent;
-    if (ataU32(&reply[0]) != 0) return 6;
-    uint32_t word = ataU32(&reply[4]);
-    if (completion != nullptr) *completion = ataU32(&reply[8]);
+    const common::ByteView answer(reply);
+    if (answer.u32le(0).value_or(0) != 0) return 6;
+    uint32_t word = answer.u32le(4).value_or(0);
+    if (completion != nullptr) *completion = answer.u32le(8).value_or(0);
     returnRegisters(reply.data(), tf);
     uint32_t senseBytes = 0;
-    if ((word & kSensePresent) != 0) senseBytes = std::min({ataU32(&reply[16]), senseBufferLength, 32u});
+    if ((word & kSensePresent) != 0) senseBytes = std::min({answer.u32le(16).value_or(0), senseBufferLength, 32u});
     if (senseLength != nullptr) *senseLength = senseBytes;
     if (sense != nullptr && senseBytes != 0) std::memcpy(sense, &reply[36], senseBytes);
     word &= ~kSensePresent;
     if (statusWord != nullptr) *statusWord = word;
     if (transferType == kAtaDataIn && n != 0) {
-      const uint32_t got = std::min(n, ataU32(&reply[12]));
+      const uint32_t got = std::min(n, answer.u32le(12).value_or(0));
       if (dataLength != nullptr) *dataLength = got;
       if (data != nullptr) std::memcpy(data, &reply[kAtaReplyData], got);
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/devices/DeviceTransport.h"
 #include "velkor/fsa/transport/CallFrame.h"
@@ -17,17 +18,6 @@ constexpr uint32_t kOptionsAlarm = 0x800;
 constexpr uint8_t kAlarmSound = 0x1;
 constexpr uint8_t kAlarmEnabled = 0x2;
 constexpr uint8_t kAlarmSounding = 0x4;
-
-template <size_t N>
-uint16_t u16(const std::array<uint8_t, N>& b, size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-template <size_t N>
-uint32_t u32(const std::array<uint8_t, N>& b, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
 
 // The battery commands go out with SCSI method 3; the context's own is put
 // back on every path.
@@ -44,7 +34,7 @@ class BatteryMethod {
 };
 
 void fromBasic(FSAAPI_CONTEXT& c, const std::array<uint8_t, 24>& a, bool version2, FSA_BATTERY_INFO* info) {
-  const uint16_t f = u16(a, 22);
+  const uint16_t f = common::ByteView(a).u16le(22).value_or(0);
   if ((f & 0x1) != 0) {
     info->validFlags |= 0x1;
     if (a[0] != 0) info->statusBits |= 0x1;
@@ -58,36 +48,36 @@ void fromBasic(FSAAPI_CONTEXT& c, const std::array<uint8_t, 24>& a, bool version
     std::array<uint8_t, 4> next{};
     if (SCSI_sendfib(&c, 0, kDcBatteryNextRecondition, next.data(), 4, 0) == 1) {
       info->validFlags |= 0x80000020u;
-      info->nextReconditionDate = u32(next, 0);
+      info->nextReconditionDate = common::ByteView(next).u32le(0).value_or(0);
     }
   }
   if (version2 && (f & 0x40) != 0) {
     info->validFlags |= 0x8000;
-    info->voltage = u16(a, 10);
+    info->voltage = common::ByteView(a).u16le(10).value_or(0);
   }
   if ((f & 0x10) != 0) {
     info->validFlags |= 0x80000020u;
-    info->lastReconditionDate = u32(a, 4);
+    info->lastReconditionDate = common::ByteView(a).u32le(4).value_or(0);
   }
   if ((f & 0x20) != 0) {
     info->validFlags |= 0x800;
-    info->temperature = u16(a, 8);
+    info->temperature = common::ByteView(a).u16le(8).value_or(0);
   }
   if ((f & 0x80) != 0) {
     info->validFlags |= 0x10;
-    info->current = static_cast<int16_t>(u16(a, 12));
+    info->current = static_cast<int16_t>(common::ByteView(a).u16le(12).value_or(0));
   }
   if ((f & 0x100) != 0) {
     info->validFlags |= 0x8;
-    info->designCapacity = u16(a, 14);
+    info->designCapacity = common::ByteView(a).u16le(14).value_or(0);
   }
   if ((f & 0x200) != 0) {
     info->validFlags |= 0x4;
-    info->fullChargeCapacity = u16(a, 16);
+    info->fullChargeCapacity = common::ByteView(a).u16le(16).value_or(0);
   }
   if ((f & 0x400) != 0) {
     info->validFlags |= 0x2;
-    info->remainingCapacity = u16(a, 18);
+    info->remainingCapacity = common::ByteView(a).u16le(18).value_or(0);
   }
   if ((f & 0x800) != 0) {
     info->validFlags |= 0x100;
@@ -100,8 +90,8 @@ void fromBasic(FSAAPI_CONTEXT& c, const std::array<uint8_t, 24>& a, bool version
 }
 
 void fromEnhanced(const std::array<uint8_t, 56>& a, bool version2, FSA_BATTERY_INFO* info) {
-  const uint32_t e = u32(a, 0);
-  const uint32_t s = u32(a, 28);
+  const uint32_t e = common::ByteView(a).u32le(0).value_or(0);
+  const uint32_t s = common::ByteView(a).u32le(28).value_or(0);
   if ((e & 0x1) == 0) return;
   info->validFlags |= 0x1;
   info->statusBits |= s & (0x1 | 0x2 | 0x4 | 0x8 | 0x200 | 0xF0000000u);
@@ -112,32 +102,32 @@ void fromEnhanced(const std::array<uint8_t, 56>& a, bool version2, FSA_BATTERY_I
   if ((e & 0x20) != 0) {
     info->validFlags |= 0x80000020u;
     if ((s & 0x10) != 0) info->statusBits |= 0x10;
-    info->nextReconditionDate = u32(a, 16);
-    info->lastReconditionDate = u32(a, 20);
+    info->nextReconditionDate = common::ByteView(a).u32le(16).value_or(0);
+    info->lastReconditionDate = common::ByteView(a).u32le(20).value_or(0);
   }
   if ((e & 0x80) != 0) {
     info->validFlags |= 0x80;
-    info->enhancedValue1 = u16(a, 4);
+    info->enhancedValue1 = common::ByteView(a).u16le(4).value_or(0);
   }
   if ((e & 0x800) != 0) {
     info->validFlags |= 0x800;
-    info->temperature = u16(a, 24);
+    info->temperature = common::ByteView(a).u16le(24).value_or(0);
   }
   if ((e & 0x10) != 0) {
     info->validFlags |= 0x10;
-    info->current = static_cast<int16_t>(u16(a, 12));
+    info->current = static_cast<int16_t>(common::ByteView(a).u16le(12).value_or(0));
   }
   if ((e & 0x8) != 0) {
     info->validFlags |= 0x8;
-    info->designCapacity = u16(a, 10);
+    info->designCapacity = common::ByteView(a).u16le(10).value_or(0);
   }
   if ((e & 0x4) != 0) {
     info->validFlags |= 0x4;
-    info->fullChargeCapacity = u16(a, 8);
+    info->fullChargeCapacity = common::ByteView(a).u16le(8).value_or(0);
   }
   if ((e & 0x2) != 0) {
     info->validFlags |= 0x2;
-    info->remainingCapacity = u16(a, 6);
+    info->remainingCapacity = common::ByteView(a).u16le(6).value_or(0);
   }
   if ((e & 0x100) != 0) {
     info->validFlags |= 0x100;
@@ -164,16 +154,16 @@ void fromEnhanced(const std::array<uint8_t, 56>& a, bool version2, FSA_BATTERY_I
   }
   if ((e & 0x4000) != 0) {
     info->validFlags |= 0x8000;
-    info->voltage = u16(a, 38);
+    info->voltage = common::ByteView(a).u16le(38).value_or(0);
   }
   if ((e & 0x8000) != 0) {
     info->validFlags |= 0x4400;
-    info->enhancedWord1 = u16(a, 36);
-    for (size_t i = 0; i < 4; ++i) info->enhancedWords2to5[i] = u16(a, 40 + 2 * i);
+    info->enhancedWord1 = common::ByteView(a).u16le(36).value_or(0);
+    for (size_t i = 0; i < 4; ++i) info->enhancedWords2to5[i] = common::ByteView(a).u16le(40 + 2 * i).value_or(0);
   }
   if ((e & 0x10000) != 0) {
     info->validFlags |= 0x10000;
-    for (size_t i = 0; i < 4; ++i) info->enhancedWords6to9[i] = u16(a, 48 + 2 * i);
+    for (size_t i = 0; i < 4; ++i) info->enhancedWords6to9[i] = common::ByteView(a).u16le(48 + 2 * i).value_or(0);
   }
   if (limited) {
     info->validFlags &= ~uint32_t{0x400 | 0x4000 | 0x8000 | 0x10000};
@@ -193,7 +183,7 @@ FSA_STATUS FsaBattery(FsaHandle handle, unsigned version, FSA_BATTERY_INFO* info
     const FSA_STATUS st = SCSI_sendfib(&c, 0, kDcBatteryBasic, basic.data(), 24, 0);
     if (st == fsa_status::kNotSupported) return kFsaNoBattery;
     if (st != 1) return st;
-    if ((u16(basic, 22) & 0x2000) == 0) {
+    if ((common::ByteView(basic).u16le(22).value_or(0) & 0x2000) == 0) {
       fromBasic(c, basic, version2, info);
       return 1;
     }

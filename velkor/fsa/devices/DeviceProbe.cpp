@@ -2,13 +2,12 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/devices/DeviceTransport.h"
 #include "velkor/fsa/transport/AdapterCalls.h"
 
 uint32_t EnhancedGetDeviceProbeInfo_CSS::u32(size_t at) const {
-  uint32_t v = 0;
-  std::memcpy(&v, bytes.data() + at, 4);
-  return v;
+  return common::ByteView(bytes).u32le(at).value_or(0);
 }
 
 int32_t SCSI_GetInternalID(FSAAPI_CONTEXT* c, const FSA_STORAGE_DEVICE* d) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerCommands.h"
 #include "velkor/fsa/containers/ContainerLists.h"
 #include "velkor/fsa/containers/ControllerLogs.h"
@@ -34,9 +35,7 @@ std::set<uint32_t>& printedContainers() {
 }
 
 uint32_t recordU32(const cttype& r, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, r.bytes + at, 4);
-  return v;
+  return common::ByteView(r.bytes, sizeof r.bytes).u32le(at).value_or(0);
 }
 
 bool isHalvikRomb(const FSAAPI_CONTEXT& c) {
@@ -67,8 +66,7 @@ void otherBattery(FSAAPI_CONTEXT& c, FsaDumpCallback cb, void* data) {
   std::array<uint8_t, 24> a{};
   const bool ok = SCSI_sendfib(&c, 0, kDcBatteryType18, a.data(), 24, 0) == 1;
   auto value = [&](size_t at, const char* fmt) {
-    int16_t v = 0;
-    std::memcpy(&v, a.data() + at, 2);
+    const int16_t v = common::ByteView(a).s16le(at).value_or(0);
     return ok ? dumpValue(fmt, v) : std::string("Unknown");
   };
   MSC_DTprintf(cb, data, "\nBattery Serial Number:     NONE");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/devices/DeviceTransport.h"
 #include "velkor/fsa/devices/FlashImageFile.h"
 #include "velkor/fsa/transport/CallFrame.h"
@@ -19,12 +20,6 @@ constexpr std::array<uint32_t, 4> kLayoutMarker{0xFF00FF00u, 0xEEE1E111u, 0xDDDD
 constexpr size_t kLayoutWordAfterMarker = 80;
 constexpr uint32_t kLayoutCurrent = 0x00014655;
 
-uint32_t flashLe32(const uint8_t* p) {
-  uint32_t v = 0;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 // One flash request: offset, length, operation and up to 224 bytes; the
 // answer comes back in the same record. A failure is raised.
 struct FlashRequest {
@@ -35,7 +30,7 @@ struct FlashRequest {
     std::memcpy(bytes.data() + 8, &operation, 4);
   }
   uint8_t* data() { return bytes.data() + 12; }
-  uint32_t word(size_t i) const { return flashLe32(bytes.data() + 4 * i); }
+  uint32_t word(size_t i) const { return common::ByteView(bytes).u32le(4 * i).value_or(0); }
   void send(FSAAPI_CONTEXT* c) { SCSI_sendfib(c, kFlashObjectId, kDcFlashNewCode, bytes.data(), kFlashRequestSize, 1); }
 };
 
@@ -61,9 +56,10 @@ uint32_t minimumBuildFor(uint32_t adapterType) {
 bool layoutAccepted(const uint8_t* buffer, const KfiImageState& image) {
   const size_t at = size_t{image.dataStart()} + kLayoutMarkerOffset;
   if (at + kLayoutWordAfterMarker + 4 > image.totalLength) return true;
+  const common::ByteView bytes(buffer, image.totalLength);
   for (size_t i = 0; i < kLayoutMarker.size(); ++i)
-    if (flashLe32(buffer + at + 4 * i) != kLayoutMarker[i]) return true;
-  return flashLe32(buffer + at + kLayoutWordAfterMarker) == kLayoutCurrent;
+    if (bytes.u32le(at + 4 * i).value_or(0) != kLayoutMarker[i]) return true;
+  return bytes.u32le(at + kLayoutWordAfterMarker).value_or(0) == kLayoutCurrent;
 }
 
 uint32_t beginOperation(char procedure, int oneShot) {

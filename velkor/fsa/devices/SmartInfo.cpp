@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/DriveSlice.h"
 #include "velkor/fsa/devices/Channels.h"
@@ -14,12 +15,8 @@
 
 namespace {
 
-uint8_t byteAt(const std::vector<uint8_t>& r, size_t at) { return at < r.size() ? r[at] : 0; }
-uint32_t wordAt(const std::vector<uint8_t>& r, size_t at) {
-  uint32_t v = 0;
-  if (at + 4 <= r.size()) std::memcpy(&v, r.data() + at, 4);
-  return v;
-}
+uint8_t byteAt(const std::vector<uint8_t>& r, size_t at) { return common::ByteView(r).u8(at).value_or(0); }
+uint32_t wordAt(const std::vector<uint8_t>& r, size_t at) { return common::ByteView(r).u32le(at).value_or(0); }
 
 // The record of the cached physical device at position.
 void fillFromCache(const CachedPhyDevView& phy, FSA_SMART_DATA* record) {
@@ -51,11 +48,6 @@ constexpr unsigned kModePageRequest = 140;
 constexpr uint8_t kCurrentValues = 0x1C;
 constexpr uint8_t kChangeableValues = 0x5C;
 constexpr uint8_t kPageLengthWanted = 12;
-
-uint32_t bigEndian(const std::array<uint8_t, kModePageRequest>& a, size_t at) {
-  return static_cast<uint32_t>(a[at]) << 24 | static_cast<uint32_t>(a[at + 1]) << 16 |
-         static_cast<uint32_t>(a[at + 2]) << 8 | a[at + 3];
-}
 
 // Device command 17 for the current or the changeable values; raises.
 std::array<uint8_t, kModePageRequest> modePage(FSAAPI_CONTEXT& c, uint32_t handle, uint8_t which) {
@@ -126,8 +118,8 @@ FSA_STATUS probedSmart(FSAAPI_CONTEXT& c, bool next, const FSA_STORAGE_DEVICE* d
   record->smartTestError = (flags >> 2) & 1;
   record->smartLogError = flags & 1;
   record->smartMRIE = current[12] & 0x0F;
-  record->smartIntervalTimer = bigEndian(current, 13);
-  record->smartRCount = bigEndian(current, 17);
+  record->smartIntervalTimer = common::ByteView(current).u32be(13).value_or(0);
+  record->smartRCount = common::ByteView(current).u32be(17).value_or(0);
   std::array<uint8_t, 8> status{};
   if (SCSI_sendfib(&c, handle, kDcGetDeviceStatus, status.data(), 8, 0) != 1) return withoutSmart();
   std::memcpy(&record->smartErrorCount, status.data(), 4);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/devices/Channels.h"
@@ -18,17 +19,9 @@ namespace {
 constexpr size_t kProbeWalkBound = 16 * 256 * 8;
 
 // Offsets past the end of a short record read as 0.
-uint8_t b8(const std::vector<uint8_t>& r, size_t off) { return off < r.size() ? r[off] : 0; }
-uint32_t w32(const std::vector<uint8_t>& r, size_t off) {
-  uint32_t v = 0;
-  if (off + 4 <= r.size()) std::memcpy(&v, r.data() + off, 4);
-  return v;
-}
-uint64_t w64(const std::vector<uint8_t>& r, size_t off) {
-  uint64_t v = 0;
-  if (off + 8 <= r.size()) std::memcpy(&v, r.data() + off, 8);
-  return v;
-}
+uint8_t b8(const std::vector<uint8_t>& r, size_t off) { return common::ByteView(r).u8(off).value_or(0); }
+uint32_t w32(const std::vector<uint8_t>& r, size_t off) { return common::ByteView(r).u32le(off).value_or(0); }
+uint64_t w64(const std::vector<uint8_t>& r, size_t off) { return common::ByteView(r).u64le(off).value_or(0); }
 bool bit(const std::vector<uint8_t>& r, size_t off, unsigned n) { return ((b8(r, off) >> n) & 1u) != 0; }
 template <size_t N, typename T>
 void copyBytes(const std::vector<uint8_t>& r, size_t off, std::array<T, N>& out) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/sys/SystemMemory.h"
 #include "velkor/tavor/sys/SystemVariables.h"
 
@@ -49,9 +50,8 @@ DeviceOrder& devices() {
   return state;
 }
 
-uint32_t subsystemOf(const uint8_t* record) {
-  return uint32_t{record[0]} << 24 | uint32_t{record[1]} << 16 | uint32_t{record[2]} << 8 | record[3];
-}
+// A record's subsystem id, big-endian in its first four bytes.
+uint32_t subsystemOf(const uint8_t* record) { return common::ByteView(record, kRecordSize).u32be(0).value_or(0); }
 
 bool matches(const uint8_t* record, uint8_t slot, uint32_t id) {
   return record[4] == slot && subsystemOf(record) == id;

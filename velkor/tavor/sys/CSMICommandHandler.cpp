@@ -1,4 +1,5 @@
 #include "velkor/tavor/sys/CSMICommandHandler.h"
+#include "common/ByteView.h"
 #include "velkor/tavor/sys/KeyMaterial.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool CSMICommandHandler::fixedQuery(OpenDeviceNode& node, int code, std::size_t 
   if (!SendIOCTL(node.fd, code, work_, lastError_, kIoctlTries)) return false;
   // A driver that refuses the query (say, no such controller number) leaves
   // the structure unfilled: that is a failure, not a zeroed answer.
-  return get32le(work_, 8) == 0;
+  return common::ByteView(work_, sizeof work_).u32le(8).value_or(0) == 0;
 }
 
 bool CSMICommandHandler::SendDriverInfoCommand(OpenDeviceNode& node) {
@@ -74,7 +75,7 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t code, ui
   put32le(buffer, 4, size);
   put32le(buffer, 12, 60);
   const bool ok = SendIOCTL(node.fd, static_cast<int>(code), buffer, lastError_, kIoctlTries);
-  returnCode = get32le(buffer, 8);
+  returnCode = common::ByteView(buffer, size).u32le(8).value_or(0);
   Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X",
                            code, ok ? "OK" : "Failed", returnCode, lastError_);
   return ok;
@@ -148,7 +149,7 @@ bool CSMICommandHandler::sspPassthrough(OpenDeviceNode& node, EnTransferType dir
     return false;
   }
   // Never more than the caller's buffer holds.
-  const uint32_t moved = std::min(get32le(b, L::kDataBytes), dataLength);
+  const uint32_t moved = std::min(common::ByteView(buffer).u32le(L::kDataBytes).value_or(0), dataLength);
   if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && moved != 0 && data != nullptr)
     std::memcpy(data, b + L::kData, moved);
   scsiStatus = b[L::kStatus];
@@ -196,7 +197,7 @@ bool CSMICommandHandler::SendCSMISMPPassthruCommand(
   functionResult = b[L::kFunctionResult];
   responseByte3 = b[L::kResponseByte3];
   // The response field holds 1016 bytes whatever count the driver reports.
-  const uint32_t count = std::min({get32le(b, L::kResponseBytes), responseSize,
+  const uint32_t count = std::min({common::ByteView(buffer).u32le(L::kResponseBytes).value_or(0), responseSize,
                                    static_cast<uint32_t>(L::kResponseSize)});
   if (response != nullptr) std::memcpy(response, b + L::kResponse, count);
   return true;
@@ -224,7 +225,7 @@ bool CSMICommandHandler::SendCISSPassthruMessage(OpenDeviceNode& node, const uin
   put16le(block, 76, 1);
   putPointer(block, 80, &byte);
   if (!SendIOCTL(node.fd, kCissPassthrough, block, lastError_, kIoctlTries)) return false;
-  commandStatus = get16le(block, 30);
+  commandStatus = common::ByteView(block, sizeof block).u16le(30).value_or(0);
   return true;
 }
 
@@ -309,7 +310,7 @@ bool CSMICommandHandler::cissPassthrough(OpenDeviceNode& node, const uint8_t* lu
                  kIoctlTries))
     return false;
   scsiStatus = block[28];
-  commandStatus = get16le(block, 30);
+  commandStatus = common::ByteView(block, sizeof block).u16le(30).value_or(0);
   if (sense != nullptr && senseLength != 0)
     std::memcpy(sense, block + 44, std::min<uint32_t>(senseLength, 32));
   if ((direction == TRANSFER_IN || direction == TRANSFER_IN_OUT) && dataLength != 0)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/sys/OpenDeviceNode.h"
 #include "velkor/tavor/sys/SCSIRequest.h"
 
@@ -98,6 +99,7 @@ class CSMICommandHandler {
   bool SendControllerStatusCommand(OpenDeviceNode& node);
   // The answer of the last fixed query: the structure after the header.
   const uint8_t* payload() const { return work_ + kCsmiHeaderSize; }
+  common::ByteView payloadView() const { return common::ByteView(work_, sizeof work_).within(kCsmiHeaderSize, sizeof work_); }
 
   // One command block by CISS pass-through to an 8-byte logical-unit address
   // (SG_IO version 4 on a bsg node). True when the ioctl succeeded.

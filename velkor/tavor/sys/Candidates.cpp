@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/Strings.h"
@@ -167,7 +168,7 @@ bool ProcessCandidateVantleArray(HandleFields& fields, Common::list<std::string>
       uint8_t pci[8] = {};
       if (SendIOCTL(node.fd, kPciInfo, pci, error, kIoctlTries)) {
         char text[16];
-        std::snprintf(text, sizeof text, "%04X%02X%02X%02X", get16le(pci, 2), pci[0],
+        std::snprintf(text, sizeof text, "%04X%02X%02X%02X", common::ByteView(pci, sizeof pci).u16le(2).value_or(0), pci[0],
                       pci[1] >> 3, pci[1] & 7);
         fields[FIELD_PCI_LOCATION] = text;
       }

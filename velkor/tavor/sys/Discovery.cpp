@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/sys/CSMICommandHandler.h"
@@ -86,11 +87,11 @@ void describeAsOther(HandleFields& fields, const std::string& name, const std::s
   fields[FIELD_DESCRIPTION] = GetDeviceDescription(id);
 }
 
-std::string version(const uint8_t* s, std::size_t major, std::size_t minor, std::size_t build,
+std::string version(common::ByteView s, std::size_t major, std::size_t minor, std::size_t build,
                     std::size_t release) {
   char text[64];
-  std::snprintf(text, sizeof text, "%u.%u-%u.%u", get16le(s, major), get16le(s, minor),
-                get16le(s, build), get16le(s, release));
+  std::snprintf(text, sizeof text, "%u.%u-%u.%u", s.u16le(major).value_or(0), s.u16le(minor).value_or(0),
+                s.u16le(build).value_or(0), s.u16le(release).value_or(0));
   return text;
 }
 
@@ -119,26 +120,28 @@ void matchCsmi(Common::map<std::string, std::string>& candidates,
     toPropertyTable(it->second, fields);
     candidates.erase(it);
     fields[FIELD_NODE] = nodeName;
-    const uint16_t slot = get16le(config, C::kSlot);
+    const common::ByteView configView(config, sizeof config);
+    const uint16_t slot = configView.u16le(C::kSlot).value_or(0);
     if (slot != 0xFFFF) fields[FIELD_SLOT] = "S:" + std::to_string(slot);
     fields[FIELD_SERIAL] = std::string(reinterpret_cast<const char*>(config + C::kSerial),
                                        strnlen(reinterpret_cast<const char*>(config + C::kSerial),
                                                C::kSerialSize));
-    fields[FIELD_FIRMWARE_VERSION] = version(config, C::kMajor, C::kMinor, C::kBuild, C::kRelease);
+    fields[FIELD_FIRMWARE_VERSION] = version(configView, C::kMajor, C::kMinor, C::kBuild, C::kRelease);
     fields[FIELD_BIOS_VERSION] =
-        version(config, C::kBiosMajor, C::kBiosMinor, C::kBiosBuild, C::kBiosRelease);
+        version(configView, C::kBiosMajor, C::kBiosMinor, C::kBiosBuild, C::kBiosRelease);
     if (csmi.SendDriverInfoCommand(node)) {
       using D = CsmiDriverInfo;
-      const uint8_t* info = csmi.payload();
+      const common::ByteView info = csmi.payloadView();
       char text[64];
-      std::snprintf(text, sizeof text, "%u.%u.%u.%u", get16le(info, D::kMajor),
-                    get16le(info, D::kMinor), get16le(info, D::kBuild), get16le(info, D::kRelease));
+      std::snprintf(text, sizeof text, "%u.%u.%u.%u", info.u16le(D::kMajor).value_or(0),
+                    info.u16le(D::kMinor).value_or(0), info.u16le(D::kBuild).value_or(0),
+                    info.u16le(D::kRelease).value_or(0));
       fields[FIELD_DRIVER_VERSION] = text;
     }
     fields[FIELD_STATUS] = "UNKNOWN";
     if (csmi.SendControllerStatusCommand(node)) {
       static const char* const kStatus[] = {"UNKNOWN", "OK", "FAILED", "OFFLINE", "POWEROFF"};
-      const uint32_t status = get32le(csmi.payload(), CsmiControllerStatus::kStatus);
+      const uint32_t status = csmi.payloadView().u32le(CsmiControllerStatus::kStatus).value_or(0);
       fields[FIELD_STATUS] = status < 5 ? kStatus[status] : "UNKNOWN";
     }
     csmiAdapters.push_back(toDeviceInfo(fields));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/common/DebugLogger.h"
@@ -146,15 +147,16 @@ bool GetSISAdapterInfo(HandleFields& fields) {
     return false;
   }
   bool found = false;
-  if ((get32le(fib.bytes, 32 + 80) & 0x10000) != 0) {
+  if ((common::ByteView(fib.bytes, sizeof fib.bytes).u32le(32 + 80).value_or(0) & 0x10000) != 0) {
     header(fib, 706);
     if (!SendFIB2(node, &fib, error)) {
       Common::DebugLogger::Log(kLevel, "Error in supplemental adapter info FIB");
       return false;
     }
-    const uint16_t bus = get16le(fib.bytes, 32 + 200);
-    const uint16_t target = get16le(fib.bytes, 32 + 202);
-    const uint16_t lun = get16le(fib.bytes, 32 + 204);
+    const common::ByteView answer(fib.bytes, sizeof fib.bytes);
+    const uint16_t bus = answer.u16le(32 + 200).value_or(0);
+    const uint16_t target = answer.u16le(32 + 202).value_or(0);
+    const uint16_t lun = answer.u16le(32 + 204).value_or(0);
     const std::string address = "SCSI:" + std::to_string(bus) + ":" + std::to_string(target) +
                                 ":" + std::to_string(lun);
     fields[FIELD_ADDRESS] = address;
@@ -176,7 +178,7 @@ bool GetSISAdapterInfo(HandleFields& fields) {
     if (SendIOCTL(node.fd, kMiniportRevCheck, revision, error, kIoctlTries)) {
       char text[64];
       std::snprintf(text, sizeof text, "%u.%u.%u.%lu", revision[7], revision[6], revision[4],
-                    static_cast<unsigned long>(get32le(revision, 8)));
+                    static_cast<unsigned long>(common::ByteView(revision, sizeof revision).u32le(8).value_or(0)));
       fields[FIELD_DRIVER_VERSION] = text;
     } else {
       Common::DebugLogger::Log(kLevel, "Error calling Rev. Check IOCTL");
@@ -230,13 +232,14 @@ bool SendVELKSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, 
     return false;
   }
   const uint8_t* reply = b + s;
-  Common::DebugLogger::Log(kSrbLevel, "SRB Reply Status: %d\n", static_cast<int>(get32le(reply, 0)));
-  transferred = std::min(get32le(reply, 12), dataLength);
+  const common::ByteView replyView = common::ByteView(block).within(s, block.size());
+  Common::DebugLogger::Log(kSrbLevel, "SRB Reply Status: %d\n", static_cast<int>(replyView.u32le(0).value_or(0)));
+  transferred = std::min(replyView.u32le(12).value_or(0), dataLength);
   scsiStatus = reply[8];
   srbStatus = reply[4];
   Common::DebugLogger::Log(kSrbLevel, "SCSI Status: %d, SRB Status: %d\n", scsiStatus, srbStatus);
   if (sense != nullptr && senseCapacity != 0) {
-    senseLength = std::min({get32le(reply, 16), senseCapacity, 32u});
+    senseLength = std::min({replyView.u32le(16).value_or(0), senseCapacity, 32u});
     std::memcpy(sense, reply + 20, senseLength);
   }
   // A request the driver could not complete (selection timeout, abort...)

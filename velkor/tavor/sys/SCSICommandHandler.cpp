@@ -1,4 +1,5 @@
 #include "velkor/tavor/sys/SCSICommandHandler.h"
+#include "common/ByteView.h"
 #include "velkor/tavor/sys/KeyMaterial.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ void SCSICommandHandler::logWrapped(const std::vector<uint8_t>& b, uint32_t data
   constexpr int kLevel = 0x2000;
   if (!Common::DebugLogger::QueryIsLoggable()) return;
   auto word = [&](const char* label, std::size_t at) {
-    const uint32_t v = get32le(b.data(), at);
+    const uint32_t v = common::ByteView(b).u32le(at).value_or(0);
     Common::DebugLogger::Log(kLevel, "   %s: 0x%08X (%d)", label, v, static_cast<int>(v));
   };
   auto spaced = [&](std::size_t at, std::size_t count) {

@@ -1,5 +1,6 @@
 // Small helpers of the OS access layer: prefixes, hex digit pairs and
-// little-endian words in byte blocks.
+// little-endian words written into byte blocks (reads go through
+// common::ByteView).
 #pragma once
 
 #include <cstddef>
@@ -33,13 +34,6 @@ inline void put16le(uint8_t* b, std::size_t o, uint16_t v) {
 }
 inline void put32le(uint8_t* b, std::size_t o, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[o + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-inline uint16_t get16le(const uint8_t* b, std::size_t o) {
-  return static_cast<uint16_t>(b[o] | b[o + 1] << 8);
-}
-inline uint32_t get32le(const uint8_t* b, std::size_t o) {
-  return static_cast<uint32_t>(b[o]) | static_cast<uint32_t>(b[o + 1]) << 8 |
-         static_cast<uint32_t>(b[o + 2]) << 16 | static_cast<uint32_t>(b[o + 3]) << 24;
 }
 
 }  // namespace SysMod

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/ByteView.h"
 #include "platform/Os.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/core/Module.h"
@@ -20,10 +21,6 @@ void put16le(uint8_t* p, uint16_t v) {
 }
 void put32le(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t get32le(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint32_t crc(const uint8_t* p, uint32_t n) {
   return n == 0 ? 0 : static_cast<uint32_t>(crc32(0, p, n));
@@ -195,7 +192,7 @@ void Rozuz::copyData(uint8_t* destination, const std::string& text, uint32_t wid
 }
 
 void Rozuz::put32(uint32_t at, uint32_t value) { put32le(buffer_.data() + at, value); }
-uint32_t Rozuz::get32(uint32_t at) const { return get32le(buffer_.data() + at); }
+uint32_t Rozuz::get32(uint32_t at) const { return common::ByteView(buffer_).u32le(at).value_or(0); }
 
 void Rozuz::buildDDFFHeader() {
   put32(0, kSignature);
@@ -352,14 +349,15 @@ std::string Rozuz::dumpBuffer(const uint8_t* buffer, uint32_t length) {
 
 std::string Rozuz::dump(const uint8_t* buffer, uint32_t length) {
   if (buffer == nullptr) return "";
-  const bool header = length >= 204 && get32le(buffer) == kSignature;
+  const common::ByteView bytes(buffer, length);
+  const bool header = length >= 204 && bytes.u32le(0).value_or(0) == kSignature;
   const uint32_t statusAt = header ? 48 : 0, requestAt = header ? 92 : 44;
   if (length < requestAt + kRequestBlockLength) return "<TRUNCATED>";
   int64_t left = static_cast<int64_t>(length) - (header ? 204 : 156);
   const uint8_t* request = buffer + requestAt;
-  const uint32_t requestOffset = header ? get32le(buffer + 24) : 0;
-  const uint32_t instructionOffset = get32le(request + 100), count = get32le(request + 104),
-                 size = get32le(request + 108);
+  const uint32_t requestOffset = header ? bytes.u32le(24).value_or(0) : 0;
+  const uint32_t instructionOffset = bytes.u32le(requestAt + 100).value_or(0),
+                 count = bytes.u32le(requestAt + 104).value_or(0), size = bytes.u32le(requestAt + 108).value_or(0);
   char line[96];
   std::string out = "Rozuz Header Request Offset: ";
   if (header) {
@@ -385,7 +383,7 @@ std::string Rozuz::dump(const uint8_t* buffer, uint32_t length) {
   out += "\nRozuz Request:\n" + dumpBuffer(request, 112);
   if (left > 0) {
     out += "\nRozuz Instructions:\n";
-    const uint32_t blockLength = get32le(request);
+    const uint32_t blockLength = bytes.u32le(requestAt).value_or(0);
     for (uint32_t i = 0; i < count; ++i) {
       if (size == 0 || left < static_cast<int64_t>(size) ||
           requestAt + static_cast<uint64_t>(blockLength) + 40ull * i + 40 > length) {

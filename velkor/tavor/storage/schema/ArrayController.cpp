@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
@@ -47,39 +48,28 @@ bool bit(const std::vector<uint8_t>& b, std::size_t at, unsigned n) {
   return at < b.size() && (b[at] >> n & 1) != 0;
 }
 
-uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
-  if (at + 4 > b.size()) return 0;
-  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-         static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-uint16_t u16(const std::vector<uint8_t>& b, std::size_t at) {
-  if (at + 2 > b.size()) return 0;
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
 }  // namespace
 
 long ArrayController::getSenseFeaturePage(const std::vector<uint8_t>& senseFeature, uint8_t page,
                                            uint8_t subpage) {
-  const std::size_t stated = u16(senseFeature, 2);
+  const std::size_t stated = common::ByteView(senseFeature).u16le(2).value_or(0);
   if (stated < 8) return -1;
   // Never past the bytes the controller returned, whatever it states.
   const std::size_t end = std::min(stated, senseFeature.size());
   std::size_t cursor = 4;
   while (cursor + 4 <= end) {
     if (senseFeature[cursor] == page && senseFeature[cursor + 1] == subpage) return static_cast<long>(cursor);
-    cursor += 4 + static_cast<std::size_t>(u16(senseFeature, cursor + 2));
+    cursor += 4 + static_cast<std::size_t>(common::ByteView(senseFeature).u16le(cursor + 2).value_or(0));
   }
   return -1;
 }
 
 bool ArrayController::isControllerModeFieldValid(const std::vector<uint8_t>& identify) {
-  return bit(identify, 186, 4) && u32(identify, 240) > 292 && identify.size() > 292;
+  return bit(identify, 186, 4) && common::ByteView(identify).u32le(240).value_or(0) > 292 && identify.size() > 292;
 }
 
 bool ArrayController::isEvenMoreControllerFlagsValid(const std::vector<uint8_t>& identify) {
-  return identify.size() >= 244 && bit(identify, 186, 4) && u32(identify, 240) > 268;
+  return identify.size() >= 244 && bit(identify, 186, 4) && common::ByteView(identify).u32le(240).value_or(0) > 268;
 }
 
 void ArrayController::InitializeSupport(const std::vector<uint8_t>& identify,
@@ -87,10 +77,10 @@ void ArrayController::InitializeSupport(const std::vector<uint8_t>& identify,
   if (useSenseFeature) {
     const long at = getSenseFeaturePage(senseFeature, 2, 1);
     // Only a page whose own length covers the bytes read, inside the buffer.
-    const std::size_t end = std::min<std::size_t>(u16(senseFeature, 2), senseFeature.size());
-    if (at >= 0 && u16(senseFeature, at + 2) >= 8 && static_cast<std::size_t>(at) + 12 <= end) {
+    const std::size_t end = std::min<std::size_t>(common::ByteView(senseFeature).u16le(2).value_or(0), senseFeature.size());
+    if (at >= 0 && common::ByteView(senseFeature).u16le(at + 2).value_or(0) >= 8 && static_cast<std::size_t>(at) + 12 <= end) {
       const std::size_t p = static_cast<std::size_t>(at);
-      const uint32_t features = u32(senseFeature, p + 8);
+      const uint32_t features = common::ByteView(senseFeature).u32le(p + 8).value_or(0);
       m_over2TB = bit(senseFeature, p + 4, 5);
       m_splitMirror = bit(senseFeature, p + 4, 6);
       m_extendedDriveMap = bit(senseFeature, p + 5, 3);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/command/bmic/BmicCommand.h"
 #include "velkor/tavor/command/identify/ControllerIdentity.h"
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
@@ -45,16 +46,6 @@ std::string uniqueIdentifier(const HandleFields& fields) {
   return std::to_string(static_cast<uint32_t>(crc32(0L, buffer, sizeof buffer)));
 }
 
-uint16_t u16(const std::vector<uint8_t>& b, std::size_t at) {
-  return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
-}
-
-uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-                                  static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24
-                            : 0;
-}
-
 template <class Command>
 std::vector<uint8_t> dataOf(Command& command, std::size_t length) {
   std::vector<uint8_t> data(length, 0);
@@ -72,7 +63,7 @@ Common::shared_ptr<Core::Device> identify(const std::string& handle, const std::
   const std::vector<uint8_t> data = dataOf(identifyCommand, kIdentifyLength);
 
   const bool senseFeature = Schema::ArrayController::isEvenMoreControllerFlagsValid(data) &&
-                            (u32(data, 268) >> 31 & 1) != 0;
+                            (common::ByteView(data).u32le(268).value_or(0) >> 31 & 1) != 0;
   std::vector<uint8_t> features(kSenseFeatureLength, 0);
   if (senseFeature) {
     // The first answer is not looked at; the second one is kept.
@@ -81,11 +72,12 @@ Common::shared_ptr<Core::Device> identify(const std::string& handle, const std::
     SenseControllerCommand<SenseFeaturePagesTrait> second;
     if (second(bmic)) features = dataOf(second, kSenseFeatureLength);
   }
-  const uint16_t maxLogical = u16(data, 152) != 0 ? u16(data, 152) : 32;
-  const uint16_t maxPhysical = u16(data, 156) != 0 ? u16(data, 156) : 128;
-  const uint32_t fixedLength = u32(data, 240);
+  const common::ByteView view(data);
+  const uint16_t maxLogical = view.u16le(152).value_or(0) != 0 ? view.u16le(152).value_or(0) : 32;
+  const uint16_t maxPhysical = view.u16le(156).value_or(0) != 0 ? view.u16le(156).value_or(0) : 128;
+  const uint32_t fixedLength = view.u32le(240).value_or(0);
   if (fixedLength > 453) {
-    identity.firmwareSlot = std::to_string(u16(data, 453));
+    identity.firmwareSlot = std::to_string(view.u16le(453).value_or(0));
     identity.shortLayout = false;
   } else {
     identity.firmwareSlot = std::to_string(data[189]);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/core/DeviceFinder.h"
@@ -29,7 +30,6 @@ constexpr const char* kDriveCageType = "ATTR_VALUE_TYPE_DRIVE_CAGE";
 constexpr const char* kArrayType = "ATTR_VALUE_TYPE_ARRAY";
 constexpr const char* kPhysicalDriveType = "ATTR_VALUE_TYPE_PHYSICAL_DRIVE";
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 class DiscoverPhysicalDriveFilter : public Core::Filter {
  public:
@@ -77,9 +77,10 @@ void arrayDrives(Common::shared_ptr<Core::Device> controller, Maps& maps) {
 
 // The logical drives' data, original, spare and active-spare drives. A
 // failed command ends the walk and stays in the result.
-void DiscoverDataAndSpareDrives(BMICDevice& bmic, const uint8_t* identify, std::size_t length, Maps& maps,
+void DiscoverDataAndSpareDrives(BMICDevice& bmic, common::ByteView identify, std::size_t length, Maps& maps,
                                 Core::OperationReturn& result) {
-  const unsigned configured = identify[0] == 255 ? le16(identify + 154) : identify[0];
+  const unsigned first = identify.u8(0).value_or(0);
+  const unsigned configured = first == 255 ? identify.u16le(154).value_or(0) : first;
   unsigned found = 0;
   for (uint32_t i = 0; result && i < bmic.maxLogicalUnits() && found < configured; ++i) {
     const uint16_t number = static_cast<uint16_t>(i);
@@ -88,14 +89,14 @@ void DiscoverDataAndSpareDrives(BMICDevice& bmic, const uint8_t* identify, std::
     if (!DeviceCommandReturn::executeCommand(config, bmic, result) ||
         !DeviceCommandReturn::executeCommand(status, bmic, result))
       break;
-    if (le16(config.data() + 10) == 0) continue;
+    if (common::ByteView(config.data(), config.capacity()).u16le(10).value_or(0) == 0) continue;
     maps.data |= DriveBits::read(bmic, Layout::kConfigData, config.data(), config.capacity(), length);
     maps.spare |= DriveBits::read(bmic, Layout::kConfigSpare, config.data(), config.capacity(), length);
     maps.activeSpare |= DriveBits::read(bmic, Layout::kStatus494, status.data(), status.capacity(), length);
     if ((config.data()[57] & 2) != 0) {
       SenseLogicalDriveCommand<SenseOriginalLogicalDriveConfigurationTrait> original(number);
       if (!DeviceCommandReturn::executeCommand(original, bmic, result)) break;
-      if (le16(original.data() + 10) != 0)
+      if (common::ByteView(original.data(), original.capacity()).u16le(10).value_or(0) != 0)
         maps.original |= DriveBits::read(bmic, Layout::kConfigData, original.data(), original.capacity(), length);
     }
     ++found;
@@ -128,7 +129,7 @@ void discoverDrivesInNonDriveMap(Common::shared_ptr<Core::Device> controller, Co
     if (type != 0 && type != 20) continue;
     std::vector<uint8_t> status(3072, 0);
     PhysicalDrive::identifyPhysicalDrive(controller, bmic, n, status);
-    if (le16(status.data() + 2) == 0) continue;
+    if (common::ByteView(status).u16le(2).value_or(0) == 0) continue;
     device.receive(Common::shared_ptr<Core::Device>(new PhysicalDrive(handle, n, PhysicalDrive::UNSUPPORTED_FOR_RAID)));
   }
 }
@@ -152,7 +153,7 @@ Core::OperationReturn discover(Core::Device& device, BMICDevice& bmic, ConcreteS
 
   Common::shared_ptr<Core::Device> controller = arrayControllerFinder(device.getDevicePtr());
   arrayDrives(controller, maps);
-  DiscoverDataAndSpareDrives(bmic, id, length, maps, result);
+  DiscoverDataAndSpareDrives(bmic, common::ByteView(id, identify.capacity()), length, maps, result);
   if (!result) {
     keepChildrenOfType(device, kPhysicalDriveType);
     return result;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <list>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/Algorithm.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/common/Strings.h"
@@ -45,11 +46,6 @@ std::string textAt(const std::vector<uint8_t>& b, std::size_t at, std::size_t wi
   std::string t;
   for (std::size_t i = 0; i < width && b[at + i] != 0; ++i) t += static_cast<char>(b[at + i]);
   return t;
-}
-
-uint32_t le32(const std::vector<uint8_t>& b, std::size_t at) {
-  if (at + 4 > b.size()) return 0;
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 // A controller flag is set when its value is the flag's own TRUE text
@@ -108,8 +104,8 @@ void DiscoverPorts::PublishExternalCableInfo(Core::Device&, Schema::Port* port, 
                                              unsigned long index) {
   for (const char* name : kCableAttributes) port->Clear(name);
   const std::size_t at = kCables + 40 * index;
-  if (index >= kConnectors || le32(subsystem, kTotalLength) <= kCables || at + 40 > subsystem.size()) return;
-  const uint32_t state = le32(subsystem, at);
+  if (index >= kConnectors || common::ByteView(subsystem).u32le(kTotalLength).value_or(0) <= kCables || at + 40 > subsystem.size()) return;
+  const uint32_t state = common::ByteView(subsystem).u32le(at).value_or(0);
   if ((state & 1) == 0) {
     publishText(*port, "ATTR_NAME_MANAGED_CABLE_CONNECTED", "ATTR_VALUE_MANAGED_CABLE_CONNECTED_FALSE");
     return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/Map.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/core/DeviceFinder.h"
@@ -26,10 +27,6 @@ constexpr std::size_t kEnclosureBusSize = 1536;
 struct Box {
   explicit Box(const uint8_t* data) : b(data) {}
   const uint8_t* b;
-  uint16_t le16(std::size_t at) const { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-  uint32_t le32(std::size_t at) const {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-  }
   std::string text(std::size_t at, std::size_t width) const {
     std::string t;
     for (std::size_t i = 0; i < width && b[at + i] != 0; ++i) t += static_cast<char>(b[at + i]);
@@ -39,7 +36,7 @@ struct Box {
   uint8_t alarm() const { return b[107]; }
   uint8_t temperature() const { return b[108]; }
   uint8_t valid() const { return b[109]; }
-  uint16_t connection() const { return le16(128); }
+  uint16_t connection() const { return common::ByteView(b, kEnclosureBusSize).u16le(128).value_or(0); }
   uint8_t pathPresent() const { return b[423]; }
   uint8_t pathFailure() const { return b[424]; }
   uint8_t activePath() const { return b[425]; }
@@ -106,7 +103,7 @@ std::string portName(const Box& box, bool longNames) {
 void publishPaths(Core::Device& enclosure, const Box& box, bool longNames) {
   uint8_t active = box.activePath() < 8 ? static_cast<uint8_t>(1u << box.activePath()) : 0;
   uint8_t paths = box.pathFailure() | box.pathPresent() | active;
-  if (box.le32(482) > 1275) {
+  if (common::ByteView(box.b, kEnclosureBusSize).u32le(482).value_or(0) > 1275) {
     active |= box.b[1274];
     paths |= box.b[1275];
   }
