@@ -251,7 +251,7 @@ TEST_F(DriveTree, AJbodIsPromotedOverItsLargestExtentInWholeMegabytes) {
   drives_[0]->InitFreeSpace(0);
   VelkChunkCalculation one = members({1}, RAID_SIMPLE_VOLUME);
   one.newSpec.setName("keep");
-  one.newSpec.raidLevel = RAID_SIMPLE_VOLUME;  // the specification's own level is kept
+  one.newSpec.raidLevel = RAID_SIMPLE_VOLUME;  // the requested logical drive's own level is kept
   one.stripeSize = 256;
   ASSERT_EQ(one.findJBODPromoteChunkSpace(&adapter_, 0), 0);
   ASSERT_EQ(one.newSpec.chunks.size(), 1u);
