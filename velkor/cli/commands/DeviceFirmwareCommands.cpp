@@ -65,10 +65,8 @@ int ImageUpdate::loadArguments(char** words, int count, KestlibPlugin* lib) {
   modeGiven_ = bufferIdGiven_ = noQuiesce_ = rescan_ = false;
   if (count < 8 || count > 13) return kResultInvalidArguments;
   int index = 0;
-  int r = readControllerWord(words, count, index);
-  if (r != 0) return r;
-  Adapter* adapter = findController(lib, index);
-  if (adapter == nullptr) return kResultInvalidController;
+  Adapter* adapter = nullptr;
+  if (const int r = addressedController(words, count, lib, index, adapter); r != 0) return r;
   adapterNumber_ = index;
   if (!wordIs(words[3], "DEVICE")) return kResultInvalidArguments;
   int at = 4;
@@ -277,10 +275,8 @@ int ExpanderUpgrade::loadArguments(char** words, int count, KestlibPlugin* lib) 
   mode_ = 2;
   if (count < 8 || count > 12) return kResultInvalidArguments;
   int index = 0;
-  int r = readControllerWord(words, count, index);
-  if (r != 0) return r;
-  Adapter* adapter = findController(lib, index);
-  if (adapter == nullptr) return kResultInvalidController;
+  Adapter* adapter = nullptr;
+  if (const int r = addressedController(words, count, lib, index, adapter); r != 0) return r;
   adapterNumber_ = index;
   if (!wordIs(words[3], "ENCLOSURE")) return kResultInvalidArguments;
   int at = 4;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "velkor/cli/base/Globals.h"
+#include "velkor/cli/base/ResultCodes.h"
 #include "velkor/cli/base/ValueParsing.h"
 #include "velkor/cli/display/Primitives.h"
 #include "velkor/model/Adapter.h"
@@ -53,6 +54,13 @@ Adapter* findController(KestlibPlugin* lib, long index) {
   if (index < 0) return nullptr;
   RaidObject* o = findObject(lib, Addr(static_cast<uint64_t>(index)));
   return o != nullptr && o->isInstanceOf("Adapter") ? static_cast<Adapter*>(o) : nullptr;
+}
+
+int addressedController(char** words, int count, KestlibPlugin* lib, int& index, Adapter*& adapter) {
+  const int r = readControllerWord(words, count, index);
+  if (r != 0) return r;
+  adapter = findController(lib, index);
+  return adapter == nullptr ? kResultInvalidController : 0;
 }
 
 bool isVantleArray(const Adapter* adapter) {

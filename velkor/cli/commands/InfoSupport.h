@@ -26,6 +26,9 @@ bool isDecimalWord(const char* word);
 int readControllerWord(char** words, int count, int& index);
 // The controller with that index in the library's current tree, or null.
 Adapter* findController(KestlibPlugin* lib, long index);
+// The controller that word 2 names, in the current tree: 0 with index and
+// adapter set, else readControllerWord's answer or 6 (no such controller).
+int addressedController(char** words, int count, KestlibPlugin* lib, int& index, Adapter*& adapter);
 // The object at an address of the current tree, or null.
 RaidObject* findObject(KestlibPlugin* lib, const Addr& addr);
 // A controller of the second line (feature featVantleArrayController is 1).

@@ -51,10 +51,8 @@ int Reset::loadArguments(char** words, int count, KestlibPlugin* lib) {
   type_ = 0;
   if (count < 3) return kResultInvalidArguments;
   int index = 0;
-  int r = readControllerWord(words, count, index);
-  if (r != 0) return r;
-  Adapter* adapter = findController(lib, index);
-  if (adapter == nullptr) return kResultInvalidController;
+  Adapter* adapter = nullptr;
+  if (const int r = addressedController(words, count, lib, index, adapter); r != 0) return r;
   adapterNumber_ = index;
   if (!isVantleArray(adapter)) return count > 3 ? kResultInvalidArguments : 0;
   if (adapter->getFeature(featOFASupport) == 1 || adapter->getOFAEnabled()) {
@@ -168,10 +166,8 @@ int Requery::loadArguments(char** words, int count, KestlibPlugin* lib) {
   devices_.clear();
   if (count < 3) return kResultInvalidArguments;
   int index = 0;
-  int r = readControllerWord(words, count, index);
-  if (r != 0) return r;
-  Adapter* adapter = findController(lib, index);
-  if (adapter == nullptr) return kResultInvalidController;
+  Adapter* adapter = nullptr;
+  if (const int r = addressedController(words, count, lib, index, adapter); r != 0) return r;
   adapterNumber_ = index;
   if (count < 4) return kResultInvalidArguments;
   if (wordIs(words[3], "ALL")) return count > 4 ? kResultInvalidArguments : 0;
@@ -233,10 +229,8 @@ int Seeprom::loadArguments(char** words, int count, KestlibPlugin* lib) {
   image_.clear();
   if (count < 4) return kResultInvalidArguments;
   int index = 0;
-  int r = readControllerWord(words, count, index);
-  if (r != 0) return r;
-  Adapter* adapter = findController(lib, index);
-  if (adapter == nullptr) return kResultInvalidController;
+  Adapter* adapter = nullptr;
+  if (const int r = addressedController(words, count, lib, index, adapter); r != 0) return r;
   adapterNumber_ = index;
   if (!wordIs(words[3], "UPDATE")) return kResultInvalidArguments;
   if (isVantleArray(adapter)) {
@@ -283,10 +277,8 @@ int Seeprom::execute(KestlibPlugin* lib) {
 int Cpld::loadArguments(char** words, int count, KestlibPlugin* lib) {
   if (count < 4) return kResultInvalidArguments;
   int index = 0;
-  int r = readControllerWord(words, count, index);
-  if (r != 0) return r;
-  Adapter* adapter = findController(lib, index);
-  if (adapter == nullptr) return kResultInvalidController;
+  Adapter* adapter = nullptr;
+  if (const int r = addressedController(words, count, lib, index, adapter); r != 0) return r;
   adapterNumber_ = index;
   if (isVantleArray(adapter)) {
     std::printf("%s", kMaintenanceRefused);
