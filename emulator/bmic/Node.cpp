@@ -26,6 +26,7 @@ constexpr std::size_t kCissPlainSize = 88;
 constexpr std::size_t kCissBigSize = 96;
 constexpr std::size_t kWrappedData = 368;
 constexpr std::size_t kWrappedOverhead = 372;
+constexpr std::size_t kWrappedSmpSize = 2092;
 
 // Ceilings the driver puts on a transfer.
 constexpr std::size_t kMaxTransfer = 16u << 20;
@@ -86,6 +87,11 @@ Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c, unsigned
                           std::span<std::uint8_t> dataIn) {
   Answer answer;
   const std::size_t total = wrapped.size();
+  // The carrier's row refuses shorter buffers; the layout below needs them.
+  if (total < kWrappedOverhead) {
+    answer.error = EINVAL;
+    return answer;
+  }
   const std::uint32_t flags = le32(wrapped, 68);
   std::size_t length = le32(wrapped, 96);
   if (length > total - kWrappedOverhead) length = total - kWrappedOverhead;
@@ -127,6 +133,10 @@ Answer Node::unwrap(Machine& m, std::size_t index, const Controller& c, unsigned
 Answer Node::unwrapSmp(Machine& m, std::size_t index, const Controller& c, unsigned long request,
                        const std::vector<std::uint8_t>& wrapped, std::span<std::uint8_t> dataIn) {
   Answer answer;
+  if (wrapped.size() < kWrappedSmpSize) {
+    answer.error = EINVAL;
+    return answer;
+  }
   SasAddress destination{};
   std::copy(wrapped.begin() + 32, wrapped.begin() + 40, destination.begin());
   std::vector<std::uint8_t> reply = wrapped;

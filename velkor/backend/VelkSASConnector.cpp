@@ -5,21 +5,21 @@
 
 #include "velkor/support/StorDebug.h"
 
-VelkSASLaneInfo::VelkSASLaneInfo(const uint8_t* r, const ConnectorLaneMasks& masks) {
+VelkSASLaneInfo::VelkSASLaneInfo(common::ByteView r, const ConnectorLaneMasks& masks) {
   StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x8020,
                         "VelkSASLaneInfo::VelkSASLaneInfo(const FSA_DEV_INFO_STRUCT *pLaneInfoIN, const "
                         "CONNECTOR_VANTLE_HBA_INFO_STRUCT* pConnVantleHBAInfoIN)");
-  const uint32_t target = static_cast<uint32_t>(r[0]) | static_cast<uint32_t>(r[1]) << 8 |
-                          static_cast<uint32_t>(r[2]) << 16 | static_cast<uint32_t>(r[3]) << 24;
+  const uint32_t target = r.u32le(0).value_or(0);
   channelID = static_cast<int32_t>(target >> 24);
   deviceID = static_cast<int32_t>(target & 0xFFFFFF);
-  connector_ = r[4];
-  laneID = r[5];
-  phyID = r[6];
+  connector_ = r.u8(4).value_or(0);
+  laneID = r.u8(5).value_or(0);
+  phyID = r.u8(6).value_or(0);
   static const char kDigits[] = "0123456789ABCDEF";
-  for (int i = 0; i < 8; ++i) {
-    SASaddress[2 * i] = kDigits[r[8 + i] >> 4];
-    SASaddress[2 * i + 1] = kDigits[r[8 + i] & 0xF];
+  for (size_t i = 0; i < 8; ++i) {
+    const uint8_t b = r.u8(8 + i).value_or(0);
+    SASaddress[2 * i] = kDigits[b >> 4];
+    SASaddress[2 * i + 1] = kDigits[b & 0xF];
   }
   SASaddress[16] = '\0';
   const unsigned n = static_cast<unsigned>(laneID) % 32;
@@ -34,16 +34,16 @@ bool VelkSASLaneInfo::isInstanceOf(const char* className) const {
   return SASLaneInfo::isInstanceOf(className);
 }
 
-VelkSASConnector::VelkSASConnector(const uint8_t* r, const ConnectorLaneMasks& masks) {
+VelkSASConnector::VelkSASConnector(common::ByteView r, const ConnectorLaneMasks& masks) {
   StorDebugTracer trace(KESTLIB_TYPE_VELK, 0x8020,
                         "VelkSASConnector::VelkSASConnector(const FSA_CONNECTOR_INFO_STRUCT *pConnInfoIN, const "
                         "CONNECTOR_VANTLE_HBA_INFO_STRUCT* pConnVantleHBAInfoIN)");
-  connectorID = r[0];
-  connectorType = r[1];
+  connectorID = r.u8(0).value_or(0);
+  connectorType = r.u8(1).value_or(0);
   connectorModeChangeOperationSupport = false;
   size_t n = 0;
-  for (; n < 8 && r[4 + n] != 0; ++n) {
-    const uint8_t c = r[4 + n];
+  for (; n < 8 && r.u8(4 + n).value_or(0) != 0; ++n) {
+    const uint8_t c = r.u8(4 + n).value_or(0);
     connectorName[n] = (c < 32 || c >= 128) ? '?' : static_cast<char>(c);
   }
   while (n > 0 && static_cast<unsigned char>(connectorName[n - 1]) <= 32) --n;

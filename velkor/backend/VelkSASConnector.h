@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "common/ByteView.h"
+
 #include "velkor/model/SASConnector.h"
 #include "velkor/model/SASPhy.h"
 
@@ -20,7 +22,7 @@ struct ConnectorLaneMasks {
 
 class VelkSASLaneInfo : public SASLaneInfo {
  public:
-  VelkSASLaneInfo(const uint8_t* laneRecord, const ConnectorLaneMasks& masks);
+  VelkSASLaneInfo(common::ByteView laneRecord, const ConnectorLaneMasks& masks);
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkSASLaneInfo"; }
   void updateSASPhyInfo(SASPhy* controllerPhy) { phy = controllerPhy; }
@@ -33,7 +35,7 @@ class VelkSASLaneInfo : public SASLaneInfo {
 
 class VelkSASConnector : public SASConnector {
  public:
-  VelkSASConnector(const uint8_t* connectorRecord, const ConnectorLaneMasks& masks);
+  VelkSASConnector(common::ByteView connectorRecord, const ConnectorLaneMasks& masks);
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkSASConnector"; }
 };

@@ -220,7 +220,7 @@ void FsaChildrenBuilder::readPreservedCache() {
   const uint32_t count = std::min<uint32_t>(record.count, kPreservedCacheMaxEntries);
   uint64_t percentage = 0, pages = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    auto drive = std::make_unique<VelkPreservedLogicalDrive>(record.entries[i].data(), &adapter_);
+    auto drive = std::make_unique<VelkPreservedLogicalDrive>(common::ByteView(record.entries[i]), &adapter_);
     percentage += drive->getPreservedCachedPercentage();
     pages += drive->getPreservedCachedPages();
     adapter_.addChild(drive.release());

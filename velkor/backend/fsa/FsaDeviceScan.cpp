@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/ByteView.h"
 #include "velkor/backend/VelkAdapter.h"
 #include "velkor/backend/VelkHardDrive.h"
 #include "velkor/backend/VelkPhysicalDeviceAttach.h"
@@ -27,15 +28,16 @@ constexpr FSA_STATUS kEnclosureIsSafte = 264;
 constexpr unsigned kMaxFailedDeviceReads = 1023;
 
 uint32_t inlineWord(const FSA_ENCLOSURE_MGT& request, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, request.inlineData.data() + at, 4);
-  return v;
+  return common::ByteView(request.inlineData).u32le(at).value_or(0);
 }
 
-uint64_t sasAddressOf(const uint8_t* bytes) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v << 8 | bytes[i];
-  return v;
+// An element's SAS address, most significant byte first.
+uint64_t sasAddressOf(const uint8_t (&bytes)[8]) { return common::ByteView(bytes, 8).u64be(0).value_or(0); }
+
+// Copies the first `size` bytes of the request's inline answer into the
+// enclosure record at `at`.
+void keepInline(FsaEnclosureInfo& info, size_t at, const FSA_ENCLOSURE_MGT& request, size_t size) {
+  common::ByteWriter(info.bytes).bytes(at, common::ByteView(request.inlineData).within(0, size));
 }
 
 }  // namespace
@@ -81,8 +83,7 @@ bool FsaChildrenBuilder::findEnclosures() {
       request->parameters[0] = i;
       status = src_.enclosureMgt(request.get());
       if (status == 1) {
-        std::memcpy(spare->bytes.data() + FsaEnclosureInfo::kConfigAt, request->inlineData.data(),
-                    FsaEnclosureInfo::kConfigSize);
+        keepInline(*spare, FsaEnclosureInfo::kConfigAt, *request, FsaEnclosureInfo::kConfigSize);
         *request = FSA_ENCLOSURE_MGT{};
         request->functionCode = FSA_ECM_ENCLOSURE_OP;
         request->subCommand = kEcmReadStatus;
@@ -90,8 +91,7 @@ bool FsaChildrenBuilder::findEnclosures() {
         status = src_.enclosureMgt(request.get());
       }
       if (status == 1) {
-        std::memcpy(spare->bytes.data() + FsaEnclosureInfo::kStatusAt, request->inlineData.data(),
-                    FsaEnclosureInfo::kStatusSize);
+        keepInline(*spare, FsaEnclosureInfo::kStatusAt, *request, FsaEnclosureInfo::kStatusSize);
         safte_.push_back(std::move(spare));
       } else {
         apiError("FsaEnclosureMgt(FSA_ECM_ENCLOSURE_OP)", status, __LINE__);

@@ -140,14 +140,14 @@ void FsaAdapterLine::initConnectionMap(VelkAdapter& adapter, const FSA_GENERAL_I
       masks.functionalMode = info.connectorNibbles[2][number];
       masks.transitMode = info.connectorNibbles[3][number];
     }
-    auto connector = std::make_unique<VelkSASConnector>(&map[at], masks);
+    auto connector = std::make_unique<VelkSASConnector>(common::ByteView(map).within(at, 12), masks);
     VelkSASConnector* made = connector.get();
     adapter.addChild(connector.release());
     for (unsigned j = 0; j < lanes; ++j) {
       const size_t l = laneStart + 16 * static_cast<size_t>(j);
       if (l + 16 > map.size()) break;
       if (map[l + 4] != number) continue;
-      auto lane = std::make_unique<VelkSASLaneInfo>(&map[l], masks);
+      auto lane = std::make_unique<VelkSASLaneInfo>(common::ByteView(map).within(l, 16), masks);
       VelkSASLaneInfo* laneMade = lane.get();
       made->addChild(lane.release());
       SASPhy* phy = nullptr;

@@ -19,12 +19,6 @@ constexpr auto kDataChunk = static_cast<EnumChunkType>(0);
 constexpr auto kChunkOptimal = static_cast<EnumChunkState>(0);
 constexpr auto kWriteCacheUnknown = static_cast<EnumLogicalDriveCacheMode>(0x7FFFFFFF);
 
-uint64_t readLe(const uint8_t* p, int width) {
-  uint64_t v = 0;
-  for (int i = width - 1; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
-
 }  // namespace
 
 VelkLogicalDriveInfo::VelkLogicalDriveInfo(const FSA_CONTAINER_INFO_EXTND* record,
@@ -294,9 +288,9 @@ bool VelkBasicLogicalDrive::isInstanceOf(const char* className) const {
   return BasicLogicalDrive::isInstanceOf(className);
 }
 
-VelkPreservedLogicalDrive::VelkPreservedLogicalDrive(const uint8_t* entry, VelkAdapter* adapter)
-    : PreservedLogicalDrive(static_cast<unsigned>(readLe(entry, 2)), static_cast<unsigned>(readLe(entry + 2, 2)),
-                            static_cast<uint32_t>(readLe(entry + 4, 4)), readLe(entry + 8, 8)),
+VelkPreservedLogicalDrive::VelkPreservedLogicalDrive(common::ByteView entry, VelkAdapter* adapter)
+    : PreservedLogicalDrive(entry.u16le(0).value_or(0), entry.u16le(2).value_or(0), entry.u32le(4).value_or(0),
+                            entry.u64le(8).value_or(0)),
       adapter_(adapter) {}
 
 bool VelkPreservedLogicalDrive::isInstanceOf(const char* className) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerCache.h"
 #include "velkor/fsa/containers/ContainerInfo.h"
 #include "velkor/model/LogicalDrive.h"
@@ -82,7 +83,8 @@ class VelkBasicLogicalDrive : public BasicLogicalDrive {
 // (64-bit), little-endian.
 class VelkPreservedLogicalDrive : public PreservedLogicalDrive {
  public:
-  VelkPreservedLogicalDrive(const uint8_t* entry, VelkAdapter* adapter);
+  // One 16-byte entry of the preserved-cache record.
+  VelkPreservedLogicalDrive(common::ByteView entry, VelkAdapter* adapter);
   bool isInstanceOf(const char* className) const override;
   const char* typeName() const override { return "VelkPreservedLogicalDrive"; }
   const char* serializedName() const override { return "VelkPreservedLogicalDrive"; }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 
@@ -506,8 +507,7 @@ int CT_GetSliceFailoverCount(FSAAPI_CONTEXT* c, uint32_t slice) {
   if (!CT_ReadData(c, block, sizeof block, slice, 2)) return 0;
   int count = 0;
   for (size_t e = 0; e < 64; ++e) {
-    uint32_t word = 0;
-    std::memcpy(&word, block + e * 8, 4);
+    const uint32_t word = common::ByteView(block, sizeof block).u32le(e * 8).value_or(0);
     if (word == 0x1FA11FA1 || word == 0x92755) ++count;
   }
   return count;

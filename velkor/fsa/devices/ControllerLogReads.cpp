@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/containers/ControllerLogs.h"
 #include "velkor/fsa/transport/CallFrame.h"
@@ -122,15 +123,14 @@ FSA_STATUS FsaGetDeadDriveLog2(FsaHandle handle, uint8_t* header, uint8_t* entri
   return logCall("FsaGetDeadDriveLog2", handle, kFsaReadAccess, [&](FSAAPI_CONTEXT& c) -> FSA_STATUS {
     if (header == nullptr || length == nullptr) return fsa_status::kBadParameter;
     vm21(c, kDeadHeader, 0, 0, header, kDeadDriveHeaderSize, 1);
-    uint16_t version = 0;
-    std::memcpy(&version, header + 16, 2);
-    uint32_t count = 0;
-    std::memcpy(&count, header, 4);
+    const common::ByteView read(header, kDeadDriveHeaderSize);
+    const uint16_t version = read.u16le(16).value_or(0);
+    uint32_t count = read.u32le(0).value_or(0);
     uint64_t needed = 0;
     const bool sized = version == 0 || version == 1;
     if (version == 0) {
       count = readCount(c, kDeadCount);
-      std::memcpy(header, &count, 4);
+      common::ByteWriter(header, kDeadDriveHeaderSize).u32le(0, count);
     }
     if (sized) needed = uint64_t{count} * kDeadDriveEntrySize;
     if (sized && *length < needed) {

@@ -10,21 +10,11 @@ constexpr size_t kPieceRoom = 4096;
 constexpr uint64_t kKiBPerGiB = 1048576;
 constexpr uint64_t kKiBPerMiB = 1024;
 
-uint32_t dumpU32(const uint8_t* p, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, p + at, 4);
-  return v;
-}
-uint16_t dumpU16(const uint8_t* p, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, p + at, 2);
-  return v;
-}
-uint64_t dumpU64(const uint8_t* p, size_t at) {
-  uint64_t v = 0;
-  std::memcpy(&v, p + at, 8);
-  return v;
-}
+// Fields of the firmware's records; a field past a short record reads 0.
+uint32_t dumpU32(common::ByteView p, size_t at) { return p.u32le(at).value_or(0); }
+uint16_t dumpU16(common::ByteView p, size_t at) { return p.u16le(at).value_or(0); }
+uint64_t dumpU64(common::ByteView p, size_t at) { return p.u64le(at).value_or(0); }
+int dumpU8(common::ByteView p, size_t at) { return p.u8(at).value_or(0); }
 
 std::string dumpFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string dumpFormat(const char* fmt, ...) {
@@ -51,19 +41,19 @@ std::string sizeText(uint64_t blocks, int width) {
 
 // The creation stamp of a partition: month, day, year (two digits), hour,
 // minute, second, the serial number groups and creation values A and B.
-std::string stamp(const uint8_t* p) {
+std::string stamp(common::ByteView p) {
   const uint32_t t = dumpU32(p, 8);
   const uint32_t c = dumpU32(p, 12), d = dumpU32(p, 16);
   return dumpFormat("%2d/%2d/%02d %2d:%2d:%2d %04X-%04X-%04X-%04X %04d %1d", static_cast<int>(t & 0xF),
-                static_cast<int>((t >> 4) & 0x1F), (p[7] + 1900) % 100, static_cast<int>((t >> 10) & 0x3F),
+                static_cast<int>((t >> 4) & 0x1F), (dumpU8(p, 7) + 1900) % 100, static_cast<int>((t >> 10) & 0x3F),
                 static_cast<int>((t >> 16) & 0x3F), static_cast<int>((t >> 22) & 0x3F), d >> 16, d & 0xFFFF, c >> 16,
-                c & 0xFFFF, p[4], p[6]);
+                c & 0xFFFF, dumpU8(p, 4), dumpU8(p, 6));
 }
 
 bool hasDeadMask(uint32_t type) { return type == 2 || type == 4 || type == 15 || type == 17 || type == 18; }
 bool isParity(uint32_t type) { return type == 4 || type == 15 || type == 18; }
 
-const uint8_t* partitionOf(const MSC_ContainerRecord::Member& m) { return m.partition.data(); }
+common::ByteView partitionOf(const MSC_ContainerRecord::Member& m) { return m.partition; }
 
 }  // namespace
 
@@ -79,7 +69,7 @@ void MSC_DTprintf(FsaDumpCallback callback, void* data, const char* fmt, ...) {
 std::string SizeString(uint64_t blocks) { return sizeText(blocks, 4); }
 std::string SizeString64(uint64_t blocks) { return sizeText(blocks, 8); }
 
-std::string PChunk(const uint8_t* partition) {
+std::string PChunk(common::ByteView partition) {
   const uint32_t type = dumpU32(partition, 48);
   if (type == 3 || type == 4 || type == 15 || type == 18)
     return dumpFormat("%2dKB", static_cast<int>(dumpU32(partition, 92) / 2));
@@ -153,7 +143,7 @@ std::string MSC_ContainerTableHeader() {
 }
 
 std::string MSC_PartitionRow(const FSA_PARTITION_CACHE_ELEMENT& e) {
-  const uint8_t* p = e.partition.data();
+  const common::ByteView p(e.partition);
   if (e.kind == kPceFree) {
     return dumpFormat("NA %24llu %24llu  %2d (Free Space)\n", static_cast<unsigned long long>(dumpU64(p, 256)),
                   static_cast<unsigned long long>(dumpU64(p, 264)), static_cast<int>(dumpU32(p, 40)));
@@ -181,8 +171,8 @@ MSC_ContainerText MSC_ContainerRow(const MSC_ContainerRecord& c, bool numberFirs
   while (members.size() < 2) members.push_back({kEmpty, 0, 0, 0, 0});
   for (auto& m : members)
     if (m.partition.size() < kPartitionSize) m.partition.resize(kPartitionSize, 0);
-  const uint8_t* m0 = partitionOf(members[0]);
-  const uint8_t* m1 = partitionOf(members[1]);
+  const common::ByteView m0 = partitionOf(members[0]);
+  const common::ByteView m1 = partitionOf(members[1]);
   const uint32_t t = c.type;
   bool secondary = t != 8;
   size_t lead = 0;
@@ -190,8 +180,7 @@ MSC_ContainerText MSC_ContainerRow(const MSC_ContainerRecord& c, bool numberFirs
     if (dumpU64(m1, 256) != 0) secondary = false;
     const uint32_t type1 = dumpU32(m1, 48);
     if (type1 == 17 || type1 == 2) {
-      const uint32_t one = 1;
-      std::memcpy(members[1].partition.data() + 128, &one, 4);
+      common::ByteWriter(members[1].partition).u32le(128, 1);
     }
     lead = 1;
   };
@@ -201,8 +190,8 @@ MSC_ContainerText MSC_ContainerRow(const MSC_ContainerRecord& c, bool numberFirs
   } else if (dumpU16(m1, 56) != 0) {
     examineSecond();
   }
-  const uint8_t* leadPartition = partitionOf(members[lead]);
-  const uint8_t* record = c.record.data();
+  const common::ByteView leadPartition = partitionOf(members[lead]);
+  const common::ByteView record(c.record);
   const std::string size = SizeString(dumpU64(record, 4));
   const char* locked = (dumpU32(record, 12) & 0x80000000u) != 0 ? "YES" : "NO ";
   const int number = static_cast<int>(c.number);
@@ -218,8 +207,8 @@ MSC_ContainerText MSC_ContainerRow(const MSC_ContainerRecord& c, bool numberFirs
     out.text = dumpFormat("%-2d    %6s %7s         %-3s %s\n", number, MSC_ContainerTypeName(t, false), size.c_str(),
                       locked, PChunk(leadPartition).c_str());
     for (const auto& m : c.members)
-      if (m.partition.size() >= kPartitionSize && dumpU64(m.partition.data(), 264) != 0)
-        out.secondaries.push_back(dumpU32(m.partition.data(), 40));
+      if (m.partition.size() >= kPartitionSize && dumpU64(m.partition, 264) != 0)
+        out.secondaries.push_back(dumpU32(m.partition, 40));
     return out;
   }
   out.text = dumpFormat("%s%-2d%s %-7s%7s  %3s    %s %s", numberFirst ? "" : "   ", number, numberFirst ? "   " : "",
@@ -227,7 +216,7 @@ MSC_ContainerText MSC_ContainerRow(const MSC_ContainerRecord& c, bool numberFirs
                     locked, PChunk(leadPartition).c_str());
   bool first = true;
   for (const auto& m : c.members) {
-    const uint8_t* p = m.partition.data();
+    const common::ByteView p(m.partition);
     if (m.partition.size() < kPartitionSize || dumpU16(p, 56) == 0) continue;
     const bool initialised = isParity(t) && (dumpU32(p, 84) & 0x40) != 0;
     out.text += dumpFormat("%s%12s %d:%x:%d %3d   %3d   %s 0x%016llx %2s %04X\n", first ? "  " : std::string(39, ' ').c_str(),

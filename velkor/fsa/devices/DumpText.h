@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/PartitionElement.h"
 
 using FsaDumpCallback = void (*)(const char* text, void* data);
@@ -27,7 +28,7 @@ void MSC_DTprintf(FsaDumpCallback callback, void* data, const char* format, ...)
 std::string SizeString(uint64_t blocks);
 std::string SizeString64(uint64_t blocks);
 // "%2dKB" of the stripe of a striped first-level type, else four blanks.
-std::string PChunk(const uint8_t* partition);
+std::string PChunk(common::ByteView partition);
 
 const char* MSC_ContainerTypeName(uint32_t type, bool primaryRow);
 const char* MSC_ContainerTypeLetter(uint32_t type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerTransport.h"
 #include "velkor/fsa/transport/CallFrame.h"
 #include "velkor/fsa/transport/Fib.h"
@@ -207,8 +208,7 @@ FsaHandle ECM_GetOwnerAdapterHandle(FSAAPI_CONTEXT* c, uint32_t enclosure, uint3
   uint32_t p1 = enclosure;
   ECM_SendReceiveFIB(c->handle, kEcmReadConfig | (FSA_ECM_ENCLOSURE_OP << 16), &p1, nullptr, nullptr, nullptr,
                      nullptr, nullptr, 0, config, kEcmConfigSize, 1);
-  uint32_t value = 0;
-  std::memcpy(&value, config + 32, 4);
+  const uint32_t value = common::ByteView(config, sizeof config).u32le(32).value_or(0);
   if (value != 255) {
     uint8_t table[kEcmInlineSize] = {};
     uint32_t e = enclosure, s = slot;

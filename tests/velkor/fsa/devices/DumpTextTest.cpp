@@ -68,10 +68,10 @@ TEST(DumpText, SizeTexts) {
   }
   Record striped;
   striped.u32(48, 4).u32(92, 128);
-  EXPECT_EQ(PChunk(striped.b.data()), "64KB");
+  EXPECT_EQ(PChunk(striped.b), "64KB");
   Record mirror;
   mirror.u32(48, 2).u32(92, 128);
-  EXPECT_EQ(PChunk(mirror.b.data()), "    ");
+  EXPECT_EQ(PChunk(mirror.b), "    ");
 }
 
 TEST(DumpText, PartitionTable) {
