@@ -29,6 +29,9 @@ class ByteView {
       { b.size() } -> std::convertible_to<size_t>;
     }
   constexpr ByteView(const Bytes& bytes) : ByteView(bytes.data(), bytes.size()) {}
+  // A byte array, its whole length.
+  template <size_t N>
+  constexpr ByteView(const uint8_t (&bytes)[N]) : ByteView(bytes, N) {}
   // Characters seen as bytes (a std::string, a char array).
   static ByteView of(std::string_view chars) {
     return ByteView(reinterpret_cast<const uint8_t*>(chars.data()), chars.size());
@@ -130,6 +133,9 @@ class ByteWriter {
       { b.size() } -> std::convertible_to<size_t>;
     }
   ByteWriter(Bytes& bytes) : ByteWriter(bytes.data(), bytes.size()) {}
+  // A byte array, its whole length.
+  template <size_t N>
+  ByteWriter(uint8_t (&bytes)[N]) : ByteWriter(bytes, N) {}
   static ByteWriter of(void* data, size_t size) { return ByteWriter(static_cast<uint8_t*>(data), size); }
 
   uint8_t* data() const { return data_; }

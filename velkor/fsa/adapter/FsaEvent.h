@@ -64,19 +64,13 @@ class FsaBytes {
   uint16_t u16(size_t at) const { return view().u16le(at).value_or(0); }
   uint8_t u8(size_t at) const { return view().u8(at).value_or(0); }
   uint64_t u64(size_t at) const { return view().u64le(at).value_or(0); }
-  void put32(size_t at, uint32_t v) {
-    if (at + 4 <= size_) std::memcpy(bytes_ + at, &v, 4);
-  }
-  void put16(size_t at, uint16_t v) {
-    if (at + 2 <= size_) std::memcpy(bytes_ + at, &v, 2);
-  }
-  void put8(size_t at, uint8_t v) {
-    if (at < size_) bytes_[at] = v;
-  }
+  void put32(size_t at, uint32_t v) { writer().u32le(at, v); }
+  void put16(size_t at, uint16_t v) { writer().u16le(at, v); }
+  void put8(size_t at, uint8_t v) { writer().u8(at, v); }
+  // As much of the n bytes as fits from `at`.
   void copyIn(size_t at, const void* from, size_t n) {
-    if (at >= size_) return;
-    if (n > size_ - at) n = size_ - at;
-    std::memcpy(bytes_ + at, from, n);
+    const common::ByteView source(static_cast<const uint8_t*>(from), n);
+    if (at < size_) writer().bytes(at, source.within(0, size_ - at));
   }
   void container(size_t at, const tag_FSA_CONTAINER& c) {
     put32(at, c.number);
@@ -86,6 +80,7 @@ class FsaBytes {
   void device(size_t at, const FSA_STORAGE_DEVICE& d) { copyIn(at, &d, sizeof d); }
   const uint8_t* at(size_t offset) const { return bytes_ + offset; }
   common::ByteView view() const { return common::ByteView(bytes_, size_); }
+  common::ByteWriter writer() const { return common::ByteWriter(bytes_, size_); }
   size_t size() const { return size_; }
 
  private:

@@ -71,9 +71,10 @@ bool CSMICommandHandler::SendCSMICommand(OpenDeviceNode& node, uint32_t code, ui
     return false;
   }
   lastError_ = 0;
-  put32le(buffer, 0, static_cast<uint32_t>(node.csmiControllerNumber));
-  put32le(buffer, 4, size);
-  put32le(buffer, 12, 60);
+  const common::ByteWriter header(buffer, size);
+  put32le(header, 0, static_cast<uint32_t>(node.csmiControllerNumber));
+  put32le(header, 4, size);
+  put32le(header, 12, 60);
   const bool ok = SendIOCTL(node.fd, static_cast<int>(code), buffer, lastError_, kIoctlTries);
   returnCode = common::ByteView(buffer, size).u32le(8).value_or(0);
   Common::DebugLogger::Log(0x40, "CSMI(Opcode: 0x%08X) Status: %s, ReturnCode: 0x%08X, LLError: 0x%08X",
@@ -125,7 +126,7 @@ bool CSMICommandHandler::sspPassthrough(OpenDeviceNode& node, EnTransferType dir
     case TRANSFER_IN_OUT:
       flags = 2;
       if (dataLength != 0 && data != nullptr) std::memcpy(b + L::kData, data, dataLength);
-      put16le(b, 16, 1);
+      put16le(buffer, 16, 1);
       break;
     case TRANSFER_NONE: flags = 4; break;
     default: break;
@@ -137,8 +138,8 @@ bool CSMICommandHandler::sspPassthrough(OpenDeviceNode& node, EnTransferType dir
     std::memcpy(b + L::kLun, address.sasAddress, 8);
   b[L::kCdbLength] = static_cast<uint8_t>(std::min<uint32_t>(cdbLength, 16));
   std::memcpy(b + L::kCdb, cdb, std::min<uint32_t>(cdbLength, 16));
-  put32le(b, L::kFlags, flags);
-  put32le(b, L::kDataLength, dataLength);
+  put32le(buffer, L::kFlags, flags);
+  put32le(buffer, L::kDataLength, dataLength);
   uint32_t returnCode = 0;
   if (!SendCSMICommand(node, kCsmiSspPassthrough, b, size, returnCode)) return false;
   if (returnCode != 0) {
@@ -179,7 +180,7 @@ bool CSMICommandHandler::SendCSMISMPPassthruCommand(
   b[L::kPhy] = phyIdentifier;
   b[L::kPort] = portIdentifier;
   std::memcpy(b + L::kDestination, sasAddress, 8);
-  put32le(b, L::kRequestLength, requestLength);
+  put32le(buffer, L::kRequestLength, requestLength);
   b[L::kFrameType] = frameType;
   b[L::kFunction] = function;
   if (request != nullptr)

@@ -200,27 +200,27 @@ bool SendVELKSCSIPassthrough(OpenDeviceNode& node, uint8_t bus, uint8_t target, 
   const std::size_t s = direction == TRANSFER_NONE ? 56 : 68;
   std::vector<uint8_t> block(s + 52, 0);
   uint8_t* b = block.data();
-  put32le(b, 4, bus);
-  put32le(b, 8, target);
-  put32le(b, 12, lun);
-  put32le(b, 24, static_cast<uint32_t>(s));
+  put32le(block, 4, bus);
+  put32le(block, 8, target);
+  put32le(block, 12, lun);
+  put32le(block, 24, static_cast<uint32_t>(s));
   if (cdbLength > 16 || cdb == nullptr) {
     error = EINVAL;
     return false;
   }
-  put32le(b, 32, cdbLength);
+  put32le(block, 32, cdbLength);
   std::memcpy(b + 36, cdb, cdbLength);
   if (direction != TRANSFER_NONE) {
     if (data == nullptr || dataLength == 0) {
       error = EINVAL;
       return false;
     }
-    put16le(b, 52, 1);
+    put16le(block, 52, 1);
     const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(data));
-    put32le(b, 56, static_cast<uint32_t>(address));
-    put32le(b, 60, static_cast<uint32_t>(address >> 32));
-    put32le(b, 64, dataLength);
-    put32le(b, 20, direction == TRANSFER_IN ? 0x40 : direction == TRANSFER_OUT ? 0x80
+    put32le(block, 56, static_cast<uint32_t>(address));
+    put32le(block, 60, static_cast<uint32_t>(address >> 32));
+    put32le(block, 64, dataLength);
+    put32le(block, 20, direction == TRANSFER_IN ? 0x40 : direction == TRANSFER_OUT ? 0x80
                    : direction == TRANSFER_IN_OUT ? 0xC0 : 0);
   }
   if (!SendIOCTL(node.fd, kSendRawSrb, b, error, kIoctlTries)) {

@@ -90,10 +90,10 @@ bool SCSICommandHandler::wrapSsp(const uint8_t* lun, EnTransferType direction, c
   const uint64_t total = uint64_t{dataLength} + kWrappedSspOverhead;
   if (total > 0xFFFF) return false;
   buffer.assign(static_cast<std::size_t>(total), 0);
-  put32le(buffer.data(), 0, 28);
-  put32le(buffer.data(), 12, 60);
-  put32le(buffer.data(), 16, 24);
-  put32le(buffer.data(), 24, static_cast<uint32_t>(total - 28));
+  put32le(buffer, 0, 28);
+  put32le(buffer, 12, 60);
+  put32le(buffer, 16, 24);
+  put32le(buffer, 24, static_cast<uint32_t>(total - 28));
   std::memcpy(buffer.data() + 40, lun, 8);
   buffer[48] = static_cast<uint8_t>(cdbLength);
   std::memcpy(buffer.data() + 52, cdb, std::min<uint32_t>(cdbLength, 16));
@@ -105,8 +105,8 @@ bool SCSICommandHandler::wrapSsp(const uint8_t* lun, EnTransferType direction, c
     case TRANSFER_NONE: flags = 4; break;
     default: break;
   }
-  put32le(buffer.data(), 68, flags);
-  put32le(buffer.data(), 96, dataLength);
+  put32le(buffer, 68, flags);
+  put32le(buffer, 96, dataLength);
   if ((direction == TRANSFER_OUT || direction == TRANSFER_IN_OUT) && dataLength != 0 && data != nullptr)
     std::memcpy(buffer.data() + kWrappedSspData, data, dataLength);
   const uint8_t carrier[16] = {0x27, 0, 0, 0, 0, 0x18, 0x68, static_cast<uint8_t>(total >> 8),
@@ -287,14 +287,14 @@ bool SCSICommandHandler::SendSMPCommand(
   constexpr uint32_t kTotal = 2092;
   std::vector<uint8_t> buffer(kTotal, 0);
   uint8_t* b = buffer.data();
-  put32le(b, 0, 28);
-  put32le(b, 12, 60);
-  put32le(b, 16, 23);
-  put32le(b, 24, 2064);
+  put32le(buffer, 0, 28);
+  put32le(buffer, 12, 60);
+  put32le(buffer, 16, 23);
+  put32le(buffer, 24, 2064);
   b[28] = phyIdentifier;
   b[29] = portIdentifier;
   if (sasAddress != nullptr) std::memcpy(b + 32, sasAddress, 8);
-  put32le(b, 40, requestLength);
+  put32le(buffer, 40, requestLength);
   b[44] = frameType;
   b[45] = function;
   b[46] = requestByte2;

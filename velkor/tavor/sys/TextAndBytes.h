@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/Conversion.h"
 
 namespace Core {
@@ -28,13 +29,10 @@ inline void hexPairs(const std::string& text, uint8_t* out) {
   }
 }
 
-inline void put16le(uint8_t* b, std::size_t o, uint16_t v) {
-  b[o] = static_cast<uint8_t>(v);
-  b[o + 1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put32le(uint8_t* b, std::size_t o, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[o + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// Little-endian fields of a request block; a field past the block's end is
+// not written.
+inline void put16le(common::ByteWriter b, std::size_t o, uint16_t v) { b.u16le(o, v); }
+inline void put32le(common::ByteWriter b, std::size_t o, uint32_t v) { b.u32le(o, v); }
 
 }  // namespace SysMod
 }  // namespace Core

@@ -15,13 +15,6 @@
 
 namespace {
 
-void put16le(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32le(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 uint32_t crc(const uint8_t* p, uint32_t n) {
   return n == 0 ? 0 : static_cast<uint32_t>(crc32(0, p, n));
 }
@@ -40,21 +33,21 @@ void Rozuz::InstructionInterface::reset() {
   param18 = 0;
 }
 
-void Rozuz::InstructionInterface::writeCommon(uint8_t* r) const {
-  r[0] = kind;
-  r[1] = param1;
-  put16le(r + 2, controlFlags);
-  put32le(r + 8, dataOffset);
-  put32le(r + 12, dataLength);
-  put16le(r + 16, param16);
-  put16le(r + 18, param18);
+void Rozuz::InstructionInterface::writeCommon(common::ByteWriter r) const {
+  r.u8(0, kind);
+  r.u8(1, param1);
+  r.u16le(2, controlFlags);
+  r.u32le(8, dataOffset);
+  r.u32le(12, dataLength);
+  r.u16le(16, param16);
+  r.u16le(18, param18);
 }
 
 const uint8_t* Rozuz::ScsiInstruction::getInstruction() {
   if (getInstructionSize() == 0) return nullptr;
   std::memset(record_, 0, sizeof record_);
   writeCommon(record_);
-  put32le(record_ + 4, scsiFlags);
+  common::ByteWriter(record_).u32le(4, scsiFlags);
   std::memcpy(record_ + 20, param20, 3);
   record_[23] = cdbLength_;
   std::memcpy(record_ + 24, cdb_, 16);
@@ -146,7 +139,7 @@ Rozuz::WriteBufferInstruction::WriteBufferInstruction(uint8_t mode, uint32_t chu
 Rozuz::CtrlSleepInstruction::CtrlSleepInstruction(uint16_t milliseconds) {
   setCmd(1);
   uint8_t time[2];
-  put16le(time, milliseconds);
+  common::ByteWriter(time).u16le(0, milliseconds);
   addParam(time, 2);
 }
 
@@ -191,7 +184,7 @@ void Rozuz::copyData(uint8_t* destination, const std::string& text, uint32_t wid
     std::memcpy(destination, text.data(), n);
 }
 
-void Rozuz::put32(uint32_t at, uint32_t value) { put32le(buffer_.data() + at, value); }
+void Rozuz::put32(uint32_t at, uint32_t value) { common::ByteWriter(buffer_).u32le(at, value); }
 uint32_t Rozuz::get32(uint32_t at) const { return common::ByteView(buffer_).u32le(at).value_or(0); }
 
 void Rozuz::buildDDFFHeader() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Device.h"
 
@@ -37,7 +38,7 @@ class Rozuz {
     uint16_t param18 = 0;
 
    protected:
-    void writeCommon(uint8_t* record) const;
+    void writeCommon(common::ByteWriter record) const;
   };
 
   class ScsiInstruction : public InstructionInterface {
