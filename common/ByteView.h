@@ -145,6 +145,9 @@ class ByteWriter {
   bool ok() const { return ok_; }
 
   bool has(size_t offset, size_t length) const { return view().has(offset, length); }
+  // The bytes from offset to the end; an empty writer (every write refused)
+  // when offset is past the end.
+  ByteWriter from(size_t offset) const { return offset <= size_ ? ByteWriter(data_ + offset, size_ - offset) : ByteWriter(nullptr, 0); }
 
   bool u8(size_t offset, uint8_t value) { return uintLe(offset, 1, value); }
   bool u16le(size_t offset, uint16_t value) { return uintLe(offset, 2, value); }

@@ -110,46 +110,45 @@ void phyDevInfo(Command& c, Reply& r) {
   if (drive == nullptr) return notFound(c, r);
   const Drive& x = *drive;
   std::vector<std::uint8_t> d(kPhyDevRecord, 0);
-  std::uint8_t* p = d.data();
-  p[4] = x.deviceType;
-  p[5] = x.globalSpare ? 0x4 : 0;
-  put32(p + 8, driveHandle(a, x));
-  put32(p + 12, x.bus);
-  put32(p + 16, x.target);
-  put32(p + 20, x.id);
-  put64(p + 24, x.lun);
-  put32(p + 32, x.speed);
-  p[36] = x.bus < a.buses.size() ? static_cast<std::uint8_t>(a.buses[x.bus].type) : 0;
-  p[39] = static_cast<std::uint8_t>(x.enclosure);
-  put64(p + 40, x.blocks);
+  common::ByteWriter p(d);
+  p.u8(4, x.deviceType);
+  p.u8(5, x.globalSpare ? 0x4 : 0);
+  put32(p, 8, driveHandle(a, x));
+  put32(p, 12, x.bus);
+  put32(p, 16, x.target);
+  put32(p, 20, x.id);
+  put64(p, 24, x.lun);
+  put32(p, 32, x.speed);
+  p.u8(36, x.bus < a.buses.size() ? static_cast<std::uint8_t>(a.buses[x.bus].type) : 0);
+  p.u8(39, static_cast<std::uint8_t>(x.enclosure));
+  put64(p, 40, x.blocks);
   const std::uint64_t usable = x.blocks > kOffsetStart ? x.blocks - kOffsetStart : 0;
-  put64(p + 48, usable);
-  put64(p + 56, usable);
-  put32(p + 64, x.blockSize);
+  put64(p, 48, usable);
+  put64(p, 56, usable);
+  put32(p, 64, x.blockSize);
   const bool disk = x.peripheralType == 0 && !x.removable;
   const bool spare = x.globalSpare || isDedicatedSpare(a, x.id);
   // A spare is marked by byte 5 and the spare lists, never by bit 0, which
   // tells the program the drive cannot be used (it then shows as failed).
-  p[68] = static_cast<std::uint8_t>((disk ? 0x10 : 0) |
-                                    (disk && (isMember(a, x.id) || spare) ? 0x40 : 0));
-  p[80] = x.peripheralType;
-  p[81] = x.removable ? 0x80 : 0;
-  putBlankPadded(p + 88, x.vendor, 8);
-  putBlankPadded(p + 96, x.model, 16);
-  putBlankPadded(p + 112, x.firmware, 4);
-  std::memcpy(p + 116, x.inquiryExtra.data(), std::min<std::size_t>(x.inquiryExtra.size(), 16));
+  p.u8(68, static_cast<std::uint8_t>((disk ? 0x10 : 0) | (disk && (isMember(a, x.id) || spare) ? 0x40 : 0)));
+  p.u8(80, x.peripheralType);
+  p.u8(81, x.removable ? 0x80 : 0);
+  putBlankPadded(p, 88, x.vendor, 8);
+  putBlankPadded(p, 96, x.model, 16);
+  putBlankPadded(p, 112, x.firmware, 4);
+  putBytes(p, 116, common::ByteView::of(x.inquiryExtra), 16);
   if (x.smart) {
-    p[272] = 1;
-    p[273] = 1;
-    p[274] = x.smart->flags;
-    p[275] = x.smart->mrie;
-    put32(p + 276, x.smart->intervalTimer);
-    put32(p + 280, x.smart->reportCount);
-    put32(p + 284, x.smart->errorCount);
+    p.u8(272, 1);
+    p.u8(273, 1);
+    p.u8(274, x.smart->flags);
+    p.u8(275, x.smart->mrie);
+    put32(p, 276, x.smart->intervalTimer);
+    put32(p, 280, x.smart->reportCount);
+    put32(p, 284, x.smart->errorCount);
   }
-  for (int i = 0; i < 8; ++i) p[288 + i] = static_cast<std::uint8_t>(x.wwn >> (56 - 8 * i));
+  p.u64be(288, x.wwn);
   // The drive's serial number, 20 bytes zero-padded.
-  std::memcpy(p + 304, x.serial.data(), std::min<std::size_t>(x.serial.size(), 20));
+  putBytes(p, 304, common::ByteView::of(x.serial), 20);
   okAnswer(c, r, d);
 }
 
@@ -175,21 +174,21 @@ void logDevInfo(Command& c, Reply& r) {
   if (ld == nullptr) return notFound(c, r);
   const LogicalDrive& l = *ld;
   std::vector<std::uint8_t> d(kLogDevRecord, 0);
-  std::uint8_t* p = d.data();
-  put32(p + 16, logicalHandle(l));
-  put32(p + 20, l.id);
-  put64(p + 24, logicalUid(l));
-  put32(p + 48, raidTypeOf(l.level));
-  put32(p + 52, 0xFFFFFFFFu);
-  put32(p + 56, static_cast<std::uint32_t>(l.members.size()));
-  put64(p + 64, l.blocks);
-  put32(p + 80, l.blockSize);
-  put32(p + 84, l.stripeBlocks);
-  put32(p + 144, l.readCache);
-  put32(p + 148, l.writeCache);
-  put32(p + 152, l.cacheFlags);
-  put32(p + 156, l.writeCacheMode);
-  std::memcpy(p + 296, l.name.data(), std::min<std::size_t>(l.name.size(), 16));
+  common::ByteWriter p(d);
+  put32(p, 16, logicalHandle(l));
+  put32(p, 20, l.id);
+  put64(p, 24, logicalUid(l));
+  put32(p, 48, raidTypeOf(l.level));
+  put32(p, 52, 0xFFFFFFFFu);
+  put32(p, 56, static_cast<std::uint32_t>(l.members.size()));
+  put64(p, 64, l.blocks);
+  put32(p, 80, l.blockSize);
+  put32(p, 84, l.stripeBlocks);
+  put32(p, 144, l.readCache);
+  put32(p, 148, l.writeCache);
+  put32(p, 152, l.cacheFlags);
+  put32(p, 156, l.writeCacheMode);
+  putBytes(p, 296, common::ByteView::of(l.name), 16);
   okAnswer(c, r, d);
 }
 
@@ -204,13 +203,13 @@ void segments(Command& c, Reply& r) {
   put32(d, 4, static_cast<std::uint32_t>(n));
   const std::uint64_t each = memberBlocks(l);
   for (std::size_t i = 0; i < n; ++i) {
-    std::uint8_t* s = d.data() + 8 + 32 * i;
+    common::ByteWriter s = common::ByteWriter(d).from(8 + 32 * i);
     const Drive* drive = driveById(c.adapter, l.members[i]);
-    put32(s, drive != nullptr ? driveHandle(c.adapter, *drive) : 0xFFFFFFFFu);
-    put32(s + 4, logicalHandle(l));
-    put16(s + 10, static_cast<std::uint32_t>(i));
-    put64(s + 16, kOffsetStart);
-    put64(s + 24, each);
+    put32(s, 0, drive != nullptr ? driveHandle(c.adapter, *drive) : 0xFFFFFFFFu);
+    put32(s, 4, logicalHandle(l));
+    put16(s, 10, static_cast<std::uint32_t>(i));
+    put64(s, 16, kOffsetStart);
+    put64(s, 24, each);
   }
   okAnswer(c, r, d);
 }

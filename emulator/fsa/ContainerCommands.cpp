@@ -20,18 +20,18 @@ using core::Effect;
 using core::Reply;
 
 
-void putGroups(std::uint8_t* d, const std::optional<OptionGroup>* groups, std::size_t count) {
+void putGroups(common::ByteWriter d, const std::optional<OptionGroup>* groups, std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) {
-    std::uint8_t* g = d + 36 * k;
+    common::ByteWriter g = d.from(36 * k);
     if (!groups[k]) {
-      put32(g, 0xFFFFFFFFu);
-      put32(g + 4, 0xFFFFFFFFu);
+      put32(g, 0, 0xFFFFFFFFu);
+      put32(g, 4, 0xFFFFFFFFu);
       continue;
     }
     const OptionGroup& o = *groups[k];
     const std::int32_t words[9] = {o.minMembers, o.maxMembers, o.minStripe, o.maxStripe,
                                    o.defaultStripe, o.sizeUnit, o.word6, o.word7, o.limit};
-    for (std::size_t w = 0; w < 9; ++w) put32(g + 4 * w, static_cast<std::uint32_t>(words[w]));
+    for (std::size_t w = 0; w < 9; ++w) put32(g, 4 * w, static_cast<std::uint32_t>(words[w]));
   }
 }
 
@@ -52,14 +52,14 @@ void scsiMethod(Command& c, Reply& r) { ctAnswer(c, r, c.adapter.scsiMethod, 0, 
 // 73: the container parameters, 8 groups of 9 words.
 void containerOptions(Command& c, Reply& r) {
   std::vector<std::uint8_t> d(288, 0);
-  putGroups(d.data(), c.adapter.containerOptions.data(), 8);
+  putGroups(d, c.adapter.containerOptions.data(), 8);
   ctAnswer(c, r, kCtOptionsOk, 0, 0, d);
 }
 
 // 217: the 500-series parameters, 6 groups.
 void containerOptions500(Command& c, Reply& r) {
   std::vector<std::uint8_t> d(216, 0);
-  putGroups(d.data(), c.adapter.containerOptions500.data(), 6);
+  putGroups(d, c.adapter.containerOptions500.data(), 6);
   ctAnswer(c, r, kCtOk, 0, 0, d);
 }
 
@@ -143,50 +143,52 @@ void deviceNotSupported(Command& c, Reply& r) { deviceAnswer(c, r, kStFailed, {}
 void dynamicProperties(Command& c, Reply& r) {
   const DynamicProperties& p = c.adapter.dynamicProperties;
   r.data.assign(480, 0);
-  std::uint8_t* d = r.data.data();
-  put32(d, p.status);
-  std::copy(p.validity.begin(), p.validity.end(), d + 4);
-  put32(d + 44, p.taskPriority);
-  d[52] = p.cachePolicy;
-  put32(d + 88, p.performanceMode);
-  put16(d + 92, p.powerManagement);
-  put32(d + 96, p.stayAwakeStart);
-  put32(d + 100, p.stayAwakeEnd);
-  put32(d + 104, p.spinupInternal);
-  put32(d + 108, p.spinupExternal);
-  d[121] = p.functionalMode;
-  put64(d + 124, p.bootDeviceWwn);
-  d[82] = p.driveCount;
-  d[83] = p.buLearnStatus;
-  d[132] = static_cast<std::uint8_t>(p.buStorageStatus << 4 | (p.buStatus & 0x0F));
-  d[134] = static_cast<std::uint8_t>(p.buFuelStatus & 0x0F);
-  put16(d + 136, static_cast<std::uint16_t>(p.buTemperature));
+  common::ByteWriter d(r.data);
+  put32(d, 0, p.status);
+  d.bytes(4, common::ByteView(p.validity));
+  put32(d, 44, p.taskPriority);
+  d.u8(52, p.cachePolicy);
+  put32(d, 88, p.performanceMode);
+  put16(d, 92, p.powerManagement);
+  put32(d, 96, p.stayAwakeStart);
+  put32(d, 100, p.stayAwakeEnd);
+  put32(d, 104, p.spinupInternal);
+  put32(d, 108, p.spinupExternal);
+  d.u8(121, p.functionalMode);
+  put64(d, 124, p.bootDeviceWwn);
+  d.u8(82, p.driveCount);
+  d.u8(83, p.buLearnStatus);
+  d.u8(132, static_cast<std::uint8_t>(p.buStorageStatus << 4 | (p.buStatus & 0x0F)));
+  d.u8(134, static_cast<std::uint8_t>(p.buFuelStatus & 0x0F));
+  put16(d, 136, static_cast<std::uint16_t>(p.buTemperature));
   for (std::size_t i = 0; i < 10; ++i)
-    put16(d + 138 + 2 * i, static_cast<std::uint16_t>(p.buValues[i]));
-  put16(d + 160, static_cast<std::uint16_t>(p.buChargeLevel));
-  put32(d + 162, p.buTimeEstimate);
-  std::memcpy(d + 166, p.buSerial.data(), std::min<std::size_t>(p.buSerial.size(), 16));
-  put16(d + 182, static_cast<std::uint16_t>(p.buCapacitance));
-  d[184] = p.linkRate;
-  d[185] = p.historyLevel;
-  d[208] = p.fairnessMode;
-  put16(d + 210, static_cast<std::uint16_t>(p.buLearnTime));
-  for (std::size_t i = 0; i < 4; ++i) put16(d + 212 + 2 * i, p.fairness[i]);
-  for (const auto& [offset, bytes] : p.raw) std::copy(bytes.begin(), bytes.end(), d + offset);
+    put16(d, 138 + 2 * i, static_cast<std::uint16_t>(p.buValues[i]));
+  put16(d, 160, static_cast<std::uint16_t>(p.buChargeLevel));
+  put32(d, 162, p.buTimeEstimate);
+  putBytes(d, 166, common::ByteView::of(p.buSerial), 16);
+  put16(d, 182, static_cast<std::uint16_t>(p.buCapacitance));
+  d.u8(184, p.linkRate);
+  d.u8(185, p.historyLevel);
+  d.u8(208, p.fairnessMode);
+  put16(d, 210, static_cast<std::uint16_t>(p.buLearnTime));
+  for (std::size_t i = 0; i < 4; ++i) put16(d, 212 + 2 * i, p.fairness[i]);
+  // Raw bytes of the machine description; any that would pass the record's
+  // end are left out.
+  for (const auto& [offset, bytes] : p.raw) d.bytes(offset, bytes);
 }
 
 // VM 28: the performance-mode parameters for the mode asked for (data byte 5).
 void performanceParameters(Command& c, Reply& r) {
   const PerformanceParameters& p = c.adapter.performanceParameters;
   r.data.assign(96, 0);
-  std::uint8_t* d = r.data.data();
-  put32(d, p.status);
+  common::ByteWriter d(r.data);
+  put32(d, 0, p.status);
   if (p.status != kStOk) return;
-  d[4] = p.version;
-  d[5] = c.data[5];
-  put16(d + 6, p.flags);
-  put64(d + 8, p.presenceMask);
-  std::copy(p.values.begin(), p.values.end(), d + 28);
+  d.u8(4, p.version);
+  d.u8(5, c.data[5]);
+  put16(d, 6, p.flags);
+  put64(d, 8, p.presenceMask);
+  d.bytes(28, p.values);
 }
 
 // Any other VM command: ST_NOTSUPP in the first word.
@@ -210,13 +212,13 @@ std::size_t ctRoom(const Command& c) { return c.answerRoom > kCtData ? c.answerR
 void ctHead(Command& c, Reply& r, std::size_t dataBytes, std::uint32_t status,
             std::uint32_t word1, std::uint32_t word2, std::uint32_t handle) {
   r.data.assign(kCtData + dataBytes, 0);
-  std::uint8_t* d = r.data.data();
-  put32(d + 0, kStOk);
-  put32(d + 4, le32(c.request(), 4));  // the command echo
-  put32(d + 8, status);
-  put32(d + 12, word1);
-  put32(d + 16, word2);
-  put32(d + 20, handle);
+  common::ByteWriter d(r.data);
+  put32(d, 0, kStOk);
+  put32(d, 4, le32(c.request(), 4));  // the command echo
+  put32(d, 8, status);
+  put32(d, 12, word1);
+  put32(d, 16, word2);
+  put32(d, 20, handle);
 }
 
 // 83: piece `index` of a transfer (data word 6), for its handle (word 5).

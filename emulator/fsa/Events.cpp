@@ -18,40 +18,42 @@ constexpr std::size_t kApiDetailsSize = 320;
 
 }  // namespace
 
+void putJobReport(common::ByteWriter out, const Job& j) {
+  put32(out, 0, j.id);
+  put32(out, 4, j.type);
+  put32(out, 8, j.object);
+  put32(out, 16, j.status);
+  put64(out, 24, j.total);
+  put64(out, 32, j.done);
+  put32(out, 40, j.specific1);
+  put32(out, 44, j.specific2);
+}
+
 std::vector<std::uint8_t> aifFrame(const AifEvent& event) {
   std::vector<std::uint8_t> f(kAifSize, 0);
-  std::uint8_t* p = f.data() + kPayload;
+  common::ByteWriter p = common::ByteWriter(f).from(kPayload);
   std::size_t size = kAifSize;
   switch (event.kind) {
     case AifEvent::Kind::Notify:
       put32(f, 32, kAifEventNotify);
-      put32(p, event.type);
-      for (std::size_t i = 0; i < 3; ++i) put32(p + 4 + 4 * i, event.words[i]);
-      put16(p + 16, event.half);
-      put32(p + 124, event.groupObject);
-      put32(p + 132, event.groupKind);
-      for (const auto& [offset, bytes] : event.raw) std::copy(bytes.begin(), bytes.end(), p + offset);
+      put32(p, 0, event.type);
+      for (std::size_t i = 0; i < 3; ++i) put32(p, 4 + 4 * i, event.words[i]);
+      put16(p, 16, event.half);
+      put32(p, 124, event.groupObject);
+      put32(p, 132, event.groupKind);
+      for (const auto& [offset, bytes] : event.raw) p.bytes(offset, bytes);
       break;
     case AifEvent::Kind::JobProgress:
       put32(f, 32, kAifJobProgress);
       for (std::size_t i = 0; i < event.jobs.size(); ++i) {
-        const Job& j = event.jobs[i];
-        std::uint8_t* r = p + kJobReportBytes * i;
-        put32(r, j.id);
-        put32(r + 4, j.type);
-        put32(r + 8, j.object);
-        put32(r + 16, j.status);
-        put64(r + 24, j.total);
-        put64(r + 32, j.done);
-        put32(r + 40, j.specific1);
-        put32(r + 44, j.specific2);
+        putJobReport(p.from(kJobReportBytes * i), event.jobs[i]);
       }
       size = kPayload + kJobReportBytes * event.jobs.size();
       break;
     case AifEvent::Kind::ApiReport:
       put32(f, 32, kAifApiReport);
-      put32(p, event.code);
-      std::copy(event.details.begin(), event.details.end(), f.data() + kApiDetails);
+      put32(p, 0, event.code);
+      putBytes(f, kApiDetails, event.details, kAifSize - kApiDetails);
       size = kApiDetails + kApiDetailsSize;
       break;
   }

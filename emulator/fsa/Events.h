@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/fsa/State.h"
 
 namespace emulator::fsa {
 
 std::vector<std::uint8_t> aifFrame(const AifEvent& event);
+
+// A task's 48-byte progress report, as the job-progress event and the task
+// status commands carry it.
+void putJobReport(common::ByteWriter out, const Job& j);
 
 }  // namespace emulator::fsa

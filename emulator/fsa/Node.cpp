@@ -128,8 +128,9 @@ int Node::fib(Machine& m, std::size_t controller, const Adapter& a, unsigned lon
       put32(answer, 0, done.status);
     }
   }
-  std::memcpy(frame + kFibHeader, answer.data(), area);
-  if (c.replySize && done.status == 0) put16(frame + kFibSize, *c.replySize);
+  common::ByteWriter out(frame, size);
+  out.bytes(kFibHeader, answer);
+  if (c.replySize && done.status == 0) put16(out, kFibSize, *c.replySize);
   return 0;
 }
 

@@ -101,34 +101,34 @@ struct Level {
 Record partitionRecord(const Adapter& a, const LogicalDrive& top, std::uint32_t slice, std::uint64_t start,
                        std::uint64_t count, Level first, Level second, std::uint32_t stripe) {
   Record r{};
-  std::uint8_t* p = r.data();
-  p[7] = kCreationYear;
-  put32(p + 8, kCreationTime);
-  put32(p + 12, 0x100u + top.id);
-  put32(p + 20, a.configAge);
-  put32(p + 24, static_cast<std::uint32_t>(start));
-  put32(p + 28, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, 0xFFFFFFFFu)));
-  put32(p + 32, a.enumeration.serialNumber0);
-  put32(p + 40, slice);
-  put32(p + 44, slice);
-  put32(p + 48, first.type);
-  put16(p + 52, first.number);
-  put16(p + 56, first.count);
-  put16(p + 60, first.index);
+  common::ByteWriter p(r);
+  p.u8(7, kCreationYear);
+  put32(p, 8, kCreationTime);
+  put32(p, 12, 0x100u + top.id);
+  put32(p, 20, a.configAge);
+  put32(p, 24, static_cast<std::uint32_t>(start));
+  put32(p, 28, static_cast<std::uint32_t>(std::min<std::uint64_t>(count, 0xFFFFFFFFu)));
+  put32(p, 32, a.enumeration.serialNumber0);
+  put32(p, 40, slice);
+  put32(p, 44, slice);
+  put32(p, 48, first.type);
+  put16(p, 52, first.number);
+  put16(p, 56, first.count);
+  put16(p, 60, first.index);
   if (second.count != 0) {
-    put32(p + 68, second.type);
-    put16(p + 72, second.number);
-    put16(p + 76, second.count);
-    put16(p + 80, second.index);
-    put32(p + 96, top.stripeBlocks);
+    put32(p, 68, second.type);
+    put16(p, 72, second.number);
+    put16(p, 76, second.count);
+    put16(p, 80, second.index);
+    put32(p, 96, top.stripeBlocks);
   }
-  put32(p + 92, first.type == 2 ? 0 : stripe);
-  if (first.type == 2) p[100] = 2;  // mirror state: both halves current
-  put32(p + 112, 1);                // active
-  p[136] = static_cast<std::uint8_t>(top.writeCache);
-  p[137] = static_cast<std::uint8_t>(top.readCache);
-  put64(p + 256, start);
-  put64(p + 264, count);
+  put32(p, 92, first.type == 2 ? 0 : stripe);
+  if (first.type == 2) p.u8(100, 2);  // mirror state: both halves current
+  put32(p, 112, 1);                // active
+  p.u8(136, static_cast<std::uint8_t>(top.writeCache));
+  p.u8(137, static_cast<std::uint8_t>(top.readCache));
+  put64(p, 256, start);
+  put64(p, 264, count);
   return r;
 }
 
@@ -245,9 +245,9 @@ void cacheStats(Command& c, Reply& r) {
     if (k.drive == nullptr || k.drive->id != k.number || !listed(k) || k.number >= c.adapter.containerLimits.count)
       continue;
     const LogicalDrive& l = *k.drive;
-    std::uint8_t* e = d.data() + kCacheStatsHeader + kCacheStatsEntry * k.number;
-    put32(e + 8, l.readCache);
-    put32(e + 12, ((l.cacheFlags & 1u) != 0 ? 8u : 0u) | ((l.cacheFlags & 2u) != 0 ? 4u : 0u) |
+    common::ByteWriter e = common::ByteWriter(d).from(kCacheStatsHeader + kCacheStatsEntry * k.number);
+    put32(e, 8, l.readCache);
+    put32(e, 12, ((l.cacheFlags & 1u) != 0 ? 8u : 0u) | ((l.cacheFlags & 2u) != 0 ? 4u : 0u) |
                       (l.writeCacheMode == 1 ? 2u : 0u));
   }
   ctAnswer(c, r, kCtOk, 0, 0, d);

@@ -198,7 +198,7 @@ void expanderRequest(Command& c, Reply& r) {
   const std::size_t carried = std::min(c.dataSize - 28, kSmpPiece);
   if (function == 2) {
     std::uint8_t count[4];
-    put32(count, static_cast<std::uint32_t>(a.expanders.size()));
+    put32(count, 0, static_cast<std::uint32_t>(a.expanders.size()));
     return smpReply(c, r, 0, 4, count, 4);
   }
   if (index >= a.expanders.size()) return smpReply(c, r, kSmpBadExpander, 0, nullptr, 0);

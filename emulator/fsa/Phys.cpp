@@ -24,27 +24,27 @@ using core::Reply;
 constexpr std::size_t kRecord = 32;
 constexpr std::uint32_t kRead = 0, kReadForLog = 1, kClear = 2;
 
-void putPhy(std::uint8_t* p, const Phy& x) {
-  p[0] = static_cast<std::uint8_t>(x.deviceType << 4);
-  p[2] = x.initiatorProtocols;
-  p[3] = x.targetProtocols;
-  std::copy(x.deviceName.begin(), x.deviceName.end(), p + 4);
-  std::copy(x.sasAddress.begin(), x.sasAddress.end(), p + 12);
-  p[20] = x.index;
-  p[29] = x.negotiatedRate;
-  p[30] = x.hwMinRate;
-  p[31] = x.hwMaxRate;
-  p[32] = x.linkRate;
-  p[36] = static_cast<std::uint8_t>(x.attachedDeviceType << 4);
-  p[38] = x.attachedInitiatorProtocols;
-  p[39] = x.attachedTargetProtocols;
-  std::copy(x.attachedDeviceName.begin(), x.attachedDeviceName.end(), p + 40);
-  std::copy(x.attachedSasAddress.begin(), x.attachedSasAddress.end(), p + 48);
-  p[56] = x.attachedPhy;
-  put32(p + 64, x.invalidDwords);
-  put32(p + 68, x.disparityErrors);
-  put32(p + 72, x.lossOfSync);
-  put32(p + 76, x.resetProblems);
+void putPhy(common::ByteWriter p, const Phy& x) {
+  p.u8(0, static_cast<std::uint8_t>(x.deviceType << 4));
+  p.u8(2, x.initiatorProtocols);
+  p.u8(3, x.targetProtocols);
+  p.bytes(4, x.deviceName);
+  p.bytes(12, x.sasAddress);
+  p.u8(20, x.index);
+  p.u8(29, x.negotiatedRate);
+  p.u8(30, x.hwMinRate);
+  p.u8(31, x.hwMaxRate);
+  p.u8(32, x.linkRate);
+  p.u8(36, static_cast<std::uint8_t>(x.attachedDeviceType << 4));
+  p.u8(38, x.attachedInitiatorProtocols);
+  p.u8(39, x.attachedTargetProtocols);
+  p.bytes(40, x.attachedDeviceName);
+  p.bytes(48, x.attachedSasAddress);
+  p.u8(56, x.attachedPhy);
+  put32(p, 64, x.invalidDwords);
+  put32(p, 68, x.disparityErrors);
+  put32(p, 72, x.lossOfSync);
+  put32(p, 76, x.resetProblems);
 }
 
 void phyInfo(Command& c, Reply& r) {
@@ -62,7 +62,7 @@ void phyInfo(Command& c, Reply& r) {
     // nothing attached and no errors counted.
     Phy unattached;
     unattached.index = static_cast<std::uint8_t>(index);
-    if (operation != kClear) putPhy(r.data.data() + kRecord, unattached);
+    if (operation != kClear) putPhy(common::ByteWriter(r.data).from(kRecord), unattached);
     return;
   }
   if (operation == kClear) {
@@ -73,7 +73,7 @@ void phyInfo(Command& c, Reply& r) {
     }
     return;
   }
-  putPhy(r.data.data() + kRecord, *phy);
+  putPhy(common::ByteWriter(r.data).from(kRecord), *phy);
 }
 
 }  // namespace

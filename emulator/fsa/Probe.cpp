@@ -66,27 +66,27 @@ void nextDevice(Command& c, Reply& r) {
 
 std::vector<std::uint8_t> probeRecord(const Adapter& a, const Drive& x) {
   std::vector<std::uint8_t> d(204, 0);
-  std::uint8_t* p = d.data();
-  putBlankPadded(p, x.vendor, 8);
-  putBlankPadded(p + 8, x.model, 16);
-  putBlankPadded(p + 24, x.firmware, 4);
-  p[32] = static_cast<std::uint8_t>(x.enclosure);
-  p[36] = x.peripheralType;
-  p[44] = x.removable ? 0x80 : 0;
-  std::memcpy(p + 60, x.inquiryExtra.data(), std::min<std::size_t>(x.inquiryExtra.size(), 16));
+  common::ByteWriter p(d);
+  putBlankPadded(p, 0, x.vendor, 8);
+  putBlankPadded(p, 8, x.model, 16);
+  putBlankPadded(p, 24, x.firmware, 4);
+  p.u8(32, static_cast<std::uint8_t>(x.enclosure));
+  p.u8(36, x.peripheralType);
+  p.u8(44, x.removable ? 0x80 : 0);
+  putBytes(p, 60, common::ByteView::of(x.inquiryExtra), 16);
   const bool disk = x.peripheralType == 0 && !x.removable;
-  p[80] = static_cast<std::uint8_t>((x.smart ? 0x1 : 0) | (disk ? 0x2 : 0));
-  put32(p + 92, x.bus);
-  put32(p + 96, x.target);
-  put32(p + 100, x.lun);
-  put32(p + 108, 5);
-  put32(p + 120, x.deviceType);
+  p.u8(80, static_cast<std::uint8_t>((x.smart ? 0x1 : 0) | (disk ? 0x2 : 0)));
+  put32(p, 92, x.bus);
+  put32(p, 96, x.target);
+  put32(p, 100, x.lun);
+  put32(p, 108, 5);
+  put32(p, 120, x.deviceType);
   // The negotiated speed: byte 104 bit 5 and byte 107 say it is known, word
   // 112 carries it in Mb/s and word 116 the bus type of the drive's bus.
-  p[104] = 0x20;
-  p[107] = 1;
-  put32(p + 112, x.speed);
-  if (x.bus < a.buses.size()) put32(p + 116, a.buses[x.bus].type);
+  p.u8(104, 0x20);
+  p.u8(107, 1);
+  put32(p, 112, x.speed);
+  if (x.bus < a.buses.size()) put32(p, 116, a.buses[x.bus].type);
   return d;
 }
 
@@ -104,10 +104,6 @@ void probe(Command& c, Reply& r) {
   deviceAnswer(c, r, kStOk, record);
 }
 
-void putProbeBigEndian(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-}
-
 // 17: the informational-exceptions page of a drive with SMART data.
 void modePage(Command& c, Reply& r) {
   const Drive* d = objectDrive(c);
@@ -120,13 +116,13 @@ void modePage(Command& c, Reply& r) {
   if (changeable) {
     page[11] = 0x8D;
     page[12] = 0x0F;
-    putProbeBigEndian(page.data() + 13, 0xFFFFFFFFu);
-    putProbeBigEndian(page.data() + 17, 0xFFFFFFFFu);
+    common::ByteWriter(page).u32be(13, 0xFFFFFFFFu);
+    common::ByteWriter(page).u32be(17, 0xFFFFFFFFu);
   } else {
     page[11] = d->smart->flags;
     page[12] = d->smart->mrie;
-    putProbeBigEndian(page.data() + 13, d->smart->intervalTimer);
-    putProbeBigEndian(page.data() + 17, d->smart->reportCount);
+    common::ByteWriter(page).u32be(13, d->smart->intervalTimer);
+    common::ByteWriter(page).u32be(17, d->smart->reportCount);
   }
   deviceAnswer(c, r, kStOk, page);
 }

@@ -138,11 +138,11 @@ bool applyProperty(PropertyWriter& w, unsigned id) {
 
 void setDynamicProperties(Command& c, Reply& r) {
   r.data.assign(kPropsSize, 0);
-  std::memcpy(r.data.data(), c.data, std::min(c.dataSize, kPropsSize));
-  std::uint8_t* d = r.data.data();
-  put32(d, 0);
+  common::ByteWriter d(r.data);
+  d.bytes(0, c.request().within(0, kPropsSize));
+  put32(d, 0, 0);
   if (c.dataSize < kPropsSize) {
-    put32(d + 40, kPropsUnknown);
+    put32(d, 40, kPropsUnknown);
     return;
   }
   std::uint64_t mask = 0;
@@ -156,14 +156,14 @@ void setDynamicProperties(Command& c, Reply& r) {
       case 42: case 43: case 44: case 45: case 46: case 47: case 49: case 50: case 51: case 53:
         break;
       default:
-        put32(d + 40, kPropsUnknown);
+        put32(d, 40, kPropsUnknown);
         return;
     }
   }
   PropertyWriter w(c, c.request());
   for (unsigned id = 0; id < 64; ++id)
     if ((mask >> id) & 1u) applyProperty(w, id);
-  put32(d + 40, kPropsDone);
+  put32(d, 40, kPropsDone);
 }
 
 }  // namespace

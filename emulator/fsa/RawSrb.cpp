@@ -56,12 +56,12 @@ void rawRequest(Command& c, core::Reply& r) {
     return;
   }
   r.data.assign(b.begin(), b.end());
-  std::uint8_t* reply = r.data.data() + s;
-  std::memset(reply, 0, kSrbReply);
+  common::ByteWriter reply = common::ByteWriter(r.data).from(s);
+  reply.fill(0, kSrbReply, 0);
   const std::uint64_t own = c.adapter.generalInfo.virtualDeviceAddress;
   if (le32(b, 4) != (own & 0xFFFF) || le32(b, 8) != (own >> 16 & 0xFFFF) ||
       le32(b, 12) != (own >> 32 & 0xFFFF)) {
-    put32(reply + 4, kSrbSelectionTimeout);
+    put32(reply, 4, kSrbSelectionTimeout);
     return;
   }
   const std::uint32_t flags = le32(b, 20);
@@ -80,12 +80,12 @@ void rawRequest(Command& c, core::Reply& r) {
     r.status = answer ? static_cast<std::uint32_t>(answer->error) : ENOTTY;
     return;
   }
-  put32(reply + 4, kSrbSuccess);
-  put32(reply + 8, answer->scsiStatus);
-  put32(reply + 12, static_cast<std::uint32_t>(answer->dataIn));
+  put32(reply, 4, kSrbSuccess);
+  put32(reply, 8, answer->scsiStatus);
+  put32(reply, 12, static_cast<std::uint32_t>(answer->dataIn));
   const std::size_t sense = std::min<std::size_t>(answer->sense.size(), 32);
-  put32(reply + 16, static_cast<std::uint32_t>(sense));
-  if (sense != 0) std::memcpy(reply + 20, answer->sense.data(), sense);
+  put32(reply, 16, static_cast<std::uint32_t>(sense));
+  if (sense != 0) putBytes(reply, 20, answer->sense, sense);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
 #include "emulator/fsa/State.h"
 
 namespace emulator::fsa {
@@ -26,9 +27,9 @@ inline std::uint32_t logicalHandle(const LogicalDrive& l) { return 0x100u + l.id
 inline std::uint32_t logicalUid(const LogicalDrive& l) { return 0xA00000u + l.id; }
 
 // Text in a field of `room` bytes, padded with blanks as inquiry data is.
-inline void putBlankPadded(std::uint8_t* at, const std::string& text, std::size_t room) {
-  std::memset(at, ' ', room);
-  std::memcpy(at, text.data(), std::min(text.size(), room));
+inline void putBlankPadded(common::ByteWriter out, std::size_t at, const std::string& text, std::size_t room) {
+  if (!out.fill(at, room, ' ')) return;
+  out.bytes(at, common::ByteView::of(text).within(0, room));
 }
 
 // The logical-device record's RAID type of a RAID level (100: a volume).

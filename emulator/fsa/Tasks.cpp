@@ -65,17 +65,6 @@ void answer(Command& c, Reply& r, std::uint32_t status, std::size_t recordBytes)
   c.replySize = static_cast<std::uint16_t>(kFibHeader + kRecords + recordBytes);
 }
 
-void putReport(std::uint8_t* p, const Job& j) {
-  put32(p, j.id);
-  put32(p + 4, j.type);
-  put32(p + 8, j.object);
-  put32(p + 16, j.status);
-  put64(p + 24, j.total);
-  put64(p + 32, j.done);
-  put32(p + 40, j.specific1);
-  put32(p + 44, j.specific2);
-}
-
 const Job* task(const Command& c, std::uint32_t id) {
   for (const Job& j : c.adapter.tasks)
     if (j.id == id) return &j;
@@ -94,10 +83,10 @@ void jobList(Command& c, Reply& r) {
   r.data.assign(kRecords + n * kDescSize, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const Job& j = c.adapter.tasks[i];
-    std::uint8_t* p = r.data.data() + kRecords + i * kDescSize;
-    put32(p, j.id);
-    put32(p + 4, j.type);
-    put32(p + 8, j.object);
+    common::ByteWriter p = common::ByteWriter(r.data).from(kRecords + i * kDescSize);
+    put32(p, 0, j.id);
+    put32(p, 4, j.type);
+    put32(p, 8, j.object);
   }
   answer(c, r, kSuccess, n * kDescSize);
 }
@@ -109,7 +98,7 @@ void reportsOf(Command& c, Reply& r, bool (*kind)(const Job&)) {
     if (kind(j) && j.object == argument(c) && jobs.size() < kMaxReports) jobs.push_back(&j);
   r.data.assign(kRecords + jobs.size() * kReportSize, 0);
   for (std::size_t i = 0; i < jobs.size(); ++i)
-    putReport(r.data.data() + kRecords + i * kReportSize, *jobs[i]);
+    putJobReport(common::ByteWriter(r.data).from(kRecords + i * kReportSize), *jobs[i]);
   answer(c, r, kSuccess, jobs.size() * kReportSize);
 }
 void jobsForContainer(Command& c, Reply& r) { reportsOf(c, r, containerJob); }
@@ -120,7 +109,7 @@ void jobReport(Command& c, Reply& r) {
   const Job* j = task(c, argument(c));
   if (j == nullptr) return answer(c, r, kBadJobId, 0);
   r.data.assign(kRecords + kReportSize, 0);
-  putReport(r.data.data() + kRecords, *j);
+  putJobReport(common::ByteWriter(r.data).from(kRecords), *j);
   answer(c, r, ended(*j) ? kJobFinished : kSuccess, kReportSize);
 }
 

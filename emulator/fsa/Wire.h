@@ -102,17 +102,9 @@ inline std::uint16_t le16(common::ByteView bytes, std::size_t at) { return bytes
 inline void put16(common::ByteWriter out, std::size_t at, std::uint32_t v) { out.u16le(at, static_cast<std::uint16_t>(v)); }
 inline void put32(common::ByteWriter out, std::size_t at, std::uint32_t v) { out.u32le(at, v); }
 inline void put64(common::ByteWriter out, std::size_t at, std::uint64_t v) { out.u64le(at, v); }
-inline void put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void put32(std::uint8_t* p, std::uint32_t v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
-inline void put64(std::uint8_t* p, std::uint64_t v) {
-  put32(p, static_cast<std::uint32_t>(v));
-  put32(p + 4, static_cast<std::uint32_t>(v >> 32));
+// At most `room` bytes of the source at `at` (the field's rest stays as it is).
+inline void putBytes(common::ByteWriter out, std::size_t at, common::ByteView source, std::size_t room) {
+  out.bytes(at, source.within(0, room));
 }
 
 }  // namespace emulator::fsa
