@@ -30,16 +30,10 @@ constexpr size_t kHeaderPartCount = 64;
 constexpr size_t kHeaderImageCount = 68;
 constexpr size_t kHeaderBuild = 72;
 
-uint32_t kfiLe32(const uint8_t* p) {
-  uint32_t v = 0;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-uint64_t kfiLe64(const uint8_t* p) {
-  uint64_t v = 0;
-  std::memcpy(&v, p, 8);
-  return v;
-}
+// Header fields; a field past the bytes reads 0.
+uint32_t kfiLe32(common::ByteView bytes, size_t at) { return bytes.u32le(at).value_or(0); }
+// A field that the caller has checked lies inside the image.
+uint64_t kfiLe64(const uint8_t* p) { return common::ByteView(p, 8).u64le(0).value_or(0); }
 
 // A part file as the loader gives it, or the status that refuses it. A
 // missing file is looked for twice; other open failures are not retried
@@ -75,22 +69,22 @@ class KfiReader {
     if (!first.image) return first.status;
     const common::ByteView bytes = first.image->bytes();
     if (bytes.size() < kKfiFileHeaderSize) return kFsaFlashReadError;
-    const uint8_t* h = bytes.data();
-    std::memcpy(state.fileHeader.data(), h, kKfiFileHeaderSize);
-    state.build_number = kfiLe32(h + kHeaderBuild);
-    const uint32_t count = kfiLe32(h + kHeaderImageCount);
-    const uint32_t total = kfiLe32(h + kHeaderTotalLength);
-    const uint32_t parts = kfiLe32(h + kHeaderPartCount);
+    const common::ByteView h = bytes;
+    std::memcpy(state.fileHeader.data(), h.data(), kKfiFileHeaderSize);
+    state.build_number = kfiLe32(h, kHeaderBuild);
+    const uint32_t count = kfiLe32(h, kHeaderImageCount);
+    const uint32_t total = kfiLe32(h, kHeaderTotalLength);
+    const uint32_t parts = kfiLe32(h, kHeaderPartCount);
     // The header table and the image must fit what holds them.
     if (count > kKfiMaxImageHeaders) return kFsaFlashBadImage;
     const size_t dataStart = kKfiFileHeaderSize + kKfiImageHeaderSize * count;
     if (total > room_ || total < dataStart) return kFsaFlashBadImage;
-    std::memcpy(buffer_, h, kKfiFileHeaderSize);
+    std::memcpy(buffer_, h.data(), kKfiFileHeaderSize);
     if (bytes.size() < dataStart) return kFsaFlashBadPart;
     for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* e = h + kKfiFileHeaderSize + kKfiImageHeaderSize * i;
-      std::memcpy(buffer_ + kKfiFileHeaderSize + kKfiImageHeaderSize * i, e, kKfiImageHeaderSize);
-      state.imageHeader[i] = {kfiLe32(e), kfiLe32(e + 4), kfiLe32(e + 8), kfiLe32(e + 12), kfiLe32(e + 16)};
+      const common::ByteView e = h.within(kKfiFileHeaderSize + kKfiImageHeaderSize * i, kKfiImageHeaderSize);
+      std::memcpy(buffer_ + kKfiFileHeaderSize + kKfiImageHeaderSize * i, e.data(), kKfiImageHeaderSize);
+      state.imageHeader[i] = {kfiLe32(e, 0), kfiLe32(e, 4), kfiLe32(e, 8), kfiLe32(e, 12), kfiLe32(e, 16)};
     }
     state.imageCount = count;
     total_ = total;
@@ -104,7 +98,7 @@ class KfiReader {
       if (st != 1) return st;
       ++part;
     }
-    if (part != parts || position_ != total_ || calcChecksum(buffer_, total_) != kfiLe32(h + kHeaderChecksum))
+    if (part != parts || position_ != total_ || calcChecksum(buffer_, total_) != kfiLe32(h, kHeaderChecksum))
       return kFsaFlashBadImage;
     for (uint32_t i = 0; i < count; ++i) {
       const KfiImageHeader& e = state.imageHeader[i];
@@ -135,11 +129,10 @@ class KfiReader {
     const common::ByteView bytes = next.image->bytes();
     const size_t headerSize = kKfiFileHeaderSize + kKfiImageHeaderSize * count;
     if (bytes.size() < headerSize) return kFsaFlashReadError;
-    const uint8_t* h = bytes.data();
-    if (std::memcmp(h, kSignature, kSignatureLength) != 0) return kFsaFlashCannotOpen;
-    if (kfiLe32(h + kHeaderBuild) != build) return kFsaFlashBuildMismatch;
-    if (kfiLe32(h + kHeaderPartNumber) != number) return kFsaFlashBadPart;
-    return append(h + headerSize, bytes.size() - headerSize);
+    if (!bytes.equals(0, std::string_view(kSignature, kSignatureLength))) return kFsaFlashCannotOpen;
+    if (kfiLe32(bytes, kHeaderBuild) != build) return kFsaFlashBuildMismatch;
+    if (kfiLe32(bytes, kHeaderPartNumber) != number) return kFsaFlashBadPart;
+    return append(bytes.data() + headerSize, bytes.size() - headerSize);
   }
 
   // The image must name the OEM it is built for, and that OEM must be the
@@ -172,7 +165,7 @@ class KfiReader {
 }  // namespace
 
 uint32_t KfiImageState::headerWord(size_t offset) const {
-  return offset + 4 <= fileHeader.size() ? kfiLe32(fileHeader.data() + offset) : 0;
+  return kfiLe32(fileHeader, offset);
 }
 
 KfiImageState& FsaLastKfiImage() {
