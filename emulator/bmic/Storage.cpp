@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "emulator/bmic/Backplane.h"
 #include "emulator/bmic/Bytes.h"
 #include "emulator/machine/StrictObject.h"
 
@@ -254,6 +255,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
     box.fixedLength = static_cast<std::uint32_t>(storage_fields::number(b, "fixedLength", 0, 0xFFFFFFFFu));
     box.activeConnectors = static_cast<std::uint8_t>(storage_fields::number(b, "activeConnectors", 0, 0xFF));
     box.connectors = static_cast<std::uint8_t>(storage_fields::number(b, "connectors", 0, 0xFF));
+    backplaneFromJson(b, box);
     b.done();
     s.boxes.push_back(box);
   }
@@ -346,6 +348,7 @@ std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t numb
     putLe32(b, 482, box.fixedLength);
     b[1274] = box.activeConnectors;
     b[1275] = box.connectors;
+    putBackplane(b, box);
     storage_fields::putMap(s, b, 232, 407, 1024, box.bus);
     break;
   }

@@ -75,6 +75,22 @@ struct StorageBox {
   std::vector<Path> paths;  // at most 8
   std::uint32_t fixedLength = 0;  // dwFixedStructureLength
   std::uint8_t activeConnectors = 0, connectors = 0;  // bActiveConnectorMap, bConnectorMap
+  // bSEPDeviceTypes from entry 0 (replaces firstSepType) and a bSEPCount
+  // other than the number of SEPs; the backplane controllers' records.
+  std::vector<std::uint8_t> sepTypes;  // at most 16
+  std::optional<std::uint8_t> sepCount;
+  struct Hollin {
+    std::uint8_t application = 0, bootloader = 0, type = 0, inBootloader = 0;
+    std::string product;  // 16 characters
+  };
+  struct Ubm {
+    std::uint8_t major = 0, minor = 0;
+    std::uint16_t vendor = 0;
+    std::uint32_t code = 0;
+    std::string part, product;  // 32 characters each
+  };
+  std::optional<Hollin> hollin;
+  std::optional<Ubm> ubm;
 };
 
 struct StorageLogicalDrive {

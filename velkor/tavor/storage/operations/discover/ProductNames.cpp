@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "velkor/tavor/storage/operations/helpers/SepUtils.h"
 
 namespace Operations {
 
@@ -11,16 +10,6 @@ namespace {
 struct Row {
   const char* key;
   const char* value;
-};
-
-// Enclosure product ids (as the box reports them, 16 characters) and family
-// ids, and their marketing names.
-const Row kEnclosureNames[] = {
-    {"BX1200          ", "BX1200 12-Bay Drive Enclosure"},
-    {"BX1200 LFF      ", "BX1200 12-Bay LFF Drive Enclosure"},
-    {"BX2400", "BX2400 24-Bay Drive Enclosure"},
-    {"CAGE 8SFF       ", "8-Bay SFF Drive Cage"},
-    {"CAGE 4LFF       ", "4-Bay LFF Drive Cage"},
 };
 
 // SEP product ids (16 characters, space padded) and their marketing names;
@@ -55,17 +44,6 @@ std::string productId(const Core::Device& device) {
 }
 
 }  // namespace
-
-void publishEnclosureMarketingName(Core::Device& enclosure) {
-  std::string name = "Storage Enclosure";
-  if (enclosure.hasAttribute("ATTR_NAME_PRODUCT_ID")) {
-    const char* found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), productId(enclosure));
-    if (found == nullptr)
-      found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), SepUtils::getProductId(enclosure));
-    if (found != nullptr) name = found;
-  }
-  enclosure.Receive(Core::Attribute("ATTR_NAME_MARKETING_NAME", Core::AttributeValue(name)));
-}
 
 void publishSepMarketingName(Core::Device& sep) {
   const char* found = sep.hasAttribute("ATTR_NAME_PRODUCT_ID")

@@ -1,5 +1,6 @@
-// Names of enclosure products: the marketing names of enclosures and of
-// their processors (SEPs). The tables are this project's own product rows.
+// Names of enclosure processor (SEP) products. The tables are this
+// project's own product rows (the enclosures' own names are those of the
+// enclosure read).
 #pragma once
 
 #include <string>
@@ -7,10 +8,6 @@
 #include "velkor/tavor/core/Device.h"
 
 namespace Operations {
-
-// ATTR_NAME_MARKETING_NAME of an enclosure: the name of its product id, else
-// of its family id, else "Storage Enclosure".
-void publishEnclosureMarketingName(Core::Device& enclosure);
 
 // ATTR_NAME_MARKETING_NAME of a SEP: the name of its exact (space-padded)
 // product id, else "SEP".
