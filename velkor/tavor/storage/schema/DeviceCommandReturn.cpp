@@ -35,6 +35,11 @@ bool publishFailure(const SCSIStatus& status, Core::OperationReturn& result) {
   return std::strcmp(text, R::ATTR_VALUE_STATUS_SUCCESS) == 0;
 }
 
+void ArgumentProblem(const std::string& status, const std::string& argumentName, Core::OperationReturn& result) {
+  result.Receive(Core::Attribute(R::ATTR_NAME_STATUS, Core::AttributeValue(status)));
+  result.Receive(Core::Attribute(R::ATTR_NAME_ARGUMENT_NAME, Core::AttributeValue(argumentName)));
+}
+
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result) {
   if (status.i32LowLevelStatus() != 0) {
     publish(result, R::ATTR_NAME_LOW_LEVEL_STATUS, number("%lld", status.i32LowLevelStatus()));

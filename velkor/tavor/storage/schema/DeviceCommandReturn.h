@@ -31,6 +31,10 @@ bool executeCommand(Command& command, Target& target, Core::OperationReturn& res
   return publishFailure(command, result);
 }
 
+// An argument the operation cannot use: the status given and the argument's
+// name in the result.
+void ArgumentProblem(const std::string& status, const std::string& argumentName, Core::OperationReturn& result);
+
 // NVMe commands publish their completion status in place of the SCSI fields.
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result);
 
