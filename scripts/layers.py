@@ -59,7 +59,9 @@ LAYERS = {
     "tavor_storage_operations_discover": ["tavor_storage_operations_helpers",
                                           "tavor_storage_operations_read_enclosure"],
     "tavor_storage_operations_associate": ["tavor_storage_operations_helpers"],
-    "tavor_storage_operations_read": ["tavor_storage_operations_helpers", "tavor_storage_operations_read_enclosure"],
+    # The port read calls the port discovery's publishers.
+    "tavor_storage_operations_read": ["tavor_storage_operations_helpers", "tavor_storage_operations_read_enclosure",
+                                      "tavor_storage_operations_discover"],
     "tavor_storage_operations_write": ["tavor_storage_operations_helpers"],
     "tavor_storage_operations_registration": _STORAGE_OPERATIONS,
     # controller-status filter and transfer size, below config

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "emulator/bmic/Backplane.h"
+#include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
 #include "emulator/machine/StrictObject.h"
 
@@ -259,6 +260,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
     b.done();
     s.boxes.push_back(box);
   }
+  bpProtocolsFromJson(o, s);
   s.drivesPerBus = static_cast<std::uint8_t>(storage_fields::number(o, "drivesPerBus", 0, 0xFF));
   if (o.find("enclosureCount") != nullptr)
     s.enclosureCount = static_cast<std::uint8_t>(storage_fields::number(o, "enclosureCount", 0, 0xFF));

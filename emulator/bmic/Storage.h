@@ -119,8 +119,18 @@ struct StorageSensor {
   std::uint16_t legacy = 1;      // the record's 16-bit field at byte 13 (0: no copy to the controller)
 };
 
+// One connection number's backplane discovery protocols (BMIC 0x83):
+// current, next reboot and default `bDiscoveryProtocol`, and `bFoundProtocol`.
+struct StorageBpProtocol {
+  std::uint8_t current = 0, nextReboot = 0, defaults = 0, found = 0;
+};
+
 struct Storage {
   std::uint32_t physicalUnits = 128;
+  // By connection number (at most 16); the sub-commands (0, 1, 3) that the
+  // controller refuses.
+  std::vector<StorageBpProtocol> bpProtocols;
+  std::vector<std::uint8_t> bpRefused;
   std::vector<StorageConnector> internal, external;  // at most 8 each
   std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
   std::vector<StorageDrive> drives;

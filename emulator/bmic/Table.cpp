@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/ControllerReadings.h"
@@ -350,7 +351,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

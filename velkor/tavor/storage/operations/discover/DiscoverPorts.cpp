@@ -165,6 +165,9 @@ bool portSortPredicate(const Common::shared_ptr<Core::Device>& a, const Common::
 
 Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) {
   Core::OperationReturn result;
+  // The port reads of this pass say again whether a connector's protocol
+  // changes at the next boot.
+  controller.Clear("ATTR_NAME_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL");
   SenseControllerCommand<IdentifyControllerTrait> identify;
   if (!DeviceCommandReturn::executeCommand(identify, controller, result)) {
     keepChildrenOfType(controller, kPortType);
