@@ -12,6 +12,7 @@
 #include "emulator/bmic/KeptRows.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
+#include "emulator/bmic/SettingsRows.h"
 
 namespace emulator::bmic {
 
@@ -350,7 +351,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, settingsRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
