@@ -13,6 +13,7 @@
 #include "emulator/bmic/KeptRows.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
+#include "emulator/bmic/SettingsRows.h"
 
 namespace emulator::bmic {
 
@@ -351,7 +352,8 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
+                          settingsRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

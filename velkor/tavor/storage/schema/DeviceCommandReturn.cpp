@@ -35,9 +35,9 @@ bool publishFailure(const SCSIStatus& status, Core::OperationReturn& result) {
   return std::strcmp(text, R::ATTR_VALUE_STATUS_SUCCESS) == 0;
 }
 
-void ArgumentProblem(const std::string& status, const std::string& argumentName, Core::OperationReturn& result) {
-  result.Receive(Core::Attribute(R::ATTR_NAME_STATUS, Core::AttributeValue(status)));
-  result.Receive(Core::Attribute(R::ATTR_NAME_ARGUMENT_NAME, Core::AttributeValue(argumentName)));
+void ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result) {
+  if (status != nullptr && *status != '\0') publish(result, R::ATTR_NAME_STATUS, status);
+  if (argumentName != nullptr && *argumentName != '\0') publish(result, "ATTR_NAME_ARGUMENT_NAME", argumentName);
 }
 
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result) {

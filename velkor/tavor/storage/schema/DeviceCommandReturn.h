@@ -31,9 +31,10 @@ bool executeCommand(Command& command, Target& target, Core::OperationReturn& res
   return publishFailure(command, result);
 }
 
-// An argument the operation cannot use: the status given and the argument's
-// name in the result.
-void ArgumentProblem(const std::string& status, const std::string& argumentName, Core::OperationReturn& result);
+// Records that an operation argument is missing or unusable: the status
+// ("ATTR_VALUE_STATUS_ARGUMENT_MISSING" or "..._INVALID"), then the
+// argument's name (left out when empty).
+void ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result);
 
 // NVMe commands publish their completion status in place of the SCSI fields.
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result);
