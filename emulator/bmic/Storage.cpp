@@ -5,6 +5,7 @@
 #include "emulator/bmic/Backplane.h"
 #include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
+#include "emulator/bmic/DriveRecords.h"
 #include "emulator/machine/StrictObject.h"
 
 namespace emulator::bmic {
@@ -186,6 +187,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
       drive.paths.push_back(path);
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
+    driveRecordsFromJson(d, drive);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
@@ -426,6 +428,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     b[2031 + p] = phy.maximum;
     b[2287 + p] = phy.physical;
   }
+  putStatusBytes(b, *d);
   return b;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct StorageDrive {
     std::uint8_t negotiated = 0, physical = 0, maximum = 0;  // link-rate codes
   };
   std::vector<Phy> phys;
+  // Bytes laid over its IDENTIFY PHYSICAL DRIVE answer (offset -> bytes),
+  // and the answers of the drive-addressed reads it keeps (opcode -> bytes).
+  std::map<std::uint16_t, std::vector<std::uint8_t>> statusBytes;
+  std::map<std::uint8_t, std::vector<std::uint8_t>> records;
 };
 
 struct StorageBox {

@@ -7,6 +7,7 @@
 
 #include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
+#include "emulator/bmic/DriveRecords.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
@@ -353,7 +354,7 @@ Rows scsiRows() {
 Table makeTable() {
   Rows rows = scsiRows();
   for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
-                          settingsRows}) {
+                          settingsRows, driveRecordRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

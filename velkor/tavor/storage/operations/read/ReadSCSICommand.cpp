@@ -24,14 +24,14 @@ constexpr const char* kCommandArgument = "ATTR_NAME_SCSI_COMMAND";
 constexpr uint8_t kMaxCdbLength = 16;
 constexpr unsigned kRequestSenseLength = 128;
 
-std::string decimal(unsigned value) {
+std::string scsiDecimal(unsigned value) {
   char text[16];
   std::snprintf(text, sizeof text, "%u", value);
   return text;
 }
 
 void publishScsi(Core::OperationReturn& result, const char* name, unsigned value) {
-  result.Receive(Core::Attribute(name, Core::AttributeValue(decimal(value))));
+  result.Receive(Core::Attribute(name, Core::AttributeValue(scsiDecimal(value))));
 }
 
 // The caller's request, sent as the caller built it, in pass-through form
