@@ -1,5 +1,6 @@
 // Authentication, encryption and self-encryption state of a physical drive.
 #include "velkor/tavor/common/Strings.h"
+#include "velkor/tavor/storage/schema/StorageNames.h"
 #include "velkor/tavor/storage/operations/read/PhysicalDriveSteps.h"
 
 namespace Operations::drive_read {
@@ -59,8 +60,8 @@ void publishEncryption(Run& run) {
        "ATTR_VALUE_ENCRYPTION_ENABLED_DRIVE_KEY_SAVE_PENDING_TRUE"},
       {0x20, "ATTR_NAME_ENCRYPTION_UNABLE_TO_DECRYPT_KEK", "ATTR_VALUE_ENCRYPTION_UNABLE_TO_DECRYPT_KEK_TRUE"},
       {0x40, "ATTR_NAME_ENCRYPTION_KEK_NOT_FOUND", "ATTR_VALUE_ENCRYPTION_KEK_NOT_FOUND_TRUE"},
-      {0x80, "ATTR_NAME_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_PALD_CONNECTION_ISSUE",
-       "ATTR_VALUE_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_PALD_CONNECTION_ISSUE_TRUE"},
+      {0x80, Interface::StorageMod::PhysicalDrive::ATTR_NAME_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_PALD_CONNECTION_ISSUE,
+       Interface::StorageMod::PhysicalDrive::ATTR_VALUE_ENCRYPTION_KEK_NOT_RETRIEVED_FROM_PALD_CONNECTION_ISSUE_TRUE},
   };
   for (const char* name :
        {"ATTR_NAME_ENCRYPTION_ENABLED_DRIVE_NEEDS_KEY", "ATTR_NAME_ENCRYPTION_ENABLED_DRIVE_HAS_KEY",
