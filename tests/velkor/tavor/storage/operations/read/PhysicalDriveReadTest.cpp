@@ -11,6 +11,7 @@
 
 #include "tests/velkor/tavor/storage/operations/discover/DiscoverFixture.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverPhysicalDrive.h"
+#include "velkor/tavor/storage/operations/helpers/CapabilityMask.h"
 #include "velkor/tavor/storage/operations/read/ReadPhysicalDriveInfo.h"
 
 namespace physical_drive_read {
@@ -157,6 +158,61 @@ TEST_F(PhysicalDriveRead, ADriveThatDoesNotAnswerKeepsItsIdentity) {
   EXPECT_EQ(missing->getValueFor("ATTR_NAME_DRIVE_TYPE"), "ATTR_VALUE_DRIVE_TYPE_DATA");
   // Removed by every run: a reading it did not make is not kept.
   EXPECT_FALSE(missing->hasAttribute("ATTR_NAME_CURRENT_TEMPERATURE"));
+}
+
+// The creating controller is asked only while the capability switch is set;
+// a drive without a valid reserved sector says so and keeps no creator.
+TEST_F(PhysicalDriveRead, CreatingControllerOnlyWhenAsked) {
+  BmicMachine m(machine());
+  Tree tree(64, 128);
+  tree.reenumerate();
+  Core::Device* drive = tree.children().front();
+  EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_RIS_VALID"));
+  Interface::StorageMod::GlobalCapabilityMaskClass::m_PDriveControllerInfo = 1;
+  drive->perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadPhysicalDriveInfo));
+  Interface::StorageMod::GlobalCapabilityMaskClass::m_PDriveControllerInfo = 0;
+  EXPECT_EQ(drive->getValueFor("ATTR_NAME_RIS_VALID"), "ATTR_VALUE_RIS_VALID_FALSE");
+  EXPECT_FALSE(drive->hasAttribute("ATTR_NAME_CREATING_CONTROLLER_SERIAL_NUMBER"));
+}
+
+// Counters all ones for their width are not kept by the firmware: they are
+// skipped one by one, and the drive keeps what it had for them.
+TEST_F(PhysicalDriveRead, StatisticsCountersAndTheirLimits) {
+  struct Case {
+    std::size_t offset;
+    std::vector<uint8_t> bytes;
+    const char* name;
+    const char* expected;  // "-": not published
+  };
+  const Case cases[] = {
+      {68, {59, 0, 0, 0}, "ATTR_NAME_MNP_SERVICE_HOURS", "0"},
+      {68, {60, 0, 0, 0}, "ATTR_NAME_MNP_SERVICE_HOURS", "1"},
+      {68, {0xFF, 0xFF, 0xFF, 0xFF}, "ATTR_NAME_MNP_SERVICE_HOURS", "71582788"},
+      {208, {0xFF, 0xFF, 0xFF, 0xFF}, "ATTR_NAME_MNP_PREDICTIVE_FAILURES", "4294967295"},
+      {150, {0xFF, 0xFF}, "ATTR_NAME_MNP_DRQ_TIME_OUTS", "-"},
+      {150, {0xFE, 0xFF}, "ATTR_NAME_MNP_DRQ_TIME_OUTS", "65534"},
+      {112, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "ATTR_NAME_MNP_SEEK_COUNT", "-"},
+      {112, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "ATTR_NAME_MNP_SEEK_COUNT", "18446744073709551614"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.expected);
+    std::vector<uint8_t> record(512, 0);
+    for (std::size_t i = 0; i < c.bytes.size(); ++i) record[c.offset + i] = c.bytes[i];
+    std::string hex;
+    for (uint8_t v : record) {
+      char pair[4];
+      std::snprintf(pair, sizeof pair, "%02X", v);
+      hex += pair;
+    }
+    BmicMachine m(testsupport::machineWith({discover_fixture::controller(
+        {lunWithSerial(0, "S")}, R"({"drives": [{"index": 0, "status": {"103": "01", "4": "0A000000", "101": "01"},
+                                                   "records": {"0xA0": ")" + hex + R"("}}]})")}));
+    Tree tree(64, 128);
+    tree.reenumerate();
+    ASSERT_EQ(tree.children().size(), 1u);
+    const Core::Device& drive = *tree.children().front();
+    EXPECT_EQ(drive.hasAttribute(c.name) ? drive.getValueFor(c.name) : "-", c.expected);
+  }
 }
 
 }  // namespace physical_drive_read
