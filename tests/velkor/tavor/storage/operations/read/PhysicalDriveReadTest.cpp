@@ -215,4 +215,28 @@ TEST_F(PhysicalDriveRead, StatisticsCountersAndTheirLimits) {
   }
 }
 
+// What one read of a plain drive (not stamped, no extended data) sends:
+// its identify record, and its unit-serial page; nothing is read twice
+// because of how the read is arranged.
+TEST_F(PhysicalDriveRead, CommandsOfOneRead) {
+  BmicMachine m(testsupport::machineWith({discover_fixture::controller(
+      {lunWithSerial(0, "S")}, R"({"drives": [{"index": 0, "status": {"103": "01", "4": "0A000000"}}]})")}));
+  Tree tree(64, 128);
+  tree.reenumerate();
+  ASSERT_EQ(tree.children().size(), 1u);
+  m.firmware().clearLog();
+  tree.children().front()->perform(Common::shared_ptr<Core::DeviceOperation>(new Operations::ReadPhysicalDriveInfo));
+  std::map<std::string, int> sent;
+  for (const auto& frame : m.firmware().log()) {
+    char key[16];
+    if (frame.cdb.size() == 10 && frame.cdb[0] == 0x26)
+      std::snprintf(key, sizeof key, "bmic %02X", frame.cdb[6]);
+    else
+      std::snprintf(key, sizeof key, "scsi %02X/%02X", frame.cdb.empty() ? 0 : frame.cdb[0],
+                    frame.cdb.size() > 2 ? frame.cdb[2] : 0);
+    ++sent[key];
+  }
+  EXPECT_EQ(sent, (std::map<std::string, int>{{"bmic 15", 1}, {"scsi 12/80", 1}}));
+}
+
 }  // namespace physical_drive_read
