@@ -5,13 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
+#include "emulator/bmic/DriveRecords.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
+#include "emulator/bmic/SettingsRows.h"
 
 namespace emulator::bmic {
 
@@ -350,7 +353,8 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
+                          settingsRows, driveRecordRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -31,6 +31,11 @@ bool executeCommand(Command& command, Target& target, Core::OperationReturn& res
   return publishFailure(command, result);
 }
 
+// Records that an operation argument is missing or unusable: the status
+// ("ATTR_VALUE_STATUS_ARGUMENT_MISSING" or "..._INVALID"), then the
+// argument's name (left out when empty).
+void ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result);
+
 // NVMe commands publish their completion status in place of the SCSI fields.
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result);
 
