@@ -10,6 +10,7 @@
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
+#include "emulator/bmic/Medium.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
 
@@ -215,6 +216,7 @@ void carryWrapped(Command& c, Reply& r) {
 
 void driveInquiry(Command& c, Reply& r) {
   r.data = standardInquiry(c.drive->peripheral, c.drive->vendor, c.drive->product);
+  if (c.drive->medium && !c.drive->medium->revision.empty()) padText(r.data, 32, 4, c.drive->medium->revision);
   cut(r, allocation6(c));
 }
 
@@ -350,7 +352,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, mediumRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
