@@ -286,6 +286,12 @@ Storage storageFromJson(const json& j, const std::string& path) {
     ld.activeSpares = storage_fields::numbers(l, "activeSpares", s.physicalUnits);
     ld.original = storage_fields::numbers(l, "original", s.physicalUnits);
     ld.flags = static_cast<std::uint8_t>(storage_fields::number(l, "flags", 0, 0xFF));
+    ld.moreUnitFlags = static_cast<std::uint8_t>(storage_fields::number(l, "moreUnitFlags", 0, 0xFF));
+    ld.unitStatus = static_cast<std::uint8_t>(storage_fields::number(l, "unitStatus", 0, 0xFF));
+    ld.failed = storage_fields::numbers(l, "failed", s.physicalUnits);
+    ld.replaced = storage_fields::numbers(l, "replaced", s.physicalUnits);
+    if (ld.replaced.size() > ld.activeSpares.size())
+      l.fail(l.path("replaced"), "one entry per active spare at most");
     l.done();
     s.logicalDrives.push_back(ld);
   }
@@ -359,6 +365,7 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
   const std::vector<std::uint16_t>& data = original ? l->original : l->data;
   storage_fields::putLe16(b, 10, static_cast<std::uint32_t>(data.size()));
   b[57] = original ? 0 : l->flags;
+  if (!original) b[26] = l->moreUnitFlags;
   const std::size_t length = storage_fields::mapLength(s);
   storage_fields::putMap(s, b, 98, 250, 512, data);
   if (!original) storage_fields::putMap(s, b, 114, 252, 512 + length, l->spares);
@@ -367,7 +374,21 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
 
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number) {
   std::vector<std::uint8_t> b(3584, 0);
-  if (const StorageLogicalDrive* l = storage_fields::logicalOf(s, number)) storage_fields::putMap(s, b, 827, 1008, 2048, l->activeSpares);
+  const StorageLogicalDrive* l = storage_fields::logicalOf(s, number);
+  if (l == nullptr) return b;
+  b[0] = l->unitStatus;
+  storage_fields::putMap(s, b, 827, 1008, 2048, l->activeSpares);
+  storage_fields::putMap(s, b, 539, 1004, 2304, l->failed);
+  // The spare-to-replace table: one byte per drive number up to 128 units,
+  // else 16-bit entries behind the offset at 1012.
+  const bool big = s.physicalUnits > 128;
+  if (big) storage_fields::putLe16(b, 1012, 2560);
+  for (std::size_t k = 0; k < l->replaced.size(); ++k) {
+    const std::uint16_t spare = l->activeSpares[k];
+    if (!big && spare < 128) b[843 + spare] = static_cast<std::uint8_t>(l->replaced[k]);
+    if (big && 2560 + 2 * static_cast<std::size_t>(spare) + 1 < b.size())
+      storage_fields::putLe16(b, 2560 + 2 * static_cast<std::size_t>(spare), l->replaced[k]);
+  }
   return b;
 }
 

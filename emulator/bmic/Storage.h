@@ -81,6 +81,10 @@ struct StorageLogicalDrive {
   std::uint16_t number = 0;     // required
   std::vector<std::uint16_t> data, spares, activeSpares, original;
   std::uint8_t flags = 0;       // bConfigurationFlags
+  std::uint8_t moreUnitFlags = 0;  // bMoreUnitFlags: bit 0 roaming spares, bit 3 accelerated I/O
+  std::uint8_t unitStatus = 0;     // bUnitStatus of the status (18 RPI in progress, 19 queued)
+  std::vector<std::uint16_t> failed;    // the status's failed drives
+  std::vector<std::uint16_t> replaced;  // per active spare (same order): the drive it stands in for
 };
 
 // A connector as SENSE SUBSYSTEM INFORMATION and SENSE CONTROLLER
