@@ -3,6 +3,7 @@
 #include "velkor/tavor/common/Any.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
+#include "velkor/tavor/storage/operations/helpers/DrivePresentation.h"
 
 namespace Operations::drive_identity {
 
@@ -29,9 +30,8 @@ void publishCapacity(Core::Device& drive, uint64_t blocks, uint32_t blockSize) {
   publishText(drive, "ATTR_NAME_BLOCK_SIZE", std::to_string(blockSize));
 }
 
-// The nominal block count comes from the storage presentation helpers,
-// which this library does not hold yet: until they join, the attribute is
-// not published rather than guessed.
-void publishMarketingBlocks(Core::Device&) {}
+void publishMarketingBlocks(Core::Device& drive) {
+  publishText(drive, "ATTR_NAME_MARKETING_BLOCKS", StoragePres::PhysicalDrive::marketingBlocksFor(drive));
+}
 
 }  // namespace Operations::drive_identity

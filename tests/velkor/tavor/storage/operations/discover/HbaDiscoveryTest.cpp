@@ -294,6 +294,8 @@ TEST_F(HbaDiscovery, SataDrivesAreReadWithIdentifyDevice) {
       "FIRMWARE_REVISION=3456 TOTAL_BLOCKS=2000 TOTAL_KB=1000 BLOCK_SIZE=512",
   };
   EXPECT_EQ(childLines(*hba, kDriveAttributes), expected);
+  // The nominal capacity follows the block count and size it is made from.
+  for (Core::Device* drive : childrenOf(*hba)) EXPECT_NE(drive->getValueFor("ATTR_NAME_MARKETING_BLOCKS"), "");
 }
 
 // NVMe drives: every volume reads namespace 1 of its adapter, so both
