@@ -71,5 +71,7 @@ MediumAnswer answerMedium(const Medium& medium, bool serialPage, const std::uint
 // The rows of a device behind a controller or adapter that carries a
 // medium; a device without one refuses them as an unknown command.
 std::vector<core::Row<Command>> mediumRows();
+// The mirror drive pair command of the controller's logical drives (MirrorPairs.cpp).
+std::vector<core::Row<Command>> mirrorPairRows();
 
 }  // namespace emulator::bmic

@@ -290,6 +290,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
     ld.unitStatus = static_cast<std::uint8_t>(storage_fields::number(l, "unitStatus", 0, 0xFF));
     ld.failed = storage_fields::numbers(l, "failed", s.physicalUnits);
     ld.replaced = storage_fields::numbers(l, "replaced", s.physicalUnits);
+    if (l.find("mirrorPairs") != nullptr) ld.mirrorPairs = storage_fields::numbers(l, "mirrorPairs", 0x10000);
     if (ld.replaced.size() > ld.activeSpares.size())
       l.fail(l.path("replaced"), "one entry per active spare at most");
     l.done();

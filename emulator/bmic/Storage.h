@@ -85,6 +85,9 @@ struct StorageLogicalDrive {
   std::uint8_t unitStatus = 0;     // bUnitStatus of the status (18 RPI in progress, 19 queued)
   std::vector<std::uint16_t> failed;    // the status's failed drives
   std::vector<std::uint16_t> replaced;  // per active spare (same order): the drive it stands in for
+  // The mirror drive pair answer (BMIC 0x5D): per physical-drive index its
+  // partner or its group number; absent, the command is refused.
+  std::optional<std::vector<std::uint16_t>> mirrorPairs;
 };
 
 // A connector as SENSE SUBSYSTEM INFORMATION and SENSE CONTROLLER

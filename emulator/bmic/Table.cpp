@@ -352,7 +352,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, mediumRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, mediumRows, mirrorPairRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }
