@@ -37,16 +37,16 @@ const HbaModel* hbaModelOf(const Core::Device& adapter) {
 
 // A field of hexadecimal digits; 0 when it is empty or longer than 8
 // characters. Digits after a stray character are what counts.
-unsigned hexField(const std::string& text) {
+unsigned hbaHexField(const std::string& text) {
   unsigned value = 0;
   const int status = Conversion::xtoi(text, value);
   if (status == Conversion::XTOI_EMPTY || status == Conversion::XTOI_TOO_LONG) return 0;
   return value;
 }
 
-void publishLocationPart(Core::Device& adapter, const char* name, const std::string& part) {
+void publishHbaLocationPart(Core::Device& adapter, const char* name, const std::string& part) {
   if (part == std::string(part.size(), 'F')) return;
-  publishText(adapter, name, std::to_string(hexField(part)));
+  publishText(adapter, name, std::to_string(hbaHexField(part)));
 }
 
 }  // namespace
@@ -69,17 +69,17 @@ bool DiscoverHostBusAdapter::SetHBAProperties(Core::Device* adapter, const std::
               type == "CSMI_HBA"      ? "ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA"
               : type == "NVME_DEVICE" ? "ATTR_VALUE_ADAPTER_TYPE_NVME"
                                       : "ATTR_VALUE_ADAPTER_TYPE_GENERIC_HBA");
-  const unsigned subsystemId = hexField(f[Core::SysMod::FIELD_SUBSYSTEM_ID]);
-  const unsigned deviceId = hexField(f[Core::SysMod::FIELD_VENDOR_DEVICE_ID]);
+  const unsigned subsystemId = hbaHexField(f[Core::SysMod::FIELD_SUBSYSTEM_ID]);
+  const unsigned deviceId = hbaHexField(f[Core::SysMod::FIELD_VENDOR_DEVICE_ID]);
   publishText(a, "ATTR_NAME_BUS_TYPE", "ATTR_VALUE_BUS_TYPE_PCI");
 
   const std::string& location = f[Core::SysMod::FIELD_PCI_LOCATION];
   const bool located = location.size() == 10;
   if (located) {
-    publishLocationPart(a, "ATTR_NAME_PCI_DOMAIN", location.substr(0, 4));
-    publishLocationPart(a, "ATTR_NAME_PCI_BUS", location.substr(4, 2));
-    publishLocationPart(a, "ATTR_NAME_PCI_DEVICE", location.substr(6, 2));
-    publishLocationPart(a, "ATTR_NAME_PCI_FUNCTION", location.substr(8, 2));
+    publishHbaLocationPart(a, "ATTR_NAME_PCI_DOMAIN", location.substr(0, 4));
+    publishHbaLocationPart(a, "ATTR_NAME_PCI_BUS", location.substr(4, 2));
+    publishHbaLocationPart(a, "ATTR_NAME_PCI_DEVICE", location.substr(6, 2));
+    publishHbaLocationPart(a, "ATTR_NAME_PCI_FUNCTION", location.substr(8, 2));
   }
 
   std::string slot = "UNKNOWN";

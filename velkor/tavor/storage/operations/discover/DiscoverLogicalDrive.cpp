@@ -24,7 +24,7 @@ void receiveLogicalDrive(Schema::Array& array, uint16_t number, const std::strin
 // The drives of the array's logical-drive map, each with the handle the
 // controller gives for its number (empty when it knows none). Without a
 // controller above the array, nothing is handed over.
-void receiveFromMap(Schema::Array& array) {
+void receiveLogicalDrivesFromMap(Schema::Array& array) {
   Common::shared_ptr<Core::Device> parent = array.pParent();
   if (!parent) return;
   Common::shared_ptr<Core::Device> found = arrayControllerFinder(parent);
@@ -46,7 +46,7 @@ Core::OperationReturn DiscoverLogicalDrive::visit(Schema::Array& array) {
   const char* source = "ATTR_NAME_REENUMERATE_SOURCE_DEVICE_ID";
   if (context && context->hasContextItem(source) &&
       context->getContextItemValue(source) == array.getValueFor("ATTR_NAME_UNIQUE_ID")) {
-    receiveFromMap(array);
+    receiveLogicalDrivesFromMap(array);
   } else {
     const Common::list<Schema::Array::LogicalDriveDetails> details = array.logicalDriveDetails();
     for (const Schema::Array::LogicalDriveDetails& d : details) receiveLogicalDrive(array, d.number, d.handle);

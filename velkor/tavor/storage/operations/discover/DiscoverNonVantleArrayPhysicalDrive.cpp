@@ -64,18 +64,18 @@ std::string driveParentKeyOf(const std::string& handle) {
 
 // A drive from its own handle given twice, read as a SAS drive and handed
 // to the parent when it answered.
-void receiveSasDrive(Core::Device& parent, const std::string& handle) {
+void receiveHbaSasDrive(Core::Device& parent, const std::string& handle) {
   Common::shared_ptr<Core::Device> drive(new Schema::NonVantleArrayPhysicalDrive(handle, handle));
   if (DiscoverNonVantleArrayPhysicalDrive::ReadSASDeviceInfo(drive, false, false)) parent.receive(drive);
 }
 
-enum class Reader { None, Sas, Sata, Nvme };
+enum class HbaDriveReader { None, Sas, Sata, Nvme };
 
-Reader readerFor(const std::string& protocol, bool nvmeAdapter) {
-  if (nvmeAdapter || protocol == "NVME") return Reader::Nvme;
-  if (protocol == "SCSI") return Reader::Sas;
-  if (protocol == "SCSIPT" || protocol == "ATA") return Reader::Sata;
-  return Reader::None;
+HbaDriveReader hbaDriveReaderFor(const std::string& protocol, bool nvmeAdapter) {
+  if (nvmeAdapter || protocol == "NVME") return HbaDriveReader::Nvme;
+  if (protocol == "SCSI") return HbaDriveReader::Sas;
+  if (protocol == "SCSIPT" || protocol == "ATA") return HbaDriveReader::Sata;
+  return HbaDriveReader::None;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ Core::OperationReturn DiscoverNonVantleArrayPhysicalDrive::visit(Schema::HostBus
     }
     // Drives in an enclosure are found when the enclosure is visited.
     for (auto it = devices.begin(kCsmiDrive); it != devices.end(kCsmiDrive); ++it)
-      if (enclosureKeys.find(driveParentKeyOf(*it)) == enclosureKeys.end()) receiveSasDrive(adapter, *it);
+      if (enclosureKeys.find(driveParentKeyOf(*it)) == enclosureKeys.end()) receiveHbaSasDrive(adapter, *it);
     return Core::OperationReturn();
   }
   const ConcreteSCSIDevice& scsi = adapter;
@@ -103,7 +103,7 @@ Core::OperationReturn DiscoverNonVantleArrayPhysicalDrive::visit(Schema::HostBus
 
 Core::OperationReturn DiscoverNonVantleArrayPhysicalDrive::visit(Schema::StorageEnclosure& enclosure) {
   const Common::list<std::string> handles = enclosure.m_deviceHandleList;
-  for (const std::string& handle : handles) receiveSasDrive(enclosure, handle);
+  for (const std::string& handle : handles) receiveHbaSasDrive(enclosure, handle);
   return Core::OperationReturn();
 }
 
@@ -119,19 +119,19 @@ void DiscoverNonVantleArrayPhysicalDrive::doPublish(Core::Device& adapter, const
                                                     bool nvmeAdapter, const std::string& adapterHandle) {
   Core::SysMod::HandleFields fields;
   Core::SysMod::toPropertyTable(volumeHandle, fields);
-  const Reader reader = readerFor(fields[Core::SysMod::FIELD_BUS_TYPE], nvmeAdapter);
-  if (reader == Reader::None) return;
+  const HbaDriveReader reader = hbaDriveReaderFor(fields[Core::SysMod::FIELD_BUS_TYPE], nvmeAdapter);
+  if (reader == HbaDriveReader::None) return;
   // The drive's NVMe commands go to the adapter's node.
   Common::shared_ptr<Core::Device> drive(new Schema::NonVantleArrayPhysicalDrive(volumeHandle, adapterHandle));
   bool answered = false;
   switch (reader) {
-    case Reader::Nvme:
+    case HbaDriveReader::Nvme:
       answered = ReadNVMEDeviceInfo(adapter.getDevicePtr(), drive, volumeHandle) ||
                  ReadSASDeviceInfo(drive, true, false);
       break;
-    case Reader::Sas: answered = ReadSASDeviceInfo(drive, false, false); break;
-    case Reader::Sata: answered = ReadSATADeviceInfo(drive); break;
-    case Reader::None: break;
+    case HbaDriveReader::Sas: answered = ReadSASDeviceInfo(drive, false, false); break;
+    case HbaDriveReader::Sata: answered = ReadSATADeviceInfo(drive); break;
+    case HbaDriveReader::None: break;
   }
   if (answered) adapter.receive(drive);
 }

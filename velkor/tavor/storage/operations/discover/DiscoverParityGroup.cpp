@@ -19,10 +19,10 @@ class DiscoverParityGroupFilter : public Core::Filter {
   }
 };
 
-using ParityGroups = Common::map<unsigned char, Common::list<unsigned short>>;
+using ParityGroupTable = Common::map<unsigned char, Common::list<unsigned short>>;
 
 // Each mirror pair one group, in the order of its lower-indexed member.
-void pairGroups(const MirrorDrivePairs& pairs, std::size_t size, ParityGroups& groups) {
+void parityPairGroups(const MirrorDrivePairs& pairs, std::size_t size, ParityGroupTable& groups) {
   Schema::PhysicalDriveMap left = pairs.dataDrives;
   unsigned char counter = 0;
   for (std::size_t i = 0; i < size; ++i) {
@@ -37,7 +37,7 @@ void pairGroups(const MirrorDrivePairs& pairs, std::size_t size, ParityGroups& g
 }
 
 // Each data drive in the group its entry names (its low 8 bits).
-void numberedGroups(const MirrorDrivePairs& pairs, std::size_t size, ParityGroups& groups) {
+void parityNumberedGroups(const MirrorDrivePairs& pairs, std::size_t size, ParityGroupTable& groups) {
   for (std::size_t i = 0; i < size; ++i)
     if (pairs.dataDrives.test(i))
       groups[static_cast<unsigned char>(pairs.answer.entry(i) & 0xFF)].push_back(static_cast<unsigned short>(i));
@@ -53,11 +53,11 @@ Core::OperationReturn DiscoverParityGroup::visit(Schema::LogicalDrive& drive) {
   if (!readMirrorDrivePairs(drive, pairs)) return Core::OperationReturn();
   // Only indexes the answer holds an entry for are looked at.
   const std::size_t size = std::min<std::size_t>(pairs.dataDrives.size(), pairs.answer.entryCount());
-  ParityGroups groups;
+  ParityGroupTable groups;
   if (drive.getValueFor("ATTR_NAME_RAID") == "ATTR_VALUE_RAID_10")
-    pairGroups(pairs, size, groups);
+    parityPairGroups(pairs, size, groups);
   else
-    numberedGroups(pairs, size, groups);
+    parityNumberedGroups(pairs, size, groups);
   for (const auto& [number, drives] : groups)
     drive.receive(Common::shared_ptr<Core::Device>(new Schema::ParityGroup(number, drives)));
   return Core::OperationReturn();

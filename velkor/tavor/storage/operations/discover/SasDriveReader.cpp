@@ -21,22 +21,22 @@ constexpr std::size_t kSasMostPageCodes = 92;
 constexpr uint16_t kNonRotating = 1;
 
 template <class Command>
-bool sendToDrive(Command& command, SCSIDevice& drive) {
+bool sasSendToDrive(Command& command, SCSIDevice& drive) {
   command.PassThrough(true);
   command.SetTimeout(kSasTimeoutSeconds);
   return command(drive);
 }
 
-struct SasPages {
+struct SasPageList {
   bool serial = false, identification = false, ata = false, blockCharacteristics = false;
   bool listed = false;  // page 00h answered with a non-empty list
 };
 
-SasPages supportedPagesOf(SCSIDevice& drive) {
-  SasPages pages;
+SasPageList sasSupportedPagesOf(SCSIDevice& drive) {
+  SasPageList pages;
   uint8_t list[96] = {};
   SCSIReadVPDPage read(list, sizeof list, 0x00);
-  if (!sendToDrive(read, drive)) return pages;
+  if (!sasSendToDrive(read, drive)) return pages;
   const std::size_t length = static_cast<std::size_t>(list[2]) << 8 | list[3];
   if (length == 0) return pages;
   pages.listed = true;
@@ -54,9 +54,9 @@ SasPages supportedPagesOf(SCSIDevice& drive) {
 
 // The second binary NAA designator wins over the first; without one, the
 // first SCSI name string or EUI-64.
-std::string wwidOf(SCSIDevice& drive) {
+std::string sasWwidOf(SCSIDevice& drive) {
   VPDPage83 page;
-  if (!sendToDrive(page, drive)) return std::string();
+  if (!sasSendToDrive(page, drive)) return std::string();
   std::string wwid;
   int naa = 0;
   for (const DEVICE_IDENTIFICATION& d : page) {
@@ -75,22 +75,22 @@ std::string wwidOf(SCSIDevice& drive) {
   return std::string();
 }
 
-std::string serialOf(SCSIDevice& drive) {
+std::string sasSerialOf(SCSIDevice& drive) {
   _VPD_PAGE_80 page{};
   VPDPage80 read(page);
-  if (!sendToDrive(read, drive)) return std::string();
+  if (!sasSendToDrive(read, drive)) return std::string();
   return drive_identity::trimmedField(page.bytes + 4, std::min<std::size_t>(page.bytes[3], sizeof page.bytes - 4));
 }
 
-uint16_t rotationRateOf(SCSIDevice& drive, const SasPages& pages) {
+uint16_t sasRotationRateOf(SCSIDevice& drive, const SasPageList& pages) {
   if (pages.listed && pages.blockCharacteristics) {
     uint8_t page[64] = {};
     SCSIReadVPDPage read(page, sizeof page, 0xB1);
-    return sendToDrive(read, drive) ? static_cast<uint16_t>(page[4] << 8 | page[5]) : 0;
+    return sasSendToDrive(read, drive) ? static_cast<uint16_t>(page[4] << 8 | page[5]) : 0;
   }
   uint8_t sense[32] = {};
   SCSIModeSense read(sense, sizeof sense, 0x04, 0x00);
-  if (!sendToDrive(read, drive) || (sense[8] & 0x3F) != 0x04) return 0;
+  if (!sasSendToDrive(read, drive) || (sense[8] & 0x3F) != 0x04) return 0;
   return static_cast<uint16_t>(sense[28] << 8 | sense[29]);
 }
 
@@ -100,7 +100,7 @@ struct SasKind {
   const char* media;
 };
 
-SasKind kindOf(bool nvmeMode, bool solid, bool ata) {
+SasKind sasKindOf(bool nvmeMode, bool solid, bool ata) {
   if (nvmeMode)
     return solid ? SasKind{"ATTR_VALUE_INTERFACE_NVME_SSD", "ATTR_VALUE_PROTOCOL_NVME", "ATTR_VALUE_MEDIA_TYPE_SSD"}
                  : SasKind{"ATTR_VALUE_INTERFACE_NVME_HDD", "ATTR_VALUE_PROTOCOL_NVME", "ATTR_VALUE_MEDIA_TYPE_HDD"};
@@ -120,20 +120,20 @@ bool DiscoverNonVantleArrayPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<C
   Core::Device& d = *drive;
   uint8_t inquiry[96] = {};
   SCSIIdentify identify(inquiry, sizeof inquiry);
-  if (!sendToDrive(identify, scsi)) return false;
+  if (!sasSendToDrive(identify, scsi)) return false;
 
   bool result = false;
   std::string interface;
   if (inquiry[0] == 0) {
     const std::string model = drive_identity::trimmedField(inquiry + 8, 24);
     const std::string revision = drive_identity::trimmedField(inquiry + 32, 4);
-    const SasPages pages = supportedPagesOf(scsi);
-    const std::string wwid = pages.identification ? wwidOf(scsi) : std::string();
-    const std::string serial = pages.serial ? serialOf(scsi) : std::string();
-    const uint16_t rate = rotationRateOf(scsi, pages);
+    const SasPageList pages = sasSupportedPagesOf(scsi);
+    const std::string wwid = pages.identification ? sasWwidOf(scsi) : std::string();
+    const std::string serial = pages.serial ? sasSerialOf(scsi) : std::string();
+    const uint16_t rate = sasRotationRateOf(scsi, pages);
     if (!wwid.empty()) {
       publishText(d, "ATTR_NAME_WWID", wwid);
-      const SasKind kind = kindOf(nvmeMode, rate == kNonRotating, pages.ata);
+      const SasKind kind = sasKindOf(nvmeMode, rate == kNonRotating, pages.ata);
       interface = kind.interface;
       publishText(d, "ATTR_NAME_PROTOCOL", kind.protocol);
       publishText(d, "ATTR_NAME_MEDIA_TYPE", kind.media);
@@ -148,12 +148,12 @@ bool DiscoverNonVantleArrayPhysicalDrive::ReadSASDeviceInfo(Common::shared_ptr<C
   uint32_t blockSize = 512;
   READ_CAPACITY_10 capacity{};
   SCSIReadCapacity10 read10(0, capacity);
-  if (sendToDrive(read10, scsi)) {
+  if (sasSendToDrive(read10, scsi)) {
     result = true;
     if (capacity.lastLba == 0xFFFFFFFFu) {
       READ_CAPACITY_16 large{};
       SCSIReadCapacity16 read16(0, large);
-      if (sendToDrive(read16, scsi)) {
+      if (sasSendToDrive(read16, scsi)) {
         blocks = large.lastLba + 1;
         blockSize = static_cast<uint16_t>(large.blockLength);
       }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kSataSmallBlock = 512, kSataLargeBlock = 4096;
 
-uint16_t identifyWord(const uint8_t* data, unsigned word) {
+uint16_t sataIdentifyWord(const uint8_t* data, unsigned word) {
   return static_cast<uint16_t>(data[2 * word] | data[2 * word + 1] << 8);
 }
 
@@ -33,8 +33,8 @@ bool DiscoverNonVantleArrayPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<
   uint8_t data[512];
   std::memcpy(data, identify.data(), sizeof data);
 
-  const bool large = (identifyWord(data, 106) & 0x1000) != 0;
-  const bool ssd = identifyWord(data, 217) == 1;
+  const bool large = (sataIdentifyWord(data, 106) & 0x1000) != 0;
+  const bool ssd = sataIdentifyWord(data, 217) == 1;
   uint64_t blocks = 0;
   std::memcpy(&blocks, data + 200, sizeof blocks);
   const uint32_t blockSize = large ? kSataLargeBlock : kSataSmallBlock;
