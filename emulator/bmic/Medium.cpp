@@ -42,21 +42,21 @@ std::array<std::uint8_t, 8> mediumEight(const json& v, const std::string& path) 
   return out;
 }
 
-void putBe(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v, unsigned bytes) {
+void mediumPutBe(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v, unsigned bytes) {
   for (unsigned i = 0; i < bytes; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * (bytes - 1 - i)));
 }
 
 // A text in IDENTIFY DEVICE's order: the first character of each pair in
 // the word's high byte.
-void putAtaText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t width, const std::string& t) {
+void mediumAtaText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t width, const std::string& t) {
   for (std::size_t i = 0; i < width; ++i) b[at + (i ^ 1)] = static_cast<std::uint8_t>(i < t.size() ? t[i] : ' ');
 }
 
-std::vector<std::uint8_t> identifyDevice(const MediumAta& a, std::uint64_t blocks) {
+std::vector<std::uint8_t> mediumIdentifyDevice(const MediumAta& a, std::uint64_t blocks) {
   std::vector<std::uint8_t> b(512, 0);
-  putAtaText(b, 20, 20, a.serial);
-  putAtaText(b, 46, 8, a.firmware);
-  putAtaText(b, 54, 40, a.model);
+  mediumAtaText(b, 20, 20, a.serial);
+  mediumAtaText(b, 46, 8, a.firmware);
+  mediumAtaText(b, 54, 40, a.model);
   for (unsigned i = 0; i < 8; ++i) b[200 + i] = static_cast<std::uint8_t>(blocks >> (8 * i));
   if (a.large) b[213] = 0x10;
   for (std::size_t i = 0; i < 8; ++i) b[216 + (i ^ 1)] = a.wwn[i];
@@ -64,7 +64,7 @@ std::vector<std::uint8_t> identifyDevice(const MediumAta& a, std::uint64_t block
   return b;
 }
 
-void designator(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint8_t type,
+void mediumDesignator(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint8_t type,
                 const std::vector<std::uint8_t>& bytes) {
   page.push_back(codeSet);
   page.push_back(type);
@@ -73,7 +73,7 @@ void designator(std::vector<std::uint8_t>& page, std::uint8_t codeSet, std::uint
   page.insert(page.end(), bytes.begin(), bytes.end());
 }
 
-MediumAnswer vpd(const Medium& m, bool serialPage, std::uint8_t code) {
+MediumAnswer mediumVpd(const Medium& m, bool serialPage, std::uint8_t code) {
   MediumAnswer a;
   a.handled = true;
   std::vector<std::uint8_t>& d = a.data;
@@ -85,18 +85,18 @@ MediumAnswer vpd(const Medium& m, bool serialPage, std::uint8_t code) {
     if (m.ataPage) d.push_back(0x89);
     if (m.rotation && m.rotationOnB1) d.push_back(0xB1);
   } else if (code == 0x83 && (!m.naa.empty() || m.name || m.eui64)) {
-    for (const auto& n : m.naa) designator(d, 0x01, 0x03, n);
-    if (m.eui64) designator(d, 0x01, 0x02, std::vector<std::uint8_t>(m.eui64->begin(), m.eui64->end()));
-    if (m.name) designator(d, 0x03, 0x08, std::vector<std::uint8_t>(m.name->begin(), m.name->end()));
+    for (const auto& n : m.naa) mediumDesignator(d, 0x01, 0x03, n);
+    if (m.eui64) mediumDesignator(d, 0x01, 0x02, std::vector<std::uint8_t>(m.eui64->begin(), m.eui64->end()));
+    if (m.name) mediumDesignator(d, 0x03, 0x08, std::vector<std::uint8_t>(m.name->begin(), m.name->end()));
   } else if (code == 0xB1 && m.rotation && m.rotationOnB1) {
     d.resize(64, 0);
-    putBe(d, 4, *m.rotation, 2);
+    mediumPutBe(d, 4, *m.rotation, 2);
   } else {
     a.data.clear();
     a.status = kInvalidField;
     return a;
   }
-  putBe(d, 2, d.size() - 4, 2);
+  mediumPutBe(d, 2, d.size() - 4, 2);
   return a;
 }
 
@@ -148,7 +148,7 @@ MediumAnswer answerMedium(const Medium& m, bool serialPage, const std::uint8_t* 
   if (cdbLength == 0) return a;
   const std::uint8_t op = cdb[0];
   if (op == 0x12 && cdbLength >= 6 && (cdb[1] & 1) != 0 && cdb[2] != 0x80) {
-    a = vpd(m, serialPage, cdb[2]);
+    a = mediumVpd(m, serialPage, cdb[2]);
   } else if (op == 0x5A && cdbLength >= 10) {
     a.handled = true;
     if ((cdb[2] & 0x3F) != 0x04 || !m.rotation || m.rotationOnB1) {
@@ -159,7 +159,7 @@ MediumAnswer answerMedium(const Medium& m, bool serialPage, const std::uint8_t* 
       a.data[1] = 30;
       a.data[8] = 0x04;
       a.data[9] = 0x16;
-      putBe(a.data, 28, *m.rotation, 2);
+      mediumPutBe(a.data, 28, *m.rotation, 2);
     }
   } else if ((op == 0x25 && cdbLength >= 10) || (op == 0x9E && cdbLength >= 16 && (cdb[1] & 0x1F) == 0x10)) {
     a.handled = true;
@@ -168,12 +168,12 @@ MediumAnswer answerMedium(const Medium& m, bool serialPage, const std::uint8_t* 
     } else if (op == 0x25) {
       a.data.assign(8, 0);
       const std::uint64_t last = m.blocks == 0 ? 0 : m.blocks - 1;
-      putBe(a.data, 0, std::min<std::uint64_t>(last, 0xFFFFFFFF), 4);
-      putBe(a.data, 4, m.blockSize, 4);
+      mediumPutBe(a.data, 0, std::min<std::uint64_t>(last, 0xFFFFFFFF), 4);
+      mediumPutBe(a.data, 4, m.blockSize, 4);
     } else {
       a.data.assign(32, 0);
-      putBe(a.data, 0, m.blocks == 0 ? 0 : m.blocks - 1, 8);
-      putBe(a.data, 8, m.blockSize, 4);
+      mediumPutBe(a.data, 0, m.blocks == 0 ? 0 : m.blocks - 1, 8);
+      mediumPutBe(a.data, 8, m.blockSize, 4);
     }
   } else if (op == 0x85 && m.ata) {
     a.handled = true;
@@ -191,7 +191,7 @@ MediumAnswer answerMedium(const Medium& m, bool serialPage, const std::uint8_t* 
     a.sense[8] = 0x09;
     a.sense[9] = 0x0C;
     if (cdb[14] == 0xEC) {
-      a.data = identifyDevice(*m.ata, m.blocks);
+      a.data = mediumIdentifyDevice(*m.ata, m.blocks);
       a.sense[21] = 0x50;
     } else {
       a.sense[11] = 0x04;
