@@ -99,6 +99,10 @@ Drive driveFromJson(const json& j, const std::string& path) {
     if (!v->is_boolean()) StrictObject::fail(o.path("sata"), "expected true or false");
     d.sata = v->get<bool>();
   }
+  if (const json* v = o.find("identification")) {
+    if (!v->is_string()) StrictObject::fail(o.path("identification"), "expected pairs of hexadecimal digits");
+    d.identification = bytesFromHex(v->get<std::string>(), o.path("identification"));
+  }
   o.done();
   return d;
 }

@@ -32,6 +32,9 @@ struct Drive {
   std::uint8_t peripheral = 0;  // INQUIRY byte 0
   std::string vendor, product, serial;
   bool sata = false;            // answers ATA PASS-THROUGH
+  // The designators of its device identification page (INQUIRY page 83h,
+  // after the 4-byte header); absent: the page is refused.
+  std::optional<std::vector<std::uint8_t>> identification;
 };
 
 struct LogicalDrive {
