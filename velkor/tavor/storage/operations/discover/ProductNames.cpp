@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "velkor/tavor/storage/operations/helpers/SepUtils.h"
+
 namespace Operations {
 
 namespace {
@@ -9,13 +11,6 @@ namespace {
 struct Row {
   const char* key;
   const char* value;
-};
-
-// Product ids of one enclosure family's variants and the family's id.
-const Row kFamilies[] = {
-    {"BX2400-A        ", "BX2400"},
-    {"BX2400-B        ", "BX2400"},
-    {"BX2400-S        ", "BX2400"},
 };
 
 // Enclosure product ids (as the box reports them, 16 characters) and family
@@ -61,18 +56,12 @@ std::string productId(const Core::Device& device) {
 
 }  // namespace
 
-std::string normalisedProductId(const Core::Device& device) {
-  const std::string id = productId(device);
-  const char* family = lookup(std::begin(kFamilies), std::end(kFamilies), id);
-  return family ? family : id;
-}
-
 void publishEnclosureMarketingName(Core::Device& enclosure) {
   std::string name = "Storage Enclosure";
   if (enclosure.hasAttribute("ATTR_NAME_PRODUCT_ID")) {
     const char* found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), productId(enclosure));
     if (found == nullptr)
-      found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), normalisedProductId(enclosure));
+      found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), SepUtils::getProductId(enclosure));
     if (found != nullptr) name = found;
   }
   enclosure.Receive(Core::Attribute("ATTR_NAME_MARKETING_NAME", Core::AttributeValue(name)));
