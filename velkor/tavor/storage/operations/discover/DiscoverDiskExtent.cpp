@@ -3,7 +3,7 @@
 #include "velkor/tavor/command/iterators/VolumeIterators.h"
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/schema/LeafDevices.h"
 
 namespace Operations {

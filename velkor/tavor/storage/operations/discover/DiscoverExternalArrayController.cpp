@@ -8,7 +8,7 @@
 #include "velkor/tavor/command/scsi/ScsiPageReaders.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/schema/ExpanderDevices.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 
