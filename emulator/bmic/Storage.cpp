@@ -184,6 +184,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
       drive.paths.push_back(path);
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
+    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
+    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
+    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
@@ -438,6 +441,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     storage_fields::nulText(b, 1951 + 8 * k, 8, d->paths[k].connector);
   }
   b[1220] = d->boxIndex;
+  std::copy(d->connectorInfo.begin(), d->connectorInfo.end(), b.begin() + 1947);
   b[120] = d->protocol;
   storage_fields::putLe16(b, 194, static_cast<std::uint32_t>(d->phys.size()));
   for (std::size_t p = 0; p < d->phys.size(); ++p) {

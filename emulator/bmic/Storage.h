@@ -46,6 +46,7 @@ struct StorageDrive {
   std::optional<std::string> sesRevision;
   std::uint8_t boxIndex = 0xFF;  // bBoxIndex of a SEP (0xFF: the controller's own)
   std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
+  std::array<std::uint8_t, 4> connectorInfo{};  // bConnectorInfo: a connection number per connector
   // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
   struct Phy {
     std::uint8_t attachedType = 0xFF;  // 0xFF: nothing attached
