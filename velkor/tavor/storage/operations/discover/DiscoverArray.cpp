@@ -251,7 +251,13 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
   return result;
 }
 
-void DiscoverArray::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, kDiscoveredArrayType); }
+void DiscoverArray::keepChildrenWhenRefused(Core::Device& device) const {
+  // A controller that runs as a host bus adapter has no arrays; any other
+  // refusal (status, activation, HBA mode only scheduled) leaves the arrays
+  // that still exist.
+  if (device.getValueFor("ATTR_NAME_CONTROLLER_MODE") == "ATTR_VALUE_CONTROLLER_MODE_HBA") return;
+  keepChildrenOfType(device, kDiscoveredArrayType);
+}
 
 Common::shared_ptr<Core::Filter> DiscoverArray::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverArrayFilter);

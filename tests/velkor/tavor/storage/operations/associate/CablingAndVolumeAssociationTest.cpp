@@ -100,7 +100,14 @@ TEST(CablingAssociation, PortsAndDrives) {
     set(m.drives[2], "ATTR_NAME_PORT", "1I");
     if (c.drive2Unreadable) set(m.drives[2], "ATTR_NAME_DEVICE_NUMBER", "77");
     const DevicePtr ports[] = {m.port(0, "1I", "3"), m.port(1, "2I", "0")};
+    m.machine.firmware().clearLog();
     for (const DevicePtr& p : ports) perform(p, new Operations::AssociationPortDevice);
+    // In mixed mode every (port, drive) pair asks the drive's record once:
+    // 2 ports x 4 drives; by name nothing is sent.
+    int identifies = 0;
+    for (const auto& f : m.machine.firmware().log())
+      if (f.cdb.size() == 10 && f.cdb[0] == 0x26 && f.cdb[6] == 0x15) ++identifies;
+    EXPECT_EQ(identifies, c.mixedMode ? 8 : 0);
     EXPECT_EQ(members(ports[0], "ASSOCIATION_PORT_DEVICE"), c.portOf[0]);
     EXPECT_EQ(members(ports[1], "ASSOCIATION_PORT_DEVICE"), c.portOf[1]);
     // Both ends: the drive lists its port.
