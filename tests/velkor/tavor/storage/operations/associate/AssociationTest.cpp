@@ -113,11 +113,14 @@ TEST_F(AssociationStage, ActiveSpareStandsInForTheDriveItReplaces) {
     unsigned units;
     std::vector<unsigned> drives;  // spare last
     unsigned spare, replaced;
+    unsigned bentOffset = 0;  // a 16-bit offset field of the status pointing past the reply
   };
   const Case cases[] = {
       {"128 units: byte table", 128, {0, 1, 2, 3, 4}, 4, 2},
       // Numbers above 255 stay whole: spare 300 for drive 2 is not spare 44.
       {"512 units: 16-bit table", 512, {0, 1, 2, 3, 44, 300}, 300, 2},
+      {"512 units, spare-to-replace table offset past the reply", 512, {0, 1, 2, 3, 44, 300}, 300, 2, 1012},
+      {"512 units, active-spare map offset past the reply", 512, {0, 1, 2, 3, 44, 300}, 300, 2, 1008},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,7 +134,12 @@ TEST_F(AssociationStage, ActiveSpareStandsInForTheDriveItReplaces) {
                           R"(], "logicalDrives": [{"number": 0, "data": [0, 1]}, {"number": 1, "data": [2, 3],
                           "spares": [)" + std::to_string(c.spare) + R"(], "activeSpares": [)" +
                           std::to_string(c.spare) + R"(], "replaced": [)" + std::to_string(c.replaced) + "]}]}";
-    BmicMachine m(testsupport::machineWith({controller(lunList, s)}));
+    std::string description = testsupport::machineWith({controller(lunList, s)});
+    if (c.bentOffset != 0)
+      description.insert(description.size() - 1,
+                         R"(, "faults": [{"family": "bmic", "command": "bmic read 0x12", "from": 1, "count": "always",
+                             "word": {"offset": )" + std::to_string(c.bentOffset) + R"(, "value": 4294967295}}])");
+    BmicMachine m(description);
     Tree tree(32, static_cast<uint16_t>(c.units));
     tree.controller->Receive(Core::Attribute("ATTR_NAME_STATUS", Core::AttributeValue("ATTR_VALUE_STATUS_OK")));
     tree.reenumerate();
@@ -152,6 +160,10 @@ TEST_F(AssociationStage, ActiveSpareStandsInForTheDriveItReplaces) {
     for (const std::string& l : associations(tree.controller))
       if (l.find("ACTIVE_SPARE") != std::string::npos) lines.push_back(l);
     const std::string s2 = "AC:K1,PD:" + std::to_string(c.spare);
+    if (c.bentOffset != 0) {
+      EXPECT_EQ(lines, std::vector<std::string>{});
+      continue;
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"AC:K1,PD:" + std::to_string(c.replaced) + " ASSOCIATION_ACTIVE_SPARE: " + s2,
                                                s2 + " ASSOCIATION_ACTIVE_SPARE: AC:K1,PD:" + std::to_string(c.replaced)}));
   }
