@@ -69,8 +69,11 @@ MediumAnswer answerMedium(const Medium& medium, bool serialPage, const std::uint
                           std::size_t dataInLength);
 
 // The rows of a device behind a controller or adapter that carries a
-// medium; a device without one refuses them as an unknown command.
+// medium; a device without one refuses them as an unknown command. Page
+// 83h has its own row (a device's "identification"), which hands a device
+// without one to answerDriveMedium.
 std::vector<core::Row<Command>> mediumRows();
+void answerDriveMedium(Command& c, core::Reply& r);
 // The mirror drive pair command of the controller's logical drives (MirrorPairs.cpp).
 std::vector<core::Row<Command>> mirrorPairRows();
 

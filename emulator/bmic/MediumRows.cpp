@@ -4,9 +4,7 @@
 
 namespace emulator::bmic {
 
-namespace {
-
-void mediumRead(Command& c, core::Reply& r) {
+void answerDriveMedium(Command& c, core::Reply& r) {
   if (!c.drive->medium) {
     r.status = kInvalidOpcode;
     return;
@@ -21,17 +19,14 @@ void mediumRead(Command& c, core::Reply& r) {
   if (!a.sense.empty()) r.response = std::move(a.sense);
 }
 
-}  // namespace
-
 Rows mediumRows() {
   const core::Effect reads = core::Effect::reads();
   return Rows({
-      {{kDrive, 0x12, 0x00}, "device vital product pages", reads, mediumRead},
-      {{kDrive, 0x12, 0x83}, "device identification", reads, mediumRead},
-      {{kDrive, 0x12, 0xB1}, "device block characteristics", reads, mediumRead},
-      {{kDrive, 0x5A}, "device mode sense", reads, mediumRead},
-      {{kDrive, 0x25}, "device read capacity", reads, mediumRead},
-      {{kDrive, 0x9E}, "device read capacity (16)", reads, mediumRead},
+      {{kDrive, 0x12, 0x00}, "device vital product pages", reads, answerDriveMedium},
+      {{kDrive, 0x12, 0xB1}, "device block characteristics", reads, answerDriveMedium},
+      {{kDrive, 0x5A}, "device mode sense", reads, answerDriveMedium},
+      {{kDrive, 0x25}, "device read capacity", reads, answerDriveMedium},
+      {{kDrive, 0x9E}, "device read capacity (16)", reads, answerDriveMedium},
   });
 }
 

@@ -100,6 +100,10 @@ Drive driveFromJson(const json& j, const std::string& path) {
     d.sata = v->get<bool>();
   }
   if (const json* v = o.find("medium")) d.medium = mediumFromJson(*v, o.path("medium"));
+  if (const json* v = o.find("identification")) {
+    if (!v->is_string()) StrictObject::fail(o.path("identification"), "expected pairs of hexadecimal digits");
+    d.identification = bytesFromHex(v->get<std::string>(), o.path("identification"));
+  }
   o.done();
   return d;
 }

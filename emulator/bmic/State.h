@@ -34,6 +34,9 @@ struct Drive {
   std::string vendor, product, serial;
   bool sata = false;            // answers ATA PASS-THROUGH
   std::optional<Medium> medium;  // what it answers when asked directly (Medium.h)
+  // The designators of its device identification page (INQUIRY page 83h,
+  // after the 4-byte header); absent: the page is refused.
+  std::optional<std::vector<std::uint8_t>> identification;
 };
 
 struct LogicalDrive {

@@ -184,6 +184,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
       drive.paths.push_back(path);
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
+    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
+    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
+    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
@@ -220,6 +223,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
     StrictObject b(boxes[i], o.path("boxes") + "[" + std::to_string(i) + "]");
     StorageBox box;
     box.box = static_cast<std::uint8_t>(storage_fields::number(b, "box", 0, 15, true));
+    box.target = static_cast<std::uint8_t>(storage_fields::number(b, "target", 0, 0xFF));
+    box.expanderNumbers = storage_fields::numbers(b, "expanderNumbers", 0x10000);
+    if (box.expanderNumbers.size() > 16) StrictObject::fail(b.path("expanderNumbers"), "at most 16 entries");
     box.inquiryValid = storage_fields::flag(b, "inquiryValid", true);
     box.bays = static_cast<std::uint8_t>(storage_fields::number(b, "bays", 0, 0xFF));
     box.expanders = static_cast<std::uint8_t>(storage_fields::number(b, "expanders", 0, 0xFF));
@@ -322,10 +328,10 @@ std::vector<std::uint8_t> identifyControllerReply(const Storage& s) {
   return b;
 }
 
-std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t number) {
+std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t number, std::uint8_t target) {
   std::vector<std::uint8_t> b(1536, 0);
   for (const StorageBox& box : s.boxes) {
-    if (box.box != number) continue;
+    if (box.box != number || box.target != target) continue;
     padText(b, 8, 8, box.vendor);
     padText(b, 16, 16, box.product);
     b[36] = box.inquiryValid ? 1 : 0;
@@ -338,6 +344,8 @@ std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t numb
     storage_fields::nulText(b, 214, 2, box.port);
     b[266] = box.bays;
     b[267] = box.expanders;
+    for (std::size_t k = 0; k < box.expanderNumbers.size(); ++k)
+      storage_fields::putLe16(b, 373 + 2 * k, box.expanderNumbers[k]);
     padText(b, 268, 40, box.serial);
     b[324] = static_cast<std::uint8_t>(box.seps.size());
     b[325] = box.firstSepType;
@@ -419,6 +427,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
   storage_fields::putLe16(b, 2, d->blockSize);
   padText(b, 12, 8, d->vendor);
   padText(b, 20, 16, d->product);
+  padText(b, 52, 40, d->serial);
   padText(b, 92, 8, d->revision);
   storage_fields::nulText(b, 112, 2, d->port);
   b[114] = d->box;
@@ -433,6 +442,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     storage_fields::nulText(b, 1951 + 8 * k, 8, d->paths[k].connector);
   }
   b[1220] = d->boxIndex;
+  std::copy(d->connectorInfo.begin(), d->connectorInfo.end(), b.begin() + 1947);
   b[120] = d->protocol;
   storage_fields::putLe16(b, 194, static_cast<std::uint32_t>(d->phys.size()));
   for (std::size_t p = 0; p < d->phys.size(); ++p) {

@@ -46,6 +46,7 @@ struct StorageDrive {
   std::optional<std::string> sesRevision;
   std::uint8_t boxIndex = 0xFF;  // bBoxIndex of a SEP (0xFF: the controller's own)
   std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
+  std::array<std::uint8_t, 4> connectorInfo{};  // bConnectorInfo: a connection number per connector
   // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
   struct Phy {
     std::uint8_t attachedType = 0xFF;  // 0xFF: nothing attached
@@ -57,8 +58,10 @@ struct StorageDrive {
 
 struct StorageBox {
   std::uint8_t box = 0;         // required: the box number the probe asks (0-15)
+  std::uint8_t target = 0;      // the target of a drive-cage location (SENSE BUS PARAMETERS byte 4)
   bool inquiryValid = true;
   std::uint8_t bays = 0, expanders = 0;
+  std::vector<std::uint16_t> expanderNumbers;  // wExpanderDeviceNumbers (at most 16)
   std::vector<std::uint16_t> bus;  // the drive numbers on the box's bus
   std::string vendor, product, serial;
   std::uint8_t physicalBox = 0;  // bPhysicalBox (default: the box number)
@@ -129,7 +132,8 @@ Storage storageFromJson(const nlohmann::json& j, const std::string& path);
 // The replies, before the transfer length cuts them. An empty optional: the
 // addressed drive does not exist.
 std::vector<std::uint8_t> identifyControllerReply(const Storage& s);
-std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t box);
+// The box at address byte 5 (its bus) and byte 4 (its target).
+std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t box, std::uint8_t target = 0);
 std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint16_t number, bool original);
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
 std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);

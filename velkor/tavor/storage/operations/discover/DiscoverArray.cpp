@@ -36,54 +36,54 @@ class DiscoverArrayFilter : public Core::Filter {
   }
 };
 
-Schema::PhysicalDriveMap emptyMap(std::size_t length) {
+Schema::PhysicalDriveMap arrayEmptyMap(std::size_t length) {
   Schema::PhysicalDriveMap map;
   map.length = length;
   map.InitializeDriveMap();
   return map;
 }
 
-Schema::PhysicalDriveMap mapOf(const DriveBits& bits, std::size_t length) {
-  Schema::PhysicalDriveMap map = emptyMap(length);
+Schema::PhysicalDriveMap arrayMapOf(const DriveBits& bits, std::size_t length) {
+  Schema::PhysicalDriveMap map = arrayEmptyMap(length);
   for (std::size_t n = 0; n < bits.size(); ++n)
     if (bits.test(n)) map.set(n);
   return map;
 }
 
-DriveBits bitsOf(const Schema::PhysicalDriveMap& map) {
+DriveBits arrayBitsOf(const Schema::PhysicalDriveMap& map) {
   DriveBits bits(map.bits.size());
   bits |= map;
   return bits;
 }
 
-bool overlaps(const Schema::PhysicalDriveMap& a, const Schema::PhysicalDriveMap& b) {
+bool arrayMapsOverlap(const Schema::PhysicalDriveMap& a, const Schema::PhysicalDriveMap& b) {
   const std::size_t n = std::min(a.bits.size(), b.bits.size());
   for (std::size_t i = 0; i < n; ++i)
     if ((a.bits[i] & b.bits[i]) != 0) return true;
   return false;
 }
 
-bool anySet(const Schema::PhysicalDriveMap& map) {
+bool arrayMapAnySet(const Schema::PhysicalDriveMap& map) {
   return std::any_of(map.bits.begin(), map.bits.end(), [](uint8_t b) { return b != 0; });
 }
 
-void orInto(Schema::PhysicalDriveMap& into, const Schema::PhysicalDriveMap& from) {
+void arrayMapOrInto(Schema::PhysicalDriveMap& into, const Schema::PhysicalDriveMap& from) {
   const std::size_t n = std::min(into.bits.size(), from.bits.size());
   for (std::size_t i = 0; i < n; ++i) into.bits[i] |= from.bits[i];
 }
 
-void absorb(_ArrayInfo& into, const _ArrayInfo& from) {
-  orInto(into.logicalDriveMap, from.logicalDriveMap);
-  orInto(into.dataDriveList, from.dataDriveList);
-  orInto(into.transientDataDriveList, from.transientDataDriveList);
-  orInto(into.spareDriveList, from.spareDriveList);
-  orInto(into.activeSpareList, from.activeSpareList);
-  orInto(into.failedDriveList, from.failedDriveList);
+void absorbArrayInfo(_ArrayInfo& into, const _ArrayInfo& from) {
+  arrayMapOrInto(into.logicalDriveMap, from.logicalDriveMap);
+  arrayMapOrInto(into.dataDriveList, from.dataDriveList);
+  arrayMapOrInto(into.transientDataDriveList, from.transientDataDriveList);
+  arrayMapOrInto(into.spareDriveList, from.spareDriveList);
+  arrayMapOrInto(into.activeSpareList, from.activeSpareList);
+  arrayMapOrInto(into.failedDriveList, from.failedDriveList);
   if (from.spareType == Schema::Array::SPARE_ROAMING) into.spareType = Schema::Array::SPARE_ROAMING;
   into.acceleratedIOMode = (into.acceleratedIOMode == 1 && from.acceleratedIOMode == 1) ? 1 : 0;
 }
 
-std::size_t logicalMapLength(BMICDevice& bmic) {
+std::size_t arrayLogicalMapLength(BMICDevice& bmic) {
   const uint16_t units = bmic.maxLogicalUnits();
   return units > 32 ? (static_cast<std::size_t>(units) + 7) / 8 : 4;
 }
@@ -98,7 +98,7 @@ std::vector<Schema::Array*> arraysWithoutLogicalDrives(Core::Device& controller)
   finder.find(found, Core::DeviceFinder::DIRECTION_DOWN);
   for (const auto& device : found) {
     auto* array = dynamic_cast<Schema::Array*>(device.get());
-    if (array == nullptr || anySet(array->logicalDriveMap()) || array->isDeleted()) continue;
+    if (array == nullptr || arrayMapAnySet(array->logicalDriveMap()) || array->isDeleted()) continue;
     out.push_back(array);
   }
   return out;
@@ -111,8 +111,8 @@ using namespace array_discovery_steps;
 std::size_t DiscoverArray::AddArrayInfoToList(const _ArrayInfo& info, std::vector<_ArrayInfo>& list,
                                               const bool& findOnly) {
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!overlaps(list[i].dataDriveList, info.dataDriveList)) continue;
-    if (!findOnly) absorb(list[i], info);
+    if (!arrayMapsOverlap(list[i].dataDriveList, info.dataDriveList)) continue;
+    if (!findOnly) absorbArrayInfo(list[i], info);
     return i;
   }
   list.push_back(info);
@@ -122,11 +122,11 @@ std::size_t DiscoverArray::AddArrayInfoToList(const _ArrayInfo& info, std::vecto
 void DiscoverArray::JoinOverlappingRecords(std::vector<_ArrayInfo>& list, std::map<uint16_t, std::size_t>& recordOf) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     for (std::size_t j = i + 1; j < list.size();) {
-      if (!overlaps(list[i].dataDriveList, list[j].dataDriveList)) {
+      if (!arrayMapsOverlap(list[i].dataDriveList, list[j].dataDriveList)) {
         ++j;
         continue;
       }
-      absorb(list[i], list[j]);
+      absorbArrayInfo(list[i], list[j]);
       list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
       for (auto& entry : recordOf) {
         if (entry.second == j) entry.second = i;
@@ -147,7 +147,7 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
   std::vector<_ArrayInfo> records;
   std::map<uint16_t, std::size_t> recordOf;  // logical-drive number to its record
   const std::size_t length = DriveBits::lengthFor(bmic);
-  const std::size_t ldLength = logicalMapLength(bmic);
+  const std::size_t ldLength = arrayLogicalMapLength(bmic);
   DriveBits allData(length), allSpares(length);
 
   SenseControllerCommand<IdentifyControllerTrait> identify;
@@ -196,13 +196,13 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
     }
 
     _ArrayInfo info;
-    info.logicalDriveMap = emptyMap(ldLength);
+    info.logicalDriveMap = arrayEmptyMap(ldLength);
     info.logicalDriveMap.set(number);
-    info.dataDriveList = mapOf(data, length);
-    info.transientDataDriveList = mapOf(transient, length);
-    info.spareDriveList = mapOf(spares, length);
-    info.activeSpareList = mapOf(active, length);
-    info.failedDriveList = mapOf(failed, length);
+    info.dataDriveList = arrayMapOf(data, length);
+    info.transientDataDriveList = arrayMapOf(transient, length);
+    info.spareDriveList = arrayMapOf(spares, length);
+    info.activeSpareList = arrayMapOf(active, length);
+    info.failedDriveList = arrayMapOf(failed, length);
     info.spareType = (spares.any() && (moreUnitFlags & 0x01) != 0) ? Schema::Array::SPARE_ROAMING
                                                                    : Schema::Array::SPARE_DEDICATED;
     info.acceleratedIOMode = (bypassSupported && (moreUnitFlags & 0x08) != 0) ? 1 : 0;
@@ -218,13 +218,13 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
 
   for (Schema::Array* array : arraysWithoutLogicalDrives(controller)) {
     _ArrayInfo info;
-    info.logicalDriveMap = emptyMap(ldLength);
-    info.dataDriveList = mapOf(bitsOf(array->dataDriveList()), length);
-    info.spareDriveList = mapOf(bitsOf(array->spareDriveList()), length);
-    info.transientDataDriveList = emptyMap(length);
-    info.activeSpareList = emptyMap(length);
-    info.failedDriveList = emptyMap(length);
-    info.spareType = anySet(info.spareDriveList) ? array->spareType() : Schema::Array::SPARE_DEDICATED;
+    info.logicalDriveMap = arrayEmptyMap(ldLength);
+    info.dataDriveList = arrayMapOf(arrayBitsOf(array->dataDriveList()), length);
+    info.spareDriveList = arrayMapOf(arrayBitsOf(array->spareDriveList()), length);
+    info.transientDataDriveList = arrayEmptyMap(length);
+    info.activeSpareList = arrayEmptyMap(length);
+    info.failedDriveList = arrayEmptyMap(length);
+    info.spareType = arrayMapAnySet(info.spareDriveList) ? array->spareType() : Schema::Array::SPARE_DEDICATED;
     info.acceleratedIOMode = array->isAcceleratedIOMode() ? 1 : 0;
     AddArrayInfoToList(info, records, true);
   }
@@ -238,10 +238,10 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
 
   for (std::size_t i = 0; i < records.size(); ++i) {
     _ArrayInfo& info = records[i];
-    DriveBits transient = bitsOf(info.transientDataDriveList);
+    DriveBits transient = arrayBitsOf(info.transientDataDriveList);
     transient -= allData;
     transient -= allSpares;
-    info.transientDataDriveList = mapOf(transient, length);
+    info.transientDataDriveList = arrayMapOf(transient, length);
     Common::shared_ptr<Core::Device> array(new Schema::Array(
         static_cast<uint16_t>(i), info.logicalDriveMap, info.dataDriveList, info.transientDataDriveList,
         info.spareDriveList, info.activeSpareList, info.failedDriveList, info.logicalDriveDetails, info.spareType,
@@ -251,7 +251,13 @@ Core::OperationReturn DiscoverArray::visit(Core::Device& controller, ConcreteBMI
   return result;
 }
 
-void DiscoverArray::keepChildrenWhenRefused(Core::Device& device) const { keepChildrenOfType(device, kDiscoveredArrayType); }
+void DiscoverArray::keepChildrenWhenRefused(Core::Device& device) const {
+  // A controller that runs as a host bus adapter has no arrays; any other
+  // refusal (status, activation, HBA mode only scheduled) leaves the arrays
+  // that still exist.
+  if (device.getValueFor("ATTR_NAME_CONTROLLER_MODE") == "ATTR_VALUE_CONTROLLER_MODE_HBA") return;
+  keepChildrenOfType(device, kDiscoveredArrayType);
+}
 
 Common::shared_ptr<Core::Filter> DiscoverArray::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new DiscoverArrayFilter);

@@ -42,8 +42,9 @@ class DiscoverArray : public Schema::VisitorArrayController, public Core::Device
   // The work, on the controller through its BMIC and SCSI faces. A failed
   // command hands the controller its earlier arrays again, unchanged.
   Core::OperationReturn visit(Core::Device& controller, ConcreteBMICDevice& bmic, ConcreteSCSIDevice& scsi);
-  // Refused (controller not OK, activation running, HBA mode), the
-  // controller keeps the arrays it had.
+  // Refused (controller not OK, activation running, HBA mode scheduled),
+  // the controller keeps the arrays it had; running as a host bus adapter
+  // it has none.
   void keepChildrenWhenRefused(Core::Device& device) const override;
 
   // Puts a record into the list: into the first record that shares a data

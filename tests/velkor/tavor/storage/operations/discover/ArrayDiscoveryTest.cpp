@@ -194,7 +194,8 @@ TEST_F(ArrayDiscovery, ArraysWithoutLogicalDrives) {
 }
 
 // A failed command or a refusal on a later pass leaves the arrays found
-// before; the failure is the operation's result.
+// before (the failure is the operation's result), except on a controller
+// that now runs as a host bus adapter.
 TEST_F(ArrayDiscovery, FailuresAndRefusalsKeepTheArrays) {
   const char* logical = R"({"number": 0, "data": [0, 1]}, {"number": 1, "data": [2]})";
   const std::string expected =
@@ -203,13 +204,16 @@ TEST_F(ArrayDiscovery, FailuresAndRefusalsKeepTheArrays) {
     const char* what;
     const char* command;  // failing from the second pass on; null: a refusal
     std::vector<std::pair<const char*, const char*>> refusal;
+    bool kept = true;
   };
   const Case cases[] = {
       {"identify controller fails", "0x11", {}},
       {"a status read fails", "0x12", {}},
       {"a configuration read fails", "0x50", {}},
       {"controller not OK", nullptr, {{"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_FAILED"}}},
-      {"HBA mode", nullptr, {{"ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE"}}},
+      {"HBA mode after the next reboot", nullptr, {{"ATTR_NAME_HBA_MODE_ENABLED", "ATTR_VALUE_HBA_MODE_ENABLED_TRUE"}}},
+      // Running as a host bus adapter the controller has no arrays.
+      {"running in HBA mode", nullptr, {{"ATTR_NAME_CONTROLLER_MODE", "ATTR_VALUE_CONTROLLER_MODE_HBA"}}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,6 +235,10 @@ TEST_F(ArrayDiscovery, FailuresAndRefusalsKeepTheArrays) {
     for (const auto& r : tree.reenumerate())
       if (!r) ++failures;
     EXPECT_EQ(failures, c.command != nullptr ? 1 : 0);
+    if (!c.kept) {
+      EXPECT_EQ(arrays(tree), "");
+      continue;
+    }
     EXPECT_EQ(tree.children(), first);
     EXPECT_EQ(arrays(tree), expected);
   }
