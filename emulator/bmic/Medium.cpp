@@ -79,6 +79,7 @@ MediumAnswer mediumVpd(const Medium& m, bool serialPage, std::uint8_t code) {
   std::vector<std::uint8_t>& d = a.data;
   d = {0x00, code, 0x00, 0x00};
   if (code == 0x00) {
+    d.insert(d.end(), m.listedFirst.begin(), m.listedFirst.end());
     d.push_back(0x00);
     if (serialPage) d.push_back(0x80);
     if (!m.naa.empty() || m.name || m.eui64) d.push_back(0x83);
@@ -122,6 +123,14 @@ Medium mediumFromJson(const json& j, const std::string& path) {
   if (!where.empty() && where != "b1" && where != "mode") StrictObject::fail(o.path("rotationPage"), "expected \"b1\" or \"mode\"");
   m.rotationOnB1 = where != "mode";
   m.ataPage = mediumFlag(o, "ataPage", false);
+  if (const json* list = o.find("listedFirst")) {
+    if (!list->is_array()) StrictObject::fail(o.path("listedFirst"), "expected a list of page codes");
+    for (const json& code : *list) {
+      if (!code.is_number_unsigned() || code.get<std::uint64_t>() > 0xFF)
+        StrictObject::fail(o.path("listedFirst"), "expected page codes from 0 to 255");
+      m.listedFirst.push_back(static_cast<std::uint8_t>(code.get<std::uint64_t>()));
+    }
+  }
   m.revision = mediumText(o, "revision");
   m.capacity = mediumFlag(o, "capacity", true);
   m.blocks = mediumNumber(o, "blocks", 0, ~std::uint64_t{0});

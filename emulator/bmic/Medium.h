@@ -12,6 +12,7 @@
 //              "rotation": 1,                 medium rotation rate (1: solid state)
 //              "rotationPage": "b1",          where it is reported: "b1" (listed) or "mode"
 //              "ataPage": true,               lists page 89h (a SATA drive behind translation)
+//              "listedFirst": [192, ...],     page codes listed on page 00h before the others
 //              "revision": "A1B2",            INQUIRY bytes 32-35
 //              "blocks": 1000, "blockSize": 512,  READ CAPACITY; "capacity": false refuses it
 //              "ata": {"serial", "model", "firmware", "wwn": 16 hex digits, "ssd": bool, "large": bool}}
@@ -46,6 +47,7 @@ struct Medium {
   std::optional<std::uint16_t> rotation;
   bool rotationOnB1 = true;
   bool ataPage = false;
+  std::vector<std::uint8_t> listedFirst;
   std::string revision;
   bool capacity = true;
   std::uint64_t blocks = 0;

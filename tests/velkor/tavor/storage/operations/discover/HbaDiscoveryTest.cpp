@@ -275,6 +275,39 @@ TEST_F(HbaDiscovery, DrivesGetOnlyTheCommandsTheirPagesCallFor) {
   EXPECT_EQ(commandsTo("5000C500000000A2"), (std::vector<std::string>{"12/00", "12/83", "12/B1", "25", "9E"}));
 }
 
+// Page 00h is looked at up to its 92nd code: a drive that lists page 83h
+// as its 92nd code is identified; one that lists it as its 93rd is known
+// by its capacity only.
+TEST_F(HbaDiscovery, OnlyTheFirst92PageCodesCount) {
+  struct Row {
+    int fillers;  // codes listed before 00h, 80h/83h
+    const char* expected;
+  };
+  const Row rows[] = {
+      {90, "DRIVE: WWID=5000C500000000D1 TOTAL_BLOCKS=100"},
+      {91, "DRIVE: TOTAL_BLOCKS=100"},
+  };
+  for (const Row& row : rows) {
+    std::string fillers;
+    for (int i = 0; i < row.fillers; ++i) fillers += (i ? ", " : "") + std::string("192");
+    const std::string adapter = R"({"family": "bmic", "driver": "hbx2sas", "pci": "0000:81:00.0",
+      "vendor": "0xabce", "device": "0x0097", "subsystemVendor": "0xabce", "subsystemDevice": "0x3090",
+      "class": "0x010700", "host": 6, "node": "none",
+      "csmi": {"sas": "500605B000000000",
+        "phys": [{"phy": 5, "attachedType": 16, "protocols": 8, "attached": "5000C500000000D1"}],
+        "targets": [{"sas": "5000C500000000D1", "vendor": "MAKER", "product": "MANY PAGES",
+                     "medium": {"listedFirst": [)" + fillers + R"(], "naa": ["5000C500000000D1"], "blocks": 100}}]}})";
+    BmicMachine m(testsupport::machineWith({adapter}));
+    root = (new Schema::ModRoot)->getDevicePtr();
+    reenumerate();
+    Core::Device* hba = adapterOfType(*root, "ATTR_VALUE_ADAPTER_TYPE_CSMI_HBA", "129");
+    ASSERT_NE(hba, nullptr);
+    EXPECT_EQ(childLines(*hba, {"ATTR_NAME_WWID", "ATTR_NAME_TOTAL_BLOCKS"}),
+              std::vector<std::string>{row.expected})
+        << row.fillers;
+  }
+}
+
 // SATA drives behind the translation layer: IDENTIFY DEVICE words. An
 // eight-character revision gives its last four; an all-zero world wide
 // name and a blank model are not published; a volume that answers ATA only
