@@ -30,12 +30,34 @@ void identifyController(Command& c, core::Reply& r) {
   padText(r.data, 4, 20, n.serial);
   padText(r.data, 24, 40, n.model);
   padText(r.data, 64, 8, n.firmware);
+  r.data[260] = n.firmwareUpdates;
+}
+
+// Namespace 1, the only one: its size (bytes 0-7), the formatted LBA size
+// (26) and the LBA format descriptors from 128, LBADS in byte 2 of each.
+void identifyNamespace(Command& c, core::Reply& r) {
+  const Nvme& n = *c.controller.nvme;
+  if (le32({c.cdb, 64}, 4) != 1) {
+    r.status = 0x0B;  // invalid namespace
+    return;
+  }
+  r.data.assign(kIdentifySize, 0);
+  for (unsigned i = 0; i < 8; ++i) {
+    r.data[i] = static_cast<std::uint8_t>(n.blocks >> (8 * i));
+    r.data[8 + i] = r.data[i];
+    r.data[16 + i] = r.data[i];
+  }
+  r.data[25] = 15;  // sixteen formats
+  r.data[26] = n.format;
+  r.data[130 + 4 * (n.format & 0x0F)] = n.lbads;
+  for (unsigned i = 0; i < 8; ++i) r.data[120 + i] = n.eui64[i];
 }
 
 }  // namespace
 
 Rows nvmeRows() {
-  return {{{kNvme, 0x06, 0x01}, "nvme identify controller", core::Effect::reads(), identifyController}};
+  return {{{kNvme, 0x06, 0x01}, "nvme identify controller", core::Effect::reads(), identifyController},
+          {{kNvme, 0x06, 0x00}, "nvme identify namespace", core::Effect::reads(), identifyNamespace}};
 }
 
 // The admin command block: opcode 0, nsid 4, data address 24, data length

@@ -99,6 +99,11 @@ Drive driveFromJson(const json& j, const std::string& path) {
     if (!v->is_boolean()) StrictObject::fail(o.path("sata"), "expected true or false");
     d.sata = v->get<bool>();
   }
+  if (const json* v = o.find("medium")) d.medium = mediumFromJson(*v, o.path("medium"));
+  if (const json* v = o.find("identification")) {
+    if (!v->is_string()) StrictObject::fail(o.path("identification"), "expected pairs of hexadecimal digits");
+    d.identification = bytesFromHex(v->get<std::string>(), o.path("identification"));
+  }
   o.done();
   return d;
 }
@@ -197,6 +202,16 @@ Nvme nvmeFromJson(const json& j, const std::string& path) {
   n.serial = text(o, "serial");
   n.model = text(o, "model");
   n.firmware = text(o, "firmware");
+  n.firmwareUpdates = static_cast<std::uint8_t>(number(o, "firmwareUpdates", 0, 255));
+  n.blocks = number(o, "blocks", 0, ~std::uint64_t{0});
+  n.format = static_cast<std::uint8_t>(number(o, "format", 0, 255));
+  n.lbads = static_cast<std::uint8_t>(number(o, "lbads", 9, 255));
+  const std::string eui = text(o, "eui64");
+  if (!eui.empty()) {
+    const std::vector<std::uint8_t> bytes = bytesFromHex(eui, o.path("eui64"));
+    if (bytes.size() != 8) StrictObject::fail(o.path("eui64"), "expected 16 hexadecimal digits");
+    std::copy(bytes.begin(), bytes.end(), n.eui64.begin());
+  }
   o.done();
   return n;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "emulator/bmic/Kept.h"
+#include "emulator/bmic/Medium.h"
 #include "emulator/bmic/Storage.h"
 #include "emulator/bmic/Volumes.h"
 
@@ -32,6 +33,10 @@ struct Drive {
   std::uint8_t peripheral = 0;  // INQUIRY byte 0
   std::string vendor, product, serial;
   bool sata = false;            // answers ATA PASS-THROUGH
+  std::optional<Medium> medium;  // what it answers when asked directly (Medium.h)
+  // The designators of its device identification page (INQUIRY page 83h,
+  // after the 4-byte header); absent: the page is refused.
+  std::optional<std::vector<std::uint8_t>> identification;
 };
 
 struct LogicalDrive {
@@ -74,6 +79,12 @@ struct Csmi {
 struct Nvme {
   std::uint32_t index = 0;
   std::string serial, model, firmware;
+  std::uint8_t firmwareUpdates = 0;  // identify controller byte 260
+  // Namespace 1: its size in blocks, the formatted LBA format (low four
+  // bits used) with its LBADS, and its extended unique identifier.
+  std::uint64_t blocks = 0;
+  std::uint8_t format = 0, lbads = 9;
+  std::array<std::uint8_t, 8> eui64{};
 };
 
 // Which nodes the controller's SCSI device has.

@@ -188,6 +188,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
     driveRecordsFromJson(d, drive);
+    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
+    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
+    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
@@ -224,6 +227,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
     StrictObject b(boxes[i], o.path("boxes") + "[" + std::to_string(i) + "]");
     StorageBox box;
     box.box = static_cast<std::uint8_t>(storage_fields::number(b, "box", 0, 15, true));
+    box.target = static_cast<std::uint8_t>(storage_fields::number(b, "target", 0, 0xFF));
+    box.expanderNumbers = storage_fields::numbers(b, "expanderNumbers", 0x10000);
+    if (box.expanderNumbers.size() > 16) StrictObject::fail(b.path("expanderNumbers"), "at most 16 entries");
     box.inquiryValid = storage_fields::flag(b, "inquiryValid", true);
     box.bays = static_cast<std::uint8_t>(storage_fields::number(b, "bays", 0, 0xFF));
     box.expanders = static_cast<std::uint8_t>(storage_fields::number(b, "expanders", 0, 0xFF));
@@ -292,6 +298,13 @@ Storage storageFromJson(const json& j, const std::string& path) {
     ld.activeSpares = storage_fields::numbers(l, "activeSpares", s.physicalUnits);
     ld.original = storage_fields::numbers(l, "original", s.physicalUnits);
     ld.flags = static_cast<std::uint8_t>(storage_fields::number(l, "flags", 0, 0xFF));
+    ld.moreUnitFlags = static_cast<std::uint8_t>(storage_fields::number(l, "moreUnitFlags", 0, 0xFF));
+    ld.unitStatus = static_cast<std::uint8_t>(storage_fields::number(l, "unitStatus", 0, 0xFF));
+    ld.failed = storage_fields::numbers(l, "failed", s.physicalUnits);
+    ld.replaced = storage_fields::numbers(l, "replaced", s.physicalUnits);
+    if (l.find("mirrorPairs") != nullptr) ld.mirrorPairs = storage_fields::numbers(l, "mirrorPairs", 0x10000);
+    if (ld.replaced.size() > ld.activeSpares.size())
+      l.fail(l.path("replaced"), "one entry per active spare at most");
     l.done();
     s.logicalDrives.push_back(ld);
   }
@@ -321,10 +334,10 @@ std::vector<std::uint8_t> identifyControllerReply(const Storage& s) {
   return b;
 }
 
-std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t number) {
+std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t number, std::uint8_t target) {
   std::vector<std::uint8_t> b(1536, 0);
   for (const StorageBox& box : s.boxes) {
-    if (box.box != number) continue;
+    if (box.box != number || box.target != target) continue;
     padText(b, 8, 8, box.vendor);
     padText(b, 16, 16, box.product);
     b[36] = box.inquiryValid ? 1 : 0;
@@ -337,6 +350,8 @@ std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t numb
     storage_fields::nulText(b, 214, 2, box.port);
     b[266] = box.bays;
     b[267] = box.expanders;
+    for (std::size_t k = 0; k < box.expanderNumbers.size(); ++k)
+      storage_fields::putLe16(b, 373 + 2 * k, box.expanderNumbers[k]);
     padText(b, 268, 40, box.serial);
     b[324] = static_cast<std::uint8_t>(box.seps.size());
     b[325] = box.firstSepType;
@@ -366,6 +381,7 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
   const std::vector<std::uint16_t>& data = original ? l->original : l->data;
   storage_fields::putLe16(b, 10, static_cast<std::uint32_t>(data.size()));
   b[57] = original ? 0 : l->flags;
+  if (!original) b[26] = l->moreUnitFlags;
   const std::size_t length = storage_fields::mapLength(s);
   storage_fields::putMap(s, b, 98, 250, 512, data);
   if (!original) storage_fields::putMap(s, b, 114, 252, 512 + length, l->spares);
@@ -374,7 +390,21 @@ std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint1
 
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number) {
   std::vector<std::uint8_t> b(3584, 0);
-  if (const StorageLogicalDrive* l = storage_fields::logicalOf(s, number)) storage_fields::putMap(s, b, 827, 1008, 2048, l->activeSpares);
+  const StorageLogicalDrive* l = storage_fields::logicalOf(s, number);
+  if (l == nullptr) return b;
+  b[0] = l->unitStatus;
+  storage_fields::putMap(s, b, 827, 1008, 2048, l->activeSpares);
+  storage_fields::putMap(s, b, 539, 1004, 2304, l->failed);
+  // The spare-to-replace table: one byte per drive number up to 128 units,
+  // else 16-bit entries behind the offset at 1012.
+  const bool big = s.physicalUnits > 128;
+  if (big) storage_fields::putLe16(b, 1012, 2560);
+  for (std::size_t k = 0; k < l->replaced.size(); ++k) {
+    const std::uint16_t spare = l->activeSpares[k];
+    if (!big && spare < 128) b[843 + spare] = static_cast<std::uint8_t>(l->replaced[k]);
+    if (big && 2560 + 2 * static_cast<std::size_t>(spare) + 1 < b.size())
+      storage_fields::putLe16(b, 2560 + 2 * static_cast<std::size_t>(spare), l->replaced[k]);
+  }
   return b;
 }
 
@@ -404,6 +434,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
   storage_fields::putLe16(b, 2, d->blockSize);
   padText(b, 12, 8, d->vendor);
   padText(b, 20, 16, d->product);
+  padText(b, 52, 40, d->serial);
   padText(b, 92, 8, d->revision);
   storage_fields::nulText(b, 112, 2, d->port);
   b[114] = d->box;
@@ -418,6 +449,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     storage_fields::nulText(b, 1951 + 8 * k, 8, d->paths[k].connector);
   }
   b[1220] = d->boxIndex;
+  std::copy(d->connectorInfo.begin(), d->connectorInfo.end(), b.begin() + 1947);
   b[120] = d->protocol;
   storage_fields::putLe16(b, 194, static_cast<std::uint32_t>(d->phys.size()));
   for (std::size_t p = 0; p < d->phys.size(); ++p) {

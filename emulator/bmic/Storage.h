@@ -47,6 +47,7 @@ struct StorageDrive {
   std::optional<std::string> sesRevision;
   std::uint8_t boxIndex = 0xFF;  // bBoxIndex of a SEP (0xFF: the controller's own)
   std::uint8_t protocol = 0;    // bDeviceType of its status: 1 SATA, 2 SAS, 9 NVMe
+  std::array<std::uint8_t, 4> connectorInfo{};  // bConnectorInfo: a connection number per connector
   // Its phys, as IDENTIFY PHYSICAL DRIVE reports them (at most 256).
   struct Phy {
     std::uint8_t attachedType = 0xFF;  // 0xFF: nothing attached
@@ -62,8 +63,10 @@ struct StorageDrive {
 
 struct StorageBox {
   std::uint8_t box = 0;         // required: the box number the probe asks (0-15)
+  std::uint8_t target = 0;      // the target of a drive-cage location (SENSE BUS PARAMETERS byte 4)
   bool inquiryValid = true;
   std::uint8_t bays = 0, expanders = 0;
+  std::vector<std::uint16_t> expanderNumbers;  // wExpanderDeviceNumbers (at most 16)
   std::vector<std::uint16_t> bus;  // the drive numbers on the box's bus
   std::string vendor, product, serial;
   std::uint8_t physicalBox = 0;  // bPhysicalBox (default: the box number)
@@ -102,6 +105,13 @@ struct StorageLogicalDrive {
   std::uint16_t number = 0;     // required
   std::vector<std::uint16_t> data, spares, activeSpares, original;
   std::uint8_t flags = 0;       // bConfigurationFlags
+  std::uint8_t moreUnitFlags = 0;  // bMoreUnitFlags: bit 0 roaming spares, bit 3 accelerated I/O
+  std::uint8_t unitStatus = 0;     // bUnitStatus of the status (18 RPI in progress, 19 queued)
+  std::vector<std::uint16_t> failed;    // the status's failed drives
+  std::vector<std::uint16_t> replaced;  // per active spare (same order): the drive it stands in for
+  // The mirror drive pair answer (BMIC 0x5D): per physical-drive index its
+  // partner or its group number; absent, the command is refused.
+  std::optional<std::vector<std::uint16_t>> mirrorPairs;
 };
 
 // A connector as SENSE SUBSYSTEM INFORMATION and SENSE CONTROLLER
@@ -153,7 +163,8 @@ Storage storageFromJson(const nlohmann::json& j, const std::string& path);
 // The replies, before the transfer length cuts them. An empty optional: the
 // addressed drive does not exist.
 std::vector<std::uint8_t> identifyControllerReply(const Storage& s);
-std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t box);
+// The box at address byte 5 (its bus) and byte 4 (its target).
+std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t box, std::uint8_t target = 0);
 std::vector<std::uint8_t> logicalConfigurationReply(const Storage& s, std::uint16_t number, bool original);
 std::vector<std::uint8_t> logicalStatusReply(const Storage& s, std::uint16_t number);
 std::optional<std::vector<std::uint8_t>> specialInquiryReply(const Storage& s, std::uint16_t index);

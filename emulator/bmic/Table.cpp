@@ -12,6 +12,7 @@
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
+#include "emulator/bmic/Medium.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
 #include "emulator/bmic/SettingsRows.h"
@@ -171,7 +172,7 @@ void storedIdentifyController(Command& c, Reply& r) {
   storageRead(c, r, [](const Storage& s) { return std::optional(identifyControllerReply(s)); });
 }
 void storedSenseBusParameters(Command& c, Reply& r) {
-  storageRead(c, r, [&c](const Storage& s) { return std::optional(busParametersReply(s, c.cdb[5])); });
+  storageRead(c, r, [&c](const Storage& s) { return std::optional(busParametersReply(s, c.cdb[5], c.cdb[4])); });
 }
 void storedSenseLogicalConfiguration(Command& c, Reply& r) {
   if (c.cdbLength >= 10 && keptLogicalConfiguration(c, r)) return;
@@ -218,11 +219,33 @@ void carryWrapped(Command& c, Reply& r) {
 
 void driveInquiry(Command& c, Reply& r) {
   r.data = standardInquiry(c.drive->peripheral, c.drive->vendor, c.drive->product);
+  if (c.drive->medium && !c.drive->medium->revision.empty()) padText(r.data, 32, 4, c.drive->medium->revision);
   cut(r, allocation6(c));
 }
 
 void driveSerial(Command& c, Reply& r) {
   r.data = serialPage(c.drive->serial);
+  cut(r, allocation6(c));
+}
+
+// The device identification page of a device behind the controller (an
+// external controller): its designators as the description gives them.
+void driveIdentification(Command& c, Reply& r) {
+  if (!c.drive->identification) {
+    if (c.drive->medium) {
+      answerDriveMedium(c, r);
+      return;
+    }
+    r.status = kInvalidField;
+    return;
+  }
+  const std::vector<std::uint8_t>& body = *c.drive->identification;
+  r.data.assign(4, 0);
+  r.data[0] = c.drive->peripheral;
+  r.data[1] = 0x83;
+  r.data[2] = static_cast<std::uint8_t>(body.size() >> 8);
+  r.data[3] = static_cast<std::uint8_t>(body.size());
+  r.data.insert(r.data.end(), body.begin(), body.end());
   cut(r, allocation6(c));
 }
 
@@ -337,6 +360,7 @@ Rows scsiRows() {
       {{kController, 0x27, 0x68}, "bmic carry a wrapped request", reads, carryWrapped},
       {{kDrive, 0x12, kStandardInquiry}, "device inquiry", reads, driveInquiry},
       {{kDrive, 0x12, 0x80}, "device serial number", reads, driveSerial},
+      {{kDrive, 0x12, 0x83}, "device identification", reads, driveIdentification},
       {{kDrive, 0x00}, "device test unit ready", reads, ready},
       {{kDrive, 0x85}, "device ata pass-through", reads, ataPassThrough},
       {{kLogical, 0x12, kStandardInquiry}, "logical drive inquiry", reads, logicalInquiry},
@@ -354,7 +378,7 @@ Rows scsiRows() {
 Table makeTable() {
   Rows rows = scsiRows();
   for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
-                          settingsRows, driveRecordRows}) {
+                          settingsRows, driveRecordRows, mediumRows, mirrorPairRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

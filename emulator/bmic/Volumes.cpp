@@ -121,6 +121,7 @@ Volume volumeFromJson(const json& j, const std::string& path) {
       v.partitions.push_back(part);
     }
   }
+  if (const json* m = o.find("medium")) v.medium = mediumFromJson(*m, o.path("medium"));
   o.done();
   return v;
 }
@@ -222,13 +223,20 @@ class VolumeNode : public NodeHandler {
     std::vector<std::uint8_t> answer;
     std::uint32_t status = 0;
     char name[32];
-    if (cdb[0] == 0x12 && (cdb[1] & 1) == 0) {
+    MediumAnswer direct;
+    if (v.medium) direct = answerMedium(*v.medium, v.serial.has_value(), cdb, h->cmd_len, h->dxfer_len);
+    if (direct.handled) {
+      std::snprintf(name, sizeof name, "volume scsi 0x%02X", cdb[0]);
+      answer = std::move(direct.data);
+      status = direct.status;
+    } else if (cdb[0] == 0x12 && (cdb[1] & 1) == 0) {
       std::snprintf(name, sizeof name, "volume inquiry");
       answer.assign(36, 0);
       answer[4] = 31;
       std::memset(answer.data() + 8, ' ', 24);
       std::memcpy(answer.data() + 8, v.vendor.data(), std::min<std::size_t>(v.vendor.size(), 8));
       std::memcpy(answer.data() + 16, v.model.data(), std::min<std::size_t>(v.model.size(), 16));
+      if (v.medium) std::memcpy(answer.data() + 32, v.medium->revision.data(), std::min<std::size_t>(v.medium->revision.size(), 4));
     } else if (cdb[0] == 0x12) {
       std::snprintf(name, sizeof name, "volume vpd 0x%02X", cdb[2]);
       if (cdb[2] == 0x00) {
@@ -254,7 +262,16 @@ class VolumeNode : public NodeHandler {
     h->host_status = h->driver_status = 0;
     h->sb_len_wr = 0;
     h->resid = static_cast<int>(h->dxfer_len);
-    if (status != 0) {
+    if (status == 0 && !direct.sense.empty()) {
+      // An answer with data and a sense of its own (an ATA return).
+      h->status = 2;
+      h->driver_status = 0x08;
+      if (h->sbp != nullptr) {
+        const std::size_t n = std::min<std::size_t>(direct.sense.size(), h->mx_sb_len);
+        std::memcpy(h->sbp, direct.sense.data(), n);
+        h->sb_len_wr = static_cast<unsigned char>(n);
+      }
+    } else if (status != 0) {
       h->status = 2;
       h->driver_status = 0x08;
       const std::vector<std::uint8_t> sense = senseOf(status);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "emulator/bmic/Medium.h"
+
 namespace emulator {
 class Machine;
 class StrictObject;
@@ -48,6 +50,7 @@ struct Volume {
   std::int32_t openCount = 1;               // legacy driver's volume information
   bool olderSysfs = false;                  // /sys/block/<name> a directory, not a link
   std::vector<VolumePartition> partitions;
+  std::optional<Medium> medium;             // direct identity and capacity reads (Medium.h)
 };
 
 // "volumes" of a controller object.

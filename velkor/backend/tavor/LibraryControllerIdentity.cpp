@@ -176,8 +176,9 @@ void TavorAdapterLine::readIdentity(VelkAdapter& a, bool refresh) {
   std::snprintf(version, sizeof version, "%d.%d.%d.%d", 1, 10, 1, 0);
   putText(a.tavorApiVersion_, version);
   if (read(d, "ATTR_NAME_DRIVER_NAME", text)) a.driverName_ = text;
-  if (read(d, "ATTR_NAME_DRIVER_SUPPORTS_TORVAN", text))
-    a.driverSupportsOstrelSSDVantlePath_ = text == "ATTR_VALUE_DRIVER_SUPPORTS_TORVAN_TRUE";
+  // The discovery of the controller publishes the SARVEL spelling.
+  if (read(d, "ATTR_NAME_DRIVER_SUPPORTS_SARVEL", text))
+    a.driverSupportsOstrelSSDVantlePath_ = text == "ATTR_VALUE_DRIVER_SUPPORTS_SARVEL_TRUE";
 
   // Modes; the mode follows the status of the same pass.
   static const Status kModes[] = {{"ATTR_VALUE_CONTROLLER_MODE_HBA", 2},

@@ -83,7 +83,11 @@ AttributeValue AttributeSource::getPublicValueFor(const std::string& name) const
 
 bool AttributeSource::hasAttributeAndTail(const std::string& name, const char* tail) const {
   if (!hasAttribute(name)) return false;
-  return getValueFor(name).substr(name.size() + 1) == tail;
+  // The tail stands where "ATTR_VALUE_<stem>" ends; a shorter value (one
+  // that is not of that form) is neither true nor false.
+  const std::string value = getValueFor(name);
+  if (value.size() < name.size() + 1) return false;
+  return value.compare(name.size() + 1, std::string::npos, tail) == 0;
 }
 
 bool AttributeSource::hasAttributeAndIsTrue(const std::string& name) const {

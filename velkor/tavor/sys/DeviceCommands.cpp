@@ -1,6 +1,8 @@
 // The workers for requests that do not travel as a caller-built SCSI
 // command (ATA, NVMe, logical-drive I/O) and for SMP frames, with their
 // public entries: each opens the handle's node for one request.
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "velkor/tavor/common/Conversion.h"
@@ -73,11 +75,20 @@ bool SendATACommandEx(OpenDeviceNode& node, HandleFields& fields, ATARequest& r)
   if (bus == "SCSI" || bus == "SCSIPT") {
     SCSICommandHandler handler;
     uint32_t length = r.dataLength;
-    uint32_t senseLength = r.senseLength;
-    const bool result = handler.SendSCSICommand(node, 5, address, parent, type, r.direction, block,
-                                                16, r.dataBuffer, length, r.timeout, r.senseBuffer,
-                                                senseLength, r.scsiStatus, nullptr);
+    uint8_t sense[64] = {};
+    uint32_t senseLength = sizeof sense;
+    const bool sent = handler.SendSCSICommand(node, 5, address, parent, type, r.direction, block, 16,
+                                              r.dataBuffer, length, r.timeout, sense, senseLength,
+                                              r.scsiStatus, nullptr);
     r.lowLevelStatus = handler.lastError();
+    if (r.senseBuffer != nullptr && r.senseLength != 0)
+      std::memcpy(r.senseBuffer, sense, std::min<uint32_t>(r.senseLength, sizeof sense));
+    ATACommandHandler::ReadReturnedRegisters(sense, r.registers);
+    // As through a controller: the block asks for CHECK CONDITION, so a
+    // device that refused the command (or answered GOOD without the
+    // registers) did not run it.
+    const bool result = sent && r.scsiStatus != 0 && ATACommandHandler::CheckSenseData(sense, sizeof sense);
+    if (!result && r.lowLevelStatus == 0) r.lowLevelStatus = EIO;
     return result;
   }
   ATACommandHandler handler;

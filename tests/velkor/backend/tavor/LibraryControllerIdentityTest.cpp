@@ -101,7 +101,7 @@ TEST(LibraryControllerIdentity, SerialWwnSlotRevisionAndVersions) {
            {"ATTR_NAME_FIRMWARE_VERSION", "1.98"},
            {"ATTR_NAME_FIRMWARE_BUILD", "0"},
            {"ATTR_NAME_HOST_SERIAL_NUMBER", "HOST-7"},
-           {"ATTR_NAME_DRIVER_SUPPORTS_TORVAN", "ATTR_VALUE_DRIVER_SUPPORTS_TORVAN_TRUE"}});
+           {"ATTR_NAME_DRIVER_SUPPORTS_SARVEL", "ATTR_VALUE_DRIVER_SUPPORTS_SARVEL_TRUE"}});
   const VelkAdapter& a = *b.adapter;
   EXPECT_STREQ(a.getSerialNumString(), "Unknown");
   EXPECT_STREQ(a.getControllerWWN(), "50014380ABCDEF01");

@@ -111,9 +111,12 @@ TEST(AttributeSet, BooleanTestsCompareTheTailAfterTheName) {
     EXPECT_EQ(s.hasAttributeAndIsTrue(name), c.isTrue) << c.value;
     EXPECT_EQ(s.hasAttributeAndIsFalse(name), c.isFalse) << c.value;
   }
+  // A value shorter than the name is neither true nor false (it used to
+  // throw out of the filter that asked).
   AttributeSource shortValue;
   set(shortValue, name, "5");
-  EXPECT_THROW(shortValue.hasAttributeAndIsTrue(name), std::out_of_range);
+  EXPECT_FALSE(shortValue.hasAttributeAndIsTrue(name));
+  EXPECT_FALSE(shortValue.hasAttributeAndIsFalse(name));
 }
 
 TEST(AttributeSet, TypedValuesKeepTheirTypeAndTextsCompareExactly) {

@@ -98,7 +98,12 @@ void publishControllerAttributes(Core::Device& device, const HandleFields& field
     function = pci.substr(8, 2);
   }
   Location location = readLocation(fields[FIELD_SLOT]);
-  if (location.slot == kUnknown) location.slot = identity.firmwareSlot;
+  // The marker by which the firmware says it knows no slot (255 in the
+  // short layout, 65535 in the long one) is never a slot number, whatever
+  // the location text looks like.
+  const char* noSlot = identity.shortLayout ? "255" : "65535";
+  const bool firmwareKnowsSlot = identity.firmwareSlot != noSlot;
+  if (location.slot == kUnknown && firmwareKnowsSlot) location.slot = identity.firmwareSlot;
 
   const std::string& sarvel = fields[FIELD_SSD_IO_PATH];
   publishText(device, "ATTR_NAME_DRIVER_VERSION", fields[FIELD_DRIVER_VERSION]);
@@ -119,10 +124,7 @@ void publishControllerAttributes(Core::Device& device, const HandleFields& field
   // The firmware's slot wins at an "S" location unless it is the marker
   // that says the firmware knows no slot.
   std::string slot = location.slot;
-  if (location.prefix == "S") {
-    const char* noSlot = identity.shortLayout ? "255" : "65535";
-    if (identity.firmwareSlot != noSlot) slot = identity.firmwareSlot;
-  }
+  if (location.prefix == "S" && firmwareKnowsSlot) slot = identity.firmwareSlot;
   publishText(device, "ATTR_NAME_SLOT", slot);
   if (location.prefix == "C") {
     const char* names[6] = {"ATTR_NAME_CABINET", "ATTR_NAME_CELL",       "ATTR_NAME_IO_CABINET",

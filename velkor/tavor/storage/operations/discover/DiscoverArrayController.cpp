@@ -35,8 +35,8 @@ std::string locationKey(const std::string& handle) {
   return location == "UNKNOWN" ? std::string("S:0") : location;
 }
 
-// The controller's identity in the tree: the CRC-32 of a zero-filled
-// 256-byte buffer holding "<location>:<PCI address>:<base identifier>".
+}  // namespace
+
 std::string uniqueIdentifier(const HandleFields& fields) {
   using namespace Core::SysMod;
   const std::string text = Common::Trim(fields[FIELD_SLOT]) + ":" + fields[FIELD_PCI_LOCATION] + ":" +
@@ -45,6 +45,8 @@ std::string uniqueIdentifier(const HandleFields& fields) {
   std::memcpy(buffer, text.data(), std::min<std::size_t>(text.size(), 255));
   return std::to_string(static_cast<uint32_t>(crc32(0L, buffer, sizeof buffer)));
 }
+
+namespace {
 
 template <class Command>
 std::vector<uint8_t> dataOf(Command& command, std::size_t length) {

@@ -10,6 +10,7 @@
 
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/ModRoot.h"
+#include "velkor/tavor/sys/DeviceHandle.h"
 
 namespace Operations {
 
@@ -30,6 +31,11 @@ class DiscoverArrayController : public Core::DeviceOperation, public Schema::Vis
 // The order of the adapter list: the location text (field 5 of the handle,
 // "UNKNOWN" read as "S:0") of a before b's, compared byte-wise as text.
 bool slotSortPredicate(std::string a, std::string b);
+
+// The controller's identity in the tree: the CRC-32 (decimal) of a
+// zero-filled 256-byte buffer holding "<location>:<PCI address>:<base
+// identifier>", taken over all 256 bytes.
+std::string uniqueIdentifier(const Core::SysMod::HandleFields& fields);
 
 // The ATTR_NAME_STATUS value of a failed adapter's status word (empty for
 // none), and the lockup code a "FAILED:<hex>" word carries (false when it

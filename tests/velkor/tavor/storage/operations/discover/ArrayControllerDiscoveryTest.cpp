@@ -119,6 +119,42 @@ TEST(ArrayControllerDiscovery, AnsweringControllerBecomesAnArrayControllerWithIt
   }
 }
 
+TEST(ArrayControllerDiscovery, UniqueIdentifierIsTheCrcOfTheWholeZeroFilledBuffer) {
+  struct Case {
+    const char* what;
+    const char* location;
+    const char* pci;
+    const char* key;
+  };
+  // Worked out with zlib's crc32 over all 256 bytes; hashing only the text
+  // of the first row would give 3151630834.
+  const Case cases[] = {
+      {"sg node", "UNKNOWN", "00003B0000", "369789848"},
+      {"bsg node: no PCI address", "UNKNOWN", "", "2969831317"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Core::SysMod::HandleFields fields;
+    fields[Core::SysMod::FIELD_SLOT] = c.location;
+    fields[Core::SysMod::FIELD_PCI_LOCATION] = c.pci;
+    fields[Core::SysMod::FIELD_UNIQUE_KEY] = "/sys/devices/pci0000:3a/0000:3a:00.0/0000:3b:00.0";
+    EXPECT_EQ(Operations::uniqueIdentifier(fields), c.key);
+  }
+  // The same adapter on the machine: working, then failing to identify.
+  std::string a = controller("3b", 3, answering(Identify{}));
+  a.replace(a.find("pci0000:3b/0000:3b:00.0"), 23, "pci0000:3a/0000:3a:00.0");
+  std::string b = controller("3b", 3, "");
+  b.replace(b.find("pci0000:3b/0000:3b:00.0"), 23, "pci0000:3a/0000:3a:00.0");
+  const std::pair<std::string, const char*> machines[] = {{a, "AC:369789848"}, {b, "FAC:369789848"}};
+  for (const auto& [description, id] : machines) {
+    BmicMachine m(machineWith({description}));
+    Discovery d;
+    d.run();
+    ASSERT_EQ(d.children().size(), 1u);
+    EXPECT_EQ(d.children()[0]->getValueFor("ATTR_NAME_UNIQUE_ID"), id);
+  }
+}
+
 TEST(ArrayControllerDiscovery, SenseFeatureIsAskedTwiceOnlyWhenTheControllerSaysItAnswers) {
   struct Case {
     const char* what;
@@ -315,7 +351,10 @@ TEST(ControllerAttributes, SlotFromLocationAndFirmware) {
   };
   const Case cases[] = {
       {"S:4", "3", true, "3"},         {"S:4", "255", true, "4"},       {"S:4", "65535", false, "4"},
-      {"S:4", "255", false, "255"},    {"UNKNOWN", "255", true, "255"}, {"UNKNOWN", "UNKNOWN", true, "UNKNOWN"},
+      {"S:4", "255", false, "255"},    {"UNKNOWN", "UNKNOWN", true, "UNKNOWN"},
+      // The firmware's "no slot" marker is never shown as a slot, also where
+      // the location gives none (as on Linux); 255 is a slot in the long layout.
+      {"UNKNOWN", "255", true, "UNKNOWN"}, {"UNKNOWN", "65535", false, "UNKNOWN"}, {"UNKNOWN", "255", false, "255"},
       {"S:4", "UNKNOWN", true, "UNKNOWN"}, {"T:7:2", "3", true, "2"},  {"S:", "255", true, "-"},
   };
   for (const Case& c : cases) {

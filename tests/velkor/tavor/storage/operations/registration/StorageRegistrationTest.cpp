@@ -216,8 +216,6 @@ TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
       // served on any device
       {"OPERATION_READ_BMIC_COMMAND", R::ATTR_VALUE_STATUS_FAILURE,
        "OPERATION_READ_BMIC_COMMAND is not built yet"},
-      {"OPERATION_ASSOCIATION_PORT_DEVICE", R::ATTR_VALUE_STATUS_FAILURE,
-       "OPERATION_ASSOCIATION_PORT_DEVICE is not built yet"},
       // served on arrays only
       {"OPERATION_READ_ARRAY_INFO", R::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE, nullptr},
   };
