@@ -67,7 +67,6 @@ Core::OperationReturn RequeryPhysicalDevice::visit(Schema::ArrayController& devi
 Core::OperationReturn RequeryPhysicalDevice::visit(Schema::SEP& device) { return requeryByNumber(device); }
 Core::OperationReturn RequeryPhysicalDevice::visit(Schema::Expander& device) { return requeryByNumber(device); }
 Core::OperationReturn RequeryPhysicalDevice::visit(Schema::PhysicalDrive& device) { return requeryByNumber(device); }
-Core::OperationReturn RequeryPhysicalDevice::visit(Schema::TapeDrive& device) { return requeryByNumber(device); }
 
 Common::shared_ptr<Core::Filter> RequeryPhysicalDevice::pFilterImpl() const {
   return Common::shared_ptr<Core::Filter>(new RequeryPhysicalDeviceFilter);

@@ -16,7 +16,6 @@ class RequeryPhysicalDevice : public Schema::VisitorArrayController,
                               public Schema::VisitorSEP,
                               public Schema::VisitorExpander,
                               public Schema::VisitorPhysicalDrive,
-                              public Schema::VisitorTapeDrive,
                               public Core::DeviceOperation,
                               public Core::CapabilityPublisher {
  public:
@@ -27,7 +26,6 @@ class RequeryPhysicalDevice : public Schema::VisitorArrayController,
   Core::OperationReturn visit(Schema::SEP& device) override;
   Core::OperationReturn visit(Schema::Expander& device) override;
   Core::OperationReturn visit(Schema::PhysicalDrive& device) override;
-  Core::OperationReturn visit(Schema::TapeDrive& device) override;
   Core::OperationReturn visit(Core::Device& device) override { return Core::VisitorDevice::visit(device); }
 
   static Core::OperationReturn requery(Core::Device& device, uint32_t specifier);
