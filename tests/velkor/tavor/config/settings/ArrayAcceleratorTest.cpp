@@ -39,12 +39,13 @@ Bytes cacheBlock() {
 uint16_t u16(const Bytes& b, std::size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 
 struct Controller {
+  static Bytes block;  // the controller's cache configuration
   BmicMachine machine;
   DevicePtr root = (new Schema::ModRoot())->getDevicePtr();
   DevicePtr controller;
   std::vector<DevicePtr> logicalDrives;
   Controller()
-      : machine(testsupport::emulatedController({{"cacheStatus", testsupport::hexText(cacheBlock())},
+      : machine(testsupport::emulatedController({{"cacheStatus", testsupport::hexText(block)},
                                                  {"parameters", testsupport::hexText(Bytes(512, 0x5A))}})) {
     ::Operations::s_allowBusScans = false;
     controller = DevicePtr(new Schema::ArrayController(testsupport::discoveredController(), false, 64, 128, "1"));
@@ -89,6 +90,8 @@ struct Controller {
   }
   std::string uniqueId(std::size_t i) { return logicalDrives[i]->getValueFor("ATTR_NAME_UNIQUE_ID"); }
 };
+
+Bytes Controller::block = cacheBlock();
 
 const std::string kSenseCache = "26 00 00 00 00 00 c1 02 00 00";
 const std::string kSetCache = "27 00 00 00 00 00 c0 02 00 00";
@@ -185,6 +188,21 @@ TEST(ArrayAccelerator, RefusedRequests) {
     EXPECT_EQ(c.blocks().size(), row.frames);
     EXPECT_EQ(c.kept("cacheStatus"), cacheBlock());
   }
+}
+
+TEST(ArrayAccelerator, ExtendedMapPastTheBlockIsRefused) {
+  Bytes spoilt = cacheBlock();
+  spoilt[24] = 100;                 // the extended map is in use ...
+  spoilt[9] = 0xF4, spoilt[10] = 1;  // ... at 500 ...
+  spoilt[20] = 200;                  // ... for 200 logical drives: 25 bytes, past 512
+  Controller::block = spoilt;
+  Controller c;
+  Controller::block = cacheBlock();
+  const Core::OperationReturn r =
+      c.perform({{1, {"ATTR_NAME_UNIQUE_ID", c.uniqueId(2)}}});
+  EXPECT_NE(r.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_SUCCESS");
+  EXPECT_EQ(c.blocks(), std::vector<std::string>{kSenseCache});
+  EXPECT_EQ(c.kept("cacheStatus"), spoilt);
 }
 
 }  // namespace array_accelerator

@@ -40,13 +40,15 @@ Bytes record(std::size_t total = 512, uint16_t extended = 0) {
 }
 
 struct Machine {
+  static nlohmann::json faults;
   BmicMachine machine;
   DevicePtr root = (new Schema::ModRoot())->getDevicePtr();
   DevicePtr controller;
   Machine(const Bytes& maintenance, uint16_t units, const std::vector<uint16_t>& drives)
       : machine(testsupport::emulatedController(
             maintenance.empty() ? nlohmann::json::object()
-                                : nlohmann::json({{"records", {{"0x17", testsupport::hexText(maintenance)}}}}))) {
+                                : nlohmann::json({{"records", {{"0x17", testsupport::hexText(maintenance)}}}}),
+            faults)) {
     ::Operations::s_allowBusScans = false;
     controller = DevicePtr(new Schema::ArrayController(testsupport::discoveredController(), false, 32, units, "1"));
     root->receive(controller);
@@ -71,6 +73,8 @@ struct Machine {
     return testsupport::bytesOf(testsupport::controllerOnDisk(machine)["records"]["0x17"].get<std::string>());
   }
 };
+
+nlohmann::json Machine::faults = nlohmann::json::array();
 
 const std::string kSense = "26 00 00 00 00 00 17 02 00 00";
 const std::string kSet = "27 00 00 00 00 00 16 02 00 00";
@@ -156,6 +160,19 @@ TEST(DeviceBlink, RefusedRequestsSendNoSet) {
     EXPECT_EQ(m.blocks().size(), row.frames);
     if (row.status) EXPECT_EQ(r.getValueFor("ATTR_NAME_ARGUMENT_NAME"), "ATTR_NAME_BLINK_INTERVAL");
   }
+}
+
+TEST(DeviceBlink, AFailedFirstSenseTeachesNoSize) {
+  Machine::faults = {{{"family", "bmic"}, {"command", "bmic read 0x17"}, {"status", 0x044400}, {"count", 1}}};
+  Machine m(record(1024, 512), 512, {300});
+  Machine::faults = nlohmann::json::array();
+  EXPECT_NE(m.blink({{"ATTR_NAME_BLINK_INTERVAL", "30"}}).getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_SUCCESS");
+  EXPECT_EQ(m.blocks(), std::vector<std::string>{kSense});
+  // The next blink asks the length again and reads the whole record.
+  m.machine.firmware().clearLog();
+  EXPECT_EQ(m.blink({{"ATTR_NAME_BLINK_INTERVAL", "30"}}).getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_SUCCESS");
+  EXPECT_EQ(m.blocks(), (std::vector<std::string>{kSense, "26 00 00 00 00 00 17 04 00 00",
+                                                  "27 00 00 00 00 00 16 04 00 00"}));
 }
 
 // --- the filter -------------------------------------------------------------------
