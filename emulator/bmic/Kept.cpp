@@ -237,6 +237,23 @@ void setCacheStatus(Command& c, Reply& r) {
     return;
   }
   std::copy(c.dataOut.begin() + 4, c.dataOut.begin() + 8, kept.begin() + 4);
+  // The per-logical-drive disable map (4 bytes at 0, or the extended map at
+  // the offset held at 9), the all-disabled flag and the configuration flags
+  // are taken as sent; the shares follow the sizes.
+  std::copy(c.dataOut.begin(), c.dataOut.begin() + 4, kept.begin());
+  if (kept.size() > 15 && c.dataOut.size() > 15) {
+    kept[8] = c.dataOut[8];
+    kept[15] = c.dataOut[15];
+  }
+  const std::size_t mapAt = le16(kept, 9), mapLength = (std::size_t{le16(kept, 20)} + 7) / 8;
+  if (le32(kept, 24) > 9 && mapAt >= 40 && mapAt + mapLength <= kept.size() && mapAt + mapLength <= c.dataOut.size())
+    std::copy(c.dataOut.begin() + static_cast<long>(mapAt), c.dataOut.begin() + static_cast<long>(mapAt + mapLength),
+              kept.begin() + static_cast<long>(mapAt));
+  const std::uint32_t total = le16(kept, 38);
+  if (kept.size() > 225 && total != 0) {
+    kept[224] = static_cast<std::uint8_t>(std::uint32_t{le16(kept, 4)} * 100 / total);
+    kept[225] = static_cast<std::uint8_t>(std::uint32_t{le16(kept, 6)} * 100 / total);
+  }
   controllerJson(c)["cacheStatus"] = hexOf(kept);
 }
 

@@ -111,9 +111,11 @@ TEST(BmicKeptState, WritesChangeWhatReadsAnswerAndAreKept) {
 }
 
 // The cache configuration: the controller takes the read and write cache
-// sizes (bytes 4-7) and nothing else; more than the total memory, the SSD
-// cache form and a kept record it does not have are refused.
-TEST(BmicKeptState, CacheConfigurationTakesOnlyTheCacheSizes) {
+// sizes (bytes 4-7), the per-logical-drive disable map (0-3), the
+// all-disabled flag (8) and the configuration flags (15), and nothing else;
+// more than the total memory, the SSD cache form and a kept record it does
+// not have are refused.
+TEST(BmicKeptState, CacheConfigurationTakesOnlyTheCacheSettings) {
   testsupport::TempMachine machine(kMachine);
   testsupport::EmulatedOsGuard guard(machine.directory());
   const Bytes before = read(bmic(0x26, 0xC1, 40), 40);
@@ -142,8 +144,7 @@ TEST(BmicKeptState, CacheConfigurationTakesOnlyTheCacheSizes) {
     EXPECT_EQ(a.status, k.status);
     EXPECT_EQ(a.asc, k.asc);
     if (k.status == 0) {
-      expected[4] = out[4];
-      expected[6] = out[6];
+      for (std::size_t at : {0, 1, 2, 3, 4, 6, 8, 15}) expected[at] = out[at];
     }
     EXPECT_EQ(read(bmic(0x26, 0xC1, 40), 40), expected);
   }

@@ -46,11 +46,13 @@ bool CmdManager::Undo(std::string key) {
 bool CmdManager::Redo(std::string key) {
   auto it = redo_.find(key);
   if (it == redo_.end() || it->second.empty()) return false;
+  // A redo that failed changed nothing to undo: the command stays where it
+  // was, so that a later undo never reverses a step that did not happen.
+  if (!it->second.back()->Redo()) return false;
   std::unique_ptr<TavorapiCommand> command = std::move(it->second.back());
   it->second.pop_back();
-  const bool result = command->Redo();
   undo_[key].push_back(std::move(command));
-  return result;
+  return true;
 }
 
 int32_t CmdManager::GetUndoSize(std::string key) const {

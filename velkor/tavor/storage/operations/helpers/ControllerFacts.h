@@ -11,5 +11,6 @@
 namespace facts {
 
 bool isTrue(const Core::AttributeSource& device, const std::string& name);
+bool isFalse(const Core::AttributeSource& device, const std::string& name);
 
 }  // namespace facts

@@ -43,6 +43,7 @@ class ScriptedDrive : public Schema::PhysicalDrive {
   mutable std::vector<Bytes> scsiSent;
   mutable std::vector<Bytes> ataSent;
   mutable std::map<uint8_t, uint32_t> sizes;
+  mutable uint32_t lastAtaTimeout = 0;
 
   bool sendBMICCommand(BmicCommand& command) const override {
     auto& r = command.Request();
@@ -82,6 +83,7 @@ class ScriptedDrive : public Schema::PhysicalDrive {
   bool sendATACommand(ATACommand& command) const override {
     auto& r = command.Request();
     ataSent.push_back(Bytes(r.registers, r.registers + 16));
+    lastAtaTimeout = r.timeout;
     if (!ata) return false;
     return ata(r.registers, r.dataBuffer, r.dataLength, r.registers + ata_register::RETURNED);
   }

@@ -197,7 +197,7 @@ TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
   namespace R = Interface::TAVORMod::OperationReturn;
   Interface::StorageMod::InitializeModule();
   for (const char* type : {"ATTR_VALUE_TYPE_MOD_ROOT", "ATTR_VALUE_TYPE_PORT"})
-    for (const char* op : {"OPERATION_WRITE_BUS_RESCAN_TYPE", "OPERATION_READ_BMIC_COMMAND"})
+    for (const char* op : {"OPERATION_WRITE_REENUMERATE", "OPERATION_READ_BMIC_COMMAND"})
       Core::Device::RegisterOperation(type, op);
   Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_READ_BMIC_COMMAND");
   std::map<std::string, Common::shared_ptr<Core::DeviceOperation>> byName;
@@ -210,9 +210,8 @@ TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
     const char* status;
     const char* info;
   } cases[] = {
-      // a write served on the root
-      {"OPERATION_WRITE_BUS_RESCAN_TYPE", R::ATTR_VALUE_STATUS_FAILURE,
-       "OPERATION_WRITE_BUS_RESCAN_TYPE is not built yet"},
+      // a write served on the root (and on any device)
+      {"OPERATION_WRITE_REENUMERATE", R::ATTR_VALUE_STATUS_FAILURE, "OPERATION_WRITE_REENUMERATE is not built yet"},
       // served on any device
       {"OPERATION_READ_BMIC_COMMAND", R::ATTR_VALUE_STATUS_FAILURE,
        "OPERATION_READ_BMIC_COMMAND is not built yet"},
