@@ -47,10 +47,11 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive) {
   const Bytes config = bytesOf(configuration);
   publishGeneralInfo(drive, config);
   publishSizeInfo(drive, config);
+  publishAcceleratorInfo(drive, config);
   publishStripeInfo(drive, config);
-  // The status, cache, spare and surface-scan attributes, the erase progress
-  // (which the status decides) and the boot-target mark come after them.
-  return Schema::NotBuiltYet(name() + " past the configuration (status, cache, spare and surface-scan attributes)");
+  // The status, spare and surface-scan attributes, the erase progress (which
+  // the status decides) and the boot-target mark come after them.
+  return Schema::NotBuiltYet(name() + " past the configuration (status, spare and surface-scan attributes)");
 }
 
 void ReadLogicalDriveInfo::publishEraseInfo(Schema::LogicalDrive& drive, const Bytes& erase, uint16_t number) {

@@ -29,6 +29,9 @@ class ReadLogicalDriveInfo : public Schema::VisitorLogicalDrive, public Core::De
   static void publishGeneralInfo(Schema::LogicalDrive& drive, const Bytes& config);
   // Geometry, block counts, usable size and alignment.
   static void publishSizeInfo(Schema::LogicalDrive& drive, const Bytes& config);
+  // The controller cache and SSD cache serving the drive (sends the cache
+  // status and, on SSD-caching controllers, the SSD-cache LUN senses).
+  static void publishAcceleratorInfo(Schema::LogicalDrive& drive, const Bytes& config);
   // Full-volume stripe sizes and whether the stripe fits the transformation
   // cache (reads the stripe sizes publishGeneralInfo published).
   static void publishStripeInfo(Schema::LogicalDrive& drive, const Bytes& config);

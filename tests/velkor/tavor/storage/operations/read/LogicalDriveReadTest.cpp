@@ -144,11 +144,13 @@ TEST_F(LogicalDriveRead, GeneralSizeAndStripeAttributes) {
   };
   for (const Row& row : rows) EXPECT_EQ(shown(*d.drive, row.name), row.value) << row.name;
   EXPECT_TRUE(d.drive->getPublicValueFor("ATTR_NAME_USEABLE_BLOCKS").value() == Common::Any(1000000ull));
-  // One configuration sense and one identify, each for logical drive 0.
+  // One configuration sense, one identify for logical drive 0, and the
+  // controller's cache status.
   std::vector<std::string> frames;
   for (const auto& f : m.firmware().log())
     if (f.cdb.size() == 10 && f.cdb[0] == 0x26) frames.push_back(hex(f.cdb));
-  const std::vector<std::string> expected = {"26 00 00 00 00 00 50 04 00 00 ", "26 00 00 00 00 00 10 02 00 00 "};
+  const std::vector<std::string> expected = {"26 00 00 00 00 00 50 04 00 00 ", "26 00 00 00 00 00 10 02 00 00 ",
+                                             "26 00 00 00 00 00 C1 02 00 00 "};
   EXPECT_EQ(frames, expected);
 }
 
