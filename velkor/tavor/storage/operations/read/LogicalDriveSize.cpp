@@ -6,6 +6,8 @@
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
 #include "velkor/tavor/storage/operations/read/ReadLogicalDriveInfo.h"
+#include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
+#include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/Finders.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
@@ -69,6 +71,45 @@ void ReadLogicalDriveInfo::publishStripeInfo(Schema::LogicalDrive& drive, const 
   const uint64_t transformation = drive.GetTransformationStripeMultiplier(0, "", 0xFFFF);
   publish(drive, LD::ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM,
           flagValue(LD::ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM, cache < transformation * kib));
+}
+
+}  // namespace Operations
+
+namespace Operations {
+
+namespace LD = Interface::StorageMod::LogicalDrive;
+using controller_info::publish;
+
+void ReadLogicalDriveInfo::publishLogicalDriveType(Schema::LogicalDrive& drive) {
+  drive.Clear(LD::ATTR_NAME_LOGICAL_DRIVE_TYPE);
+  const char* type = LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA;
+  SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(drive.logicalDriveNumber());
+  Core::OperationReturn own;
+  DeviceCommandReturn::executeCommand(configuration, drive, own);
+  const uint8_t property = configuration.capacity() > 87 ? configuration.data()[87] : 0;
+  if (property & 0x04) {
+    type = LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_CACHE;
+  } else if (drive.hasAttribute(LD::ATTR_NAME_SIGNATURE) && drive.hasAttribute(LD::ATTR_NAME_SIGNATURE_OTHER)) {
+    const bool backup = property & 0x02;
+    Common::shared_ptr<Core::Device> peer = mirrorPeerLogicalDriveFinder(drive.getDevicePtr());
+    const auto* peerDrive = dynamic_cast<const Schema::LogicalDrive*>(peer.get());
+    const bool sibling =
+        peerDrive != nullptr && drive.isSplitMirrorSibling(arrayControllerFinder(drive.getDevicePtr()), *peerDrive);
+    if (!sibling) {
+      type = backup ? LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN : LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA;
+    } else {
+      const bool hidden = peer->getValueFor(LD::ATTR_NAME_IS_VOLUME_HIDDEN) == LD::ATTR_VALUE_IS_VOLUME_HIDDEN_TRUE;
+      const bool stamped = peer->hasAttribute(LD::ATTR_NAME_BACKUP_TIMESTAMP);
+      if (backup)
+        type = !hidden && !stamped && peer->getValueFor(LD::ATTR_NAME_STATUS) != LD::ATTR_VALUE_STATUS_FAILED
+                   ? LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP
+                   : LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_BACKUP_ORPHAN;
+      else
+        type = hidden && stamped ? LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_SPLIT_MIRROR_SET_PRIMARY
+                                 : LD::ATTR_VALUE_LOGICAL_DRIVE_TYPE_DATA;
+    }
+  }
+  publish(drive, LD::ATTR_NAME_LOGICAL_DRIVE_TYPE, type);
 }
 
 }  // namespace Operations

@@ -5,7 +5,6 @@
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/Finders.h"
-#include "velkor/tavor/storage/schema/NotBuilt.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
 namespace Operations {
@@ -35,8 +34,11 @@ const char* const kErasePattern[] = {LD::ATTR_VALUE_ERASE_PATTERN_1,  LD::ATTR_V
 Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive) {
   Core::OperationReturn result;
   Common::shared_ptr<Core::OperationContext> context = getOperationContext();
-  if (context.get() != nullptr && context->isBottomUpReenumerateContext())
-    return Schema::NotBuiltYet(name() + " in the bottom-up pass (the logical-drive type)");
+  if (context.get() != nullptr && context->isBottomUpReenumerateContext()) {
+    publishLogicalDriveType(drive);
+    publishBootTarget(drive);
+    return result;
+  }
 
   for (const char* n : {LD::ATTR_NAME_STATE, LD::ATTR_NAME_ERASE_STATUS, LD::ATTR_NAME_ERASE_PATTERN,
                         LD::ATTR_NAME_ERASE_PERCENT_COMPLETE, LD::ATTR_NAME_BACKUP_TIMESTAMP, LD::ATTR_NAME_BOOT_TARGET})
@@ -49,9 +51,21 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive) {
   publishSizeInfo(drive, config);
   publishAcceleratorInfo(drive, config);
   publishStripeInfo(drive, config);
-  // The status, spare and surface-scan attributes, the erase progress (which
-  // the status decides) and the boot-target mark come after them.
-  return Schema::NotBuiltYet(name() + " past the configuration (status, spare and surface-scan attributes)");
+
+  SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(drive.logicalDriveNumber());
+  if (!DeviceCommandReturn::executeCommand(status, drive, result)) return result;
+  const Bytes statusBytes = bytesOf(status);
+  publishStatusInfo(drive, statusBytes);
+  publishSpareInfo(drive, statusBytes);
+
+  if (drive.getValueFor(LD::ATTR_NAME_STATUS) == LD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS) {
+    SenseControllerCommand<SenseDriveEraseProgressTrait> erase;
+    if (erase(drive)) publishEraseInfo(drive, bytesOf(erase), drive.logicalDriveNumber());
+  }
+  SenseControllerCommand<SenseSurfaceStatusTrait> surface;
+  if (surface(drive)) publishSurfaceInfo(drive, bytesOf(surface), 0);
+  publishBootTarget(drive);
+  return result;
 }
 
 void ReadLogicalDriveInfo::publishEraseInfo(Schema::LogicalDrive& drive, const Bytes& erase, uint16_t number) {

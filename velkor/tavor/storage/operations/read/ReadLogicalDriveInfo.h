@@ -35,6 +35,20 @@ class ReadLogicalDriveInfo : public Schema::VisitorLogicalDrive, public Core::De
   // Full-volume stripe sizes and whether the stripe fits the transformation
   // cache (reads the stripe sizes publishGeneralInfo published).
   static void publishStripeInfo(Schema::LogicalDrive& drive, const Bytes& config);
+  // Status, encryption and path state, rebuild/expansion/initialization
+  // progress; marks the physical drives being rebuilt.
+  static void publishStatusInfo(Schema::LogicalDrive& drive, const Bytes& status);
+  // Marks drive `rebuilding` under the storage system as rebuilding and the
+  // other healthy drives of the replacement map as waiting.
+  static void publishPhysDriveRebuildingInfo(Common::shared_ptr<Core::Device> system, uint16_t rebuilding,
+                                             const std::vector<bool>& replacements);
+  // Surface analysis and parity initialization from the controller's surface
+  // status; spare-status flags from the status buffer.
+  static void publishSurfaceInfo(Schema::LogicalDrive& drive, const Bytes& surface, unsigned short unused);
+  static void publishSpareInfo(Schema::LogicalDrive& drive, const Bytes& status);
+  // Data volume, cache volume or split-mirror member (sends its own
+  // configuration sense); the bottom-up pass runs only this and the boot mark.
+  static void publishLogicalDriveType(Schema::LogicalDrive& drive);
   // The erase state of drive `number` from the erase-progress buffer.
   static void publishEraseInfo(Schema::LogicalDrive& drive, const Bytes& erase, uint16_t number);
   // The boot-target mark from the controller's boot volumes.
@@ -44,5 +58,10 @@ class ReadLogicalDriveInfo : public Schema::VisitorLogicalDrive, public Core::De
   std::string nameImpl() const override { return "OPERATION_READ_LOGICAL_DRIVE_INFO"; }
   int eTypeImpl() const override { return READ; }
 };
+
+// The other half of a split-mirror pair: the logical drive under the same
+// storage system whose signature is this device's other signature; empty
+// when the device lacks either signature or no drive matches.
+Common::shared_ptr<Core::Device> mirrorPeerLogicalDriveFinder(Common::shared_ptr<Core::Device> device);
 
 }  // namespace Operations

@@ -96,17 +96,43 @@ class LogicalDriveRead : public ::testing::Test {
   void SetUp() override { discover_fixture::useOperations<>(); }
 };
 
+// A status buffer: OK, total length at 1020.
+Bytes okStatus() {
+  Bytes b(3584, 0);
+  put32(b, 1020, 3584);
+  return b;
+}
+
+// A surface status with the extended arrays (fixed length 1446): drive 0's
+// status word says parity initialization completed.
+Bytes surfaceStatus() {
+  Bytes b(7168, 0);
+  put32(b, 1422, 7168);
+  put16(b, 1426, 64);
+  put32(b, 1430, 1446);
+  put32(b, 1394, 2000);
+  put16(b, 2000, 0x0009);
+  put32(b, 1398, 2200);
+  put32(b, 2200, 3600);
+  put32(b, 1402, 2500);
+  put32(b, 2500, 12);
+  put32(b, 1410, 2800);
+  put32(b, 2800, 1);
+  put32(b, 1442, 3100);
+  return b;
+}
+
 TEST_F(LogicalDriveRead, GeneralSizeAndStripeAttributes) {
   BmicMachine m(machine(R"("0x50": ")" + hex(raid1Config()) + R"(", "0x10": ")" +
-                        hex(identifyWith(std::string("DATA\0\x01", 6), true)) + R"(")"));
+                        hex(identifyWith(std::string("DATA\0\x01", 6), true)) + R"(", "0x12": ")" + hex(okStatus()) +
+                        R"(", "0x70": ")" + hex(surfaceStatus()) + R"(")"));
   Drives d(0);
+  d.tree.controller->Receive(Core::Attribute("ATTR_NAME_BOOT_VOLUME_PRIMARY", "606162636465666768696A6B6C6D6E6F"));
   d.array->Receive(Core::Attribute("ATTR_NAME_ALIGNMENT_SIZE", "1048576"));
   d.array->Receive(Core::Attribute("ATTR_NAME_PHYSICAL_DRIVE_BLOCK_SIZE", "512"));
   Common::shared_ptr<Core::DeviceOperation> op(new ReadLogicalDriveInfo);
   const Core::OperationReturn r = d.drive->perform(op);
-  // The read stops, failing, where its unbuilt part begins.
-  EXPECT_FALSE(r);
-  EXPECT_NE(r.getValueFor("ATTR_NAME_OPERATION_EXTENDED_INFO").find("is not built yet"), std::string::npos);
+  EXPECT_TRUE(r);
   struct Row {
     const char* name;
     const char* value;
@@ -141,16 +167,26 @@ TEST_F(LogicalDriveRead, GeneralSizeAndStripeAttributes) {
       {"ATTR_NAME_IS_BIG_LOGICAL_DRIVE", "-"},
       {"ATTR_NAME_ALIGNED", "ATTR_VALUE_ALIGNED_TRUE"},
       {"ATTR_NAME_STRIPE_SIZE_TOO_LARGE_FOR_TRANSFORM", "-"},
+      {"ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_OK"},
+      {"ATTR_NAME_CACHING_ASSOCIATION", "ATTR_VALUE_CACHING_ASSOCIATION_NONE"},
+      {"ATTR_NAME_PARITY_INITIALIZATION_STATUS", "ATTR_VALUE_PARITY_INITIALIZATION_STATUS_COMPLETED"},
+      {"ATTR_NAME_SURFACE_ANALYSIS_UNCORRECTED_ERROR", "ATTR_VALUE_SURFACE_ANALYSIS_UNCORRECTED_ERROR_NONE"},
+      {"ATTR_NAME_SURFACE_ANALYSIS_PASS_TIME", "3600"},
+      {"ATTR_NAME_SURFACE_ANALYSIS_PASS_COUNT", "12"},
+      {"ATTR_NAME_SURFACE_ANALYSIS_BLOCKS_REASSIGNED", "1"},
+      {"ATTR_NAME_BOOT_TARGET", "ATTR_VALUE_BOOT_TARGET_TRUE"},
+      {"ATTR_NAME_ERASE_STATUS", "-"},
   };
   for (const Row& row : rows) EXPECT_EQ(shown(*d.drive, row.name), row.value) << row.name;
   EXPECT_TRUE(d.drive->getPublicValueFor("ATTR_NAME_USEABLE_BLOCKS").value() == Common::Any(1000000ull));
-  // One configuration sense, one identify for logical drive 0, and the
-  // controller's cache status.
+  // Configuration, identify, the controller's cache status, the drive's
+  // status and the controller's surface status: one each.
   std::vector<std::string> frames;
   for (const auto& f : m.firmware().log())
     if (f.cdb.size() == 10 && f.cdb[0] == 0x26) frames.push_back(hex(f.cdb));
   const std::vector<std::string> expected = {"26 00 00 00 00 00 50 04 00 00 ", "26 00 00 00 00 00 10 02 00 00 ",
-                                             "26 00 00 00 00 00 C1 02 00 00 "};
+                                             "26 00 00 00 00 00 C1 02 00 00 ", "26 00 00 00 00 00 12 0E 00 00 ",
+                                             "26 00 00 00 00 00 70 1C 00 00 "};
   EXPECT_EQ(frames, expected);
 }
 
