@@ -20,7 +20,6 @@ namespace AC = Interface::StorageMod::ArrayController;
 namespace AR = Interface::StorageMod::Array;
 using namespace controller_info;
 
-Core::AttributeValue u64Value(uint64_t value) { return Core::AttributeValue(Common::Any(static_cast<unsigned long long>(value))); }
 
 uint64_t u64At(const ReadLogicalDriveInfo::Bytes& b, std::size_t offset) {
   return common::ByteView(b).u64le(offset).value_or(0);
