@@ -9,6 +9,7 @@
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
+#include "velkor/tavor/storage/operations/read/LogicalDriveProgress.h"
 #include "velkor/tavor/storage/operations/read/ReadLogicalDriveInfo.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
@@ -23,21 +24,7 @@ namespace LD = Interface::StorageMod::LogicalDrive;
 namespace AC = Interface::StorageMod::ArrayController;
 namespace PD = Interface::StorageMod::PhysicalDrive;
 using namespace controller_info;
-
-std::string percentText(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", value);
-  return text;
-}
-
-// (T - left) x 100 / T; none when T is unknown or 0, or when more blocks are
-// left than T holds (the figures disagree).
-std::optional<double> progress(const Core::Device& drive, const char* totalName, uint64_t left) {
-  uint64_t total = 0;
-  Conversion::toNumber(total, drive.getValueFor(totalName));
-  if (total == 0 || left > total) return std::nullopt;
-  return static_cast<double>(total - left) * 100.0 / static_cast<double>(total);
-}
+using namespace logical_drive_progress;
 
 Common::shared_ptr<Core::Device> physicalDrive(const Common::shared_ptr<Core::Device>& system, unsigned number) {
   Core::DeviceFinder finder(system);
@@ -101,13 +88,7 @@ void ReadLogicalDriveInfo::publishStatusInfo(Schema::LogicalDrive& drive, const 
     set(drive, LD::ATTR_NAME_MULTI_DOMAIN_STATUS,
         (u8At(s, 1027) & 0x02) ? LD::ATTR_VALUE_MULTI_DOMAIN_STATUS_PATH_FAILURE : LD::ATTR_VALUE_MULTI_DOMAIN_STATUS_OK);
 
-  // The 32-bit marker with no 64-bit count means the controller gives no
-  // figure: neither a block count nor a percentage is shown then.
-  std::optional<uint64_t> left = u32At(s, 421);
-  if (*left == 0xFFFFFFFFu) {
-    const uint64_t big = common::ByteView(s).u64le(988).value_or(0);
-    left = big != 0 ? std::optional<uint64_t>(big) : std::nullopt;
-  }
+  const std::optional<uint64_t> left = blocksLeft(s);
   for (const char* n : {LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD, LD::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND,
                         LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE, LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE,
                         LD::ATTR_NAME_EXPAND_PERCENT_COMPLETE, LD::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED})
@@ -120,14 +101,7 @@ void ReadLogicalDriveInfo::publishStatusInfo(Schema::LogicalDrive& drive, const 
     Common::shared_ptr<Core::Device> system = storageSystemFinder(drive.getDevicePtr());
     const uint16_t drives = drive.maxPhysicalUnits();
     const common::ByteView view(s);
-    std::size_t mapAt = 811, mapBytes = 16;
-    if (drives > 128) {
-      mapAt = u16At(s, 1006);
-      mapBytes = (static_cast<std::size_t>(drives) + 7) / 8;
-    }
-    std::vector<bool> map;
-    for (std::size_t byte = 0; byte < mapBytes && view.has(mapAt + byte, 1); ++byte)
-      for (unsigned bit = 0; bit < 8; ++bit) map.push_back((s[mapAt + byte] >> bit) & 1u);
+    const std::vector<bool> map = replacementMap(s, drives);
     std::size_t replacements = 0;
     for (bool b : map) replacements += b;
     const uint8_t big = u8At(s, 987);
@@ -142,15 +116,12 @@ void ReadLogicalDriveInfo::publishStatusInfo(Schema::LogicalDrive& drive, const 
         if (s[at + i] >= 1 && s[at + i] <= 99) publishPhysDriveRebuildingInfo(system, static_cast<uint16_t>(i), map);
     }
     publishLeft(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD);
-    const std::optional<double> p = left ? progress(drive, LD::ATTR_NAME_BLOCKS_PER_DRIVE, *left) : std::nullopt;
+    const std::optional<double> p = left ? progressOver(drive, LD::ATTR_NAME_BLOCKS_PER_DRIVE, *left) : std::nullopt;
     if (p) {
       publish(drive, LD::ATTR_NAME_REBUILD_PERCENT_COMPLETE, percentText(*p));
-      const uint16_t f = Conversion::toNumber<unsigned short>(drive.getValueFor(LD::ATTR_NAME_DRIVES_FOR_FAULT_TOLERANCE));
-      // A percentage never passes 100, also when no replacement drive is
-      // named.
-      if (f != 0 && replacements <= f)
-        publish(drive, LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE,
-                percentText(std::min(100.0, *p / f + static_cast<double>(f - replacements) * (100.0 / f))));
+      const std::optional<double> restored = faultTolerancePercent(
+          *p, Conversion::toNumber<unsigned short>(drive.getValueFor(LD::ATTR_NAME_DRIVES_FOR_FAULT_TOLERANCE)), replacements);
+      if (restored) publish(drive, LD::ATTR_NAME_REBUILD_FAULT_TOLERANCE_PERCENT_COMPLETE, percentText(*restored));
     }
   } else if (status == LD::ATTR_VALUE_STATUS_READY_FOR_RECOVERY) {
     publishLeft(LD::ATTR_NAME_BLOCKS_LEFT_TO_REBUILD);
@@ -158,13 +129,13 @@ void ReadLogicalDriveInfo::publishStatusInfo(Schema::LogicalDrive& drive, const 
   } else if (status == LD::ATTR_VALUE_STATUS_EXPANDING || status == LD::ATTR_VALUE_STATUS_ENCRYPTED_VOLUME_REKEYING ||
              status == LD::ATTR_VALUE_STATUS_ENCRYPTION_MIGRATION) {
     publishLeft(LD::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND);
-    const std::optional<double> p = left ? progress(drive, LD::ATTR_NAME_USEABLE_BLOCKS, *left) : std::nullopt;
+    const std::optional<double> p = left ? progressOver(drive, LD::ATTR_NAME_USEABLE_BLOCKS, *left) : std::nullopt;
     if (p) publish(drive, LD::ATTR_NAME_EXPAND_PERCENT_COMPLETE, percentText(*p));
   } else if (status == LD::ATTR_VALUE_STATUS_QUEUED_FOR_EXPANSION) {
     publishLeft(LD::ATTR_NAME_BLOCKS_LEFT_TO_EXPAND);
     publish(drive, LD::ATTR_NAME_EXPAND_PERCENT_COMPLETE, percentText(0.0));
   } else if (status == LD::ATTR_VALUE_STATUS_RPI_IN_PROGRESS) {
-    const std::optional<double> p = left ? progress(drive, LD::ATTR_NAME_BLOCKS_PER_DRIVE, *left) : std::nullopt;
+    const std::optional<double> p = left ? progressOver(drive, LD::ATTR_NAME_BLOCKS_PER_DRIVE, *left) : std::nullopt;
     if (p) publish(drive, LD::ATTR_NAME_PARITY_INITIALIZATION_PERCENTAGE_EXTENDED, Core::AttributeValue(Common::Any(*p)));
   }
   drive.Clear(LD::ATTR_NAME_MEDIA_EXCHANGE_READY);
