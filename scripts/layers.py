@@ -21,7 +21,8 @@ _COMMANDS = ["tavor_command_bmic", "tavor_command_ata", "tavor_command_nvme",
              "tavor_command_dictionary", "tavor_command_iterators", "tavor_command_rozuz",
              "tavor_command_undo"]
 _STORAGE_OPERATIONS = ["tavor_storage_operations_discover", "tavor_storage_operations_associate",
-                       "tavor_storage_operations_read", "tavor_storage_operations_write"]
+                       "tavor_storage_operations_read", "tavor_storage_operations_read_enclosure",
+                       "tavor_storage_operations_write"]
 _CONFIG_EDITORS = ["tavor_config_arrays", "tavor_config_logicaldrives", "tavor_config_settings",
                    "tavor_config_ports"]
 # The top of each Tavor module: what its users above the library see.
@@ -52,10 +53,16 @@ LAYERS = {
     "tavor_command_rozuz": ["tavor_sys"],
     "tavor_command_undo": ["tavor_sys"],
     "tavor_storage_schema": _COMMANDS,
-    "tavor_storage_operations_discover": ["tavor_storage_schema"],
-    "tavor_storage_operations_associate": ["tavor_storage_schema"],
-    "tavor_storage_operations_read": ["tavor_storage_schema", "tavor_storage_operations_discover"],
-    "tavor_storage_operations_write": ["tavor_storage_schema"],
+    "tavor_storage_operations_helpers": ["tavor_storage_schema"],
+    # The enclosure read's steps, which the enclosure discovery calls too.
+    "tavor_storage_operations_read_enclosure": ["tavor_storage_operations_helpers"],
+    "tavor_storage_operations_discover": ["tavor_storage_operations_helpers",
+                                          "tavor_storage_operations_read_enclosure"],
+    "tavor_storage_operations_associate": ["tavor_storage_operations_helpers"],
+    # The port read calls the port discovery's publishers.
+    "tavor_storage_operations_read": ["tavor_storage_operations_helpers", "tavor_storage_operations_read_enclosure",
+                                      "tavor_storage_operations_discover"],
+    "tavor_storage_operations_write": ["tavor_storage_operations_helpers"],
     "tavor_storage_operations_registration": _STORAGE_OPERATIONS,
     # controller-status filter and transfer size, below config
     "tavor_flash": _STORAGE_OPERATIONS,

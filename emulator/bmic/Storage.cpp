@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "emulator/bmic/Backplane.h"
+#include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
+#include "emulator/bmic/DriveRecords.h"
 #include "emulator/machine/StrictObject.h"
 
 namespace emulator::bmic {
@@ -184,6 +187,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
       drive.paths.push_back(path);
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
+    driveRecordsFromJson(d, drive);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
@@ -254,9 +258,11 @@ Storage storageFromJson(const json& j, const std::string& path) {
     box.fixedLength = static_cast<std::uint32_t>(storage_fields::number(b, "fixedLength", 0, 0xFFFFFFFFu));
     box.activeConnectors = static_cast<std::uint8_t>(storage_fields::number(b, "activeConnectors", 0, 0xFF));
     box.connectors = static_cast<std::uint8_t>(storage_fields::number(b, "connectors", 0, 0xFF));
+    backplaneFromJson(b, box);
     b.done();
     s.boxes.push_back(box);
   }
+  bpProtocolsFromJson(o, s);
   s.drivesPerBus = static_cast<std::uint8_t>(storage_fields::number(o, "drivesPerBus", 0, 0xFF));
   if (o.find("enclosureCount") != nullptr)
     s.enclosureCount = static_cast<std::uint8_t>(storage_fields::number(o, "enclosureCount", 0, 0xFF));
@@ -346,6 +352,7 @@ std::vector<std::uint8_t> busParametersReply(const Storage& s, std::uint8_t numb
     putLe32(b, 482, box.fixedLength);
     b[1274] = box.activeConnectors;
     b[1275] = box.connectors;
+    putBackplane(b, box);
     storage_fields::putMap(s, b, 232, 407, 1024, box.bus);
     break;
   }
@@ -421,6 +428,7 @@ std::optional<std::vector<std::uint8_t>> identifyPhysicalDriveReply(const Storag
     b[2031 + p] = phy.maximum;
     b[2287 + p] = phy.physical;
   }
+  putStatusBytes(b, *d);
   return b;
 }
 

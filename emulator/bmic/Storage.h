@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct StorageDrive {
     std::uint8_t negotiated = 0, physical = 0, maximum = 0;  // link-rate codes
   };
   std::vector<Phy> phys;
+  // Bytes laid over its IDENTIFY PHYSICAL DRIVE answer (offset -> bytes),
+  // and the answers of the drive-addressed reads it keeps (opcode -> bytes).
+  std::map<std::uint16_t, std::vector<std::uint8_t>> statusBytes;
+  std::map<std::uint8_t, std::vector<std::uint8_t>> records;
 };
 
 struct StorageBox {
@@ -75,6 +80,22 @@ struct StorageBox {
   std::vector<Path> paths;  // at most 8
   std::uint32_t fixedLength = 0;  // dwFixedStructureLength
   std::uint8_t activeConnectors = 0, connectors = 0;  // bActiveConnectorMap, bConnectorMap
+  // bSEPDeviceTypes from entry 0 (replaces firstSepType) and a bSEPCount
+  // other than the number of SEPs; the backplane controllers' records.
+  std::vector<std::uint8_t> sepTypes;  // at most 16
+  std::optional<std::uint8_t> sepCount;
+  struct Hollin {
+    std::uint8_t application = 0, bootloader = 0, type = 0, inBootloader = 0;
+    std::string product;  // 16 characters
+  };
+  struct Ubm {
+    std::uint8_t major = 0, minor = 0;
+    std::uint16_t vendor = 0;
+    std::uint32_t code = 0;
+    std::string part, product;  // 32 characters each
+  };
+  std::optional<Hollin> hollin;
+  std::optional<Ubm> ubm;
 };
 
 struct StorageLogicalDrive {
@@ -103,8 +124,18 @@ struct StorageSensor {
   std::uint16_t legacy = 1;      // the record's 16-bit field at byte 13 (0: no copy to the controller)
 };
 
+// One connection number's backplane discovery protocols (BMIC 0x83):
+// current, next reboot and default `bDiscoveryProtocol`, and `bFoundProtocol`.
+struct StorageBpProtocol {
+  std::uint8_t current = 0, nextReboot = 0, defaults = 0, found = 0;
+};
+
 struct Storage {
   std::uint32_t physicalUnits = 128;
+  // By connection number (at most 16); the sub-commands (0, 1, 3) that the
+  // controller refuses.
+  std::vector<StorageBpProtocol> bpProtocols;
+  std::vector<std::uint8_t> bpRefused;
   std::vector<StorageConnector> internal, external;  // at most 8 each
   std::uint32_t subsystemLength = 1712;              // dwTotalStructureLength of the subsystem information
   std::vector<StorageDrive> drives;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "emulator/bmic/BpDiscovery.h"
 #include "emulator/bmic/Bytes.h"
+#include "emulator/bmic/DriveRecords.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/AddressedRecords.h"
 #include "emulator/bmic/ControllerReadings.h"
@@ -13,6 +15,7 @@
 #include "emulator/bmic/KeptRows.h"
 #include "emulator/bmic/Nvme.h"
 #include "emulator/bmic/SepPages.h"
+#include "emulator/bmic/SettingsRows.h"
 
 namespace emulator::bmic {
 
@@ -351,7 +354,8 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, addressedRecordRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
+                          settingsRows, driveRecordRows, addressedRecordRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -78,6 +78,8 @@ TEST(BmicFirmware, OnlyTheKeptWritesChange) {
       {"logical drive write", Effect::changes({Part::Drives})},
       {"write deferred update", Effect::changes({Part::Settings})},
       {"set deferred update status", Effect::changes({Part::Settings})},
+      {"set surface analysis delay", Effect::changes({Part::Settings})},
+      {"set maintenance", Effect::changes({Part::Settings})},
   };
   std::size_t seen = 0;
   for (const auto& row : emulator::bmic::commandTable().rows()) {

@@ -3,6 +3,7 @@
 // the debug log: the trace says the data was withheld instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Core {
@@ -20,6 +21,12 @@ bool isKeyMaterialScsiOpcode(uint8_t opcode);
 // (26h/27h) of the encryption or key records, or a SCSI command that
 // carries access keys or a security protocol payload.
 bool carriesKeyMaterial(const uint8_t* cdb, uint32_t cdbLength);
+
+// The controller parameter block (BMIC read 64h, write 63h) holds the
+// option-ROM password at bytes 136-139; dumps show those bytes masked.
+inline constexpr std::size_t kOptionRomPasswordOffset = 136;
+inline constexpr std::size_t kOptionRomPasswordLength = 4;
+bool carriesOptionRomPassword(const uint8_t* cdb, uint32_t cdbLength);
 
 // The debug log's hex dump of a command's data, or one line saying that
 // it was withheld when the command carries key material.

@@ -35,6 +35,11 @@ bool publishFailure(const SCSIStatus& status, Core::OperationReturn& result) {
   return std::strcmp(text, R::ATTR_VALUE_STATUS_SUCCESS) == 0;
 }
 
+void ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result) {
+  if (status != nullptr && *status != '\0') publish(result, R::ATTR_NAME_STATUS, status);
+  if (argumentName != nullptr && *argumentName != '\0') publish(result, "ATTR_NAME_ARGUMENT_NAME", argumentName);
+}
+
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result) {
   if (status.i32LowLevelStatus() != 0) {
     publish(result, R::ATTR_NAME_LOW_LEVEL_STATUS, number("%lld", status.i32LowLevelStatus()));
@@ -45,16 +50,6 @@ bool publishFailure(const NVMECommand& status, Core::OperationReturn& result) {
   // An NVMe command has no status description of its own: a failed one fails.
   publish(result, R::ATTR_NAME_STATUS, R::ATTR_VALUE_STATUS_FAILURE);
   return false;
-}
-
-}  // namespace DeviceCommandReturn
-
-namespace DeviceCommandReturn {
-
-void ArgumentProblem(const char* status, const char* argument, Core::OperationReturn& result) {
-  namespace R = Interface::TAVORMod::OperationReturn;
-  if (status != nullptr && *status != '\0') result.Receive(Core::Attribute(R::ATTR_NAME_STATUS, status));
-  if (argument != nullptr && *argument != '\0') result.Receive(Core::Attribute(R::ATTR_NAME_ARGUMENT_NAME, argument));
 }
 
 }  // namespace DeviceCommandReturn

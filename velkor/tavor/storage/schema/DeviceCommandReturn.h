@@ -31,6 +31,11 @@ bool executeCommand(Command& command, Target& target, Core::OperationReturn& res
   return publishFailure(command, result);
 }
 
+// Records that an operation argument is missing or unusable: the status
+// ("ATTR_VALUE_STATUS_ARGUMENT_MISSING" or "..._INVALID"), then the
+// argument's name (left out when empty).
+void ArgumentProblem(const char* status, const char* argumentName, Core::OperationReturn& result);
+
 // NVMe commands publish their completion status in place of the SCSI fields.
 bool publishFailure(const NVMECommand& status, Core::OperationReturn& result);
 
@@ -42,13 +47,5 @@ bool executeCommand(Command& command, Target& target, Core::OperationReturn& res
   if (command(target)) return true;
   return publishFailure(command, result);
 }
-
-}  // namespace DeviceCommandReturn
-
-namespace DeviceCommandReturn {
-
-// A missing or unusable argument: the result's status becomes `status` and
-// its argument name `argument` (each left alone when its text is empty).
-void ArgumentProblem(const char* status, const char* argument, Core::OperationReturn& result);
 
 }  // namespace DeviceCommandReturn

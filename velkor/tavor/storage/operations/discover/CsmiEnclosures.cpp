@@ -10,8 +10,8 @@
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverStorageEnclosure.h"
-#include "velkor/tavor/storage/operations/discover/ProductNames.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
+#include "velkor/tavor/storage/operations/read/enclosure/ReadStorageEnclosureInfo.h"
 #include "velkor/tavor/sys/DeviceHandle.h"
 
 namespace Operations {
@@ -95,7 +95,7 @@ void DiscoverStorageEnclosure::ProcessCSMIEnclosure(Schema::HostBusAdapter& adap
   if (enclosure) {
     auto& made = static_cast<Schema::StorageEnclosure&>(*enclosure);
     made.m_deviceHandleList = drives;
-    publishEnclosureMarketingName(made);
+    ReadStorageEnclosureInfo::publishMarketingName(made);
     for (auto it = adapter.beginChild(); it != adapter.endChild(); ++it)
       if (**it == made)
         for (const char* name : kCsmiEnclosureAttributes) (*it)->Clear(name);

@@ -8,7 +8,7 @@
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/storage/operations/discover/DriveBits.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/Array.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"

@@ -8,7 +8,7 @@
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
@@ -165,6 +165,9 @@ bool portSortPredicate(const Common::shared_ptr<Core::Device>& a, const Common::
 
 Core::OperationReturn DiscoverPorts::visit(Schema::ArrayController& controller) {
   Core::OperationReturn result;
+  // The port reads of this pass say again whether a connector's protocol
+  // changes at the next boot.
+  controller.Clear("ATTR_NAME_REBOOT_REQUIRED_FOR_BACKPLANE_DISCOVERY_PROTOCOL");
   SenseControllerCommand<IdentifyControllerTrait> identify;
   if (!DeviceCommandReturn::executeCommand(identify, controller, result)) {
     keepChildrenOfType(controller, kPortType);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/VolumeDevices.h"
 

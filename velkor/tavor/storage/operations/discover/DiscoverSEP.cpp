@@ -11,7 +11,8 @@
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/core/Names.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
+#include "velkor/tavor/storage/operations/helpers/SepUtils.h"
 #include "velkor/tavor/storage/operations/discover/ProductNames.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
@@ -118,7 +119,7 @@ void DiscoverSEP::publishSubcomponentVersionInfo(Common::shared_ptr<Core::Device
   if (!device->hasAttribute("ATTR_NAME_PRODUCT_ID")) return;
   auto* scsi = dynamic_cast<ConcreteSCSIDevice*>(device.get());
   if (scsi == nullptr) return;
-  switch (sepVersionSource(Common::Trim(normalisedProductId(*device)))) {
+  switch (sepVersionSource(Common::Trim(SepUtils::getProductId(device)))) {
     case SepVersionSource::ManufacturingPage: {
       MANUFACTURING_DIAGNOSTIC_INQUIRY_ID_PARAMETER_DATA data{};
       ReadEnclosureSubcomponentVersions read(data);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/LeafDevices.h"

@@ -8,11 +8,11 @@
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/core/Names.h"
-#include "velkor/tavor/storage/operations/discover/ControllerStatusFilter.h"
+#include "velkor/tavor/storage/operations/helpers/ControllerStatusFilter.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
-#include "velkor/tavor/storage/operations/discover/ProductNames.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
+#include "velkor/tavor/storage/operations/read/enclosure/ReadStorageEnclosureInfo.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 
@@ -136,7 +136,12 @@ const char* const kEnclosureAttributes[] = {
     "ATTR_NAME_TEMPERATURE_STATUS", "ATTR_NAME_STATUS",     "ATTR_NAME_MULTI_DOMAIN_STATUS",
     "ATTR_NAME_PORT",             "ATTR_NAME_BOX_INDEX",    "ATTR_NAME_PRODUCT_ID",
     "ATTR_NAME_VENDOR_ID",        "ATTR_NAME_FIRMWARE_REVISION", "ATTR_NAME_MULTI_DOMAIN_PATHS",
-    "ATTR_NAME_MARKETING_NAME",   "ATTR_NAME_BOX",          "ATTR_NAME_SERIAL_NUMBER"};
+    "ATTR_NAME_MARKETING_NAME",   "ATTR_NAME_BOX",          "ATTR_NAME_SERIAL_NUMBER",
+    "ATTR_NAME_BACKPLANE_PIC_PRESENT", "ATTR_NAME_BACKPLANE_PIC_APPLICATION_FW_VERSION",
+    "ATTR_NAME_BACKPLANE_PIC_BOOTLOADER_FW_VERSION", "ATTR_NAME_BACKPLANE_PIC_IN_BOOTLOADER",
+    "ATTR_NAME_BACKPLANE_PIC_PRODUCT_NAME", "ATTR_NAME_BACKPLANE_PIC_IMAGE_VERSION",
+    "ATTR_NAME_BACKPLANE_PIC_PCI_VENDOR_ID", "ATTR_NAME_BACKPLANE_PIC_MANAGER_DEVICE_CODE",
+    "ATTR_NAME_BACKPLANE_PIC_PART_NUMBER", "ATTR_NAME_BACKPLANE_PIC_TYPE"};
 
 Common::list<Common::shared_ptr<Core::Device>> enclosuresBelow(Core::Device& controller) {
   Core::DeviceFinder finder(controller.getDevicePtr());
@@ -222,12 +227,13 @@ bool DiscoverStorageEnclosure::discover(Core::Device& controller, BMICDevice& bm
     }
     if (enclosureFlag(*controllerPtr, "ATTR_NAME_DUAL_DOMAIN_ENABLED", "ATTR_VALUE_DUAL_DOMAIN_ENABLED_TRUE"))
       publishPaths(*enclosure, box, longNames);
+    ReadStorageEnclosureInfo::publishBackplaneInfo(*enclosure, BusParameters(common::ByteView(data)));
     for (auto it = unmatchedEnclosures.begin(); it != unmatchedEnclosures.end(); ++it)
       if (*enclosure == **it) {
         unmatchedEnclosures.erase(it);
         break;
       }
-    publishEnclosureMarketingName(*enclosure);
+    ReadStorageEnclosureInfo::publishMarketingName(*enclosure);
     for (auto it = controller.beginChild(); it != controller.endChild(); ++it)
       if (**it == *enclosure)
         for (const char* name : kEnclosureAttributes) (*it)->Clear(name);

@@ -7,7 +7,7 @@
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/core/Names.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/VolumeDevices.h"
 #include "velkor/tavor/sys/DeviceHandle.h"

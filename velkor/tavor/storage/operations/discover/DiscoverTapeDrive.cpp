@@ -11,7 +11,7 @@
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/storage/operations/discover/DriveBits.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"

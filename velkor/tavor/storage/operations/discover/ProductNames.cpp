@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+
 namespace Operations {
 
 namespace {
@@ -9,23 +10,6 @@ namespace {
 struct Row {
   const char* key;
   const char* value;
-};
-
-// Product ids of one enclosure family's variants and the family's id.
-const Row kFamilies[] = {
-    {"BX2400-A        ", "BX2400"},
-    {"BX2400-B        ", "BX2400"},
-    {"BX2400-S        ", "BX2400"},
-};
-
-// Enclosure product ids (as the box reports them, 16 characters) and family
-// ids, and their marketing names.
-const Row kEnclosureNames[] = {
-    {"BX1200          ", "BX1200 12-Bay Drive Enclosure"},
-    {"BX1200 LFF      ", "BX1200 12-Bay LFF Drive Enclosure"},
-    {"BX2400", "BX2400 24-Bay Drive Enclosure"},
-    {"CAGE 8SFF       ", "8-Bay SFF Drive Cage"},
-    {"CAGE 4LFF       ", "4-Bay LFF Drive Cage"},
 };
 
 // SEP product ids (16 characters, space padded) and their marketing names;
@@ -60,23 +44,6 @@ std::string productId(const Core::Device& device) {
 }
 
 }  // namespace
-
-std::string normalisedProductId(const Core::Device& device) {
-  const std::string id = productId(device);
-  const char* family = lookup(std::begin(kFamilies), std::end(kFamilies), id);
-  return family ? family : id;
-}
-
-void publishEnclosureMarketingName(Core::Device& enclosure) {
-  std::string name = "Storage Enclosure";
-  if (enclosure.hasAttribute("ATTR_NAME_PRODUCT_ID")) {
-    const char* found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), productId(enclosure));
-    if (found == nullptr)
-      found = lookup(std::begin(kEnclosureNames), std::end(kEnclosureNames), normalisedProductId(enclosure));
-    if (found != nullptr) name = found;
-  }
-  enclosure.Receive(Core::Attribute("ATTR_NAME_MARKETING_NAME", Core::AttributeValue(name)));
-}
 
 void publishSepMarketingName(Core::Device& sep) {
   const char* found = sep.hasAttribute("ATTR_NAME_PRODUCT_ID")

@@ -1,6 +1,6 @@
-// Names of enclosure products: the family id a product id stands for, and
-// the marketing names of enclosures and of their processors (SEPs). The
-// tables are this project's own product rows.
+// Names of enclosure processor (SEP) products. The tables are this
+// project's own product rows (the enclosures' own names are those of the
+// enclosure read).
 #pragma once
 
 #include <string>
@@ -8,14 +8,6 @@
 #include "velkor/tavor/core/Device.h"
 
 namespace Operations {
-
-// The device's ATTR_NAME_PRODUCT_ID (empty when absent), with the variants
-// of one enclosure family replaced by the family's id.
-std::string normalisedProductId(const Core::Device& device);
-
-// ATTR_NAME_MARKETING_NAME of an enclosure: the name of its product id, else
-// of its family id, else "Storage Enclosure".
-void publishEnclosureMarketingName(Core::Device& enclosure);
 
 // ATTR_NAME_MARKETING_NAME of a SEP: the name of its exact (space-padded)
 // product id, else "SEP".

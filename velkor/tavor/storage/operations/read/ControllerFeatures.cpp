@@ -4,7 +4,7 @@
 
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
 #include "velkor/tavor/storage/operations/read/ReadArrayControllerInfo.h"
-#include "velkor/tavor/storage/schema/GlobalCapabilityMask.h"
+#include "velkor/tavor/storage/operations/helpers/CapabilityMask.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
 namespace Operations {

@@ -8,7 +8,7 @@
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
 #include "velkor/tavor/storage/operations/read/ReadLogicalDriveInfo.h"
 #include "velkor/tavor/storage/schema/Finders.h"
-#include "velkor/tavor/storage/schema/GlobalCapabilityMask.h"
+#include "velkor/tavor/storage/operations/helpers/CapabilityMask.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 
 namespace Operations {

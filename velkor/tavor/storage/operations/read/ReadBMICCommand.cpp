@@ -4,7 +4,7 @@
 
 #include "velkor/tavor/command/bmic/BmicCommand.h"
 #include "velkor/tavor/core/DeviceFinder.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/StorageNames.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/ByteView.h"
-#include "velkor/tavor/storage/operations/discover/OfaFilter.h"
+#include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 

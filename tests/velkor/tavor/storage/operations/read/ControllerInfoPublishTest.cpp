@@ -7,7 +7,7 @@
 
 #include "tests/velkor/tavor/storage/operations/read/ControllerInfoBuffers.h"
 #include "velkor/tavor/storage/operations/read/ReadArrayControllerInfo.h"
-#include "velkor/tavor/storage/schema/GlobalCapabilityMask.h"
+#include "velkor/tavor/storage/operations/helpers/CapabilityMask.h"
 
 namespace controller_info_publish {
 

@@ -8,7 +8,7 @@
 #include "tests/velkor/tavor/storage/operations/read/ControllerInfoBuffers.h"
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/storage/operations/read/ReadLogicalDriveInfo.h"
-#include "velkor/tavor/storage/schema/GlobalCapabilityMask.h"
+#include "velkor/tavor/storage/operations/helpers/CapabilityMask.h"
 #include "velkor/tavor/storage/schema/LogicalDrive.h"
 #include "velkor/tavor/storage/schema/PhysicalDrive.h"
 

@@ -1,4 +1,4 @@
-#include "velkor/tavor/storage/operations/discover/ControllerStatusFilter.h"
+#include "velkor/tavor/storage/operations/helpers/ControllerStatusFilter.h"
 
 #include "velkor/tavor/core/Device.h"
 #include "velkor/tavor/core/Names.h"
