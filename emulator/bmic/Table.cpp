@@ -9,6 +9,7 @@
 #include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/DriveRecords.h"
 #include "emulator/bmic/Command.h"
+#include "emulator/bmic/AddressedRecords.h"
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
@@ -378,7 +379,7 @@ Rows scsiRows() {
 Table makeTable() {
   Rows rows = scsiRows();
   for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
-                          settingsRows, driveRecordRows, mediumRows, mirrorPairRows}) {
+                          settingsRows, driveRecordRows, mediumRows, mirrorPairRows, addressedRecordRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

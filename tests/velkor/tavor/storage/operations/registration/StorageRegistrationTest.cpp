@@ -210,11 +210,8 @@ TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
     const char* status;
     const char* info;
   } cases[] = {
-      // a write served on the root (and on any device)
+      // a write served on any device, the root included
       {"OPERATION_WRITE_REENUMERATE", R::ATTR_VALUE_STATUS_FAILURE, "OPERATION_WRITE_REENUMERATE is not built yet"},
-      // served on any device
-      {"OPERATION_READ_BMIC_COMMAND", R::ATTR_VALUE_STATUS_FAILURE,
-       "OPERATION_READ_BMIC_COMMAND is not built yet"},
       // served on arrays only
       {"OPERATION_READ_ARRAY_INFO", R::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE, nullptr},
   };
