@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "velkor/tavor/storage/schema/ArrayController.h"
@@ -13,6 +15,16 @@
 namespace Operations::controller_info {
 
 using Bytes = std::vector<uint8_t>;
+
+// A firmware family's stem ("PYXEN" for ..._FAMILY_PYXEN); the OEM family,
+// which also goes by a second spelling, is "OEM1"; no family gives "".
+std::string familyStemOf(const std::string& family);
+bool familyIsOneOf(const std::string& stem, std::initializer_list<const char*> stems);
+
+// Identity, limits and capability flags from IDENTIFY CONTROLLER; it first
+// refreshes the controller's support flags and RAID mode from the buffers.
+void publishIdentifyInfo(Schema::ArrayController& controller, const Bytes& identify, const Bytes& senseFeature,
+                         bool useSenseFeature);
 
 // Disabled configuration (the swapped-cable and drive-state flags of
 // identify) and the abnormal logical-drive scan (SENSE LOGICAL DRIVE STATUS

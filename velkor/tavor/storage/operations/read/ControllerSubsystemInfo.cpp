@@ -16,19 +16,6 @@ namespace Operations::controller_info {
 
 namespace {
 
-constexpr const char kFamilyPrefix[] = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_";
-
-// The family text without its prefix; the OEM family's other spelling maps
-// to the one name "OEM1".
-std::string familyStem(const std::string& family) {
-  if (family == "DEVE_VAREV_ERERODIZIZ_IZAVIZID_IZERIV_OZO1") return "OEM1";
-  const std::string prefix = kFamilyPrefix;
-  return family.compare(0, prefix.size(), prefix) == 0 ? family.substr(prefix.size()) : std::string();
-}
-
-bool oneOf(const std::string& stem, std::initializer_list<const char*> stems) {
-  return std::any_of(stems.begin(), stems.end(), [&](const char* s) { return stem == s; });
-}
 
 // A firmware text as it may be shown: up to its first NUL, non-printable
 // bytes replaced by '?', blanks trimmed.
@@ -71,7 +58,7 @@ uint8_t portModes(const Bytes& subsystem, std::size_t list, uint8_t count) {
 
 void publishTemperaturesAndBackup(Schema::ArrayController& controller, const Bytes& subsystem,
                                   const std::string& stem) {
-  if (!oneOf(stem, {"BRACKEL", "CORBEL", "TAMBLE", "QUILLON", "BARROWE", "PYXEN", "OEM1", "SALTERN"})) return;
+  if (!familyIsOneOf(stem, {"BRACKEL", "CORBEL", "TAMBLE", "QUILLON", "BARROWE", "PYXEN", "OEM1", "SALTERN"})) return;
   if (const uint8_t t = u8At(subsystem, 1220); t != 0) set(controller, "ATTR_NAME_CONTROLLER_TEMPERATURE", u8Value(t));
   if (stem == "CORBEL" || stem == "TAMBLE") return;
   if (const uint8_t t = u8At(subsystem, 1221); t != 0) set(controller, "ATTR_NAME_CACHE_MODULE_TEMPERATURE", u8Value(t));
@@ -82,14 +69,24 @@ void publishTemperaturesAndBackup(Schema::ArrayController& controller, const Byt
   if (cacheRead) set(controller, "ATTR_NAME_BACKUP_POWER_TYPE", backupPowerType(required));
   const uint8_t supercap = u8At(subsystem, 1222);
   if (supercap == 0) return;
-  if (oneOf(stem, {"BRACKEL", "QUILLON"}) || (cacheRead && required == 1))
+  if (familyIsOneOf(stem, {"BRACKEL", "QUILLON"}) || (cacheRead && required == 1))
     set(controller, "ATTR_NAME_SUPERCAP_TEMPERATURE", u8Value(supercap));
 }
 
 }  // namespace
 
+std::string familyStemOf(const std::string& family) {
+  if (family == "DEVE_VAREV_ERERODIZIZ_IZAVIZID_IZERIV_OZO1") return "OEM1";
+  static const std::string prefix = "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_";
+  return family.compare(0, prefix.size(), prefix) == 0 ? family.substr(prefix.size()) : std::string();
+}
+
+bool familyIsOneOf(const std::string& stem, std::initializer_list<const char*> stems) {
+  return std::any_of(stems.begin(), stems.end(), [&](const char* s) { return stem == s; });
+}
+
 void publishSubsystemSystemInfo(Schema::ArrayController& controller, const Bytes& subsystem) {
-  const std::string stem = familyStem(controller.getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
+  const std::string stem = familyStemOf(controller.getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
   // What this read does not publish is not left from an earlier one.
   for (const char* name : {"ATTR_NAME_WWN_PORT", "ATTR_NAME_HOST_SERIAL_NUMBER", "ATTR_NAME_CONTROLLER_SERIAL_NUMBER",
                            "ATTR_NAME_CORBEL_HBA_FIRMWARE_REV", "ATTR_NAME_CORBEL_HBA_MODE_OPTION_ROM_REV",

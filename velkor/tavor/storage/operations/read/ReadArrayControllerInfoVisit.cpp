@@ -222,6 +222,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     } else {
       checkForAbnormalLogicalDriveStatus(controller, identify, logicalDriveCount);
       if (configurationVersionsSupported(controller, logicalDriveCount)) {
+        publishIdentifyInfo(controller, identify, senseFeature, featurePagesSupported);
         publishControllerFeatures(controller, identify, senseFeature, featurePagesSupported);
         publishMinStripSize(controller, identify);
         if (controller.hasAttributeAndIsTrue("ATTR_NAME_FAMILY_ID_SUPPORTED"))
