@@ -54,7 +54,7 @@ LAYERS = {
     "tavor_storage_schema": _COMMANDS,
     "tavor_storage_operations_discover": ["tavor_storage_schema"],
     "tavor_storage_operations_associate": ["tavor_storage_schema"],
-    "tavor_storage_operations_read": ["tavor_storage_schema"],
+    "tavor_storage_operations_read": ["tavor_storage_schema", "tavor_storage_operations_discover"],
     "tavor_storage_operations_write": ["tavor_storage_schema"],
     "tavor_storage_operations_registration": _STORAGE_OPERATIONS,
     # controller-status filter and transfer size, below config

@@ -290,6 +290,18 @@ Controller controllerFromJson(const json& j, const std::string& path) {
       c.records[static_cast<std::uint8_t>(opcode)] = bytesFromHex(it->get<std::string>(), where);
     }
   }
+  if (const json* r = o.find("addressedRecords")) {
+    if (!r->is_object()) StrictObject::fail(o.path("addressedRecords"), "expected an object");
+    for (auto it = r->begin(); it != r->end(); ++it) {
+      const std::string where = o.path("addressedRecords") + "." + it.key();
+      unsigned opcode = 0, address = 0;
+      char rest = 0;
+      if (std::sscanf(it.key().c_str(), "0x%2x:%8x%c", &opcode, &address, &rest) != 2 || it.key().size() != 13)
+        StrictObject::fail(where, "expected a BMIC opcode and address \"0xNN:AAAAAAAA\"");
+      if (!it->is_string()) StrictObject::fail(where, "expected pairs of hexadecimal digits");
+      c.addressedRecords[{static_cast<std::uint8_t>(opcode), address}] = bytesFromHex(it->get<std::string>(), where);
+    }
+  }
   o.done();
   return c;
 }

@@ -100,6 +100,9 @@ struct Controller {
   std::vector<LogicalDrive> logicalDrives;
   // BMIC read answers kept by the controller: opcode -> bytes.
   std::map<std::uint8_t, std::vector<std::uint8_t>> records;
+  // BMIC read answers told apart by the address word of the block (bytes
+  // 2-5) as well: (opcode, address) -> bytes.
+  std::map<std::pair<std::uint8_t, std::uint32_t>, std::vector<std::uint8_t>> addressedRecords;
   // Drives, boxes and logical drives as the BMIC reads report them; an
   // opcode the storage answers is answered from here, not from records.
   std::optional<Storage> storage;

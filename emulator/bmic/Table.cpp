@@ -7,6 +7,7 @@
 
 #include "emulator/bmic/Bytes.h"
 #include "emulator/bmic/Command.h"
+#include "emulator/bmic/AddressedRecords.h"
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
@@ -350,7 +351,7 @@ Rows scsiRows() {
 
 Table makeTable() {
   Rows rows = scsiRows();
-  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows}) {
+  for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, addressedRecordRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -53,3 +53,13 @@ bool publishFailure(const NVMECommand& status, Core::OperationReturn& result) {
 }
 
 }  // namespace DeviceCommandReturn
+
+namespace DeviceCommandReturn {
+
+void ArgumentProblem(const char* status, const char* argument, Core::OperationReturn& result) {
+  namespace R = Interface::TAVORMod::OperationReturn;
+  if (status != nullptr && *status != '\0') result.Receive(Core::Attribute(R::ATTR_NAME_STATUS, status));
+  if (argument != nullptr && *argument != '\0') result.Receive(Core::Attribute(R::ATTR_NAME_ARGUMENT_NAME, argument));
+}
+
+}  // namespace DeviceCommandReturn

@@ -44,3 +44,11 @@ bool executeCommand(Command& command, Target& target, Core::OperationReturn& res
 }
 
 }  // namespace DeviceCommandReturn
+
+namespace DeviceCommandReturn {
+
+// A missing or unusable argument: the result's status becomes `status` and
+// its argument name `argument` (each left alone when its text is empty).
+void ArgumentProblem(const char* status, const char* argument, Core::OperationReturn& result);
+
+}  // namespace DeviceCommandReturn

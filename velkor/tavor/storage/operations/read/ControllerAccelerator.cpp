@@ -168,7 +168,8 @@ void ReadArrayControllerInfo::publishAcceleratorInfo(Schema::ArrayController& co
       Core::List<Core::AttributeValue> list;
       for (unsigned n = 0; n < 16; ++n)
         if ((failed >> n) & 1u) list.push_back(u8Value(static_cast<uint8_t>(n)));
-      publish(controller, AC::ATTR_NAME_BATTERY_FAILED_LIST, Core::AttributeValue(Common::Any(list)));
+      // A list's own text may be empty: it is stored as it is.
+      set(controller, AC::ATTR_NAME_BATTERY_FAILED_LIST, Core::AttributeValue(Common::Any(list)));
     }
     std::string battery = AC::ATTR_VALUE_BATTERY_STATUS_OK;
     if (board == 0) {

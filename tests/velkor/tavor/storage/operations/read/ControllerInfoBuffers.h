@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "velkor/tavor/core/Lists.h"
 #include "velkor/tavor/storage/schema/ArrayController.h"
 
 namespace controller_info_test {
@@ -75,6 +76,22 @@ inline Schema::ArrayController& ac(const DevicePtr& d) { return dynamic_cast<Sch
 // The attribute's text, "-" when absent.
 inline std::string shown(const Core::Device& d, const std::string& name) {
   return d.hasAttribute(name) ? d.getValueFor(name) : "-";
+}
+
+// A list attribute as its elements' texts joined by one blank; "-" when absent.
+inline std::string listShown(const Core::Device& d, const std::string& name) {
+  if (!d.hasAttribute(name)) return "-";
+  const auto list = d.getPublicValueFor(name).value().value<Core::List<Core::AttributeValue>>();
+  std::string out;
+  for (const auto& v : list) out += (out.empty() ? "" : " ") + v.text();
+  return out;
+}
+
+// The text after the value's last "_" ("TRUE" of "..._TRUE"); "-" when absent.
+inline std::string ending(const Core::Device& d, const std::string& name) {
+  if (!d.hasAttribute(name)) return "-";
+  const std::string v = d.getValueFor(name);
+  return v.substr(v.rfind('_') + 1);
 }
 
 inline void preset(Core::Device& d, const std::string& name, const std::string& value) {
