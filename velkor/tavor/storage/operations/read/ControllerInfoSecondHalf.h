@@ -44,6 +44,16 @@ void publishNVMEInfo(Schema::ArrayController& controller, const Bytes& identify,
                      bool useSenseFeature);
 void publishBackplaneDiscoveryProtocolInfo(Schema::ArrayController& controller, const Bytes& identify,
                                            const Bytes& senseFeature, bool useSenseFeature);
+// RAID features (page 2/1, else identify); all but clearing the
+// configuration only in RAID mode.
+void publishRAIDSupport(Schema::ArrayController& controller, const Bytes& identify, const Bytes& senseFeature,
+                        bool useSenseFeature);
+// Wiring (page 5/1, else identify) and no-battery write caching (page 3/1,
+// else identify).
+void publishControllerConnectivityInfo(Schema::ArrayController& controller, const Bytes& identify,
+                                       const Bytes& senseFeature, bool useSenseFeature);
+void publishControllerBackupInfo(Schema::ArrayController& controller, const Bytes& identify,
+                                 const Bytes& senseFeature, bool useSenseFeature);
 void publishManufacturingDataInfo(Schema::ArrayController& controller, const Bytes& identify,
                                   const Bytes& senseFeature, bool useSenseFeature);
 

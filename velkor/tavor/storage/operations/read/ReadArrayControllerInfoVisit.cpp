@@ -88,12 +88,15 @@ bool configurationVersionsSupported(Schema::ArrayController& controller, uint16_
 
 // The feature publishers in their binding order (a later one reads what
 // an earlier one published). Not built yet, and so left out: the cache and
-// logical-unit cache support, RAID support, backup and connectivity, power
-// mode and physical-drive support publishers.
+// logical-unit cache support, power mode and physical-drive support
+// publishers.
 void publishControllerFeatures(Schema::ArrayController& c, const Bytes& identify, const Bytes& senseFeature,
                                bool pages) {
   using R = ReadArrayControllerInfo;
   publishSoftwareRAIDInfo(c, identify, senseFeature, pages);
+  publishRAIDSupport(c, identify, senseFeature, pages);
+  publishControllerBackupInfo(c, identify, senseFeature, pages);
+  publishControllerConnectivityInfo(c, identify, senseFeature, pages);
   R::publishControllerIOInfo(c, identify, senseFeature, pages);
   R::publishTarrowInfo(c, identify, senseFeature, pages);
   R::publishBackgroundInfo(c, identify, senseFeature, pages);

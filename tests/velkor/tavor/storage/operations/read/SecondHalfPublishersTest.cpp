@@ -253,4 +253,50 @@ TEST(SurfaceStatus, DelayAndParallelScans) {
   }
 }
 
+TEST(Connectivity, PagesIdentifyAndRateLimits) {
+  struct Case {
+    const char* label;
+    bool pages;
+    Bytes feature;
+    uint32_t fixedLength;
+    std::vector<Expect> expected;
+  };
+  const char* rateDefault = "ATTR_NAME_CONTROLLER_PORT_RATE_LIMIT_DEFAULT";
+  const char* rateBitmap = "ATTR_NAME_CONTROLLER_PORT_RATE_LIMIT_BITMAP";
+  const Case cases[] = {
+      {"page absent", true, senseFeature({}), 1024,
+       {{"ATTR_NAME_DUAL_DOMAIN_SUPPORTED", "ATTR_VALUE_DUAL_DOMAIN_SUPPORTED_FALSE"},
+        {"ATTR_NAME_BOOT_CONNECTOR_SUPPORTED", "ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_FALSE"},
+        {rateDefault, "-"}, {rateBitmap, "-"},
+        {"ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE", "ATTR_VALUE_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE_FALSE"}}},
+      {"page of one byte", true, senseFeature({{5, 1, {0x01}}, {3, 1, {0x01}}}), 1024,
+       {{"ATTR_NAME_DUAL_DOMAIN_ENABLED", "ATTR_VALUE_DUAL_DOMAIN_ENABLED_TRUE"},
+        {"ATTR_NAME_MULTI_PATH_SUPPORTED", "ATTR_VALUE_MULTI_PATH_SUPPORTED_TRUE"},
+        {"ATTR_NAME_CONTROLLER_PORT_RATE_LIMIT_SUPPORTED", "ATTR_VALUE_CONTROLLER_PORT_RATE_LIMIT_SUPPORTED_FALSE"},
+        {"ATTR_NAME_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE", "ATTR_VALUE_FIRMWARE_SUPPORTS_NOBATTERY_WRITE_CACHE_TRUE"}}},
+      {"rate limit with an unknown default", true, senseFeature({{5, 1, {0x00, 0x02, 7, 0x1C}}}), 1024,
+       {{rateDefault, ""}, {rateBitmap, "28"}}},
+      {"rate limit not set", true, senseFeature({{5, 1, {0x00, 0x12, 0, 0x1C}}}), 1024,
+       {{rateDefault, "ATTR_VALUE_CONTROLLER_PORT_RATE_LIMIT_DEFAULT_NOT_SET"}, {rateBitmap, "28"},
+        {"ATTR_NAME_BOOT_CONNECTOR_SUPPORTED", "ATTR_VALUE_BOOT_CONNECTOR_SUPPORTED_TRUE"}}},
+      {"identify, extra flags not vouched for", false, Bytes(512, 0), 280,
+       {{"ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED", "ATTR_VALUE_LONG_CONNECTOR_NAMES_SUPPORTED_FALSE"},
+        {"ATTR_NAME_DUAL_DOMAIN_SUPPORTED", "ATTR_VALUE_DUAL_DOMAIN_SUPPORTED_FALSE"},
+        {"ATTR_NAME_DUAL_DOMAIN_ENABLED", "ATTR_VALUE_DUAL_DOMAIN_ENABLED_TRUE"}}},
+      {"identify, extra flags vouched for", false, Bytes(512, 0), 1024,
+       {{"ATTR_NAME_LONG_CONNECTOR_NAMES_SUPPORTED", "ATTR_VALUE_LONG_CONNECTOR_NAMES_SUPPORTED_TRUE"},
+        {"ATTR_NAME_CONTROLLER_PORT_RATE_LIMIT_SUPPORTED", "ATTR_VALUE_CONTROLLER_PORT_RATE_LIMIT_SUPPORTED_FALSE"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DevicePtr d = controller();
+    Bytes id = identify(c.fixedLength);
+    put8(id, 119, 0x80);
+    put32(id, 286, 0x00008000);
+    ci::publishControllerConnectivityInfo(ac(d), id, c.feature, c.pages);
+    ci::publishControllerBackupInfo(ac(d), id, c.feature, c.pages);
+    check(*d, c.expected);
+  }
+}
+
 }  // namespace second_half_publishers
