@@ -54,8 +54,21 @@ void publishControllerConnectivityInfo(Schema::ArrayController& controller, cons
                                        const Bytes& senseFeature, bool useSenseFeature);
 void publishControllerBackupInfo(Schema::ArrayController& controller, const Bytes& identify,
                                  const Bytes& senseFeature, bool useSenseFeature);
+// Physical-drive features (page 6/1, else identify).
+void publishPhysicalDriveInfo(Schema::ArrayController& controller, const Bytes& identify, const Bytes& senseFeature,
+                              bool useSenseFeature);
 void publishManufacturingDataInfo(Schema::ArrayController& controller, const Bytes& identify,
                                   const Bytes& senseFeature, bool useSenseFeature);
+
+// The controller's settable parameters from CONTROLLER PARAMETERS, gated
+// by the support flags the earlier steps published.
+void publishParameterInfo(Schema::ArrayController& controller, const Bytes& identify, const Bytes& parameters,
+                          const Bytes& subsystem, const Bytes& senseFeature, bool useSenseFeature);
+
+// Its RAID-mode part, with the logical-drive count (zero or not) and the
+// transform flag worked out by the caller.
+void publishRaidModeSettings(Schema::ArrayController& controller, const Bytes& identify, const Bytes& parameters,
+                             const Bytes& senseFeature, bool useSenseFeature, bool logicalDrives, bool transformer);
 
 // Backup (cache configuration status), surface status and subsystem data.
 void publishFenlowBackupInfo(Schema::ArrayController& controller, const Bytes& cache);

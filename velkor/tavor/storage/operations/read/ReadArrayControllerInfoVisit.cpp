@@ -88,8 +88,7 @@ bool configurationVersionsSupported(Schema::ArrayController& controller, uint16_
 
 // The feature publishers in their binding order (a later one reads what
 // an earlier one published). Not built yet, and so left out: the cache and
-// logical-unit cache support, power mode and physical-drive support
-// publishers.
+// logical-unit cache support and the power mode publishers.
 void publishControllerFeatures(Schema::ArrayController& c, const Bytes& identify, const Bytes& senseFeature,
                                bool pages) {
   using R = ReadArrayControllerInfo;
@@ -99,6 +98,7 @@ void publishControllerFeatures(Schema::ArrayController& c, const Bytes& identify
   publishControllerConnectivityInfo(c, identify, senseFeature, pages);
   R::publishControllerIOInfo(c, identify, senseFeature, pages);
   R::publishTarrowInfo(c, identify, senseFeature, pages);
+  publishPhysicalDriveInfo(c, identify, senseFeature, pages);
   R::publishBackgroundInfo(c, identify, senseFeature, pages);
   R::publishControllerMiscInfo(c, identify, senseFeature, pages);
   publishCommandInfo(c, identify, senseFeature, pages);
@@ -143,7 +143,7 @@ void sendLaterSenses(Schema::ArrayController& controller, Core::OperationReturn&
 
   SenseControllerCommand<SenseControllerParametersTrait> parametersCommand;
   if (!DeviceCommandReturn::executeCommand(parametersCommand, controller, result) || !result) return;
-  // The controller parameters' publisher is not built yet.
+  publishParameterInfo(controller, identify, bytesOf(parametersCommand), subsystem, senseFeature, pages);
 
   if (!vantleMode) return;
   SenseControllerCommand<SenseSurfaceStatusTrait> surfaceCommand;
