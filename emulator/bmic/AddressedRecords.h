@@ -9,4 +9,9 @@ namespace emulator::bmic {
 
 Rows addressedRecordRows();
 
+// Answers a read from the record kept for its opcode and address word (bytes
+// 2-5), cut to the transfer length; false, answering nothing, when the
+// controller keeps none.
+bool answerAddressedRecord(Command& c, core::Reply& r);
+
 }  // namespace emulator::bmic

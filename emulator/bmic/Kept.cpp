@@ -1,3 +1,4 @@
+#include "emulator/bmic/AddressedRecords.h"
 #include "emulator/bmic/Kept.h"
 #include "emulator/bmic/KeptRows.h"
 
@@ -216,6 +217,8 @@ bool cacheForm(const Command& c) { return c.cdb[1] == 0 && c.cdb[2] == 0 && c.cd
 // 0xC1 (address 0): the cache configuration status.
 void senseCacheStatus(Command& c, Reply& r) {
   if (!cacheForm(c)) {
+    // Another form (the SSD-cache LUN senses) answers from its addressed record.
+    if (answerAddressedRecord(c, r)) return;
     r.status = kInvalidField;
     return;
   }

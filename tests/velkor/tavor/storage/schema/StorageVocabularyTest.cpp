@@ -24,7 +24,7 @@ TEST(StorageVocabulary, EveryTextIsItsOwnName) {
 // The number of constants per class, as the class lists give them.
 TEST(StorageVocabulary, CountsPerClass) {
   const std::map<std::string, size_t> expected = {
-      {"Array", 85}, {"ArrayController", 1743}, {"Device", 21}, {"DiskExtent", 11},
+      {"Array", 85}, {"ArrayController", 1755}, {"Device", 21}, {"DiskExtent", 11},
       {"DriveCage", 16}, {"Expander", 15}, {"ExternalArrayController", 13},
       {"FailedArrayController", 3}, {"HostBusAdapter", 45}, {"LogicalDrive", 308},
       {"MirrorGroup", 4}, {"ModRoot", 19}, {"NonVantleArrayPhysicalDrive", 28},
@@ -35,7 +35,7 @@ TEST(StorageVocabulary, CountsPerClass) {
   std::map<std::string, size_t> counted;
   for (const SM::VocabularyEntry& e : SM::kVocabulary) ++counted[e.cls];
   EXPECT_EQ(counted, expected);
-  EXPECT_EQ(SM::kVocabularySize, 3153u);
+  EXPECT_EQ(SM::kVocabularySize, 3165u);
 }
 
 // Named constants read as their names, spellings kept as published; one

@@ -63,6 +63,9 @@ void setFlag(Core::AttributeSubscriber& device, const char* name, bool on) {
 Core::AttributeValue u8Value(uint8_t value) { return Core::AttributeValue(Common::Any(value)); }
 Core::AttributeValue u16Value(uint16_t value) { return Core::AttributeValue(Common::Any(value)); }
 Core::AttributeValue u32Value(uint32_t value) { return Core::AttributeValue(Common::Any(value)); }
+Core::AttributeValue u64Value(uint64_t value) {
+  return Core::AttributeValue(Common::Any(static_cast<unsigned long long>(value)));
+}
 std::string decimal(uint32_t value) { return std::to_string(value); }
 
 }  // namespace Operations::controller_info

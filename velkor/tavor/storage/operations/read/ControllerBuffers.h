@@ -81,6 +81,7 @@ void setFlag(Core::AttributeSubscriber& device, const char* name, bool on);
 Core::AttributeValue u8Value(uint8_t value);
 Core::AttributeValue u16Value(uint16_t value);
 Core::AttributeValue u32Value(uint32_t value);
+Core::AttributeValue u64Value(uint64_t value);
 // "%u" text.
 std::string decimal(uint32_t value);
 

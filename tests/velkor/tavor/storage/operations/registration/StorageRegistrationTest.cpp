@@ -214,8 +214,8 @@ TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
       {"OPERATION_WRITE_BUS_RESCAN_TYPE", R::ATTR_VALUE_STATUS_FAILURE,
        "OPERATION_WRITE_BUS_RESCAN_TYPE is not built yet"},
       // served on any device
-      {"OPERATION_READ_BMIC_COMMAND", R::ATTR_VALUE_STATUS_FAILURE,
-       "OPERATION_READ_BMIC_COMMAND is not built yet"},
+      {"OPERATION_READ_SCSI_COMMAND", R::ATTR_VALUE_STATUS_FAILURE,
+       "OPERATION_READ_SCSI_COMMAND is not built yet"},
       {"OPERATION_ASSOCIATION_PORT_DEVICE", R::ATTR_VALUE_STATUS_FAILURE,
        "OPERATION_ASSOCIATION_PORT_DEVICE is not built yet"},
       // served on arrays only
