@@ -11,6 +11,7 @@
 #include "emulator/machine/Counters.h"
 #include "tests/velkor/tavor/storage/operations/read/ControllerInfoBuffers.h"
 #include "tests/velkor/tavor/storage/operations/read/ControllerOnMachine.h"
+#include "velkor/tavor/core/OperationContext.h"
 #include "velkor/tavor/storage/operations/read/ReadArrayControllerInfo.h"
 
 namespace controller_info_visit {
@@ -199,6 +200,27 @@ TEST(ControllerInfoVisit, ChecksThatEndTheKnownFamilyWorkEarly) {
     EXPECT_EQ(c.shown("ATTR_NAME_HAS_LOGICAL_DRIVE_WITH_ABNORMAL_STATE"), k.abnormal);
     EXPECT_EQ(c.shown("ATTR_NAME_CONTROLLER_VENDOR_ID"), "VNDR0001");
   }
+}
+
+// The bottom-up pass reads identify and the feature pages only, and leaves
+// the controller's status and state as the top-down pass set them.
+TEST(ControllerInfoVisit, BottomUpPassSendsOnlyTheShortForm) {
+  Controller c(description(healthy()));
+  c.set("ATTR_NAME_CONTROLLER_NAME", "ATTR_VALUE_CONTROLLER_NAME_MELRO_PIER");
+  c.set("ATTR_NAME_STATUS", "ATTR_VALUE_STATUS_NOT_OK");
+  c.set("ATTR_NAME_CONTROLLER_STATE", "ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM");
+  Common::shared_ptr<Core::DeviceOperation> op(new Operations::ReadArrayControllerInfo);
+  op->SetOperationContext(Common::shared_ptr<Core::OperationContext>(
+      new Core::OperationContext(Core::OperationContext::REENUMERATE_BOTTOM_UP)));
+  const Core::OperationReturn result = c.device().perform(op);
+  EXPECT_EQ(result.getValueFor("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_SUCCESS");
+  EXPECT_GT(sent(c, 0x11), 0u);
+  EXPECT_GT(sent(c, 0x61), 0u);
+  for (uint8_t opcode : {0x59, 0x50, 0x12, 0x66, 0xC1, 0x64, 0x70, 0x72}) EXPECT_EQ(sent(c, opcode), 0u) << int(opcode);
+  EXPECT_EQ(c.shown("ATTR_NAME_STATUS"), "ATTR_VALUE_STATUS_NOT_OK");
+  EXPECT_EQ(c.shown("ATTR_NAME_CONTROLLER_STATE"), "ATTR_VALUE_CONTROLLER_STATE_CACHE_PROBLEM");
+  EXPECT_EQ(c.shown("ATTR_NAME_FIRMWARE_VERSION"), "1.00");
+  EXPECT_EQ(c.shown("ATTR_NAME_PORTS"), "-");
 }
 
 }  // namespace controller_info_visit
