@@ -28,6 +28,10 @@ void* Os::dlopen(const char*, int) { return nullptr; }
 int Os::dlclose(void*) { return -1; }
 void* Os::dlsym(void*, const char*) { return nullptr; }
 std::string Os::dlerror() { return "shared libraries cannot be loaded here"; }
+
+bool Os::romVariablesServed() { return false; }
+bool Os::readRomVariable(const std::string&, std::vector<uint8_t>&) { return false; }
+bool Os::writeRomVariable(const std::string&, const std::vector<uint8_t>&) { return false; }
 // A test double that names no identity runs as root, as the emulated
 // machine does by default; LinuxOs answers the real one.
 uid_t Os::geteuid() { return 0; }

@@ -102,6 +102,17 @@ class Os {
   virtual void* dlsym(void* handle, const char* symbol);
   virtual std::string dlerror();
 
+  // The legacy (non-UEFI) server firmware's ROM variables. A real server
+  // reaches them only through the vendor's agent library, loaded with dlopen
+  // above, so by default this Os keeps none (false). An Os that keeps them
+  // itself (an emulated machine) answers true, and then serves reads and
+  // writes below: no library is loaded.
+  virtual bool romVariablesServed();
+  // The variable's bytes; false when the firmware holds no such variable.
+  virtual bool readRomVariable(const std::string& name, std::vector<uint8_t>& data);
+  // Replaces the variable's bytes; false when the firmware refuses.
+  virtual bool writeRomVariable(const std::string& name, const std::vector<uint8_t>& data);
+
   // One message to the system log: the connection is opened with ident,
   // option and facility, the message sent with priority, and closed again.
   virtual void syslog(const char* ident, int option, int facility, int priority,

@@ -363,6 +363,16 @@ Settings settingsOf(const json& d) {
       settings.efiVariables[e.key()] = bytesFromHex(e->get<std::string>(), where);
     }
   }
+  if (const json* v = o.find("romVariables")) {
+    if (!v->is_object()) StrictObject::fail(o.path("romVariables"), "expected an object");
+    settings.romVariables.emplace();
+    for (auto e = v->begin(); e != v->end(); ++e) {
+      const std::string where = o.path("romVariables") + "." + e.key();
+      if (e.key().empty()) StrictObject::fail(where, "expected a variable name");
+      if (!e->is_string()) StrictObject::fail(where, "expected pairs of hexadecimal digits");
+      (*settings.romVariables)[e.key()] = bytesFromHex(e->get<std::string>(), where);
+    }
+  }
   if (const json* v = o.find("memory")) {
     if (!v->is_object()) StrictObject::fail(o.path("memory"), "expected an object");
     for (auto e = v->begin(); e != v->end(); ++e) {

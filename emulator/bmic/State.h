@@ -135,6 +135,10 @@ struct Settings {
   bool uefi = false;
   // efivarfs file name -> content (attribute word and data), as hex.
   std::map<std::string, std::vector<std::uint8_t>> efiVariables;
+  // Legacy firmware's ROM variables (name -> bytes, as hex), served through
+  // the seam when present: "KVHORD" holds the controller boot order, 8-byte
+  // records (subsystem ID most significant byte first, then the slot).
+  std::optional<std::map<std::string, std::vector<std::uint8_t>>> romVariables;
   // Physical memory below 1 MiB: address -> bytes placed there.
   std::map<std::uint32_t, std::vector<std::uint8_t>> memory;
 };

@@ -74,6 +74,12 @@ class EmulatedOs : public platform::Os {
   int dlclose(void* handle) override;
   void* dlsym(void* handle, const char* symbol) override;
   std::string dlerror() override;
+  // The server firmware's legacy ROM variables: the description's
+  // "bmic": {"romVariables": {"NAME": "hex bytes"}}; a machine without that
+  // object keeps none (its firmware is UEFI, or has no such interface).
+  bool romVariablesServed() override;
+  bool readRomVariable(const std::string& name, std::vector<uint8_t>& data) override;
+  bool writeRomVariable(const std::string& name, const std::vector<uint8_t>& data) override;
   void syslog(const char* ident, int option, int facility, int priority,
               const char* message) override;
   std::optional<std::vector<platform::InterfaceAddress>> interfaceAddresses() override;

@@ -153,7 +153,7 @@ TEST(LibraryControllers, SkippedModelAndDroppedAdapterBesideTheSecondLine) {
   const RunResult list = runOn(machine, {"LIST"});
   EXPECT_EQ(list.exitCode, 0);
   EXPECT_NE(list.out.find("Controllers found: 4\n"), std::string::npos);
-  EXPECT_NE(list.out.find("   Controller 1:             : Unknown, Slot 5,"), std::string::npos)
+  EXPECT_NE(list.out.find("   Controller 1:             : Not Optimal, Slot 5,"), std::string::npos)
       << list.out;
   EXPECT_NE(
       list.out.find(

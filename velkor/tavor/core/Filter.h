@@ -14,6 +14,12 @@ class FilterReturn : public AttributePublisher, public AttributeSource {
   explicit FilterReturn(bool available = true) : available_(available) {}
   bool isAvailable() const { return available_; }
   void setAvailable(bool available) { available_ = available; }
+  // Refuses with this reason: the verdict becomes unavailable first, then
+  // ATTR_NAME_UNAVAILABLE_REASON holds the text (empty for a null one),
+  // replacing an earlier reason; other attributes stay.
+  FilterReturn& operator=(const char* reason);
+  FilterReturn& operator=(const FilterReturn&) = default;
+  FilterReturn(const FilterReturn&) = default;
 
  private:
   bool available_;

@@ -144,6 +144,7 @@ int BootUtils::GetIndexInBootRecord(uint8_t slot, uint32_t id) {
 }
 
 bool BootUtils::IsBootController(uint8_t slot, uint32_t id) {
+  UpdateRecords();
   const ControllerRecords& s = controllers();
   return s.length > 0 && matches(s.records, slot, id);
 }

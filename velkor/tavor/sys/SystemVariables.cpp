@@ -226,6 +226,8 @@ void LegacyEVInterface::release() {
 bool LegacyEVInterface::isSupported() {
   if (library_ != nullptr) return true;
   platform::Os& os = platform::os();
+  // An Os that keeps the variables itself needs no library.
+  if (os.romVariablesServed()) return true;
   if (!trustworthy(kLibrary)) return false;
   library_ = os.dlopen(kLibrary, RTLD_NOW);
   if (library_ == nullptr) return false;
@@ -267,6 +269,16 @@ bool LegacyEVInterface::openRequest(int& handle) {
 }
 
 bool LegacyEVInterface::ReadEV(const char* name, uint8_t* data, int& size) {
+  platform::Os& os = platform::os();
+  if (name != nullptr && data != nullptr && library_ == nullptr && os.romVariablesServed()) {
+    const std::size_t asked = size <= 0 || size > kMaxData ? kMaxData : static_cast<std::size_t>(size);
+    std::vector<uint8_t> bytes;
+    if (!os.readRomVariable(name, bytes)) return false;
+    const std::size_t length = std::min(bytes.size(), asked);
+    std::memcpy(data, bytes.data(), length);
+    size = static_cast<int>(length);
+    return true;
+  }
   int handle = -1;
   if (name == nullptr || data == nullptr || !openRequest(handle)) return false;
   const uint32_t asked = size <= 0 || size > kMaxData ? kMaxData : static_cast<uint32_t>(size);
@@ -299,10 +311,14 @@ bool LegacyEVInterface::ReadEV(const char* name, uint8_t* data, int& size) {
 }
 
 bool LegacyEVInterface::WriteEVToHardware(const char* name, const uint8_t* data, int& size) {
-  int handle = -1;
-  if (name == nullptr || data == nullptr || !openRequest(handle)) return false;
+  if (name == nullptr || data == nullptr) return false;
   if (size < 0) size = 0;
   if (size > kMaxData) size = kMaxData;
+  platform::Os& os = platform::os();
+  if (library_ == nullptr && os.romVariablesServed())
+    return os.writeRomVariable(name, std::vector<uint8_t>(data, data + size));
+  int handle = -1;
+  if (!openRequest(handle)) return false;
   uint8_t block[kBlockSize] = {};
   std::snprintf(reinterpret_cast<char*>(block), kNameSize, "%s", name);
   std::memcpy(block + kDataAt, data, static_cast<std::size_t>(size));

@@ -31,6 +31,11 @@ bool publishFailure(const SCSIStatus& status, Core::OperationReturn& result) {
   }
   const char* text = status.hasStatusDescription() ? status.statusDescription()
                                                    : R::ATTR_VALUE_STATUS_FAILURE;
+  // A command that failed without any code (the send itself said no) is a
+  // failure, whatever the table gives for all-zero codes.
+  const bool noCode = status.i32LowLevelStatus() == 0 && status.wCommandStatus() == 0 && status.bScsiStatus() == 0 &&
+                      status.bSenseKey() == 0 && status.bASC() == 0 && status.bASCQ() == 0;
+  if (noCode) text = R::ATTR_VALUE_STATUS_FAILURE;
   publish(result, R::ATTR_NAME_STATUS, text);
   return std::strcmp(text, R::ATTR_VALUE_STATUS_SUCCESS) == 0;
 }
