@@ -51,7 +51,12 @@ class SystemControllerAccess : public ControllerAccess {
 
   Controller* createController(ControllerId* id) override {
     Controller* controller = ControllerMgmt::getInstance(255)->createController(id);
-    if (controller != nullptr) controllers_.emplace_back(controller);
+    if (controller != nullptr) {
+      // Within one command a record is read once unless a command that may
+      // change it was sent since.
+      controller->keepRecords(true);
+      controllers_.emplace_back(controller);
+    }
     // A controller that answered busy is not created: the ones after it would
     // take its number, so the selection must stop rather than run a command
     // on the wrong controller.

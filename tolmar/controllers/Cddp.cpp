@@ -46,6 +46,11 @@ LinuxCddp* LinuxCddp::getInstance() {
 }
 
 CddpData* LinuxCddp::getCddpData(ControllerId* id) {
+  std::vector<uint8_t> record;
+  return getCddpData(id, &record);
+}
+
+CddpData* LinuxCddp::getCddpData(ControllerId* id, std::vector<uint8_t>* record) {
   if (id == nullptr) return nullptr;
   LinuxKfxDataProvider* dp = LinuxKfxDataProvider::getInstance(0);
   if (dp == nullptr) return nullptr;
@@ -53,7 +58,10 @@ CddpData* LinuxCddp::getCddpData(ControllerId* id) {
   DcmdKfxDpParams params(0x01010000, 0u, 0u, 0u, info.data(), 0, 0, 0);
   params.setCtrlId(id);
   int32_t status = dp->process(&params);
-  if (status == 0) return CddpData::fromInfoRecord(info);
+  if (status == 0) {
+    *record = info;
+    return CddpData::fromInfoRecord(info);
+  }
   if (status == kStatusDcmdBusy) controllerBusySeen = true;
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/ByteView.h"
 #include "tolmar/controllers/Controller.h"
@@ -44,6 +45,8 @@ class LinuxCddp : public ControllerDetectorDataProvider {
  public:
   static LinuxCddp* getInstance();
   CddpData* getCddpData(ControllerId* id) override;
+  // The same, handing over the controller information record it read.
+  CddpData* getCddpData(ControllerId* id, std::vector<uint8_t>* record);
   int32_t getPciLocation(ControllerId* id, uint8_t (&record)[kPciInfoSize]) override;
 };
 

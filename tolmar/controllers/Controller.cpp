@@ -3,44 +3,17 @@
 #include <cstring>
 
 #include "tolmar/controllers/Cddp.h"
-#include "tolmar/controllers/DcmdOpcodeTable.h"
+#include "tolmar/controllers/CommandEffects.h"
 #include "tolmar/controllers/DpParams.h"
+#include "tolmar/controllers/RecordCache.h"
 
 namespace tolmar {
 
-namespace {
-
-// A direct command the opcode table lists as a plain read, or a query of the
-// driver itself, leaves the controller as it was; anything else (a write, an
-// action without data, an opcode the table does not know, a frame passed
-// through to a drive) may have changed it.
-bool commandMayChangeController(DpParams* params) {
-  switch (params->getKind()) {
-    case kParamDcmd: {
-      auto* dcmd = static_cast<DcmdKfxDpParams*>(params);
-      // The flash command of the cache-protection module only reports its
-      // size unless mailbox byte 0 is 0, which erases the flash.
-      if (dcmd->getOpcode() == 0x010F0600) return (dcmd->getMbox0() & 0xFF) == 0;
-      // The automatic-configuration record: requests 0 and 3 read it, 1 and 2
-      // write it.
-      if (dcmd->getOpcode() == 0x04070100) {
-        const uint32_t request = dcmd->getMbox0();
-        return request != 0 && request != 3;
-      }
-      const DcmdOpcodeRule* rule = findDcmdRule(dcmd->getOpcode());
-      return rule == nullptr || rule->direction != kFrameFlagRead;
-    }
-    case kParamDriver:
-      return false;
-    default:
-      return true;
-  }
-}
-
-}  // namespace
 
 Controller::Controller(ControllerId* id)
-    : ctrlId_(id), dataProviders_(std::make_unique<ArrayList<DataProvider*>>(4)) {
+    : ctrlId_(id),
+      dataProviders_(std::make_unique<ArrayList<DataProvider*>>(4)),
+      records_(std::make_unique<RecordCache>()) {
   addTypeCode(kKindController);
 }
 
@@ -58,12 +31,37 @@ int32_t Controller::processCommand(DpParams* params) {
     uint32_t op = static_cast<DcmdKfxDpParams*>(params)->getOpcode();
     if (op == 0x01090100 || op == 0x01090200 || op == 0x01140100 || op == 0x01140200) return 2;
   }
-  if (commandMayChangeController(params)) ++changeCount_;
+  const CommandEffect effect = commandEffect(params);
+  std::string key;
+  if (keepRecords_ && effect == CommandEffect::kReadsRecord && RecordCache::keeps(params)) {
+    key = RecordCache::keyOf(params);
+    int32_t kept = 0;
+    if (records_->answer(key, params, &kept)) return kept;
+  }
+  if (effect == CommandEffect::kMayChange) {
+    ++changeCount_;
+    records_->clear();
+  }
   for (uint16_t i = 0; i < dataProviders_->getCount(); ++i) {
     DataProvider* dp = dataProviders_->get(i);
-    if (dp != nullptr && dp->supportsKind(kind)) return dp->process(params);
+    if (dp == nullptr || !dp->supportsKind(kind)) continue;
+    const int32_t status = dp->process(params);
+    if (!key.empty()) records_->keep(key, params, status);
+    return status;
   }
   return -1;
+}
+
+void Controller::dropRecords() {
+  ++changeCount_;
+  records_->clear();
+}
+
+void Controller::keepRecord(DpParams* params) {
+  if (params == nullptr) return;
+  params->setCtrlId(getControllerId());
+  if (commandEffect(params) == CommandEffect::kReadsRecord && RecordCache::keeps(params))
+    records_->keep(RecordCache::keyOf(params), params);
 }
 
 int32_t Controller::getPciInfo(uint8_t* out) {

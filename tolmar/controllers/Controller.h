@@ -14,6 +14,7 @@ namespace tolmar {
 
 class DpParams;
 class CddpData;
+class RecordCache;
 
 // Kind codes of the controller classes.
 enum : uint16_t {
@@ -80,15 +81,29 @@ class Controller {
   void addDataProvider(DataProvider* dp);
   uint16_t getDataProviderCount() const { return dataProviders_->getCount(); }
 
-  // Sends one command. 0 success; 1-255 the firmware's status (250 busy for
+  // Sends one command or, while records are kept (keepRecords), answers a
+  // read of a record this object kept since the last command that may have
+  // changed the controller (CommandEffects.h). 0 success; 1-255 the firmware's status (250 busy for
   // direct commands, 249 for other frames); 2 when a configuration command is
   // refused for a software-RAID controller; -1 when no provider accepts the
   // kind or the command could not be delivered; library statuses as they come.
   int32_t processCommand(DpParams* params);
 
+  // Whether records read through this object are kept for the rest of the
+  // run (the program's front end turns it on for the controllers of one
+  // command; off, every read is sent).
+  void keepRecords(bool on) { keepRecords_ = on; }
+
+  // Keeps the answer of a record read on this controller's behalf before the
+  // object existed (the detection's read), as if processCommand had read it.
+  void keepRecord(DpParams* params);
+
+  // Forgets every kept record, so that the next read of each is sent: for a
+  // caller that knows the controller changed other than through this object.
+  void dropRecords();
+
   // How many commands that may have changed the controller were sent through
-  // this object: every command except a direct command known to only read
-  // and the driver's own queries. Records cached from the controller are
+  // this object (CommandEffects.h). Records cached from the controller are
   // good while this count stays what it was when they were read.
   uint64_t getChangeCount() const { return changeCount_; }
 
@@ -108,6 +123,8 @@ class Controller {
   std::unique_ptr<ArrayList<DataProvider*>> dataProviders_;
   uint8_t pciInfo_[kPciInfoSize] = {};
   uint64_t changeCount_ = 0;
+  std::unique_ptr<RecordCache> records_;
+  bool keepRecords_ = false;
 };
 
 }  // namespace tolmar

@@ -191,7 +191,8 @@ ArrayList<ControllerId*>* LinuxControllerMgmt::discoverCtrlIds() {
 
 Controller* LinuxControllerMgmt::createController(ControllerId* id) {
   if (id == nullptr) return nullptr;
-  std::unique_ptr<CddpData> data(LinuxCddp::getInstance()->getCddpData(id));
+  std::vector<uint8_t> info;
+  std::unique_ptr<CddpData> data(LinuxCddp::getInstance()->getCddpData(id, &info));
   if (!data) return nullptr;
   uint16_t kind = Controller::detectType(data.get());
   data.reset();
@@ -201,6 +202,9 @@ Controller* LinuxControllerMgmt::createController(ControllerId* id) {
   Controller* controller = factory->create(kind, id);
   if (controller == nullptr) return nullptr;
   controller->addDataProvider(LinuxKfxDataProvider::getInstance(0));
+  // The detection's read is the controller's first read of its information.
+  DcmdKfxDpParams read(0x01010000, 0u, 0u, 0u, info.data(), 0, 0, 0);
+  controller->keepRecord(&read);
   return controller;
 }
 

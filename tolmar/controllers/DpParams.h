@@ -191,6 +191,10 @@ class DcdbKfxDpParams : public KfxDpParams {
   uint8_t getSenseLength() const { return senseLength_; }
   uint64_t getSenseAddress() const { return senseAddress_; }
   uint8_t getCdbLength() const { return cdbLength_; }
+  uint8_t getTargetId() const { return targetId_; }
+  uint8_t getLun() const { return lun_; }
+  // The command block as given (getCdbLength bytes).
+  common::ByteView cdb() const { return common::ByteView(cdb_, cdbLength_); }
 
  private:
   uint8_t targetId_, lun_, senseLength_;
@@ -220,6 +224,8 @@ class StpKfxDpParams : public KfxDpParams {
   uint32_t getFisLength() const { return fisLength_; }
   uint64_t getResponseBuffer() const { return responseBuffer_; }
   uint32_t getStpFlags() const { return stpFlags_; }
+  // The command FIS as given (getFisLength bytes).
+  common::ByteView fis() const { return common::ByteView(fis_, fisLength_); }
 
  private:
   uint8_t targetId_, extra1_, extra2_;

@@ -15,6 +15,10 @@ namespace tolmar {
 namespace {
 
 std::unique_ptr<DebugLog>& instance() {
+  // The seam is made before the log, so that it outlives it (static objects
+  // go in the reverse order of their making): the log writes its last lines
+  // through the seam at exit.
+  platform::os();
   static std::unique_ptr<DebugLog> log;
   return log;
 }
@@ -27,25 +31,6 @@ std::string trim(const std::string& text) {
 }
 
 int32_t leadingNumber(const std::string& text) { return parseLeadingInt(text); }
-
-// "Thu Dec 17 11:15:10.123 2026 "
-std::string timePrefix() {
-  struct timeval now {};
-  platform::os().gettimeofday(&now, nullptr);
-  time_t seconds = now.tv_sec;
-  struct tm local {};
-  char date[32] = "Thu Jan  1 00:00:00 1970\n";
-  if (platform::os().localtime_r(&seconds, &local) != nullptr) {
-    std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y\n", &local);
-  }
-  unsigned short millis = static_cast<unsigned short>(now.tv_usec / 1000);
-  std::string text(date);
-  std::string year = text.size() > 20 ? text.substr(20) : std::string();
-  if (!year.empty() && year.back() == '\n') year.pop_back();
-  char prefix[64];
-  std::snprintf(prefix, sizeof prefix, "%.19s.%03hu %s ", date, millis, year.c_str());
-  return prefix;
-}
 
 }  // namespace
 
@@ -141,20 +126,22 @@ void DebugLog::rotate() {
   io.rename(name, name + ".1");
 }
 
-void DebugLog::write(const std::string& line) {
+void DebugLog::write(const std::string& line) { write(line.data(), line.size()); }
+
+void DebugLog::write(const char* line, size_t length) {
   if (screen_) {
     // The echo is a diagnostic: it goes to standard error, so that standard
     // output keeps the command's own output (a JSON document stays whole).
-    std::fputs(line.c_str(), stderr);
+    std::fwrite(line, 1, length, stderr);
     std::fputc('\n', stderr);
   }
   if (immediate_) {
-    flush(line);
+    flush(std::string(line, length));
     return;
   }
   if (!file_) return;
-  if (line.size() + buffer_.size() + 1 > kBufferSize) flush(std::string());
-  buffer_ += line;
+  if (length + buffer_.size() + 1 > kBufferSize) flush(std::string());
+  buffer_.append(line, length);
   buffer_ += '\n';
 }
 
@@ -175,16 +162,44 @@ void DebugLog::close() {
   if (file_) FileIO::getInstance().close(std::move(file_));
 }
 
+size_t DebugLog::linePrefix(char* out) {
+  struct timeval now {};
+  platform::os().gettimeofday(&now, nullptr);
+  if (now.tv_sec != prefixSecond_) {
+    time_t seconds = now.tv_sec;
+    struct tm local {};
+    char date[32] = "Thu Jan  1 00:00:00 1970\n";
+    if (platform::os().localtime_r(&seconds, &local) != nullptr) {
+      std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y\n", &local);
+    }
+    std::string text(date);
+    std::string year = text.size() > 20 ? text.substr(20) : std::string();
+    if (!year.empty() && year.back() == '\n') year.pop_back();
+    dayAndTime_ = text.substr(0, 19) + ".";
+    year_ = " " + year.substr(0, 15) + " : ";
+    prefixSecond_ = now.tv_sec;
+  }
+  const unsigned millis = static_cast<unsigned>(now.tv_usec / 1000) % 1000;
+  size_t n = dayAndTime_.size();
+  std::memcpy(out, dayAndTime_.data(), n);
+  out[n++] = static_cast<char>('0' + millis / 100);
+  out[n++] = static_cast<char>('0' + millis / 10 % 10);
+  out[n++] = static_cast<char>('0' + millis % 10);
+  std::memcpy(out + n, year_.data(), year_.size());
+  return n + year_.size();
+}
+
 int logDebugMessage(int32_t level, const char* format, ...) {
   if (debugLogSettings().level < level || format == nullptr) return 0;
-  char message[DebugLog::kLineSize];
+  // The time, then the message: at most kLineSize - 1 characters in all.
+  DebugLog& log = DebugLog::getInstance();
+  char line[DebugLog::kLineSize];
+  const size_t prefix = log.linePrefix(line);
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
+  if (std::vsnprintf(line + prefix, sizeof line - prefix, format, args) < 0) line[prefix] = '\0';
   va_end(args);
-  std::string line = timePrefix() + ": " + message;
-  if (line.size() > DebugLog::kLineSize - 1) line.resize(DebugLog::kLineSize - 1);
-  DebugLog::getInstance().write(line);
+  log.write(line, prefix + std::strlen(line + prefix));
   return 0;
 }
 

@@ -38,6 +38,12 @@ class DebugLog {
   DebugLog& operator=(const DebugLog&) = delete;
 
   void write(const std::string& line);
+  void write(const char* line, size_t length);
+  // Writes "Thu Dec 17 11:15:10.123 2026 : ", the time a line is written,
+  // at `out` (at least 64 bytes) and gives its length. The date and time of
+  // a second are worked out once (a run writes thousands of lines within
+  // one second).
+  size_t linePrefix(char* out);
   bool isImmediate() const { return immediate_; }
   bool echoesToScreen() const { return screen_; }
   bool isOpen() const { return file_ != nullptr; }
@@ -52,6 +58,10 @@ class DebugLog {
 
   std::string buffer_;
   bool immediate_ = false;
+  long long prefixSecond_ = -1;  // the second dayAndTime_ and year_ were made for
+  std::string dayAndTime_;       // "Thu Dec 17 11:15:10."
+  std::string year_;             // " 2026 : "
+
   bool screen_ = false;
   std::unique_ptr<FileHandle> file_;
 };

@@ -46,6 +46,8 @@ struct HeldKind : ConstVisitor {
 
 UnknownElement::UnknownElement() : imp_(std::make_unique<ImpT<Null>>(Null())) {}
 UnknownElement::UnknownElement(const UnknownElement& other) : imp_(other.imp_->Clone()) {}
+UnknownElement::UnknownElement(UnknownElement&& other) noexcept = default;
+UnknownElement& UnknownElement::operator=(UnknownElement&& other) noexcept = default;
 UnknownElement::UnknownElement(const Array& value) : imp_(std::make_unique<ImpT<Array>>(value)) {}
 UnknownElement::UnknownElement(const Object& value) : imp_(std::make_unique<ImpT<Object>>(value)) {}
 UnknownElement::UnknownElement(const Number& value) : imp_(std::make_unique<ImpT<Number>>(value)) {}

@@ -75,6 +75,9 @@ class UnknownElement {
  public:
   UnknownElement();
   UnknownElement(const UnknownElement& other);
+  // Moves (a temporary, or the containers growing) take the value without
+  // copying it; what was moved from is only destroyed or assigned again.
+  UnknownElement(UnknownElement&& other) noexcept;
   UnknownElement(const Array& value);
   UnknownElement(const Object& value);
   UnknownElement(const Number& value);
@@ -91,6 +94,7 @@ class UnknownElement {
   ~UnknownElement();
 
   UnknownElement& operator=(const UnknownElement& other);
+  UnknownElement& operator=(UnknownElement&& other) noexcept;
 
   // Non-const conversions: an element of another kind first becomes the
   // default value of the requested kind.

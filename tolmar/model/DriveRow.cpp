@@ -3,6 +3,7 @@
 // drive's place in the configuration.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "tolmar/infra/Numbers.h"
 #include "tolmar/model/Adapter.h"
 #include "tolmar/model/Array.h"
+#include "tolmar/model/DrivePlaces.h"
 #include "tolmar/model/KfxData.h"
 #include "tolmar/model/VuruZivager.h"
 
@@ -191,64 +193,27 @@ int32_t PdDataKfx::getPdConfigInfo(uint8_t* dg, uint8_t* span, uint8_t* arm, uin
   VuruZivager* rm = VuruZivager::getInstance(getController());
   Adapter* adapter = nullptr;
   if (rm == nullptr || rm->getAdapter(&adapter) != 0 || adapter == nullptr) return kRowNotFound;
-  uint8_t enhanced1E = 0;
-  adapter->isEnhancedRaid1Esupported(&enhanced1E);
-  ArrayList<DiskGroup*>* groups = nullptr;
-  int32_t st = configuredDiskGroups(rm, &groups);
+  RmCfg* cfg = nullptr;
+  int32_t st = rm->getRmCfg(&cfg);
   if (st != 0) return st;
-
-  uint8_t group = 0, spanNo = 0, armNo = 0, layoutFlag = 1;
-  bool found = false;
-  for (uint16_t g = 0; !found && groups != nullptr && g < groups->getCount(); ++g) {
-    ArrayList<Array*>* arrays = nullptr;
-    st = groups->get(g)->getArrayList(&arrays);
-    if (st != 0) return st;
-    for (uint16_t a = 0; !found && arrays != nullptr && a < arrays->getCount(); ++a) {
-      Array* array = arrays->get(a);
-      if (array == nullptr) return kRowNotFound;
-      spanNo = static_cast<uint8_t>(a);
-      ArrayList<VirtualDisk*>* vds = nullptr;
-      if (array->getVdList(&vds) == 0 && vds != nullptr) {
-        VirtualDisk* vd = vds->getCount() > 0 ? vds->get(0) : nullptr;
-        if (vd == nullptr) return kRowNotFound;
-        uint8_t prl = 0;
-        vd->getPrl(&prl);
-        auto* vdId = dynamic_cast<VdIdKfx*>(vd->getId());
-        ArrayList<PhysicalDevice*> members(32);
-        if (vdId != nullptr)
-          rm->getRmData()->getPdListInLd(&members, static_cast<uint8_t>(vdId->getTargetId()));
-        if (enhanced1E != 0 && members.getCount() > 2 && prl == 1) layoutFlag = 0;
-      }
-      ArrayList<PhysicalDevice*>* pds = nullptr;
-      st = array->getPdList(&pds);
-      if (st != 0) return st;
-      for (uint16_t p = 0; pds != nullptr && p < pds->getCount(); ++p) {
-        PhysicalDevice* pd = pds->get(p);
-        if (pd == nullptr) continue;
-        uint8_t epd = 0;
-        if (pd->isPdEpd(&epd) == 0 && epd != 0) {
-          --group;
-          break;
-        }
-        const RaidElementId* id = pd->getId();
-        if (id != nullptr && id->getNumber() == deviceId_) {
-          armNo = static_cast<uint8_t>(p);
-          found = true;
-          break;
-        }
-      }
-    }
-    if (!found) ++group;
+  if (cfg == nullptr) return kRowNotFound;
+  // One walk of the configuration answers every drive of it.
+  if (cfg->getDrivePlaces() == nullptr)
+    cfg->setDrivePlaces(
+        std::make_shared<const DrivePlaces>(DrivePlaces::build(cfg, rm->getRmData(), adapter)));
+  DrivePlace place;
+  bool complete = false;
+  st = cfg->getDrivePlaces()->find(deviceId_, &place, &complete);
+  if (st != 0 && !complete) return st;
+  *dg = place.group;
+  if (place.layout != 0) {
+    *span = place.span;
+    *arm = place.arm;
   }
-  *dg = group;
-  if (layoutFlag != 0) {
-    *span = spanNo;
-    *arm = armNo;
-  }
-  if (layout != nullptr) *layout = layoutFlag;
+  if (layout != nullptr) *layout = place.layout;
   logDebugMessage(4, "Drive deviceID=%d (PdDataKfx::getPdConfigInfo) DG=%d span=%d arm=%d",
                   deviceId_, *dg, *span, *arm);
-  return found ? 0 : kRowNotFound;
+  return st == 0 ? 0 : kRowNotFound;
 }
 
 int32_t PdDataKfx::getDedicatedDGList(std::vector<uint8_t>* out) {
@@ -256,9 +221,10 @@ int32_t PdDataKfx::getDedicatedDGList(std::vector<uint8_t>* out) {
   VuruZivager* rm = VuruZivager::getInstance(getController());
   auto* rmData = rm != nullptr ? dynamic_cast<RmDataKfx*>(rm->getRmData()) : nullptr;
   if (rmData == nullptr) return kRowNotFound;
-  std::vector<uint8_t> rec;
-  int32_t st = rmData->getQvCfgData(&rec);
+  const std::vector<uint8_t>* kept = nullptr;
+  int32_t st = rmData->cfgRecord(&kept);
   if (st != 0) return st;
+  const std::vector<uint8_t>& rec = *kept;
   ArrayList<DiskGroup*>* groups = nullptr;
   st = configuredDiskGroups(rm, &groups);
   if (st != 0 || groups == nullptr || groups->getCount() == 0) return st;

@@ -99,9 +99,10 @@ int32_t RmDataKfx::getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targe
     std::vector<uint16_t> ids;
     if (readDeviceIds(&ids) != 0) return kRmNotThere;
   }
-  std::vector<uint8_t> rec;
-  int32_t st = getQvCfgData(&rec);
+  const std::vector<uint8_t>* kept = nullptr;
+  int32_t st = cfgRecord(&kept);
   if (st != 0) return st;
+  const std::vector<uint8_t>& rec = *kept;
   if (rec.size() < jbodrows::kCfgHeader) return kRmNotThere;
   const common::ByteView r(rec);
   const size_t nArrays = bytes::get16(r, 4), arraySize = bytes::get16(r, 6);

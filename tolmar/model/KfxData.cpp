@@ -277,6 +277,10 @@ void RmDataKfx::dropDrives() {
 }
 
 int32_t RmDataKfx::initialize() {
+  // Nothing sent since the last snapshot could have changed the drives or
+  // the configuration: the next snapshot is built from what is held.
+  const uint64_t changes = getController() != nullptr ? getController()->getChangeCount() : 0;
+  if (drivesRead_ && drivesChangeCount_ == changes) return 0;
   dropDrives();
   std::vector<uint16_t> ids;
   return readDeviceIds(&ids);
@@ -288,6 +292,7 @@ int32_t RmDataKfx::readDeviceIds(std::vector<uint16_t>* ids) {
     *ids = deviceIds_;
     return 0;
   }
+  drivesChangeCount_ = getController() != nullptr ? getController()->getChangeCount() : 0;
   uint8_t head[32] = {};
   int32_t st = dcmd(getController(), 0x02010000, 0, head, 0);
   if (st != 0) return st;
@@ -381,19 +386,25 @@ int32_t RmDataKfx::createAdapter(Adapter** out) {
 }
 
 int32_t RmDataKfx::getQvCfgData(std::vector<uint8_t>* out) {
+  const std::vector<uint8_t>* rec = nullptr;
+  int32_t st = cfgRecord(&rec);
+  if (st == 0) *out = *rec;
+  return st;
+}
+
+int32_t RmDataKfx::cfgRecord(const std::vector<uint8_t>** out) {
   // Read once per snapshot (initialize reads it anew), and again after a
   // command that may have changed the controller.
   uint64_t changes = getController() != nullptr ? getController()->getChangeCount() : 0;
-  if (!cfgRecord_.empty() && cfgRecordChangeCount_ == changes) {
-    *out = cfgRecord_;
-    return 0;
-  }
-  int32_t st = readQvCfgData(out);
-  if (st == 0) {
-    cfgRecord_ = *out;
+  if (cfgRecord_.empty() || cfgRecordChangeCount_ != changes) {
+    std::vector<uint8_t> rec;
+    int32_t st = readQvCfgData(&rec);
+    if (st != 0) return st;
+    cfgRecord_ = std::move(rec);
     cfgRecordChangeCount_ = changes;
   }
-  return st;
+  *out = &cfgRecord_;
+  return 0;
 }
 
 int32_t RmDataKfx::readQvCfgData(std::vector<uint8_t>* out) {
@@ -536,9 +547,9 @@ int32_t RmDataKfx::createRmCfg(std::vector<uint8_t> rec, RmCfg** out, bool forei
 }
 
 int32_t RmDataKfx::getVdCount(uint8_t* out) {
-  std::vector<uint8_t> rec;
-  int32_t st = getQvCfgData(&rec);
-  if (st == 0) *out = static_cast<uint8_t>(b::get16(rec, 8));
+  const std::vector<uint8_t>* rec = nullptr;
+  int32_t st = cfgRecord(&rec);
+  if (st == 0) *out = static_cast<uint8_t>(b::get16(*rec, 8));
   return st;
 }
 

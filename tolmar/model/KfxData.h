@@ -261,6 +261,9 @@ class RmDataKfx : public RmData {
   // The controller's configuration record (two reads: header, then whole),
   // kept until the next initialize.
   int32_t getQvCfgData(std::vector<uint8_t>* out);
+  // The same record where it is kept, without a copy: *out stays good until
+  // the next initialize or the next read after a change.
+  int32_t cfgRecord(const std::vector<uint8_t>** out);
   // Appends the listed drives that the virtual drive's spans use, in span
   // and row order; a target id without a virtual drive adds nothing.
   int32_t getPdListInLd(ArrayList<PhysicalDevice*>* list, uint8_t targetId) override;
@@ -286,6 +289,7 @@ class RmDataKfx : public RmData {
   std::vector<PhysicalDevice*> missing_;  // owned elements of members not listed
   std::vector<uint16_t> deviceIds_;
   bool drivesRead_ = false;
+  uint64_t drivesChangeCount_ = 0;     // the controller's change count when they were read
   std::vector<uint8_t> cfgRecord_;     // empty until read
   uint64_t cfgRecordChangeCount_ = 0;  // the controller's change count at that read
   // The controller information record, shared by the controller-data objects

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "tolmar/infra/ArrayList.h"
@@ -13,6 +14,8 @@
 #include "tolmar/model/RaidElement.h"
 
 namespace tolmar {
+
+class DrivePlaces;
 
 // One controller's (or one foreign) configuration as model objects. Owns its
 // disk groups, arrays, virtual drives and the spare list container.
@@ -44,6 +47,11 @@ class RmCfg {
   void adoptSpare(Spare* spare) { ownedSpares_.push_back(spare); }
   uint8_t isForeign() const { return foreign_; }
   const std::vector<uint8_t>& getCfgData() const { return cfgData_; }
+  // The drive places of this configuration, once they were built.
+  const DrivePlaces* getDrivePlaces() const { return drivePlaces_.get(); }
+  void setDrivePlaces(std::shared_ptr<const DrivePlaces> places) {
+    drivePlaces_ = std::move(places);
+  }
 
  private:
   uint64_t tag_ = 0;
@@ -54,6 +62,7 @@ class RmCfg {
   std::vector<uint8_t> cfgData_;
   uint8_t foreign_ = 0;
   std::vector<Spare*> ownedSpares_;
+  std::shared_ptr<const DrivePlaces> drivePlaces_;
 };
 
 // The configuration data of one controller.

@@ -127,9 +127,9 @@ TEST_F(ControllerShowAllTest, FailingReadsKeepTheLatestFailureAndNeverExitZero) 
     int status;
   };
   // The manufacturing record (several sections), and the drive records from
-  // the first one on or from the 10th on (a table listing only the drives
-  // that could be read is a failure, not a shorter success).
-  const Case cases[] = {{"0x010E0201", 1, 3}, {"0x02020000", 1, 12}, {"0x02020000", 10, 12}};
+  // the first one on or from the 4th of the six on (a table listing only the
+  // drives that could be read is a failure, not a shorter success).
+  const Case cases[] = {{"0x010E0201", 1, 3}, {"0x02020000", 1, 12}, {"0x02020000", 4, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opcode);
     testsupport::RunResult result = run(

@@ -347,8 +347,8 @@ TEST_F(JbodVolumeTablesTest, BootDriveOfAJbodVolume) {
 }
 
 // What the firmware receives for the JBOD tables: each volume's information
-// once per table run, drive records once per snapshot (the sort and the three
-// drive tables read the cached records).
+// and each drive's record once per run, whatever the tables and snapshots
+// that show them.
 TEST_F(JbodVolumeTablesTest, FramesOfTheJbodTables) {
   struct Case {
     std::vector<std::string> args;
@@ -366,12 +366,9 @@ TEST_F(JbodVolumeTablesTest, FramesOfTheJbodTables) {
        {"drivesPerSpan", 1},
        {"epd", true},
        {"spans", {{{"array", 3}, {"start", 0}, {"blocks", 1953525168}}}}});
-  // Summary: one snapshot and the battery summary's; show all: the
-  // snapshots of the sections, of the tables and of the battery summary.
-  // Each JBOD row reads its volume's information once (two volumes), and so
-  // do the virtual-drive rows of the two other virtual drives and their disk
-  // groups' topology rows.
-  const Case cases[] = {{{"/c0", "show"}, 6, 16}, {{"/c0", "show", "all"}, 6, 32}};
+  // Four virtual drives (two of them JBOD volumes) and eight drives, in the
+  // summary and in show all alike.
+  const Case cases[] = {{{"/c0", "show"}, 4, 8}, {{"/c0", "show", "all"}, 4, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.size());
     testsupport::TempMachine emulated(machine.dump());

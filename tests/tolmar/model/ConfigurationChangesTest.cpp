@@ -14,6 +14,7 @@
 #include "tests/support/Golden.h"
 #include "tests/tolmar/model/ControllerDataFixture.h"
 #include "tolmar/controllers/ControllerMgmt.h"
+#include "tolmar/controllers/DpParams.h"
 #include "tolmar/infra/Json.h"
 #include "tolmar/model/KfxData.h"
 #include "tolmar/model/SnapShotVuruZivager.h"
@@ -299,9 +300,19 @@ TEST_F(ConfigChanges, ConfigurationRecordIsReadOncePerSnapshot) {
   // The controller status is never answered from the snapshot.
   rm_->getControllerStatus();
   EXPECT_EQ(framesOf(0x04010000).size(), 2 * snapshot);  // one whole read more
+  // A new snapshot with nothing sent since that may have changed the
+  // controller is built from what is held; after such a command (the
+  // properties written back) it reads the drives and the record anew.
   emulator::zorvath::clearFrameLog();
   ASSERT_EQ(rm_->initialize(), 0);
+  EXPECT_EQ(framesOf(0x04010000).size(), 0u);
+  EXPECT_EQ(framesOf(0x02010000).size(), 0u);
+  uint8_t props[64] = {};
+  tolmar::DcmdKfxDpParams write(0x01020200, 0u, 0u, 0u, props, sizeof props, 0, 0);
+  ctrl_->processCommand(&write);
+  ASSERT_EQ(rm_->initialize(), 0);
   EXPECT_EQ(framesOf(0x04010000).size(), snapshot);
+  EXPECT_GE(framesOf(0x02010000).size(), 1u);
 }
 
 TEST_F(ConfigChanges, AllForeignConfigurationsNeedTheNewerInterface) {

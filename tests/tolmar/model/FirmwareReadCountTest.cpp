@@ -1,7 +1,6 @@
 // How often the controller's records are read: once per snapshot or per
-// controller where they are cached, again after a command that may have
-// changed the controller, and the frame counts of whole commands on the
-// bundled machine so that a repeated read shows.
+// controller where they are cached, and again after a command that may have
+// changed the controller (the whole views' counts: ViewReadFormulaTest).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -196,41 +195,6 @@ std::map<std::string, int> framesOfRun(const std::vector<std::string>& args) {
   std::map<std::string, int> out;
   for (auto& [op, n] : j.at("families").at("zorvath").at("opcodes").items()) out[op] = n;
   return out;
-}
-
-TEST(WholeCommandFrames, ControllerShowAllReadsEachCachedRecordOnlyWhereNeeded) {
-  ASSERT_FALSE(testsupport::builtProgram("tolmar").empty()) << "tolmar is not built";
-  // Controller information: discovery, the front end's own read, the
-  // controller data (once for the run), the show-all's fresh read and the
-  // controller status. Configuration and drives: once per snapshot (three
-  // snapshots, and a fourth that the battery summary takes), plus the
-  // controller status's fresh read and the cache-size read of the hardware
-  // section. One foreign-configuration count, one enclosure list. Each
-  // virtual-drive row (two in the list, two in the topology) reads the OEM id
-  // and the virtual drive's information; the snapshot of the list reads the
-  // manufacturing defaults and the check schedule once more.
-  std::map<std::string, int> expected = {
-      {"0x01010000", 5}, {"0x01020100", 1}, {"0x01030100", 1},  {"0x01070200", 1},
-      {"0x010C0100", 1}, {"0x010E0201", 2}, {"0x010E0301", 1},  {"0x010E8481", 12},
-      {"0x010F0600", 1}, {"0x01140200", 2}, {"0x02010000", 8},  {"0x02020000", 24},
-      {"0x02060000", 5}, {"0x03020000", 4}, {"0x03080000", 2},  {"0x04010000", 11},
-      {"0x04060100", 1}, {"0x04070100", 1}, {"0x05010000", 2},  {"0x05050100", 1},
-      {"0x09010000", 1}};
-  EXPECT_EQ(framesOfRun({"/c0", "show", "all"}), expected);
-}
-
-TEST(WholeCommandFrames, ControllerShowFrameCounts) {
-  ASSERT_FALSE(testsupport::builtProgram("tolmar").empty()) << "tolmar is not built";
-  // The battery summary takes a snapshot of its own: the drives and the
-  // configuration are read twice. Each virtual-drive row (two in the list,
-  // two in the topology) reads the OEM id and the virtual drive's
-  // information; the check schedule is read once.
-  std::map<std::string, int> expected = {
-      {"0x01010000", 4}, {"0x01080101", 1}, {"0x010E0201", 1}, {"0x010E0301", 1},
-      {"0x010E8481", 9}, {"0x01140200", 1}, {"0x02010000", 4}, {"0x02020000", 12},
-      {"0x02060000", 5}, {"0x03020000", 4}, {"0x03080000", 2}, {"0x04010000", 4},
-      {"0x04060100", 1}, {"0x05010000", 1}, {"0x09010000", 1}};
-  EXPECT_EQ(framesOfRun({"/c0", "show"}), expected);
 }
 
 }  // namespace

@@ -289,15 +289,16 @@ TEST_F(ForeignShow, FramesOfOneDisplay) {
     for (const auto& f : emulator::zorvath::frameLog()) ++n[f.opcode];
     return n;
   };
-  // The count and the foreign record are read once; the drive list and the
-  // drives' records once before and once after the refresh that finds the
-  // locked drives (nine drives are looked at before it, all eleven after).
-  // The controller's own virtual-drive rows add their reads: the OEM id and
+  // The count and the foreign record are read once; the drive list, the
+  // drives' records and the configuration once: the refresh that looks for
+  // the locked drives comes after reads only, so it rebuilds the snapshot
+  // from what was read. The controller's own virtual-drive rows add their
+  // reads: the OEM id and
   // the virtual drive's information per row, the configuration for the
   // drive-group numbers, the manufacturing defaults and the check schedule.
   const std::map<uint32_t, int> summary = {
       {0x01010000, 1}, {0x010E0201, 1}, {0x010E8481, 2}, {0x01140200, 1},
-      {0x02010000, 4}, {0x02020000, 20}, {0x03020000, 2}, {0x04010000, 2},
+      {0x02010000, 2}, {0x02020000, 11}, {0x03020000, 2}, {0x04010000, 1},
       {kScan, 1},      {kMerged, 2}};
   load(controller({kForeignFirst, kForeignSecond}));
   ASSERT_EQ(show(), 0);
