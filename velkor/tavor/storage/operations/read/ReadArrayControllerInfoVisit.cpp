@@ -18,6 +18,7 @@
 
 #include "velkor/tavor/command/identify/ControllerIdentity.h"
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
+#include "velkor/tavor/storage/operations/read/CommandBytes.h"
 #include "velkor/tavor/storage/operations/read/ControllerInfoSecondHalf.h"
 #include "velkor/tavor/storage/operations/read/ControllerNameSets.h"
 #include "velkor/tavor/storage/operations/read/ReadArrayControllerInfo.h"
@@ -37,11 +38,6 @@ constexpr const char kCommunicationError[] = "ATTR_VALUE_CONTROLLER_STATE_CONTRO
 
 using GetSenseFeaturePages = SenseSubOperationCommand<SenseFeaturePagesTrait, 0xFFFF0000u>;
 
-template <class Command>
-Bytes bytesOf(const Command& command) {
-  return Bytes(command.data(), command.data() + command.capacity());
-}
-
 // The dwEncryptionStatus word (offset 282), when the identify structure
 // reaches past it; 0 otherwise.
 uint32_t encryptionStatusOf(const Bytes& identify) {
@@ -58,7 +54,7 @@ std::string adapterTypeOf(const std::string& family, const std::string& name) {
 void readExpansionAbility(Schema::ArrayController& controller) {
   SenseControllerCommand<SenseExpansionAbilityTrait> command;
   if (!command(controller)) return;
-  const Bytes b = bytesOf(command);
+  const Bytes b = commandBytes(command);
   const uint32_t flags = u32At(b, 0);
   controller.setPowerlessTransformSupport((flags & 0x20) != 0);
   controller.setTransformationMemorySize(u32At(b, 4));
@@ -75,7 +71,7 @@ bool configurationVersionsSupported(Schema::ArrayController& controller, uint16_
   for (uint16_t n = 0; n < controller.maxLogicalUnits() && found < logicalDriveCount; ++n) {
     SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> command(n);
     if (!command(controller)) continue;
-    const Bytes b = bytesOf(command);
+    const Bytes b = commandBytes(command);
     if (u16At(b, 10) == 0) continue;
     ++found;
     if (u8At(b, 82) > 20) {
@@ -128,14 +124,14 @@ void sendLaterSenses(Schema::ArrayController& controller, Core::OperationReturn&
   using R = ReadArrayControllerInfo;
   SenseControllerCommand<SenseSubsystemInformationTrait> subsystemCommand;
   if (!DeviceCommandReturn::executeCommand(subsystemCommand, controller, result) || !result) return;
-  const Bytes subsystem = bytesOf(subsystemCommand);
+  const Bytes subsystem = commandBytes(subsystemCommand);
   publishSubsystemSystemInfo(controller, subsystem);
   if (R::isExtraControllerFlagsValid(identify))
     set(controller, "ATTR_NAME_CONTROLLER_CURRENT_POWER_MW", u32Value(u32At(subsystem, 1580)));
 
   SenseControllerCommand<SenseControllerCacheConfigStatusTrait> cacheCommand;
   if (!DeviceCommandReturn::executeCommand(cacheCommand, controller, result) || !result) return;
-  const Bytes cache = bytesOf(cacheCommand);
+  const Bytes cache = commandBytes(cacheCommand);
   setFlag(controller, "ATTR_NAME_CACHE_OPERATIONS_SUPPORTED",
           R::areCacheOperationsSupported(identify, cache, senseFeature, pages));
   R::publishAcceleratorInfo(controller, cache, identify, &subsystem, senseFeature, pages);
@@ -143,17 +139,17 @@ void sendLaterSenses(Schema::ArrayController& controller, Core::OperationReturn&
 
   SenseControllerCommand<SenseControllerParametersTrait> parametersCommand;
   if (!DeviceCommandReturn::executeCommand(parametersCommand, controller, result) || !result) return;
-  publishParameterInfo(controller, identify, bytesOf(parametersCommand), subsystem, senseFeature, pages);
+  publishParameterInfo(controller, identify, commandBytes(parametersCommand), subsystem, senseFeature, pages);
 
   if (!vantleMode) return;
   SenseControllerCommand<SenseSurfaceStatusTrait> surfaceCommand;
   if (!DeviceCommandReturn::executeCommand(surfaceCommand, controller, result) || !result) return;
-  publishSurfaceStatusInfo(controller, identify, bytesOf(surfaceCommand));
+  publishSurfaceStatusInfo(controller, identify, commandBytes(surfaceCommand));
 
   if (family == "ATTR_VALUE_CONTROLLER_FIRMWARE_FAMILY_QRB_SEDGEL") return;
   SenseControllerCommand<SenseMNPStatusTrait> mnpCommand;
   if (!DeviceCommandReturn::executeCommand(mnpCommand, controller, result) || !result) return;
-  R::publishMNPStatusInfo(controller, identify, bytesOf(mnpCommand));
+  R::publishMNPStatusInfo(controller, identify, commandBytes(mnpCommand));
 }
 
 }  // namespace
@@ -168,7 +164,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     if (!bottomUp) controller.SetControllerStatusNotOk(kCommunicationError);
     return result;
   }
-  const Bytes identify = bytesOf(identifyCommand);
+  const Bytes identify = commandBytes(identifyCommand);
   const bool vantleMode = controller.isVantleArrayMode();
   const std::string controllerName = controller.hasAttribute("ATTR_NAME_CONTROLLER_NAME")
                                          ? controller.getValueFor("ATTR_NAME_CONTROLLER_NAME")
@@ -181,7 +177,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
     GetSenseFeaturePages pages;
     Core::OperationReturn own;
     if (DeviceCommandReturn::executeCommand(pages, controller, own) && own)
-      senseFeature = bytesOf(pages);
+      senseFeature = commandBytes(pages);
     else
       featurePagesSupported = false;
   }

@@ -1,4 +1,5 @@
 #include "velkor/tavor/storage/operations/read/ReadLogicalDriveInfo.h"
+#include "velkor/tavor/storage/operations/read/CommandBytes.h"
 
 #include "velkor/tavor/core/OperationContext.h"
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
@@ -14,11 +15,6 @@ namespace {
 namespace LD = Interface::StorageMod::LogicalDrive;
 namespace AC = Interface::StorageMod::ArrayController;
 using namespace controller_info;
-
-template <class Command>
-ReadLogicalDriveInfo::Bytes bytesOf(const Command& command) {
-  return ReadLogicalDriveInfo::Bytes(command.data(), command.data() + command.capacity());
-}
 
 const char* const kEraseStatus[] = {LD::ATTR_VALUE_ERASE_STATUS_ERASING,          LD::ATTR_VALUE_ERASE_STATUS_QUEUED_FOR_ERASE,
                                     LD::ATTR_VALUE_ERASE_STATUS_ERASING,          LD::ATTR_VALUE_ERASE_STATUS_COMPLETED,
@@ -46,7 +42,7 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive) {
 
   SenseLogicalDriveCommand<SenseLogicalDriveConfigurationTrait> configuration(drive.logicalDriveNumber());
   if (!DeviceCommandReturn::executeCommand(configuration, drive, result)) return result;
-  const Bytes config = bytesOf(configuration);
+  const Bytes config = commandBytes(configuration);
   publishGeneralInfo(drive, config);
   publishSizeInfo(drive, config);
   publishAcceleratorInfo(drive, config);
@@ -54,16 +50,16 @@ Core::OperationReturn ReadLogicalDriveInfo::visit(Schema::LogicalDrive& drive) {
 
   SenseLogicalDriveCommand<SenseLogicalDriveStatusTrait> status(drive.logicalDriveNumber());
   if (!DeviceCommandReturn::executeCommand(status, drive, result)) return result;
-  const Bytes statusBytes = bytesOf(status);
+  const Bytes statusBytes = commandBytes(status);
   publishStatusInfo(drive, statusBytes);
   publishSpareInfo(drive, statusBytes);
 
   if (drive.getValueFor(LD::ATTR_NAME_STATUS) == LD::ATTR_VALUE_STATUS_ERASE_IN_PROGRESS) {
     SenseControllerCommand<SenseDriveEraseProgressTrait> erase;
-    if (erase(drive)) publishEraseInfo(drive, bytesOf(erase), drive.logicalDriveNumber());
+    if (erase(drive)) publishEraseInfo(drive, commandBytes(erase), drive.logicalDriveNumber());
   }
   SenseControllerCommand<SenseSurfaceStatusTrait> surface;
-  if (surface(drive)) publishSurfaceInfo(drive, bytesOf(surface), 0);
+  if (surface(drive)) publishSurfaceInfo(drive, commandBytes(surface), 0);
   publishBootTarget(drive);
   return result;
 }

@@ -1,4 +1,5 @@
 #include "velkor/tavor/storage/operations/read/ReadPortInfo.h"
+#include "velkor/tavor/storage/operations/read/CommandBytes.h"
 
 #include <vector>
 
@@ -24,11 +25,6 @@ class ReadReadPortInfoFilter : public Core::Filter {
   Core::FilterReturn applyImpl(Common::shared_ptr<Core::Device>) const override { return Core::FilterReturn(); }
 };
 
-template <class Command>
-std::vector<uint8_t> bytesOf(const Command& command) {
-  return std::vector<uint8_t>(command.data(), command.data() + command.capacity());
-}
-
 }  // namespace
 
 Core::OperationReturn ReadPortInfo::visit(Schema::Port& port) {
@@ -51,8 +47,8 @@ Core::OperationReturn ReadPortInfo::readInfo(Schema::Port& port, Schema::ArrayCo
   SenseControllerCommand<SenseSubsystemInformationTrait> subsystemCommand;
   SenseControllerCommand<SenseControllerParametersTrait> parametersCommand;
   if (subsystemCommand(bmic) && parametersCommand(bmic)) {
-    const std::vector<uint8_t> subsystem = bytesOf(subsystemCommand);
-    const std::vector<uint8_t> parameters = bytesOf(parametersCommand);
+    const std::vector<uint8_t> subsystem = commandBytes(subsystemCommand);
+    const std::vector<uint8_t> parameters = commandBytes(parametersCommand);
     const long index = internal ? long{number}
                                 : long{number} - long{common::ByteView(subsystem).u8(kInternalCount).value_or(0)};
     const std::size_t entry =
