@@ -146,6 +146,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
     StrictObject d(drives[i], o.path("drives") + "[" + std::to_string(i) + "]");
     StorageDrive drive;
     drive.index = static_cast<std::uint16_t>(storage_fields::number(d, "index", 0, s.physicalUnits - 1, true));
+    drive.listed = storage_fields::flag(d, "listed", true);
     drive.nonDisk = storage_fields::flag(d, "nonDisk", false);
     drive.blockSize = static_cast<std::uint16_t>(storage_fields::number(d, "blockSize", 512, 0xFFFF));
     drive.deviceType = static_cast<std::uint8_t>(storage_fields::number(d, "deviceType", 0, 0x7F));
@@ -318,6 +319,7 @@ std::vector<std::uint8_t> identifyControllerReply(const Storage& s) {
   b[160] = s.enclosureCount ? *s.enclosureCount : static_cast<std::uint8_t>(std::min<std::size_t>(s.boxes.size(), 255));
   std::vector<std::uint16_t> present, nonDisk;
   for (const StorageDrive& d : s.drives) {
+    if (!d.listed) continue;
     present.push_back(d.index);
     if (d.nonDisk) nonDisk.push_back(d.index);
   }
