@@ -173,6 +173,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
     drive.pathPresent = static_cast<std::uint8_t>(storage_fields::number(d, "pathPresent", 0, 0xFF));
     drive.pathFailure = static_cast<std::uint8_t>(storage_fields::number(d, "pathFailure", 0, 0xFF));
     drive.activePath = static_cast<std::uint8_t>(storage_fields::number(d, "activePath", 0, 0xFF));
+    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
+    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
+    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     const json& paths = storage_fields::list(d, "paths");
     if (paths.size() > 8) StrictObject::fail(d.path("paths"), "at most 8 paths");
     for (std::size_t k = 0; k < paths.size(); ++k) {
@@ -185,9 +188,6 @@ Storage storageFromJson(const json& j, const std::string& path) {
       drive.paths.push_back(path);
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
-    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
-    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
-    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
