@@ -92,6 +92,10 @@ Drive driveFromJson(const json& j, const std::string& path) {
   d.type = static_cast<std::uint8_t>(number(o, "type", 1, 255));
   d.flags = static_cast<std::uint8_t>(number(o, "flags", 0, 255));
   d.peripheral = static_cast<std::uint8_t>(number(o, "peripheral", 0, 255));
+  if (const json* v = o.find("identification")) {
+    if (!v->is_string()) StrictObject::fail(o.path("identification"), "expected pairs of hexadecimal digits");
+    d.identification = bytesFromHex(v->get<std::string>(), o.path("identification"));
+  }
   d.vendor = text(o, "vendor");
   d.product = text(o, "product");
   d.serial = text(o, "serial");
@@ -100,10 +104,6 @@ Drive driveFromJson(const json& j, const std::string& path) {
     d.sata = v->get<bool>();
   }
   if (const json* v = o.find("medium")) d.medium = mediumFromJson(*v, o.path("medium"));
-  if (const json* v = o.find("identification")) {
-    if (!v->is_string()) StrictObject::fail(o.path("identification"), "expected pairs of hexadecimal digits");
-    d.identification = bytesFromHex(v->get<std::string>(), o.path("identification"));
-  }
   o.done();
   return d;
 }

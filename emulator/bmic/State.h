@@ -31,12 +31,12 @@ struct Drive {
   std::uint8_t type = 1;     // 1, 2, 9 drive; 5 expander; 6 enclosure processor; 7 controller
   std::uint8_t flags = 0;    // bit 0: a tape drive
   std::uint8_t peripheral = 0;  // INQUIRY byte 0
-  std::string vendor, product, serial;
-  bool sata = false;            // answers ATA PASS-THROUGH
   std::optional<Medium> medium;  // what it answers when asked directly (Medium.h)
   // The designators of its device identification page (INQUIRY page 83h,
   // after the 4-byte header); absent: the page is refused.
   std::optional<std::vector<std::uint8_t>> identification;
+  std::string vendor, product, serial;
+  bool sata = false;            // answers ATA PASS-THROUGH
 };
 
 struct LogicalDrive {

@@ -149,6 +149,7 @@ Storage storageFromJson(const json& j, const std::string& path) {
     StrictObject d(drives[i], o.path("drives") + "[" + std::to_string(i) + "]");
     StorageDrive drive;
     drive.index = static_cast<std::uint16_t>(storage_fields::number(d, "index", 0, s.physicalUnits - 1, true));
+    drive.listed = storage_fields::flag(d, "listed", true);
     drive.nonDisk = storage_fields::flag(d, "nonDisk", false);
     drive.blockSize = static_cast<std::uint16_t>(storage_fields::number(d, "blockSize", 512, 0xFFFF));
     drive.deviceType = static_cast<std::uint8_t>(storage_fields::number(d, "deviceType", 0, 0x7F));
@@ -175,6 +176,9 @@ Storage storageFromJson(const json& j, const std::string& path) {
     drive.pathPresent = static_cast<std::uint8_t>(storage_fields::number(d, "pathPresent", 0, 0xFF));
     drive.pathFailure = static_cast<std::uint8_t>(storage_fields::number(d, "pathFailure", 0, 0xFF));
     drive.activePath = static_cast<std::uint8_t>(storage_fields::number(d, "activePath", 0, 0xFF));
+    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
+    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
+    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     const json& paths = storage_fields::list(d, "paths");
     if (paths.size() > 8) StrictObject::fail(d.path("paths"), "at most 8 paths");
     for (std::size_t k = 0; k < paths.size(); ++k) {
@@ -188,9 +192,6 @@ Storage storageFromJson(const json& j, const std::string& path) {
     }
     drive.boxIndex = static_cast<std::uint8_t>(storage_fields::number(d, "boxIndex", 0xFF, 0xFF));
     driveRecordsFromJson(d, drive);
-    const std::vector<std::uint16_t> connectors = storage_fields::numbers(d, "connectorInfo", 256);
-    if (connectors.size() > 4) StrictObject::fail(d.path("connectorInfo"), "at most 4 connection numbers");
-    for (std::size_t k = 0; k < connectors.size(); ++k) drive.connectorInfo[k] = static_cast<std::uint8_t>(connectors[k]);
     if (d.find("partVersions") != nullptr) {
       const json& parts = storage_fields::list(d, "partVersions");
       if (parts.size() > 20) StrictObject::fail(d.path("partVersions"), "at most 20 parts");
@@ -325,6 +326,7 @@ std::vector<std::uint8_t> identifyControllerReply(const Storage& s) {
   b[160] = s.enclosureCount ? *s.enclosureCount : static_cast<std::uint8_t>(std::min<std::size_t>(s.boxes.size(), 255));
   std::vector<std::uint16_t> present, nonDisk;
   for (const StorageDrive& d : s.drives) {
+    if (!d.listed) continue;
     present.push_back(d.index);
     if (d.nonDisk) nonDisk.push_back(d.index);
   }

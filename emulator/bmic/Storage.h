@@ -21,6 +21,9 @@ namespace emulator::bmic {
 struct StorageDrive {
   std::uint16_t index = 0;      // required: the drive number
   bool nonDisk = false;         // set in the non-disk map
+  // false: kept out of IDENTIFY CONTROLLER's drive maps (an expander or an
+  // external controller, reported only among the physical LUNs)
+  bool listed = true;
   std::uint16_t blockSize = 512;
   std::uint8_t deviceType = 0;  // the device type of its unit-serial page (0 disk, 1 tape, 20 zoned)
   std::string vendor, product, serial, revision;

@@ -30,15 +30,28 @@ Common::shared_ptr<Device> DeviceAssociationOperation::findRoot(Common::shared_p
   return finder.find(DeviceFinder::DIRECTION_UP);
 }
 
+namespace {
+
+DeviceList candidatesOfType(const Common::shared_ptr<Device>& root, const std::string& type) {
+  DeviceFinder finder(root);
+  finder.AddAttribute(Attribute(Names::Device::ATTR_NAME_TYPE, AttributeValue(type)));
+  DeviceList candidates;
+  finder.find(candidates, DeviceFinder::DIRECTION_DOWN);
+  return candidates;
+}
+
+}  // namespace
+
 int DeviceAssociationOperation::DoBuild(Common::shared_ptr<Device> device,
                                         const AssociationPredicate* predicate,
                                         const std::string& type, Common::shared_ptr<Device> root) {
   if (!root) root = findRoot(device);
   if (!root || !predicate) return 0;
-  DeviceFinder finder(root);
-  finder.AddAttribute(Attribute(Names::Device::ATTR_NAME_TYPE, AttributeValue(type)));
-  DeviceList candidates;
-  finder.find(candidates, DeviceFinder::DIRECTION_DOWN);
+  return applyPredicate(device, predicate, candidatesOfType(root, type));
+}
+
+int DeviceAssociationOperation::applyPredicate(const Common::shared_ptr<Device>& device,
+                                               const AssociationPredicate* predicate, const DeviceList& candidates) {
   int count = 0;
   for (const auto& candidate : candidates) {
     if (!(*predicate)(device, candidate)) continue;
@@ -71,8 +84,12 @@ int DeviceAssociationOperation::buildAssociations(Common::shared_ptr<Device> dev
                                                   const Predicates& predicates,
                                                   Common::shared_ptr<Device> root) {
   if (!root) root = findRoot(device);
+  if (!root) return 0;
+  // One walk of the subtree serves every predicate of the list.
+  const DeviceList candidates = candidatesOfType(root, candidateType_);
   int count = 0;
-  for (const AssociationPredicate* p : predicates) count += DoBuild(device, p, candidateType_, root);
+  for (const AssociationPredicate* p : predicates)
+    if (p != nullptr) count += applyPredicate(device, p, candidates);
   return count;
 }
 

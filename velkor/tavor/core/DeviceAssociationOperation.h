@@ -53,6 +53,9 @@ class DeviceAssociationOperation : public DeviceOperation, public DeviceAssociat
 
  private:
   static Common::shared_ptr<Device> findRoot(Common::shared_ptr<Device> device);
+  // Asks the predicate for each candidate, in order, and records the links.
+  static int applyPredicate(const Common::shared_ptr<Device>& device, const AssociationPredicate* predicate,
+                            const DeviceList& candidates);
 
   std::string candidateType_;
 };
