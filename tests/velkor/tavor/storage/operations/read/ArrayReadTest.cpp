@@ -27,15 +27,7 @@ using testsupport::BmicMachine;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Operations::ReadArrayInfo;
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  char two[4];
-  for (uint8_t v : b) {
-    std::snprintf(two, sizeof two, "%02X ", v);
-    out += two;
-  }
-  return out;
-}
+using controller_info_test::hex;
 
 Schema::PhysicalDriveMap mapOf(std::initializer_list<unsigned> bits) {
   Schema::PhysicalDriveMap m;

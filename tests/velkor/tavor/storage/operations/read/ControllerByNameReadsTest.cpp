@@ -21,15 +21,7 @@ using discover_fixture::Tree;
 using testsupport::BmicMachine;
 using OperationPtr = Common::shared_ptr<Core::DeviceOperation>;
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  char two[4];
-  for (uint8_t v : b) {
-    std::snprintf(two, sizeof two, "%02X ", v);
-    out += two;
-  }
-  return out;
-}
+using controller_info_test::hex;
 
 std::string machineWithRecords(const std::string& records) {
   return testsupport::machineWith({R"({"family": "bmic", "driver": "vantlepqi", "pci": "0000:3b:00.0",

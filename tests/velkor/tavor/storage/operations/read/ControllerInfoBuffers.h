@@ -94,6 +94,18 @@ inline std::string ending(const Core::Device& d, const std::string& name) {
   return v.substr(v.rfind('_') + 1);
 }
 
+// The bytes as upper-case hexadecimal pairs, each followed by a blank.
+inline std::string hex(const Bytes& b) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (uint8_t v : b) {
+    out += kDigits[v >> 4];
+    out += kDigits[v & 0xF];
+    out += ' ';
+  }
+  return out;
+}
+
 inline void preset(Core::Device& d, const std::string& name, const std::string& value) {
   d.Receive(Core::Attribute(name, Core::AttributeValue(value)));
 }

@@ -22,15 +22,7 @@ using discover_fixture::Tree;
 using Operations::ReadArrayControllerInfo;
 using testsupport::BmicMachine;
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  char two[4];
-  for (uint8_t v : b) {
-    std::snprintf(two, sizeof two, "%02X ", v);
-    out += two;
-  }
-  return out;
-}
+using controller_info_test::hex;
 
 Bytes sized(std::initializer_list<uint8_t> head, std::size_t size) {
   Bytes b(head);

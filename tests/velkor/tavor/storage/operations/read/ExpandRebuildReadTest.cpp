@@ -24,15 +24,7 @@ using discover_fixture::Tree;
 using testsupport::BmicMachine;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  char two[4];
-  for (uint8_t v : b) {
-    std::snprintf(two, sizeof two, "%02X ", v);
-    out += two;
-  }
-  return out;
-}
+using controller_info_test::hex;
 
 struct Outcome {
   Core::OperationReturn result;

@@ -27,15 +27,7 @@ using testsupport::BmicMachine;
 using DevicePtr = Common::shared_ptr<Core::Device>;
 using Operations::ReadLogicalDriveInfo;
 
-std::string hex(const Bytes& b) {
-  std::string out;
-  char two[4];
-  for (uint8_t v : b) {
-    std::snprintf(two, sizeof two, "%02X ", v);
-    out += two;
-  }
-  return out;
-}
+using controller_info_test::hex;
 
 // A RAID 1 configuration: 1,000,000 usable blocks of 512 bytes on two
 // drives, stripe 512 blocks, data offset 2048.
