@@ -1,4 +1,5 @@
 #include "velkor/fsa/adapter/ViewOfTasks.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ class AdapterTaskView : public FsaContainerTaskView {
       std::array<uint8_t, 512> answer{};
       AIF_SendFIB(c, request.data(), kStopRequestSize, answer.data(), 1);
       uint32_t outcome = 0;
-      std::memcpy(&outcome, answer.data() + 36, 4);
+      outcome = common::ByteView(answer).u32le(36).value_or(0);
       if (outcome != 1 && (outcome < 4 || outcome > 7)) return fsa_status::kGeneralFailure;
     }
     for (unsigned i = 0; i < n; ++i) {

@@ -458,7 +458,7 @@ int CT_IsCandidateSpare(FSAAPI_CONTEXT* c, uint32_t drive) {
   }
   if (!hasSignature(sector)) return 0;
   uint32_t mark = 0;
-  std::memcpy(&mark, sector.bytes.data() + 20, 4);
+  mark = common::ByteView(sector.bytes).u32le(20).value_or(0);
   return static_cast<int>(mark);
 }
 
@@ -495,7 +495,7 @@ FSA_STATUS CT_VelkIoPhyDevOp(FSAAPI_CONTEXT* c, uint8_t operation, uint32_t* han
     }
   }
   uint32_t answered = 0;
-  std::memcpy(&answered, buffer.data() + 4, 4);
+  answered = common::ByteView(buffer).u32le(4).value_or(0);
   if (answered > callerCount || answered > kRoom) return 5;
   if (count != nullptr) *count = answered;
   if (handles != nullptr && answered != 0) std::memcpy(handles, buffer.data() + 8, answered * 4u);

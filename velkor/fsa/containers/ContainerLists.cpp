@@ -60,9 +60,8 @@ void convertOldRecord(const uint8_t* old, uint8_t* out) {
   std::memcpy(out + 532, old + 144, kContainerRecordOldSize - 144);
 }
 
-bool exists(const uint8_t* record, uint32_t status) {
-  uint32_t members = 0;
-  std::memcpy(&members, record, 4);
+bool exists(common::ByteView record, uint32_t status) {
+  const uint32_t members = record.u32le(0).value_or(0);
   return members != 0 || status == 5 || status == 6;
 }
 

@@ -1,4 +1,5 @@
 #include "velkor/fsa/containers/LogicalDriveCreate.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ unsigned blockShift(uint32_t blockSize) { return blockSize == 4096 ? 12 : 9; }
 
 bool reportsProperty(const FSAAPI_CONTEXT& c, unsigned property) {
   uint64_t mask = 0;
-  std::memcpy(&mask, c.dynamicAdapterProperties.data() + kDynamicPropertyMask, 8);
+  mask = common::ByteView(c.dynamicAdapterProperties).u64le(kDynamicPropertyMask).value_or(0);
   return ((mask >> property) & 1u) != 0;
 }
 

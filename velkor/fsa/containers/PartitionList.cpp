@@ -90,7 +90,7 @@ bool sliceInitialised(FSAAPI_CONTEXT* c, uint32_t s, uint32_t* entries) {
   std::array<uint8_t, 48> mbr{};
   if (!CT_ReadMBR(c, s, mbr)) return false;
   uint32_t cookie = 0;
-  std::memcpy(&cookie, mbr.data(), 4);
+  cookie = common::ByteView(mbr).u32le(0).value_or(0);
   if (entries != nullptr) std::memcpy(entries, mbr.data() + 4, 4);
   return cookie == kSliceCookie;
 }
@@ -158,7 +158,7 @@ int CT_MbrExists(FSAAPI_CONTEXT* c, uint32_t slice) {
     return 2;
   }
   uint32_t cookie = 0;
-  std::memcpy(&cookie, mbr.data(), 4);
+  cookie = common::ByteView(mbr).u32le(0).value_or(0);
   return cookie == kSliceCookie ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "velkor/fsa/containers/ContainerLists.h"
+#include "common/ByteView.h"
 #include "velkor/fsa/containers/ContainerNumbers.h"
 #include "velkor/fsa/containers/ContainerState.h"
 #include "velkor/fsa/containers/PartitionConflicts.h"
@@ -74,11 +75,11 @@ bool pairSet(const FSA_PARTITION_CACHE_ELEMENT& e) { return e.u16(kPairA) != 0; 
 uint64_t raid6Sectors(const FSAAPI_CONTEXT& c, uint64_t n, uint64_t length, uint32_t blockSize) {
   if (n < 4 || n - 4 >= 32 || blockSize == 0) return 0;
   uint32_t flags = 0;
-  std::memcpy(&flags, c.raid6Options.data() + 16, 4);
+  flags = common::ByteView(c.raid6Options).u32le(16).value_or(0);
   const size_t at = ((flags & 1) != 0 ? 212 : 84) + 4 * (n - 4);
   const uint64_t p = c.raid6Options[at + 1];
   uint16_t d16 = 0;
-  std::memcpy(&d16, c.raid6Options.data() + at + 2, 2);
+  d16 = common::ByteView(c.raid6Options).u16le(at + 2).value_or(0);
   const uint64_t d = d16, e = d + p;
   const uint64_t k = e / n;
   if (e == 0 || k == 0) return 0;

@@ -1,4 +1,5 @@
 #include "velkor/fsa/devices/DeviceInit.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,7 +78,7 @@ void handBack(FSAAPI_CONTEXT& c, const std::vector<uint32_t>& slices, FSA_STORAG
   if (cache == nullptr) return;
   for (const CachedPhyDevView& phy : cache->physicalDevices()) {
     uint32_t slice = 0;
-    if (phy.record.size() >= 24) std::memcpy(&slice, phy.record.data() + 20, 4);
+    if (phy.record.size() >= 24) slice = common::ByteView(phy.record).u32le(20).value_or(0);
     const auto at = std::find(slices.begin(), slices.end(), slice);
     if (at != slices.end()) FsaSetDeviceLocation(phy, &devices[at - slices.begin()]);
   }

@@ -292,10 +292,10 @@ int MSC_ShowContainer(FSAAPI_CONTEXT* c, FsaDumpCallback cb, void* data, uint32_
     m.partition.assign(kPartitionSize, 0);
     if (m.index != 0) CT_GetPartitionInMemory(c, m.index, m.partition.data());
     uint16_t primaryEntries = 0;
-    std::memcpy(&primaryEntries, m.partition.data() + 56, 2);
+    primaryEntries = common::ByteView(m.partition).u16le(56).value_or(0);
     if (primaryEntries != 0) {
       uint32_t handle = 0;
-      std::memcpy(&handle, m.partition.data() + 124, 4);
+      handle = common::ByteView(m.partition).u32le(124).value_or(0);
       FSA_STORAGE_DEVICE device;
       SCSI_GetStandardID(c, &device, handle);
       m.bus = device.busNumber;

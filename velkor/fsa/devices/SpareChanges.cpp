@@ -1,4 +1,5 @@
 #include "velkor/fsa/devices/SpareChanges.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <array>
@@ -63,11 +64,11 @@ std::vector<FSA_STORAGE_DEVICE> dedicatedSpares(FSAAPI_CONTEXT& c, uint32_t uid)
   std::array<uint8_t, kFailoverSlicesSize> slices{};
   CT_GetFailover(&c, uid, slices.data());
   uint32_t n = 0;
-  std::memcpy(&n, slices.data(), 4);
+  n = common::ByteView(slices).u32le(0).value_or(0);
   std::vector<FSA_STORAGE_DEVICE> out;
   for (uint32_t i = 0; i < std::min<uint32_t>(n, kFsaMaxSpareDevices); ++i) {
     int32_t slice = 0;
-    std::memcpy(&slice, slices.data() + 4 + 4 * i, 4);
+    slice = common::ByteView(slices).u32le(4 + 4 * i).value_or(0);
     if (slice < 0) continue;
     uint32_t handle = 0;
     CT_GetSliceInfo(&c, static_cast<uint32_t>(slice), nullptr, nullptr, nullptr, &handle, nullptr, nullptr);

@@ -1,4 +1,5 @@
 #include "velkor/fsa/devices/Spares.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <array>
@@ -41,12 +42,12 @@ std::vector<FSA_STORAGE_DEVICE> listedSpares(FSAAPI_CONTEXT& c, uint32_t selecto
   std::array<uint8_t, kFailoverSlicesSize> slices{};
   CT_GetFailover(&c, selector, slices.data());
   uint32_t count = 0;
-  std::memcpy(&count, slices.data(), 4);
+  count = common::ByteView(slices).u32le(0).value_or(0);
   count = std::min<uint32_t>(count, kMaxSpares);
   std::vector<FSA_STORAGE_DEVICE> out;
   for (uint32_t i = 0; i < count; ++i) {
     int32_t slice = 0;
-    std::memcpy(&slice, slices.data() + 4 + 4 * i, 4);
+    slice = common::ByteView(slices).u32le(4 + 4 * i).value_or(0);
     if (global) {
       slice &= 0x7FFFFFFF;
     } else if (slice < 0) {
@@ -81,8 +82,8 @@ FSA_STATUS cachedGlobalSpares(FSAAPI_CONTEXT& c, uint32_t* count, FSA_STORAGE_DE
       FSA_STORAGE_DEVICE d;
       d.storageDeviceType = TranslateFwDevTypeToFsaDevType(r[kSpareTypeByte]);
       uint32_t bus = 0, target = 0;
-      std::memcpy(&bus, r.data() + 12, 4);
-      std::memcpy(&target, r.data() + 16, 4);
+      bus = common::ByteView(r).u32le(12).value_or(0);
+      target = common::ByteView(r).u32le(16).value_or(0);
       d.busNumber = bus & 0xFF;
       d.target = target & 0xFF;
       d.lun = r.size() > 24 ? r[24] : 0;

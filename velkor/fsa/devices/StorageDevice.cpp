@@ -42,8 +42,8 @@ void askEnclosureForSlot(FSAAPI_CONTEXT& c, uint32_t deviceHandle, FSA_STORAGE_D
   if (FsaEnclosureMgt(c.handle, &request) != 1) return;
   uint32_t slot = 0;
   uint32_t enclosure = 0;
-  std::memcpy(&slot, request.inlineData.data() + 8, 4);        // word 12
-  std::memcpy(&enclosure, request.inlineData.data() + 16, 4);  // word 14
+  slot = common::ByteView(request.inlineData).u32le(8).value_or(0);        // word 12
+  enclosure = common::ByteView(request.inlineData).u32le(16).value_or(0);  // word 14
   info->rawSlotNumber = static_cast<uint8_t>(slot);
   info->enclNvsramIndex = static_cast<uint8_t>(enclosure);
 }

@@ -1,4 +1,5 @@
 #include "velkor/fsa/devices/StorageDeviceProbe.h"
+#include "common/ByteView.h"
 
 #include <array>
 #include <cstring>
@@ -76,8 +77,8 @@ void askSlot(FSAAPI_CONTEXT& c, uint32_t handle, FSA_STORAGE_DEVICE_INFO* info) 
   request.parameters[0] = handle;
   if (FsaEnclosureMgt(c.handle, &request) != 1) return;
   uint32_t slot = 0, enclosure = 0;
-  std::memcpy(&slot, request.inlineData.data() + 8, 4);
-  std::memcpy(&enclosure, request.inlineData.data() + 16, 4);
+  slot = common::ByteView(request.inlineData).u32le(8).value_or(0);
+  enclosure = common::ByteView(request.inlineData).u32le(16).value_or(0);
   info->rawSlotNumber = static_cast<uint8_t>(slot);
   info->enclNvsramIndex = static_cast<uint8_t>(enclosure);
 }

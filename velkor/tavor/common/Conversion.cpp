@@ -1,4 +1,5 @@
 #include "velkor/tavor/common/Conversion.h"
+#include "common/ByteView.h"
 
 #include <cstring>
 
@@ -86,9 +87,7 @@ std::string twoDigits(unsigned value) {
 }  // namespace
 
 std::string dateToString(const unsigned char date[4]) {
-  uint16_t raw;
-  std::memcpy(&raw, date, 2);
-  unsigned year = ConvertValueToBigEndian<uint16_t>(raw);
+  const unsigned year = common::ByteView(date, 4).u16be(0).value_or(0);
   return std::to_string(year) + "-" + twoDigits(date[2]) + "-" + twoDigits(date[3]);
 }
 

@@ -97,8 +97,7 @@ void IPLTable::Init() {
     _IPL_TABLE_ENTRY& e = entries_[k];
     e.deviceType = type;
     e.location1 = entry[11];
-    uint32_t word = 0;
-    std::memcpy(&word, entry + 8, 4);
+    const uint32_t word = common::ByteView(entry).u32le(8).value_or(0);
     e.location2 = static_cast<uint8_t>((word >> 19) & 0x1F);
     e.location3 = static_cast<uint8_t>(entry[10] & 3);
     e.typeName = typeToName(static_cast<uint8_t>(type));

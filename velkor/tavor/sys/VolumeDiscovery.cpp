@@ -1,4 +1,5 @@
 #include "velkor/tavor/sys/VolumeDiscovery.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -148,8 +149,7 @@ void askInUse(OpenDeviceNode& node, HandleFields& volume) {
   uint8_t info[12] = {};
   uint32_t error = 0;
   if (!SendIOCTL(node.fd, kLogicalVolumeInfo, info, error, kIoctlTries)) return;
-  int32_t openCount = 0;
-  std::memcpy(&openCount, info + 4, sizeof openCount);
+  const auto openCount = static_cast<int32_t>(common::ByteView(info).u32le(4).value_or(0));
   volume[FIELD_IN_USE] = openCount <= 1 ? "NO" : "YES";
 }
 

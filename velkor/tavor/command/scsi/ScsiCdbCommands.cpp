@@ -1,4 +1,5 @@
 #include "velkor/tavor/command/scsi/ScsiCdbCommands.h"
+#include "common/ByteView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -185,7 +186,7 @@ bool ReadSOB::sendCommand(SCSIDevice& device) {
   std::vector<uint8_t> buffer(kFirstRead, 0);
   if (!readInto(device, buffer)) return false;
   uint32_t size = 0;
-  std::memcpy(&size, buffer.data() + 8, 4);
+  size = common::ByteView(buffer).u32le(8).value_or(0);
   // A device that keeps changing its size, or names one that cannot hold
   // its own header or cannot be asked for, is not read further.
   for (int round = 0; round < kMaxRounds; ++round) {
@@ -193,7 +194,7 @@ bool ReadSOB::sendCommand(SCSIDevice& device) {
     buffer.assign(size, 0);
     if (!readInto(device, buffer)) return false;
     uint32_t again = 0;
-    std::memcpy(&again, buffer.data() + 8, 4);
+    again = common::ByteView(buffer).u32le(8).value_or(0);
     if (again == size) {
       buffer_ = std::move(buffer);
       return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "velkor/tavor/common/Conversion.h"
+#include "common/ByteView.h"
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/core/DeviceOperation.h"
 #include "velkor/tavor/core/Filter.h"
@@ -133,9 +134,7 @@ void LogicalDrive::SetMBRSignatureIfZero(BMICDevice& controller, uint16_t number
                                          const uint8_t* config, std::size_t capacity) {
   if (capacity < 26) return;
   const uint16_t blockSize = static_cast<uint16_t>(config[24] | config[25] << 8);
-  uint32_t signature = 0;
-  std::memcpy(&signature, config, 4);
-  signature = ConvertLittleEndianToValue(signature);
+  const uint32_t signature = common::ByteView(config, capacity).u32le(0).value_or(0);
   if (blockSize == 512) signFirstBlock<512>(controller, number, noCount, signature);
   if (blockSize == 4096) signFirstBlock<4096>(controller, number, noCount, signature);
 }
