@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "emulator/bmic/State.h"
 #include "emulator/core/CommandTable.h"
 #include "emulator/core/Runner.h"
@@ -55,6 +56,9 @@ struct Command {
   std::size_t cdbLength = 0;
   const std::vector<std::uint8_t>& dataOut;  // what the program sent
   std::size_t dataInLength = 0;              // room for the answer
+
+  // The command block's fields, read within its length.
+  common::ByteView cdbBytes() const { return {cdb, cdbLength}; }
 };
 
 // What the firmware keeps of one received command.

@@ -35,12 +35,6 @@ std::uint64_t numberField(StrictObject& o, const std::string& key, std::uint64_t
   return v->get<std::uint64_t>();
 }
 
-std::uint64_t be(const std::uint8_t* p, int n) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < n; ++i) v = v << 8 | p[i];
-  return v;
-}
-
 }  // namespace
 
 bool KeptVolume::deleted() const {
@@ -263,13 +257,13 @@ void setCacheStatus(Command& c, Reply& r) {
 // 0x20 / 0x30: blocks of a logical drive by number: the address in bytes
 // 2-5 (and 10-13 of a 16-byte block), the count in bytes 7-8 (and 14-15).
 std::uint64_t blockAddress(const Command& c) {
-  std::uint64_t lba = be(c.cdb + 2, 4);
-  if (c.cdbLength >= 16) lba |= be(c.cdb + 10, 4) << 32;
+  std::uint64_t lba = c.cdbBytes().uintBe(2, 4).value_or(0);
+  if (c.cdbLength >= 16) lba |= c.cdbBytes().uintBe(10, 4).value_or(0) << 32;
   return lba;
 }
 std::uint64_t blockCount(const Command& c) {
-  std::uint64_t count = be(c.cdb + 7, 2);
-  if (c.cdbLength >= 16) count |= be(c.cdb + 14, 2) << 16;
+  std::uint64_t count = c.cdbBytes().uintBe(7, 2).value_or(0);
+  if (c.cdbLength >= 16) count |= c.cdbBytes().uintBe(14, 2).value_or(0) << 16;
   return count;
 }
 
@@ -358,8 +352,8 @@ void keptLogicalRead(Command& c, Reply& r) {
     r.status = kInvalidField;
     return;
   }
-  if (be(c.cdb + 10, 4) == 0) return;  // a transfer of no blocks moves nothing
-  readBlocks(r, c.logical->kept, be(c.cdb + 2, 8), be(c.cdb + 10, 4), c.dataInLength);
+  if (c.cdbBytes().uintBe(10, 4).value_or(0) == 0) return;  // a transfer of no blocks moves nothing
+  readBlocks(r, c.logical->kept, c.cdbBytes().uintBe(2, 8).value_or(0), c.cdbBytes().uintBe(10, 4).value_or(0), c.dataInLength);
 }
 
 void keptLogicalWrite(Command& c, Reply& r) {
@@ -371,9 +365,9 @@ void keptLogicalWrite(Command& c, Reply& r) {
     r.status = kInvalidField;
     return;
   }
-  if (be(c.cdb + 10, 4) == 0 && c.dataOut.empty()) return;  // no blocks: nothing moves
+  if (c.cdbBytes().uintBe(10, 4).value_or(0) == 0 && c.dataOut.empty()) return;  // no blocks: nothing moves
   const std::size_t index = static_cast<std::size_t>(c.logical - c.controller.logicalDrives.data());
-  writeBlocks(c, r, index, be(c.cdb + 2, 8), be(c.cdb + 10, 4));
+  writeBlocks(c, r, index, c.cdbBytes().uintBe(2, 8).value_or(0), c.cdbBytes().uintBe(10, 4).value_or(0));
 }
 
 Rows keptRows() {

@@ -25,10 +25,6 @@ namespace {
 using core::Effect;
 using core::Reply;
 
-std::uint32_t be32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
 void putBe32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
@@ -89,7 +85,7 @@ bool reportLunsHeader(Command& c, Reply& r, std::uint8_t form, std::size_t& allo
     r.status = kInvalidField;
     return false;
   }
-  allocation = be32(c.cdb + 6);
+  allocation = c.cdbBytes().u32be(6).value_or(0);
   return true;
 }
 
