@@ -32,7 +32,6 @@ const char* lookup(const CodeName (&table)[N], int code, const char* otherwise =
   return otherwise;
 }
 
-uint32_t traceLe32(const uint8_t* p) { return common::ByteView(p, 4).u32le(0).value_or(0); }
 
 // Appends text to the FIB trace, which must already exist.
 void appendToFibTrace(const std::string& text) {
@@ -58,27 +57,27 @@ FsaApiFibDebugger::FsaApiFibDebugger(Fib* fib) : fib_(fib), request_{}, sent_{} 
     if (fsaDisableDebugLog.load()) return;
     faos_GetTime(0, &sent_);
     const uint16_t command = static_cast<uint16_t>(request_[4] | request_[5] << 8);
-    const uint8_t* data = request_ + kFibHeaderSize;
+    const common::ByteView data = common::ByteView(request_).within(kFibHeaderSize, sizeof request_);
     std::string text = "NA";
     int code = -1;
     if (command == kFibClusterCommand) {
-      code = static_cast<int>(traceLe32(data));
+      code = static_cast<int>(data.u32le(0).value_or(0));
       text = FSA_API_XLATE_CL_SUBCMD(code);
     } else if (command == kFibAifRequest) {
-      code = static_cast<int>(traceLe32(data));
+      code = static_cast<int>(data.u32le(0).value_or(0));
       text = FSA_API_XLATE_AIF_SUBCMD(code);
     } else if (command == kFibContainerCommand) {
-      const int vm = static_cast<int>(traceLe32(data));
+      const int vm = static_cast<int>(data.u32le(0).value_or(0));
       if (vm == 3) {
-        code = static_cast<int>(traceLe32(data + 16));
+        code = static_cast<int>(data.u32le(16).value_or(0));
         text = FSA_API_XLATE_IOCTL_SUBCMD(code);
       } else if (vm == 12) {
-        code = static_cast<int>(traceLe32(data + 4));
+        code = static_cast<int>(data.u32le(4).value_or(0));
         const uint32_t word = static_cast<uint32_t>(code);
         text = std::string(FSA_API_XLATE_EM_CMD(static_cast<int>(word >> 16))) + "/" +
                FSA_API_XLATE_EM_SUBCMD(static_cast<int>(word & 0xFFFF));
       } else if (vm == 2) {
-        code = static_cast<int>(traceLe32(data + 4));
+        code = static_cast<int>(data.u32le(4).value_or(0));
         text = FSA_API_XLATE_CT_SUBCMD(code);
       } else {
         code = vm;

@@ -17,7 +17,6 @@
 
 namespace {
 
-uint32_t osLe32(const uint8_t* p) { return common::ByteView(p, 4).u32le(0).value_or(0); }
 
 // A whole small file of the driver's, at most limit bytes.
 bool readSmallFile(const std::string& path, size_t limit, std::string* out) {
@@ -133,7 +132,7 @@ FSA_STATUS faos_GetVersionStatus(FSAAPI_CONTEXT* context, FSA_CODE_VERSION_STATU
   if (rc < 0) {
     FsaUxDbgFilePrintf(kDbgIoctl, 3, "-> faos_GetVersionStatus: (stat=%d)\n", rc);
   } else {
-    const uint32_t word = osLe32(buffer);
+    const uint32_t word = common::ByteView(buffer).u32le(0).value_or(0);
     if (word == 1) result.status = 0;
     if (word == 2) result.status = 1;
   }
@@ -153,10 +152,10 @@ void faos_GetPCIBusAndSlotInfo(FSAAPI_CONTEXT* context, short* bus, short* slot,
   if (fd >= 0 && os.ioctl(fd, FSACTL_GET_HBA_INFO, hba) >= 0) {
     b = hba[51];
     s = hba[52];
-    e.vendorId = static_cast<uint16_t>(osLe32(hba + 60));
-    e.deviceId = static_cast<uint16_t>(osLe32(hba + 64));
-    e.subVendorId = static_cast<uint16_t>(osLe32(hba + 68));
-    e.subDeviceId = static_cast<uint16_t>(osLe32(hba + 72));
+    e.vendorId = static_cast<uint16_t>(common::ByteView(hba).u32le(60).value_or(0));
+    e.deviceId = static_cast<uint16_t>(common::ByteView(hba).u32le(64).value_or(0));
+    e.subVendorId = static_cast<uint16_t>(common::ByteView(hba).u32le(68).value_or(0));
+    e.subDeviceId = static_cast<uint16_t>(common::ByteView(hba).u32le(72).value_or(0));
     FsaUxDbgFilePrintf(kDbgIoctl, 3,
                        "--faos_GetPCIBusAndSlotInfo, busNumber: %d, slotNumber: %d , Device: %d , "
                        "Vendor: %d, SubVendor: %d, SubDevice: %d\n",
@@ -164,8 +163,8 @@ void faos_GetPCIBusAndSlotInfo(FSAAPI_CONTEXT* context, short* bus, short* slot,
   } else {
     uint8_t pci[kFsaPciInfoSize] = {};
     if (fd >= 0 && os.ioctl(fd, FSACTL_GET_PCI_INFO, pci) >= 0) {
-      b = static_cast<short>(osLe32(pci));
-      s = static_cast<short>(osLe32(pci + 4));
+      b = static_cast<short>(common::ByteView(pci).u32le(0).value_or(0));
+      s = static_cast<short>(common::ByteView(pci).u32le(4).value_or(0));
       FsaUxDbgFilePrintf(kDbgIoctl, 3, "--faos_GetPCIBusAndSlotInfo, busNumber: %d, slotNumber: %d\n",
                          b, s);
     }

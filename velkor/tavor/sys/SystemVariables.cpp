@@ -1,4 +1,5 @@
 #include "velkor/tavor/sys/SystemVariables.h"
+#include "common/ByteView.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -189,12 +190,9 @@ bool trustworthy(const char* path) {
   return safe(*real) && safe(kLibraryDirectory);
 }
 
-void putLength(uint8_t* block, uint32_t length) { std::memcpy(block + kLengthAt, &length, 4); }
-uint32_t lengthOf(const uint8_t* block) {
-  uint32_t length = 0;
-  std::memcpy(&length, block + kLengthAt, 4);
-  return length;
-}
+// The length word of a request block.
+void putLength(uint8_t (&block)[kBlockSize], uint32_t length) { common::ByteWriter(block).u32le(kLengthAt, length); }
+uint32_t lengthOf(const uint8_t (&block)[kBlockSize]) { return common::ByteView(block).u32le(kLengthAt).value_or(0); }
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

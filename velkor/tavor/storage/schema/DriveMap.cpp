@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-uint64_t readLittle(const uint8_t* p, unsigned width) {
-  uint64_t v = 0;
-  for (unsigned i = width; i-- > 0;) v = v << 8 | p[i];
-  return v;
-}
-}  // namespace
+#include "common/ByteView.h"
 
 bool DriveMap::test(std::size_t drive) const {
   return drive / 8 < bits.size() && (bits[drive / 8] >> (drive % 8) & 1) != 0;
@@ -34,7 +28,7 @@ bool DriveMap::locate(const uint8_t* buffer, std::size_t capacity, std::size_t& 
     at = offset;
   } else {
     if (offset + indirectWidth > capacity) return false;
-    at = readLittle(buffer + offset, indirectWidth);
+    at = common::ByteView(buffer, capacity).uintLe(offset, indirectWidth).value_or(0);
   }
   return at + length <= capacity;
 }
