@@ -2,7 +2,7 @@
 
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
 #include "velkor/tavor/storage/operations/discover/PublishText.h"
-#include "velkor/tavor/storage/operations/discover/SmbiosTable.h"
+#include "velkor/tavor/storage/operations/helpers/ServerSMBIOSInfoPublisher.h"
 #include "velkor/tavor/storage/schema/LeafDevices.h"
 
 namespace Operations {
@@ -25,7 +25,7 @@ const char* const kSlotAttributes[] = {"ATTR_NAME_SLOT_DESIGNATION", "ATTR_NAME_
 }  // namespace
 
 Core::OperationReturn DiscoverServer::visit(Schema::ModRoot& root) {
-  const SmbiosTable table;
+  const ServerSMBIOSInfoPublisher table;
   table.Update(new Schema::Server, root);
   return Core::OperationReturn();
 }
@@ -39,9 +39,9 @@ Common::shared_ptr<Core::Filter> DiscoverServer::pFilterImpl() const {
 }
 
 Core::OperationReturn DiscoverSlot::visit(Schema::Server& server) {
-  const SmbiosTable table;
+  const ServerSMBIOSInfoPublisher table;
   unsigned long long cursor = 0;
-  while (const SmbiosTable::Structure* s = table.FindTableEntry(9, cursor)) {
+  while (const ServerSMBIOSInfoPublisher::Structure* s = table.FindTableEntry(9, cursor)) {
     const std::string designation = table.stringAt(*s, 0x04);
     auto* slot = new Schema::Slot(designation);
     Common::shared_ptr<Core::Device> child(slot);

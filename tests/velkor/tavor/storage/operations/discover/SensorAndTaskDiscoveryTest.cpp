@@ -117,6 +117,23 @@ TEST_F(SensorDiscovery, NoSupportAndTooManyRecords) {
   EXPECT_EQ(legacy(*tree.controller), "- - - ");
 }
 
+// Thirty-two records fill the reply: the last one comes from its final 47
+// bytes.
+TEST_F(SensorDiscovery, ThirtyTwoRecordsFillTheReply) {
+  std::string sensors = R"({"sensors": [)";
+  for (int i = 0; i < 31; ++i) sensors += R"({"location": 2, "current": 20, "maximum": 21}, )";
+  sensors += R"({"location": 5, "current": 99, "maximum": 100}]})";
+  BmicMachine m(testsupport::machineWith({controller({}, sensors)}));
+  Tree tree(64, 128);
+  supportSensors(tree);
+  for (const auto& r : tree.reenumerate()) EXPECT_TRUE(r);
+  const auto children = tree.children();
+  ASSERT_EQ(children.size(), 32u);
+  std::string last;
+  for (const std::string& name : kSensorShown) last += children[31]->getValueFor(name) + " ";
+  EXPECT_EQ(last, "31 ATTR_VALUE_SENSOR_LOCATION_BACK 99 100 ");
+}
+
 // A failed SENSE SENSOR INFO is reported and keeps the sensors.
 TEST_F(SensorDiscovery, AFailedReadKeepsTheSensors) {
   std::string description = testsupport::machineWith({controller({}, kSensors)});

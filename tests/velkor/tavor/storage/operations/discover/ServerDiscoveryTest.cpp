@@ -195,4 +195,78 @@ TEST_F(ServerDiscovery, ShortAndNamelessStructures) {
             "ATTR_NAME_SLOT_TYPE=18 ATTR_NAME_SLOT_ID=9\n");
 }
 
+// An "_SM_" 2.8 or "_SM3_" 3.1 entry point for a table at `address`.
+Bytes entryPoint(bool three, uint64_t address, std::size_t length) {
+  Bytes e(32, 0);
+  const std::string anchor = three ? "_SM3_" : "_SM_";
+  std::copy(anchor.begin(), anchor.end(), e.begin());
+  if (three) {
+    e[7] = 3;
+    e[8] = 1;
+    for (int i = 0; i < 4; ++i) e[0x0C + i] = static_cast<uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 8; ++i) e[0x10 + i] = static_cast<uint8_t>(address >> (8 * i));
+  } else {
+    e[6] = 2;
+    e[7] = 8;
+    e[0x16] = static_cast<uint8_t>(length);
+    e[0x17] = static_cast<uint8_t>(length >> 8);
+    for (int i = 0; i < 4; ++i) e[0x18 + i] = static_cast<uint8_t>(address >> (8 * i));
+  }
+  return e;
+}
+
+// The EFI system table names where the entry point is: a 2.8 entry point
+// at E0000h and a 3.1 one at E0100h, both for the table at E1000h; the
+// legacy area holds its own 2.8 entry point, which only a machine without
+// a system table may use.
+TEST_F(ServerDiscovery, TheEfiSystemTableChoosesTheEntryPoint) {
+  const Bytes t = table();
+  const std::string memory = R"("0xE0000": ")" + hex(entryPoint(false, 0xE1000, t.size())) + R"(", "0xE0100": ")" +
+                             hex(entryPoint(true, 0xE1000, t.size())) + R"(", "0xE1000": ")" + hex(t) +
+                             R"(", "0xF0000": ")" + hex(entryPoint(false, 0xE1000, t.size())) + R"(")";
+  const struct {
+    const char* systab;  // nullptr: no system table file
+    const char* version;  // nullptr: no server
+  } cases[] = {
+      {"ACPI20=0x7f000000\\nSMBIOS=0xE0000\\n", "2.8"},
+      {"SMBIOS=917504\\n", "2.8"},               // decimal
+      {"SMBIOS=03400000\\n", "2.8"},             // a leading 0: octal
+      {"SMBIOS3=0xE0100\\nSMBIOS=0xE0000\\n", "3.1"},
+      {"SMBIOS=0xE0000\\nSMBIOS3=0xE0100\\n", "2.8"},  // the first line wins
+      // No SMBIOS line: no table, and no scan of the legacy area either.
+      {"SMBIOS3x=0xE0100\\nSMBIO=0xE0000\\nACPI=0xE0000\\n", nullptr},
+      {"SMBIOS=\\n", nullptr},
+      {nullptr, "2.8"},  // the legacy scan
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.systab ? c.systab : "no systab");
+    root = (new Schema::ModRoot)->getDevicePtr();
+    std::string description = R"({"controllers": [], "bmic": {"memory": {)" + memory + "}}";
+    if (c.systab) description += std::string(R"(, "files": {"/sys/firmware/efi/systab": ")") + c.systab + R"("})";
+    testsupport::BmicMachine m(description + "}");
+    root->Reenumerate(Core::Device::ReenumeratePredicate());
+    if (c.version == nullptr) {
+      EXPECT_EQ(text(), "");
+    } else {
+      EXPECT_EQ(text(), expected(c.version));
+    }
+  }
+}
+
+// The walk runs to the end of the copied table, past the end-of-table
+// structure; a string set of one zero byte is empty, and the next
+// structure starts right after it.
+TEST_F(ServerDiscovery, TheWalkCoversTheWholeCopy) {
+  Bytes t = structure(1, {0, 1, 0, 0}, {"BOX"});
+  const Bytes oneZero = {4, 4, 0, 0, 0};
+  t.insert(t.end(), oneZero.begin(), oneZero.end());
+  const Bytes end = structure(127, {}, {});
+  t.insert(t.end(), end.begin(), end.end());
+  const Bytes after = structure(4, {}, {});
+  t.insert(t.end(), after.begin(), after.end());
+  testsupport::BmicMachine m(memoryMachine(t));
+  root->Reenumerate(Core::Device::ReenumeratePredicate());
+  EXPECT_EQ(text(), "SERVER:BOX ATTR_NAME_SMBIOS_VERSION=2.8 ATTR_NAME_PRODUCT_NAME=BOX ATTR_NAME_PROCESSOR_SOCKETS=2\n");
+}
+
 }  // namespace server_discovery

@@ -191,14 +191,14 @@ TEST(StorageRegistration, OperationShapes) {
   }
 }
 
-// Operations that are not built yet fail and say so; an operation that
-// does not serve the device does not reach it. Never a success.
-TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
+// An operation that does not serve the device does not reach it: never a
+// success. (Every operation of this module is built; the answer of one that
+// is not is pinned by the configuration module's registration tests.)
+TEST(StorageRegistration, OperationsThatDoNotServeTheDeviceNeverReachIt) {
   namespace R = Interface::TAVORMod::OperationReturn;
   Interface::StorageMod::InitializeModule();
   for (const char* type : {"ATTR_VALUE_TYPE_MOD_ROOT", "ATTR_VALUE_TYPE_PORT"})
-    for (const char* op : {"OPERATION_WRITE_REENUMERATE", "OPERATION_READ_BMIC_COMMAND"})
-      Core::Device::RegisterOperation(type, op);
+    Core::Device::RegisterOperation(type, "OPERATION_READ_BMIC_COMMAND");
   Core::Device::RegisterOperation("ATTR_VALUE_TYPE_ARRAY_CONTROLLER", "OPERATION_READ_BMIC_COMMAND");
   std::map<std::string, Common::shared_ptr<Core::DeviceOperation>> byName;
   for (const auto& [type, list] : typeLists())
@@ -210,8 +210,6 @@ TEST(StorageRegistration, NotBuiltOperationsFailNamingThemselves) {
     const char* status;
     const char* info;
   } cases[] = {
-      // a write served on any device, the root included
-      {"OPERATION_WRITE_REENUMERATE", R::ATTR_VALUE_STATUS_FAILURE, "OPERATION_WRITE_REENUMERATE is not built yet"},
       // served on arrays only
       {"OPERATION_READ_ARRAY_INFO", R::ATTR_VALUE_STATUS_PERFORM_NOT_REACHABLE, nullptr},
   };

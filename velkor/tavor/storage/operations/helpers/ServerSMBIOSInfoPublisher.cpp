@@ -1,11 +1,13 @@
-#include "velkor/tavor/storage/operations/discover/SmbiosTable.h"
+#include "velkor/tavor/storage/operations/helpers/ServerSMBIOSInfoPublisher.h"
 
 #include <algorithm>
 #include <cstring>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/Os.h"
-#include "velkor/tavor/storage/operations/discover/PublishText.h"
 #include "velkor/tavor/sys/SystemMemory.h"
 
 namespace Operations {
@@ -16,19 +18,39 @@ namespace {
 constexpr std::size_t kMaxTable = 1u << 20;
 constexpr uint64_t kScanStart = 0xF0000, kScanLength = 0x10000;
 
-uint32_t entryLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-uint64_t entryLe64(const uint8_t* p) { return entryLe32(p) | static_cast<uint64_t>(entryLe32(p + 4)) << 32; }
+void publishServerText(Core::Device& device, const char* name, const std::string& value) {
+  Core::AttributePublisher::Publish(device, Core::Attribute(name, Core::AttributeValue(value)), false);
+}
 
 bool readMemory(uint64_t address, std::vector<uint8_t>& out, std::size_t length) {
   out.assign(length, 0);
   return length != 0 && Core::SysMod::System::Memory::Read(address, out.data(), length, false);
 }
 
-// The entry-point address of the EFI system table's SMBIOS3 or SMBIOS line.
-std::optional<uint64_t> systabEntryPoint() {
+// What the EFI system table says: no file (scan the legacy area), a file
+// without an SMBIOS line (no table), or the entry point's address.
+struct Systab {
+  bool present = false;
+  std::optional<uint64_t> address;
+};
+
+// The number after "=": 0x hexadecimal, a leading 0 octal, else decimal;
+// none when it has no digits or does not fit.
+std::optional<uint64_t> systabNumber(const std::string& text) {
+  if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
+  if (errno != 0 || end == text.c_str()) return std::nullopt;
+  return value;
+}
+
+Systab readSystab() {
+  Systab out;
   for (const char* path : {"/sys/firmware/efi/systab", "/proc/efi/systab"}) {
     const std::optional<std::string> text = platform::os().readFile(path);
     if (!text) continue;
+    out.present = true;
     std::size_t start = 0;
     while (start < text->size()) {
       std::size_t end = text->find('\n', start);
@@ -39,42 +61,40 @@ std::optional<uint64_t> systabEntryPoint() {
       if (equals == std::string::npos) continue;
       const std::string key = line.substr(0, equals);
       if (key != "SMBIOS3" && key != "SMBIOS") continue;
-      const std::string value = line.substr(equals + 1);
-      try {
-        std::size_t used = 0;
-        const uint64_t address = value.compare(0, 2, "0x") == 0 ? std::stoull(value.substr(2), &used, 16)
-                                                                  : std::stoull(value, &used, 10);
-        return address;
-      } catch (...) {
-        return std::nullopt;
-      }
+      std::string value = line.substr(equals + 1);
+      while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.pop_back();
+      out.address = systabNumber(value);
+      return out;
     }
-    return std::nullopt;
+    return out;
   }
-  return std::nullopt;
+  return out;
 }
 
 }  // namespace
 
-SmbiosTable::SmbiosTable() {
+ServerSMBIOSInfoPublisher::ServerSMBIOSInfoPublisher() {
   if (!fromExportedTables()) {
     std::vector<uint8_t> entry;
-    if (const std::optional<uint64_t> address = systabEntryPoint()) {
-      if (readMemory(*address, entry, 32)) fromEntryPoint(entry.data(), entry.size());
+    const Systab systab = readSystab();
+    if (systab.present) {
+      // A system table without an SMBIOS line means no table: no scan.
+      if (systab.address && readMemory(*systab.address, entry, 32)) fromEntryPoint(common::ByteView(entry));
     } else if (readMemory(kScanStart, entry, kScanLength)) {
+      const common::ByteView area(entry);
       bool done = false;
       for (std::size_t at = 0; !done && at + 32 <= entry.size(); at += 16)
-        if (std::memcmp(entry.data() + at, "_SM3_", 5) == 0) done = fromEntryPoint(entry.data() + at, 32);
+        if (std::memcmp(entry.data() + at, "_SM3_", 5) == 0) done = fromEntryPoint(*area.sub(at, 32));
       for (std::size_t at = 0; !done && at + 32 <= entry.size(); at += 16) {
         if (std::memcmp(entry.data() + at, "_DMI_", 5) == 0) break;
-        if (std::memcmp(entry.data() + at, "_SM_", 4) == 0) done = fromEntryPoint(entry.data() + at, 32);
+        if (std::memcmp(entry.data() + at, "_SM_", 4) == 0) done = fromEntryPoint(*area.sub(at, 32));
       }
     }
   }
   if (found_) parse();
 }
 
-bool SmbiosTable::fromExportedTables() {
+bool ServerSMBIOSInfoPublisher::fromExportedTables() {
   const std::optional<std::string> entry = platform::os().readFile("/sys/firmware/dmi/tables/smbios_entry_point");
   const std::optional<std::string> table = platform::os().readFile("/sys/firmware/dmi/tables/DMI");
   if (!entry || !table || entry->size() < 9) return false;
@@ -93,19 +113,19 @@ bool SmbiosTable::fromExportedTables() {
   return true;
 }
 
-bool SmbiosTable::fromEntryPoint(const uint8_t* e, std::size_t size) {
+bool ServerSMBIOSInfoPublisher::fromEntryPoint(common::ByteView e) {
   uint64_t address = 0;
   std::size_t length = 0;
-  if (size >= 0x18 && std::memcmp(e, "_SM3_", 5) == 0) {
-    major_ = e[7];
-    minor_ = e[8];
-    length = entryLe32(e + 0x0C);
-    address = entryLe64(e + 0x10);
-  } else if (size >= 0x1C && std::memcmp(e, "_SM_", 4) == 0) {
-    major_ = e[6];
-    minor_ = e[7];
-    length = static_cast<std::size_t>(e[0x16] | e[0x17] << 8);
-    address = entryLe32(e + 0x18);
+  if (e.has(0, 0x18) && std::memcmp(e.data(), "_SM3_", 5) == 0) {
+    major_ = e.data()[7];
+    minor_ = e.data()[8];
+    length = *e.u32le(0x0C);
+    address = *e.u64le(0x10);
+  } else if (e.has(0, 0x1C) && std::memcmp(e.data(), "_SM_", 4) == 0) {
+    major_ = e.data()[6];
+    minor_ = e.data()[7];
+    length = *e.u16le(0x16);
+    address = *e.u32le(0x18);
   } else {
     return false;
   }
@@ -114,28 +134,37 @@ bool SmbiosTable::fromEntryPoint(const uint8_t* e, std::size_t size) {
   return found_;
 }
 
-void SmbiosTable::parse() {
+void ServerSMBIOSInfoPublisher::parse() {
+  // The walk runs to the end of the copy (past an end-of-table structure);
+  // a structure whose formatted area or string set runs past the copy, or
+  // that is shorter than its own header, ends it.
+  const std::size_t size = table_.size();
   std::size_t at = 0;
-  while (at + 4 <= table_.size()) {
+  while (at + 4 <= size) {
     Structure s;
     s.type = table_[at];
     s.offset = at;
     s.length = table_[at + 1];
-    if (s.length < 4 || at + s.length > table_.size()) break;
-    // The string set ends with two NULs, inside the table.
+    if (s.length < 4 || at + s.length + 2 > size) break;
     std::size_t end = at + s.length;
-    while (end + 1 < table_.size() && !(table_[end] == 0 && table_[end + 1] == 0)) ++end;
-    if (end + 1 >= table_.size()) break;
-    s.end = end + 2;
+    if (table_[end] == 0) {
+      // An empty string set: two zero bytes, or one before the next structure.
+      end += table_[end + 1] == 0 ? 2 : 1;
+    } else {
+      // Zero-terminated strings until one is followed by a second zero.
+      while (end + 1 < size && !(table_[end] == 0 && table_[end + 1] == 0)) ++end;
+      if (end + 1 >= size) break;
+      end += 2;
+    }
+    s.end = end;
     structures_.push_back(s);
-    if (s.type == 127) break;  // end of table
     at = s.end;
   }
 }
 
-std::string SmbiosTable::version() const { return std::to_string(major_) + "." + std::to_string(minor_); }
+std::string ServerSMBIOSInfoPublisher::version() const { return std::to_string(major_) + "." + std::to_string(minor_); }
 
-const SmbiosTable::Structure* SmbiosTable::FindTableEntry(int type, unsigned long long& cursor) const {
+const ServerSMBIOSInfoPublisher::Structure* ServerSMBIOSInfoPublisher::FindTableEntry(int type, unsigned long long& cursor) const {
   for (const Structure& s : structures_)
     if (s.type == type && s.offset + 1 > cursor) {
       cursor = s.offset + 1;
@@ -145,7 +174,7 @@ const SmbiosTable::Structure* SmbiosTable::FindTableEntry(int type, unsigned lon
   return nullptr;
 }
 
-std::string SmbiosTable::GetStringByIndex(int number, const Structure& s) const {
+std::string ServerSMBIOSInfoPublisher::GetStringByIndex(int number, const Structure& s) const {
   if (number <= 0) return std::string();
   std::size_t at = s.offset + s.length;
   for (int n = 1; at < s.end && table_[at] != 0; ++n) {
@@ -156,45 +185,45 @@ std::string SmbiosTable::GetStringByIndex(int number, const Structure& s) const 
   return std::string();
 }
 
-bool SmbiosTable::byteAt(const Structure& s, std::size_t at, uint8_t& value) const {
+bool ServerSMBIOSInfoPublisher::byteAt(const Structure& s, std::size_t at, uint8_t& value) const {
   if (at >= s.length) return false;
   value = table_[s.offset + at];
   return true;
 }
 
-bool SmbiosTable::wordAt(const Structure& s, std::size_t at, uint16_t& value) const {
+bool ServerSMBIOSInfoPublisher::wordAt(const Structure& s, std::size_t at, uint16_t& value) const {
   if (at + 2 > s.length) return false;
-  value = static_cast<uint16_t>(table_[s.offset + at] | table_[s.offset + at + 1] << 8);
+  value = *common::ByteView(table_).u16le(s.offset + at);
   return true;
 }
 
-std::string SmbiosTable::stringAt(const Structure& s, std::size_t at) const {
+std::string ServerSMBIOSInfoPublisher::stringAt(const Structure& s, std::size_t at) const {
   uint8_t number = 0;
   return byteAt(s, at, number) ? GetStringByIndex(number, s) : std::string();
 }
 
-bool SmbiosTable::Update(Schema::Server* newServer, Schema::ModRoot& root) const {
+bool ServerSMBIOSInfoPublisher::Update(Schema::Server* newServer, Schema::ModRoot& root) const {
   // Owned from here: without a table the server is released unattached.
   Common::shared_ptr<Core::Device> device(newServer);
   if (!found_) return false;
   Schema::Server& server = *newServer;
-  publishText(server, "ATTR_NAME_SMBIOS_VERSION", version());
+  publishServerText(server, "ATTR_NAME_SMBIOS_VERSION", version());
   unsigned long long cursor = 0;
   const Structure* bios = FindTableEntry(0, cursor);
   if (bios != nullptr) {
-    publishText(server, "ATTR_NAME_BIOS_VENDOR", stringAt(*bios, 0x04));
-    publishText(server, "ATTR_NAME_BIOS_VERSION", stringAt(*bios, 0x05));
-    publishText(server, "ATTR_NAME_BIOS_RELEASE_DATE", stringAt(*bios, 0x08));
+    publishServerText(server, "ATTR_NAME_BIOS_VENDOR", stringAt(*bios, 0x04));
+    publishServerText(server, "ATTR_NAME_BIOS_VERSION", stringAt(*bios, 0x05));
+    publishServerText(server, "ATTR_NAME_BIOS_RELEASE_DATE", stringAt(*bios, 0x08));
   }
   cursor = 0;
   const Structure* system = FindTableEntry(1, cursor);
   if (system != nullptr) {
-    publishText(server, "ATTR_NAME_PRODUCT_MANUFACTURER", stringAt(*system, 0x04));
-    publishText(server, "ATTR_NAME_PRODUCT_NAME", stringAt(*system, 0x05));
-    publishText(server, "ATTR_NAME_PRODUCT_VERSION", stringAt(*system, 0x06));
-    publishText(server, "ATTR_NAME_PRODUCT_SERIAL_NUMBER", stringAt(*system, 0x07));
-    publishText(server, "ATTR_NAME_PRODUCT_SKU", stringAt(*system, 0x19));
-    publishText(server, "ATTR_NAME_PRODUCT_FAMILY", stringAt(*system, 0x1A));
+    publishServerText(server, "ATTR_NAME_PRODUCT_MANUFACTURER", stringAt(*system, 0x04));
+    publishServerText(server, "ATTR_NAME_PRODUCT_NAME", stringAt(*system, 0x05));
+    publishServerText(server, "ATTR_NAME_PRODUCT_VERSION", stringAt(*system, 0x06));
+    publishServerText(server, "ATTR_NAME_PRODUCT_SERIAL_NUMBER", stringAt(*system, 0x07));
+    publishServerText(server, "ATTR_NAME_PRODUCT_SKU", stringAt(*system, 0x19));
+    publishServerText(server, "ATTR_NAME_PRODUCT_FAMILY", stringAt(*system, 0x1A));
     server.SetUniqueID(stringAt(*system, 0x05));
   }
   int32_t sockets = 0;

@@ -1,8 +1,9 @@
-// The machine's SMBIOS structure table, read once per use: from the tables
-// the kernel exports (/sys/firmware/dmi/tables), else through the EFI
-// system table's entry-point address, else by scanning F0000h-FFFFFh of
-// physical memory. Every walk stays inside the table and every field read
-// inside its structure.
+// The machine's SMBIOS structure table, read once when constructed: from
+// the tables the kernel exports (/sys/firmware/dmi/tables), else through
+// the EFI system table's entry-point address, else by scanning
+// F0000h-FFFFFh of physical memory. Publishes the server's identity and
+// lets discover operations walk the structures. Every walk stays inside the
+// table and every field read inside its structure.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/core/ModRoot.h"
 #include "velkor/tavor/storage/schema/VolumeDevices.h"
 
 namespace Operations {
 
-class SmbiosTable {
+class ServerSMBIOSInfoPublisher : public Core::AttributePublisher {
  public:
   struct Structure {
     uint8_t type = 0;
@@ -24,7 +26,7 @@ class SmbiosTable {
     std::size_t end = 0;     // past its string set
   };
 
-  SmbiosTable();
+  ServerSMBIOSInfoPublisher();
   bool found() const { return found_; }
   // "major.minor" of the entry point.
   std::string version() const;
@@ -33,7 +35,7 @@ class SmbiosTable {
   // moving the cursor to it; null, with the cursor 0, when there is none.
   const Structure* FindTableEntry(int type, unsigned long long& cursor) const;
   // String `number` (from 1) of the structure's string set; empty when
-  // absent.
+  // absent. A string longer than 1023 characters is cut there.
   std::string GetStringByIndex(int number, const Structure& structure) const;
   // The byte at `at` of the formatted area; false past its Length.
   bool byteAt(const Structure& structure, std::size_t at, uint8_t& value) const;
@@ -42,13 +44,15 @@ class SmbiosTable {
   std::string stringAt(const Structure& structure, std::size_t at) const;
 
   // Publishes the server's firmware and product attributes from the table,
-  // names it by its product name and hands it to the root; false (and the
-  // server released unattached) without a table. Takes the server over.
+  // names it by its product name and hands it to the root; false when the
+  // table has neither BIOS nor system information. Without a table nothing
+  // is published and the server is released unattached. Takes the server
+  // over.
   bool Update(Schema::Server* server, Schema::ModRoot& root) const;
 
  private:
   bool fromExportedTables();
-  bool fromEntryPoint(const uint8_t* entry, std::size_t size);
+  bool fromEntryPoint(common::ByteView entry);
   void parse();
 
   bool found_ = false;
