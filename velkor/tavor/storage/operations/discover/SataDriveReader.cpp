@@ -3,6 +3,7 @@
 #include <string>
 
 #include "velkor/tavor/command/ata/ATACommand.h"
+#include "common/ByteView.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverNonVantleArrayPhysicalDrive.h"
 #include "velkor/tavor/storage/operations/discover/DriveIdentityText.h"
@@ -35,8 +36,7 @@ bool DiscoverNonVantleArrayPhysicalDrive::ReadSATADeviceInfo(Common::shared_ptr<
 
   const bool large = (sataIdentifyWord(data, 106) & 0x1000) != 0;
   const bool ssd = sataIdentifyWord(data, 217) == 1;
-  uint64_t blocks = 0;
-  std::memcpy(&blocks, data + 200, sizeof blocks);
+  const uint64_t blocks = common::ByteView(data).u64le(200).value_or(0);
   const uint32_t blockSize = large ? kSataLargeBlock : kSataSmallBlock;
   const std::string wwid = Conversion::arrayToString(data + 216, 8, "");
   std::string firmware = drive_identity::rightTrimmedField(data + 46, 8);
