@@ -1,4 +1,5 @@
 #include "velkor/tavor/config/settings/WriteManageControllerParameters.h"
+#include "common/ByteView.h"
 
 #include <cstdio>
 #include <vector>
@@ -62,13 +63,6 @@ uint8_t expandCode(const std::string& v) {
   return 0x00;
 }
 
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-void putLe32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 void setBit(uint32_t& flags, uint32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); }
 
 // A number argument that fits `maximum`; otherwise the argument is refused.
@@ -139,7 +133,7 @@ Core::OperationReturn WriteManageControllerParameters::visit(Schema::ArrayContro
       block[kDriveConfigurationFlags] &= static_cast<uint8_t>(~0x01);
     changed = true;
   }
-  uint32_t nvram = le32(block.data() + kMoreNvramFlags);
+  uint32_t nvram = common::ByteView(block).u32le(kMoreNvramFlags).value_or(0);
   if (hasArgument(kRightPhysName) && facts::isTrue(controller, "ATTR_NAME_ENABLE_DISABLE_RIGHT_PHYS_SUPPORTED")) {
     setBit(nvram, kRightPhys, getArgValue(kRightPhysName) == "ATTR_VALUE_RIGHT_PHYS_ENABLED_TRUE");
     changed = true;
@@ -154,7 +148,7 @@ Core::OperationReturn WriteManageControllerParameters::visit(Schema::ArrayContro
     setBit(nvram, kNotifyDriverOnEvent, getArgValue(kNotify) != "ATTR_VALUE_NOTIFY_DRIVER_ON_EVENT_FALSE");
     changed = true;
   }
-  putLe32(block.data() + kMoreNvramFlags, nvram);
+  common::ByteWriter(block).u32le(kMoreNvramFlags, nvram);
 
   if (changed) {
     SetControllerCommand<SetControllerParametersTrait> set(block.data(), block.size());
