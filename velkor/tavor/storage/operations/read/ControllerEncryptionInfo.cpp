@@ -114,7 +114,7 @@ bool capabilityBits(const Bytes& identify, const Bytes& senseFeature, bool pages
   if (pages) {
     const FeaturePage page(senseFeature, true, 7, 1);
     if (!page.found()) return false;
-    if (page.counts()) bits = page.byte(0);
+    if (page.counts()) bits = page.byte(4);  // bFlags1, after the header
     return true;
   }
   const uint8_t raw = u8At(identify, 126);
