@@ -16,6 +16,7 @@
 #include "velkor/tavor/common/DebugLogger.h"
 #include "velkor/tavor/common/OutputStream.h"
 #include "velkor/tavor/storage/operations/read/ControllerEncryptionInfo.h"
+#include "velkor/tavor/storage/operations/read/ControllerInfoSecondHalf.h"
 
 namespace encryption_info_test {
 
@@ -448,6 +449,21 @@ TEST(EncryptionSenses, NoSecretReachesAnAttributeOrTheLog) {
     published += a->first.find("ENCRYPTION") != std::string::npos;
   }
   EXPECT_GT(published, 40u);
+}
+
+// The identity step publishes the encryption state in RAID and HBA mode.
+TEST(EncryptionSenses, IdentityStepPublishesItInEitherMode) {
+  for (const uint8_t mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Controller c(machineWith({{9, record({{0, 1}, {4, 7}})}}));
+    Bytes id = identifyWith(0x1);
+    put8(id, 292, mode);
+    ci::publishIdentifyInfo(c.controller(), id, Bytes(512, 0), false);
+    check(c, {{"ATTR_NAME_ENCRYPTION_SUPPORTED", "ATTR_VALUE_ENCRYPTION_SUPPORTED_TRUE"},
+              {"ATTR_NAME_ENCRYPTION_ENABLED", "ATTR_VALUE_ENCRYPTION_ENABLED_TRUE"},
+              {"ATTR_NAME_ENCRYPTION_PASSWORD_UNLOCK_ATTEMPTS_REMAINING_CRYPTO", "7"}});
+    EXPECT_EQ(sentSubCommands(c), (std::vector<int>{1, 6, 9, 10, 8, 7, 3}));
+  }
 }
 
 }  // namespace encryption_info_test
