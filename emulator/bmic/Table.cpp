@@ -10,6 +10,7 @@
 #include "emulator/bmic/DriveRecords.h"
 #include "emulator/bmic/Command.h"
 #include "emulator/bmic/AddressedRecords.h"
+#include "emulator/bmic/EncryptionSenses.h"
 #include "emulator/bmic/ControllerReadings.h"
 #include "emulator/bmic/Csmi.h"
 #include "emulator/bmic/KeptRows.h"
@@ -375,7 +376,8 @@ Rows scsiRows() {
 Table makeTable() {
   Rows rows = scsiRows();
   for (Rows (*group)() : {csmiRows, nvmeRows, keptRows, sepRows, controllerReadingRows, bpDiscoveryRows,
-                          settingsRows, driveRecordRows, mediumRows, mirrorPairRows, addressedRecordRows}) {
+                          settingsRows, driveRecordRows, mediumRows, mirrorPairRows, addressedRecordRows,
+                          encryptionSenseRows}) {
     Rows more = group();
     rows.insert(rows.end(), more.begin(), more.end());
   }

@@ -118,7 +118,7 @@ void TavorAdapterLine::readEncryption(VelkAdapter& a, bool refresh) {
       {"ATTR_NAME_ENCRYPTION_HAS_LOCKED_VOLUMES_MISSING_BOOT_PASSWORD",
        &VelkAdapter::encryptionLDLockedMissingControllerPwd_, Again::No},
       {"ATTR_NAME_ENCRYPTION_RECOVERY_PARAMS_SET", &VelkAdapter::encryptionPasswordRecoveryParametersSet_, Again::Same},
-      {"ATTR_NAME_ENCRYPTION_TORVAN_MIXING_SUPPORTED", &VelkAdapter::encryptionSSDVantlePathMixingSupported_, Again::No},
+      {"ATTR_NAME_ENCRYPTION_PELLOW_MIXING_SUPPORTED", &VelkAdapter::encryptionSSDVantlePathMixingSupported_, Again::No},
       {"ATTR_NAME_ENCRYPTION_KELMIR_MIXING_SUPPORTED", &VelkAdapter::encryptionVantleCacheMixingSupported_, Again::No},
       {"ATTR_NAME_ENCRYPTION_SKIP_CONTROLLER_PASSWORD_ENABLED", &VelkAdapter::encryptionSkipControllerPwdEnabled_,
        Again::No},

@@ -51,6 +51,11 @@ class ArrayController : public Frame<ArrayController>,
   bool getPowerlessTransformSupport() const { return m_powerlessTransform; }
   void setPowerlessTransformSupport(bool value) { m_powerlessTransform = value; }
 
+  // The recovery question the one-button encryption setup stores; a
+  // controller whose recovery question is this text was set up that way.
+  // A fixed text, not a secret.
+  static constexpr const char WriteSetEncryptionOneButtonSetupQuestion[] = "One-button encryption setup";
+
   // The controller's own attributes.
   bool supportsAllRAIDRPI() const;
   bool isZerathController() const;

@@ -7,6 +7,7 @@
 #include "velkor/tavor/common/Any.h"
 #include "velkor/tavor/common/Strings.h"
 #include "velkor/tavor/storage/operations/read/ControllerBuffers.h"
+#include "velkor/tavor/storage/operations/read/ControllerEncryptionInfo.h"
 #include "velkor/tavor/storage/operations/read/ControllerInfoSecondHalf.h"
 #include "velkor/tavor/storage/operations/read/ReadArrayControllerInfo.h"
 
@@ -42,7 +43,7 @@ uint32_t physicalDriveCount(const Bytes& identify, uint16_t maxPhysicalUnits) {
   return count;
 }
 
-Core::AttributeValue u64Value(uint64_t value) {
+Core::AttributeValue identityU64Value(uint64_t value) {
   return Core::AttributeValue(Common::Any(static_cast<unsigned long>(value)));
 }
 
@@ -82,8 +83,8 @@ constexpr YetMoreFlagRow kRaidModeFlags[] = {
 void publishRaidModeLimits(Schema::ArrayController& c, const Bytes& id, const std::string& stem, bool zmr) {
   setFlag(c, "ATTR_NAME_CONTROLLER_ZMR_MODE", zmr);
   if (const uint32_t safe = u32At(id, 192); safe != 0) {
-    set(c, "ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", u64Value(uint64_t{safe} * 2048));
-    set(c, "ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE_KB", u64Value(uint64_t{safe} * 1024));
+    set(c, "ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE", identityU64Value(uint64_t{safe} * 2048));
+    set(c, "ATTR_NAME_MAX_SAFE_FULL_STRIPE_SIZE_KB", identityU64Value(uint64_t{safe} * 1024));
   }
   set(c, "ATTR_NAME_RAID_01_STRIPE_SIZE", u16Value(u16At(id, 228)));
   set(c, "ATTR_NAME_RAID_45_STRIPE_SIZE", u16Value(u16At(id, 230)));
@@ -171,7 +172,7 @@ void publishIdentifyInfo(Schema::ArrayController& controller, const Bytes& ident
   const std::string stem = familyStemOf(controller.getValueFor("ATTR_NAME_CONTROLLER_FIRMWARE_FAMILY"));
   set(controller, "ATTR_NAME_PHYSICAL_DRIVE_COUNT", decimal(physicalDriveCount(identify, controller.maxPhysicalUnits())));
   if (controller.isVantleArrayMode()) publishRaidModeLimits(controller, identify, stem, zmr);
-  // The encryption state publisher is not built yet.
+  publishEncryptionInfo(controller, identify, senseFeature, useSenseFeature);
   if (familyIsOneOf(stem, {"QUILLON", "BARROWE", "PYXEN", "OEM1", "SALTERN"})) {
     static const char* const kGenerations[] = {"ATTR_VALUE_PCIE_GEN_GEN1", "ATTR_VALUE_PCIE_GEN_GEN2",
                                                "ATTR_VALUE_PCIE_GEN_GEN3", "ATTR_VALUE_PCIE_GEN_GEN4"};
