@@ -118,6 +118,13 @@ bool noBatteryWarningApplies(const Core::Device& c) {
 
 }  // namespace
 
+void clearDriveTypeCounts(Schema::ArrayController& controller) {
+  for (const char* name : kCountAttributes) controller.Clear(name);
+  controller.Clear("ATTR_NAME_ENCRYPTED_DATA_LOGICAL_DRIVE_COUNT");
+  controller.Clear("ATTR_NAME_CACHE_ARRAY_COUNT_ERROR");
+  controller.Clear("ATTR_NAME_SSD_CACHING_NOBATTERY_WARNING");
+}
+
 void publishDriveTypeCounts(Schema::ArrayController& controller) {
   for (const char* name : kCountAttributes) controller.Clear(name);
   const DevicePtr root = controller.getDevicePtr();

@@ -31,5 +31,8 @@ void publishLUCacheSupport(Schema::ArrayController& controller, const std::vecto
 // Counts of arrays, logical drives and physical drives by kind below the
 // controller, from the attributes their own reads published. Sends nothing.
 void publishDriveTypeCounts(Schema::ArrayController& controller);
+// Removes every count, the cache-array error and the no-battery warning: a
+// controller outside RAID mode keeps none from an earlier pass.
+void clearDriveTypeCounts(Schema::ArrayController& controller);
 
 }  // namespace Operations::controller_info

@@ -187,6 +187,7 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
 
   if (bottomUp) {
     if (vantleMode) publishDriveTypeCounts(controller);
+    else clearDriveTypeCounts(controller);
     publishRebootStatus(controller, identify);
     return result;
   }
