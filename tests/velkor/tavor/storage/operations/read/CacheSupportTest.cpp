@@ -177,6 +177,10 @@ TEST_F(LUCacheSupport, PagesIdentifyAndRamInformation) {
        ramInfo(15), 1,
        {"T", "2", "T", "F", "F", "F", "F", "8192", "4096", "F", "T", "F", "F", "1024", "16", "2048", "64", none,
         none, none, none, none}},
+      // The cache-line byte lies past a 16-byte page: it reads as no size.
+      {"cache-line byte beyond the page", true, false, false, luPage(0xA0, 1, 0x07, 16), 0, 0, ramInfo(16), 1,
+       {"T", "1", "F", "F", "F", "F", "F", "8192", "4096", "T", "F", "F", "F", "1024", "16", none, none, "1", "3",
+        none, none, none}},
       {"refused RAM information", true, false, false, luPage(0x20, 1, 0, 3), 0, 0, "", 1,
        {"T", "1", "F", "F", "F", "F", "F", none, none, "F", "T", "F", "F", "64", "8", "64", "64", none, none, none,
         none, none}},
