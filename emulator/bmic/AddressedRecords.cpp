@@ -48,6 +48,7 @@ bool answerAddressedRecord(Command& c, core::Reply& r) {
 Rows addressedRecordRows() {
   return Rows({
       {{kController, 0x26, 0x80}, "sense out-of-band management", core::Effect::reads(), addressedRead},
+      {{kController, 0x26, 0xEE}, "sense power mode", core::Effect::reads(), addressedRead},
   });
 }
 

@@ -1,5 +1,6 @@
 // BMIC reads whose address word selects what the controller reports (the
-// out-of-band management senses of opcode 80h): answered from the
+// out-of-band management senses of opcode 80h, the power-mode senses of
+// EEh): answered from the
 // controller's addressed records.
 #pragma once
 

@@ -21,6 +21,7 @@
 #include "velkor/tavor/storage/operations/read/CommandBytes.h"
 #include "velkor/tavor/storage/operations/read/ControllerInfoSecondHalf.h"
 #include "velkor/tavor/storage/operations/read/ControllerNameSets.h"
+#include "velkor/tavor/storage/operations/read/ControllerPowerAndCache.h"
 #include "velkor/tavor/storage/operations/read/ReadArrayControllerInfo.h"
 #include "velkor/tavor/storage/schema/Array.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
@@ -83,16 +84,18 @@ bool configurationVersionsSupported(Schema::ArrayController& controller, uint16_
 }
 
 // The feature publishers in their binding order (a later one reads what
-// an earlier one published). Not built yet, and so left out: the cache and
-// logical-unit cache support and the power mode publishers.
+// an earlier one published).
 void publishControllerFeatures(Schema::ArrayController& c, const Bytes& identify, const Bytes& senseFeature,
                                bool pages) {
   using R = ReadArrayControllerInfo;
+  publishCacheInfo(c, identify, senseFeature, pages);
+  publishLUCacheSupport(c, identify, senseFeature, pages);
   publishSoftwareRAIDInfo(c, identify, senseFeature, pages);
   publishRAIDSupport(c, identify, senseFeature, pages);
   publishControllerBackupInfo(c, identify, senseFeature, pages);
   publishControllerConnectivityInfo(c, identify, senseFeature, pages);
   R::publishControllerIOInfo(c, identify, senseFeature, pages);
+  publishPowerMode(c, identify, senseFeature, pages);
   R::publishTarrowInfo(c, identify, senseFeature, pages);
   publishPhysicalDriveInfo(c, identify, senseFeature, pages);
   R::publishBackgroundInfo(c, identify, senseFeature, pages);
@@ -183,6 +186,8 @@ Core::OperationReturn ReadArrayControllerInfo::visit(Schema::ArrayController& co
   }
 
   if (bottomUp) {
+    if (vantleMode) publishDriveTypeCounts(controller);
+    else clearDriveTypeCounts(controller);
     publishRebootStatus(controller, identify);
     return result;
   }
