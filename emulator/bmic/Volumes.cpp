@@ -284,7 +284,7 @@ class VolumeNode : public NodeHandler {
     }
     if (h->dxfer_direction == SG_DXFER_FROM_DEV) {
       const std::size_t n = std::min<std::size_t>(answer.size(), h->dxfer_len);
-      std::memcpy(h->dxferp, answer.data(), n);
+      if (n != 0) std::memcpy(h->dxferp, answer.data(), n);  // an empty answer has no data pointer
       h->resid = static_cast<int>(h->dxfer_len - n);
     }
     return 0;
