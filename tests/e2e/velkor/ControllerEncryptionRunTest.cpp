@@ -23,15 +23,6 @@ using Bytes = std::vector<uint8_t>;
 
 const std::string kCanary = "QZCANARY-RECOVERY-ANSWER";
 
-std::string hexOfBytes(const Bytes& b) {
-  std::string text;
-  char cell[4];
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    std::snprintf(cell, sizeof cell, i ? " %02X" : "%02X", b[i]);
-    text += cell;
-  }
-  return text;
-}
 void put32At(Bytes& b, std::size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -60,11 +51,11 @@ json machine(bool enabled) {
             {"vendor", "0x1e7a"},        {"device", "0x0291"},
             {"subsystemVendor", "0x1e7a"}, {"subsystemDevice", "0x1101"},
             {"host", 9}};
-  c["records"] = {{"0x11", hexOfBytes(id)},        {"0x50", hexOfBytes(Bytes(1024, 0))},
-                  {"0x12", hexOfBytes(Bytes(3584, 0))}, {"0x66", hexOfBytes(Bytes(2048, 0))},
-                  {"0xC1", hexOfBytes(Bytes(512, 0))},  {"0x64", hexOfBytes(Bytes(512, 0))},
-                  {"0x70", hexOfBytes(Bytes(7168, 0))}, {"0x72", hexOfBytes(Bytes(16, 0))}};
-  c["addressedRecords"] = {{"0x1E:00000003", hexOfBytes(recovery)}, {"0x1E:00000009", hexOfBytes(passwords)}};
+  c["records"] = {{"0x11", velkor_e2e::hexRecord(id)},        {"0x50", velkor_e2e::hexRecord(Bytes(1024, 0))},
+                  {"0x12", velkor_e2e::hexRecord(Bytes(3584, 0))}, {"0x66", velkor_e2e::hexRecord(Bytes(2048, 0))},
+                  {"0xC1", velkor_e2e::hexRecord(Bytes(512, 0))},  {"0x64", velkor_e2e::hexRecord(Bytes(512, 0))},
+                  {"0x70", velkor_e2e::hexRecord(Bytes(7168, 0))}, {"0x72", velkor_e2e::hexRecord(Bytes(16, 0))}};
+  c["addressedRecords"] = {{"0x1E:00000003", velkor_e2e::hexRecord(recovery)}, {"0x1E:00000009", velkor_e2e::hexRecord(passwords)}};
   return {{"controllers", json::array({c})}};
 }
 

@@ -20,15 +20,6 @@ namespace controller_info_run {
 using nlohmann::json;
 using Bytes = std::vector<uint8_t>;
 
-std::string hexOf(const Bytes& b) {
-  std::string text;
-  char cell[4];
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    std::snprintf(cell, sizeof cell, i ? " %02X" : "%02X", b[i]);
-    text += cell;
-  }
-  return text;
-}
 void put16(Bytes& b, std::size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v);
   b[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -64,9 +55,9 @@ json controller() {
             {"vendor", "0x1e7a"},        {"device", "0x0291"},
             {"subsystemVendor", "0x1e7a"}, {"subsystemDevice", "0x1101"},
             {"host", 9}};
-  c["records"] = {{"0x11", hexOf(id)},           {"0x50", hexOf(config)},        {"0x12", hexOf(Bytes(3584, 0))},
-                  {"0x66", hexOf(subsystem)},    {"0xC1", hexOf(Bytes(512, 0))}, {"0x64", hexOf(Bytes(512, 0))},
-                  {"0x70", hexOf(Bytes(7168, 0))}, {"0x72", hexOf(Bytes(16, 0))}};
+  c["records"] = {{"0x11", velkor_e2e::hexRecord(id)},           {"0x50", velkor_e2e::hexRecord(config)},        {"0x12", velkor_e2e::hexRecord(Bytes(3584, 0))},
+                  {"0x66", velkor_e2e::hexRecord(subsystem)},    {"0xC1", velkor_e2e::hexRecord(Bytes(512, 0))}, {"0x64", velkor_e2e::hexRecord(Bytes(512, 0))},
+                  {"0x70", velkor_e2e::hexRecord(Bytes(7168, 0))}, {"0x72", velkor_e2e::hexRecord(Bytes(16, 0))}};
   return c;
 }
 

@@ -37,13 +37,7 @@ std::string identifyRecord(int slot) {
   b[189] = static_cast<uint8_t>(slot);
   b[240] = 44;   // ...in a structure of 300 bytes
   b[241] = 1;
-  std::string hex;
-  char cell[4];
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    std::snprintf(cell, sizeof cell, i ? " %02X" : "%02X", b[i]);
-    hex += cell;
-  }
-  return hex;
+  return velkor_e2e::hexRecord(b);
 }
 
 // A second-line controller of a known model at PCI bus `bus`; slot < 0: it

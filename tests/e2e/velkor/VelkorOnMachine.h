@@ -31,6 +31,19 @@ inline testsupport::RunResult runVelkor(const std::string& machineDirectory, con
   return testsupport::runProgram(line, options);
 }
 
+// Bytes as a machine description writes a record: hexadecimal pairs
+// separated by blanks ("00 1F A0").
+inline std::string hexRecord(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i) text += ' ';
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 0xF];
+  }
+  return text;
+}
+
 inline std::string repositoryMachine(const std::string& directory) {
   return testsupport::readFile(fs::path(PROJECT_SOURCE_ROOT) / directory / "machine.json");
 }
