@@ -5,6 +5,7 @@
 #include "velkor/tavor/command/scsi/ScsiCdbCommands.h"
 #include "velkor/tavor/storage/operations/read/PhysicalDriveSteps.h"
 #include "velkor/tavor/storage/operations/read/ReadPhysicalDriveInfo.h"
+#include "velkor/tavor/storage/schema/ArrayController.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 
