@@ -87,6 +87,7 @@ class ATAIdentify : public ATACommand {
  public:
   ATAIdentify();
   const uint8_t* data() const { return buffer_.data(); }
+  std::size_t size() const { return buffer_.size(); }
 
  protected:
   void PostProcessCommand() override;

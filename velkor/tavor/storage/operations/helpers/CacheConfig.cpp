@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "common/ByteView.h"
+
 namespace cache_config {
 
-uint16_t u16(const std::vector<uint8_t>& b, std::size_t at) {
-  return at + 2 <= b.size() ? static_cast<uint16_t>(b[at] | b[at + 1] << 8) : 0;
-}
-uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-                                  static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24
-                            : 0;
-}
+uint16_t u16(const std::vector<uint8_t>& b, std::size_t at) { return common::ByteView(b).u16le(at).value_or(0); }
+uint32_t u32(const std::vector<uint8_t>& b, std::size_t at) { return common::ByteView(b).u32le(at).value_or(0); }
 void put16(std::vector<uint8_t>& b, std::size_t at, uint16_t v) {
   if (at + 2 > b.size()) return;
   b[at] = static_cast<uint8_t>(v);

@@ -1,18 +1,16 @@
 #include "velkor/tavor/storage/operations/helpers/EraseState.h"
 
+#include "common/ByteView.h"
+
 #include "velkor/tavor/storage/operations/helpers/Sanitize.h"
 
 namespace erase_state {
 
 namespace {
 
-uint32_t le32At(const std::vector<uint8_t>& b, std::size_t at) {
-  return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-         static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-uint16_t le16At(const std::vector<uint8_t>& b, std::size_t at) {
-  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
+// Fields of the erase-state record; a field past its end reads 0.
+uint32_t le32At(const std::vector<uint8_t>& b, std::size_t at) { return common::ByteView(b).u32le(at).value_or(0); }
+uint16_t le16At(const std::vector<uint8_t>& b, std::size_t at) { return common::ByteView(b).u16le(at).value_or(0); }
 
 struct WordArray {
   std::size_t offset = 0;

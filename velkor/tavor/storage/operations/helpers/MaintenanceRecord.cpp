@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ByteView.h"
+
 namespace maintenance {
 
-namespace {
-uint16_t readLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-}  // namespace
-
-uint32_t readLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void writeLE32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 FlagView::FlagView(uint16_t maxPhysicalUnits)
     : flags_(maxPhysicalUnits > 128 ? maxPhysicalUnits : std::min<std::size_t>(maxPhysicalUnits, kLegacyFlagsCapacity),
@@ -28,7 +18,7 @@ FlagView::FlagView(uint16_t maxPhysicalUnits)
 bool FlagView::extendedPlace(const uint8_t* record, std::size_t length, std::size_t& offset) const {
   offset = 0;
   if (length < kFixedLength) return false;
-  offset = readLE16(record + kExtendedOffsetField);
+  offset = common::ByteView(record, length).u16le(kExtendedOffsetField).value_or(0);
   if (offset == 0) return true;
   return offset >= kHeaderEnd && offset + flags_.size() <= length;
 }

@@ -55,7 +55,4 @@ class FlagView {
   bool extended_;
 };
 
-uint32_t readLE32(const uint8_t* p);
-void writeLE32(uint8_t* p, uint32_t value);
-
 }  // namespace maintenance

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/command/ata/ATACommand.h"
 #include "velkor/tavor/command/bmic/BmicTraits.h"
 #include "velkor/tavor/command/scsi/ScsiCdbCommands.h"
@@ -31,8 +32,10 @@ const char* const kWhiteList[] = {
     "KT2000LBDVN", "KT4000LBDVN", "KT6000LBDVN", "KT8000LBDVN", "KT1200LBDVN", ""};
 constexpr const char* kMakerPrefix = "Ostrel ";
 
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+// Fields of a drive's answer; a field past its end reads 0.
+uint16_t be16(common::ByteView b, std::size_t at) { return b.u16be(at).value_or(0); }
+uint16_t le16(common::ByteView b, std::size_t at) { return b.u16le(at).value_or(0); }
+uint8_t byteAt(common::ByteView b, std::size_t at) { return b.u8(at).value_or(0); }
 
 Core::OperationReturn freshReturn() {
   Core::OperationReturn r;
@@ -113,23 +116,23 @@ void Sanitize::InitializeWithSupportedController() {
   if (!DeviceCommandReturn::executeCommand(identify, static_cast<BMICDevice&>(*mPhysicalDrive), scratch) ||
       identify.capacity() <= kLockByte)
     return;
-  const uint8_t* b = identify.data();
-  const uint8_t c = b[kCapabilityByte];
+  const common::ByteView b(identify.data(), identify.capacity());
+  const uint8_t c = byteAt(b, kCapabilityByte);
   mSanitizeSupported = c != 0 && (c & 0x80) == 0;
   mOverwriteSupported = (c & 0x01) != 0;
   mBlockEraseSupported = (c & 0x02) != 0;
   mCryptoScrambleSupported = (c & 0x04) != 0;
   mUnrestrictedSupported = (c & 0x10) != 0;
   mDriveWhiteListed = (c & 0x20) != 0;
-  const uint8_t l = b[kLockByte];
+  const uint8_t l = byteAt(b, kLockByte);
   mSanitizeLock = (l >> 2) & 3;
   mLockFreezeSupported = (l & 0x01) != 0;
   mLockAntiFreezeSupported = (l & 0x02) != 0;
   mLockFreezeError = (l & 0x10) != 0;
   mLockAntiFreezeError = (l & 0x20) != 0;
-  const uint16_t first = le16(b + kFirstEstimate), second = le16(b + kSecondEstimate);
+  const uint16_t first = le16(b, kFirstEstimate), second = le16(b, kSecondEstimate);
   mEstimatedTime = first != 0 ? first : second;
-  mCryptoScrambleEstimatedTime = le16(b + kCryptoEstimate);
+  mCryptoScrambleEstimatedTime = le16(b, kCryptoEstimate);
 }
 
 void Sanitize::InitializeWithUnsupportedController() {
@@ -141,22 +144,22 @@ void Sanitize::InitializeWithUnsupportedController() {
     ReadDirectSAS();
 }
 
-void Sanitize::UseInformationPage(const uint8_t* page, bool overwriteInterface, bool blockEraseInterface) {
+void Sanitize::UseInformationPage(common::ByteView page, bool overwriteInterface, bool blockEraseInterface) {
   mDriveWhiteListed = true;
-  if ((page[42] & 0x08) != 0) {
+  if ((byteAt(page, 42) & 0x08) != 0) {
     mCryptoScrambleSupported = true;
-    mCryptoScrambleEstimatedTime = be16(page + 32);
-    if ((page[48] & 0x01) != 0) mUnrestrictedSupported = true;
+    mCryptoScrambleEstimatedTime = be16(page, 32);
+    if ((byteAt(page, 48) & 0x01) != 0) mUnrestrictedSupported = true;
   }
-  if (overwriteInterface && (page[42] & 0x02) != 0) {
+  if (overwriteInterface && (byteAt(page, 42) & 0x02) != 0) {
     mOverwriteSupported = true;
-    mEstimatedTime = be16(page + 28);
-    if ((page[46] & 0x01) != 0) mUnrestrictedSupported = true;
+    mEstimatedTime = be16(page, 28);
+    if ((byteAt(page, 46) & 0x01) != 0) mUnrestrictedSupported = true;
   }
-  if (blockEraseInterface && (page[42] & 0x04) != 0) {
+  if (blockEraseInterface && (byteAt(page, 42) & 0x04) != 0) {
     mBlockEraseSupported = true;
-    mEstimatedTime = be16(page + 30);
-    if ((page[47] & 0x01) != 0) mUnrestrictedSupported = true;
+    mEstimatedTime = be16(page, 30);
+    if ((byteAt(page, 47) & 0x01) != 0) mUnrestrictedSupported = true;
   }
   mSanitizeSupported = mCryptoScrambleSupported || mOverwriteSupported || mBlockEraseSupported;
 }
@@ -169,7 +172,7 @@ void Sanitize::ReadDirectSAS() {
   list.SetTimeout(15);
   bool listsD0 = false;
   if (list(scsi)) {
-    const unsigned length = be16(pages + 2);
+    const unsigned length = be16(pages, 2);
     for (unsigned i = 0; i < length && i <= 91; ++i)
       if (pages[4 + i] == 0xD0) listsD0 = true;
   }
@@ -206,18 +209,18 @@ void Sanitize::ReadDirectSATA() {
   ATADevice& ata = *mPhysicalDrive;
   std::vector<uint8_t> directory(512);
   ATAReadLogExt readDirectory(0x00, 0, 1, directory.data(), 512);
-  if (readDirectory(ata) && le16(directory.data() + 416) != 0) {
+  if (readDirectory(ata) && le16(directory, 416) != 0) {
     std::vector<uint8_t> log(512);
     ATAReadLogExt readLog(0xD0, 0, 1, log.data(), 512);
     if (readLog(ata) && log[3] == 0x38) {
       const std::string i = interface();
-      UseInformationPage(log.data(), i == "ATTR_VALUE_INTERFACE_SATA", i == "ATTR_VALUE_INTERFACE_SATA_SSD");
+      UseInformationPage(log, i == "ATTR_VALUE_INTERFACE_SATA", i == "ATTR_VALUE_INTERFACE_SATA_SSD");
       return;
     }
   }
   ATAIdentify identify;
   if (identify(ata)) {
-    const uint16_t word59 = le16(identify.data() + 2 * 59);
+    const uint16_t word59 = le16(identify, 2 * 59);
     mCryptoScrambleSupported = (word59 & 0x2000) != 0;
     mOverwriteSupported = (word59 & 0x4000) != 0;
     mBlockEraseSupported = (word59 & 0x8000) != 0;
@@ -418,7 +421,7 @@ void Sanitize::ReadEraseStatusSAS(std::string& status, std::string& eraseStatus,
     status = "ATTR_VALUE_STATUS_ERASE_IN_PROGRESS";
     eraseStatus = "ATTR_VALUE_ERASE_STATUS_ERASING";
     pattern = "ATTR_VALUE_ERASE_PATTERN_SANITIZE_UNKNOWN";
-    progress = percentOf(be16(sense + 16));
+    progress = percentOf(be16(sense, 16));
   } else if (key == 3 && asc == 0x31 && ascq == 0x03) {
     // Reported on every read, never cleared by a read.
     status = "ATTR_VALUE_STATUS_ERASE_FAILED";

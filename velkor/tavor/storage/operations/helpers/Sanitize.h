@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/common/SharedPtr.h"
 #include "velkor/tavor/core/Attributes.h"
 #include "velkor/tavor/core/Device.h"
@@ -79,7 +80,7 @@ class Sanitize : public Core::AttributePublisher {
   // The maker's 60-byte sanitize information page; `overwriteInterface` and
   // `blockEraseInterface` say which second method the drive's interface
   // may record.
-  void UseInformationPage(const uint8_t* page, bool overwriteInterface, bool blockEraseInterface);
+  void UseInformationPage(common::ByteView page, bool overwriteInterface, bool blockEraseInterface);
   std::string interface() const;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/core/Capability.h"
 #include "velkor/tavor/core/DeviceAssociation.h"
 #include "velkor/tavor/core/Names.h"
@@ -174,8 +175,8 @@ Core::OperationReturn WriteDeviceBlink::blinkDevices(BMICDevice& bmic, const Dri
     for (std::size_t i = 0; i < flags.size(); ++i)
       if (drives.test(i)) flags[i] = static_cast<uint8_t>(flags[i] & ~maintenance::kBlinking);
   } else {
-    maintenance::writeLE32(record.data() + maintenance::kElapsedOffset, 0);
-    maintenance::writeLE32(record.data() + maintenance::kDurationOffset, duration);
+    common::ByteWriter(record).u32le(maintenance::kElapsedOffset, 0);
+    common::ByteWriter(record).u32le(maintenance::kDurationOffset, duration);
     // Only the blink bit is ours: the load-test bits go back as read.
     if (!concatenate)
       for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = static_cast<uint8_t>(flags[i] & ~maintenance::kBlinking);
