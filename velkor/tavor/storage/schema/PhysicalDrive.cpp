@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/storage/schema/BmicCommandTemplates.h"
 #include "velkor/tavor/storage/schema/DeviceCommandReturn.h"
 #include "velkor/tavor/storage/schema/Finders.h"
@@ -28,10 +29,7 @@ const char* driveTypeValue(PhysicalDrive::EnDriveType type) {
 }
 
 uint64_t field(const std::vector<uint8_t>& b, std::size_t at, unsigned width) {
-  if (at + width > b.size()) return 0;
-  uint64_t v = 0;
-  for (unsigned i = width; i-- > 0;) v = v << 8 | b[at + i];
-  return v;
+  return common::ByteView(b).uintLe(at, width).value_or(0);
 }
 
 // Offsets in the drive status buffer.

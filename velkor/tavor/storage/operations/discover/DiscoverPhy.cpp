@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/core/DeviceFinder.h"
 #include "velkor/tavor/core/Names.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
@@ -58,7 +59,7 @@ Core::OperationReturn DiscoverPhy::discover(Core::Device& device, BMICDevice& bm
   // A reply shorter than the status reads as zeros past its end.
   status.resize(kPhyStatusSize, 0);
   const bool nvme = status[kPhyDeviceType] == 9;
-  const std::size_t count = std::min<std::size_t>(status[kPhyCount] | status[kPhyCount + 1] << 8, kMaxPhys);
+  const std::size_t count = std::min<std::size_t>(common::ByteView(status).u16le(kPhyCount).value_or(0), kMaxPhys);
   for (std::size_t p = 0; p < count; ++p) {
     auto* phy = new Schema::Phy(static_cast<uint16_t>(p));
     Common::shared_ptr<Core::Device> child(phy);

@@ -125,7 +125,7 @@ void DiscoverPorts::PublishExternalCableInfo(Core::Device&, Schema::Port* port, 
     if ((state >> b.bit & 1) != 0) publishText(*port, b.name, b.value);
   const std::string part = textAt(subsystem, at + 4, 16), revision = textAt(subsystem, at + 20, 2),
                     serial = textAt(subsystem, at + 22, 16);
-  publishText(*port, "ATTR_NAME_MANAGED_CABLE_LENGTH", decimalText(subsystem[at + 38] | subsystem[at + 39] << 8));
+  publishText(*port, "ATTR_NAME_MANAGED_CABLE_LENGTH", decimalText(common::ByteView(subsystem).u16le(at + 38).value_or(0)));
   publishText(*port, "ATTR_NAME_MANAGED_CABLE_SERIALNO", Common::Trim(serial));
   publishText(*port, "ATTR_NAME_MANAGED_CABLE_REVISION", Common::Trim(revision));
   publishText(*port, "ATTR_NAME_MANAGED_CABLE_PARTNO", Common::Trim(part));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/command/iterators/DeviceIterators.h"
 #include "velkor/tavor/command/scsi/EnclosureCommands.h"
 #include "velkor/tavor/common/Conversion.h"
@@ -256,12 +257,13 @@ Core::OperationReturn DiscoverSEP::visit(Schema::StorageEnclosure& enclosure) {
   SenseControllerCommand<SenseBusParametersTrait> sense;
   sense.setAddress(box);
   if (!sense(*bmic) || sense.capacity() < kSepBusSize) return discover(enclosure, *bmic, *scsi, box, 0, nullptr);
-  const uint8_t* b = sense.data();
+  const common::ByteView b(sense.data(), sense.capacity());
   // A count past the record's sixteen numbers makes the list unusable: the
   // SEPs are then chosen by their box.
-  const uint8_t count = b[324] <= kMaxSepNumbers ? b[324] : 0;
+  const uint8_t stated = b.u8(324).value_or(0);
+  const uint8_t count = stated <= kMaxSepNumbers ? stated : 0;
   uint16_t numbers[kMaxSepNumbers] = {};
-  for (std::size_t i = 0; i < count; ++i) numbers[i] = static_cast<uint16_t>(b[341 + 2 * i] | b[342 + 2 * i] << 8);
+  for (std::size_t i = 0; i < count; ++i) numbers[i] = b.u16le(341 + 2 * i).value_or(0);
   return discover(enclosure, *bmic, *scsi, box, count, numbers);
 }
 

@@ -1,5 +1,6 @@
 #include "velkor/tavor/storage/operations/discover/DiscoverTasks.h"
 
+#include "common/ByteView.h"
 #include "velkor/tavor/storage/operations/discover/KeepChildren.h"
 
 #include "velkor/tavor/storage/operations/helpers/FilterOFAStatus.h"
@@ -32,7 +33,7 @@ Core::OperationReturn DiscoverTasks::visit(Schema::ArrayController& controller) 
   // A failed read is reported; the task stays, without a status it can no
   // longer vouch for.
   if (DeviceCommandReturn::executeCommand(command, controller, result) && command.capacity() >= 102) {
-    const uint16_t delay = static_cast<uint16_t>(command.data()[100] | command.data()[101] << 8);
+    const uint16_t delay = common::ByteView(command.data(), command.capacity()).u16le(100).value_or(0);
     publishText(*task, "ATTR_NAME_TASK_STATUS",
                 delay != 0 ? "ATTR_VALUE_TASK_STATUS_RUNNING" : "ATTR_VALUE_TASK_STATUS_STOPPED");
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ByteView.h"
 #include "velkor/tavor/command/nvme/NVMECommand.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverNonVantleArrayPhysicalDrive.h"
@@ -61,8 +62,7 @@ bool DiscoverNonVantleArrayPhysicalDrive::ReadNVMEDeviceInfo(Common::shared_ptr<
   NVMEIdentifyNamespace space;
   if (space(*drive)) {
     std::memcpy(data, space.data(), sizeof data);
-    uint64_t blocks = 0;
-    for (int i = 7; i >= 0; --i) blocks = blocks << 8 | data[i];
+    const uint64_t blocks = common::ByteView(data).u64le(0).value_or(0);
     const unsigned format = data[kNvmeFormattedSize] & 0x0F;
     const unsigned shift = data[kNvmeFormats + 2 + 4 * format] & 0x1F;
     // The size is held in 16 bits: a format of 64 KiB or more reads as 0.

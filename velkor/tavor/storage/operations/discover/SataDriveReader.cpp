@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "velkor/tavor/command/ata/ATACommand.h"
 #include "common/ByteView.h"
+#include "velkor/tavor/command/ata/ATACommand.h"
 #include "velkor/tavor/common/Conversion.h"
 #include "velkor/tavor/storage/operations/discover/DiscoverNonVantleArrayPhysicalDrive.h"
 #include "velkor/tavor/storage/operations/discover/DriveIdentityText.h"
@@ -15,8 +15,8 @@ namespace {
 
 constexpr uint32_t kSataSmallBlock = 512, kSataLargeBlock = 4096;
 
-uint16_t sataIdentifyWord(const uint8_t* data, unsigned word) {
-  return static_cast<uint16_t>(data[2 * word] | data[2 * word + 1] << 8);
+uint16_t sataIdentifyWord(const uint8_t (&data)[512], unsigned word) {
+  return common::ByteView(data).u16le(2 * std::size_t{word}).value_or(0);
 }
 
 const char* sataInterfaceOf(bool ssd, bool large) {
