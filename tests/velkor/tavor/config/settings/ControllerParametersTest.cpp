@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/velkor/tavor/core/SetArguments.h"
 #include "tests/velkor/tavor/storage/schema/emulated/EmulatedController.h"
 #include "velkor/tavor/command/identify/BusRescanFlags.h"
 #include "velkor/tavor/common/DebugLogger.h"
@@ -55,9 +56,7 @@ struct Controller {
   }
   Core::OperationReturn perform(const std::vector<std::pair<const char*, const char*>>& args) {
     auto op = Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteManageControllerParameters);
-    for (const auto& [name, value] : args)
-      op->SetArgument(Core::DeviceOperation::Argument(
-          Core::DeviceOperation::SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+    tavor_test::setArguments(*op, args);
     return controller->perform(op);
   }
   std::vector<std::string> blocks() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/velkor/tavor/core/SetArguments.h"
 #include "tests/velkor/tavor/storage/schema/emulated/EmulatedController.h"
 #include "velkor/tavor/command/identify/BusRescanFlags.h"
 #include "velkor/tavor/config/settings/WriteManageDriveWriteCachePolicy.h"
@@ -51,9 +52,7 @@ TEST(DriveWriteCachePolicy, OnlyTheNamedFieldOfEachDriveTypeChanges) {
     root->receive(controller);
     machine.firmware().clearLog();
     auto op = Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteManageDriveWriteCachePolicy);
-    for (const auto& [name, value] : row.args)
-      op->SetArgument(Core::DeviceOperation::Argument(
-          Core::DeviceOperation::SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+    tavor_test::setArguments(*op, row.args);
     const Core::OperationReturn r = controller->perform(op);
     ::Operations::s_allowBusScans = true;
     EXPECT_EQ(r.getValueFor("ATTR_NAME_STATUS"), row.status);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/velkor/tavor/core/SetArguments.h"
 #include "tests/velkor/tavor/storage/schema/emulated/EmulatedController.h"
 #include "velkor/tavor/command/identify/BusRescanFlags.h"
 #include "velkor/tavor/config/settings/WriteManageTasks.h"
@@ -59,9 +60,7 @@ TEST(SurfaceScanTask, StartAndStop) {
     task->Receive(Core::Attribute("ATTR_NAME_TASK_TYPE", Core::AttributeValue("ATTR_VALUE_TASK_TYPE_SURFACE_SCAN")));
     machine.firmware().clearLog();
     auto op = Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteManageTasks);
-    for (const auto& [name, value] : row.args)
-      op->SetArgument(Core::DeviceOperation::Argument(
-          Core::DeviceOperation::SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+    tavor_test::setArguments(*op, row.args);
     const Core::OperationReturn r = task->perform(op);
     ::Operations::s_allowBusScans = true;
     EXPECT_EQ(r.getValueFor("ATTR_NAME_STATUS"), row.status);

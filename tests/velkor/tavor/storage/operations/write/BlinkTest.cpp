@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/velkor/tavor/core/SetArguments.h"
 #include "tests/velkor/tavor/storage/schema/emulated/EmulatedController.h"
 #include "velkor/tavor/command/identify/BusRescanFlags.h"
 #include "velkor/tavor/core/DeviceAssociation.h"
@@ -59,9 +60,7 @@ struct Machine {
   ~Machine() { ::Operations::s_allowBusScans = true; }
   Core::OperationReturn blink(const std::vector<std::pair<const char*, const char*>>& args) {
     auto op = Common::shared_ptr<Core::DeviceOperation>(new Operations::WriteDeviceBlink);
-    for (const auto& [name, value] : args)
-      op->SetArgument(Core::DeviceOperation::Argument(
-          Core::DeviceOperation::SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+    tavor_test::setArguments(*op, args);
     return controller->perform(op);
   }
   std::vector<std::string> blocks() {

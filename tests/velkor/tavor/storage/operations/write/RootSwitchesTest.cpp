@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/velkor/tavor/core/SetArguments.h"
 #include "velkor/tavor/command/cache/CommandCache.h"
 #include "velkor/tavor/command/identify/BusRescanFlags.h"
 #include "velkor/tavor/common/DebugLogger.h"
@@ -20,9 +21,7 @@ template <class Operation>
 Core::OperationReturn performOnRoot(const std::vector<std::pair<const char*, const char*>>& args) {
   DevicePtr root = (new Schema::ModRoot())->getDevicePtr();
   auto op = Common::shared_ptr<Core::DeviceOperation>(new Operation);
-  for (const auto& [name, value] : args)
-    op->SetArgument(Core::DeviceOperation::Argument(
-        Core::DeviceOperation::SET, Core::DeviceOperation::NamedValue(name, Core::AttributeValue(value))));
+  tavor_test::setArguments(*op, args);
   return root->perform(op);
 }
 
